@@ -1,0 +1,54 @@
+// An INI file held as its lines, edited one line at a time so that comments,
+// order and the line-end style stay as they are.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "support/inilexer.h"
+#include "support/koexport.h"
+
+class KO_EXPORT KoIniDocument {
+public:
+    KoIniDocument() {}
+    explicit KoIniDocument(std::string_view text) { Parse(text); }
+
+    void Parse(std::string_view text);
+    // The whole file as text, in its own line-end style.
+    std::string Text() const;
+
+    // The value of a key in the first section of that name; none when missing.
+    std::optional<std::string> Get(std::string_view section, std::string_view key) const;
+    // Key names of the first section of that name, in file order.
+    std::vector<std::string> Keys(std::string_view section) const;
+    // Section names in file order, each once.
+    std::vector<std::string> Sections() const;
+    bool HasSection(std::string_view section) const;
+
+    // Sets a key: edits its line in place, or adds it behind the section's last
+    // key, or adds the section at the end of the file.
+    void Set(std::string_view section, std::string_view key, std::string_view value);
+    // Removes a key's line; false when there was none.
+    bool DeleteKey(std::string_view section, std::string_view key);
+    // Removes a section's header and all its lines; false when there was none.
+    bool DeleteSection(std::string_view section);
+
+    const KoIniText& Lines() const { return text_; }
+
+private:
+    // Line index of the first header of `section`, or -1.
+    long FindSection(std::string_view section) const;
+    // Line index of `key` in the section whose header is at `header`, or -1.
+    long FindKey(long header, std::string_view key) const;
+    // One past the section's last line (the next header or the end).
+    size_t SectionEnd(long header) const;
+    void Reindex() const;
+
+    KoIniText text_;
+    // Lower-cased section name -> header line, first occurrence only.
+    mutable std::unordered_map<std::string, long> sections_;
+    mutable bool indexed_ = false;
+};

@@ -1,0 +1,28 @@
+// Reading text files whatever their line ends, and the kit's file lookups.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "support/koexport.h"
+
+// Splits text into lines at LF, CR LF or CR; a last line without an end counts.
+// A UTF-8 byte-order mark at the start is skipped.
+KO_EXPORT std::vector<std::string> KoSplitLines(std::string_view text);
+
+// Reads a whole file as bytes; false when it cannot be read.
+KO_EXPORT bool KoReadFile(const std::string& path, std::string& content);
+// Reads a text file into lines (see KoSplitLines); false when it cannot be read.
+KO_EXPORT bool KoReadTextLines(const std::string& path, std::vector<std::string>& lines);
+
+// Writes `content` to `path` through a temporary file in the same directory and
+// a rename, so that the old file stays whole when writing fails.
+KO_EXPORT bool KoWriteFileAtomic(const std::string& path, std::string_view content);
+
+// A name with "\" turned into "/".
+KO_EXPORT std::string KoSlashes(std::string_view name);
+// The file a name means: the name itself (with "/" separators) when it exists,
+// otherwise the unique case-insensitive match of each component, otherwise the
+// name with "/" separators.
+KO_EXPORT std::string KoResolvePath(std::string_view name);

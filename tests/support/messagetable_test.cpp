@@ -1,0 +1,82 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <set>
+
+#include "support/messagecatalog.h"
+#include "support/xlog.h"
+
+namespace {
+
+std::set<unsigned int> Range(unsigned int from, unsigned int to) {
+    std::set<unsigned int> s;
+    for (unsigned int n = from; n <= to; ++n) s.insert(n);
+    return s;
+}
+
+TEST(MessageTableTest, HoldsExactlyTheToolChainNumbers) {
+    std::set<unsigned int> expected;
+    for (auto [from, to] : std::initializer_list<std::pair<unsigned, unsigned>>{
+             {100, 102}, {400, 406}, {501, 501}, {1000, 1128}, {2000, 2024}, {3018, 3072}, {4000, 4024},
+             {6001, 6003}, {7001, 7008}, {8001, 8005}, {9001, 9019}})
+        expected.merge(Range(from, to));
+    expected.erase(3044);
+    expected.erase(3046);
+
+    const auto numbers = KoMessageCatalog::BuiltInNumbers();
+    EXPECT_EQ(numbers.size(), 278u);
+    EXPECT_EQ(std::set<unsigned int>(numbers.begin(), numbers.end()), expected);
+    for (unsigned int n : numbers) EXPECT_FALSE(XLog::GetString(n).empty()) << n;
+}
+
+TEST(MessageTableTest, SpotChecksEachRange) {
+    const std::pair<unsigned int, const char*> texts[] = {
+        {100, "Could not allocate memory!"},
+        {101, "Invalid character!"},
+        {102, "No input stream defined!"},
+        {405, "Could not allocate memory!"},
+        {501, "Could not allocate memory!"},
+        {1000, "')' missing in expression!"},
+        {1046, "Invalid assigment!"},
+        {1051, "Symbol is not defined or is ambiguous!"},
+        {2002, "Invalid character!"},
+        {2010, "Comma expected!"},
+        {3026, "Global data can only be defined outside a block!"},
+        {3059, "String expected!"},
+        {4002, "Unable to access the file!"},
+        {7008, "Invalid instruction!"},
+        {8003, "Could not allocate memory!"},
+        {9003, "Could not allocate memory!"},
+    };
+    for (auto [number, text] : texts) EXPECT_EQ(XLog::GetString(number), text) << number;
+}
+
+TEST(MessageTableTest, LanguageCatalogueReplacesTheTableAsAWhole) {
+    const std::string path = ::testing::TempDir() + "kolog32.DEU";
+    {
+        std::ofstream out(path);
+        out << "2010 Komma erwartet!\r\n# not a message\n7008\tUng\xfcltiger Befehl!\n";
+    }
+    KoMessageCatalog& catalog = KoMessageCatalog::Instance();
+    ASSERT_TRUE(catalog.LoadLanguageFile(path));
+    EXPECT_EQ(XLog::BuildError("a.kas", 1, 2, 2010, nullptr), "a.kas[1,2] Error 2010: Komma erwartet!");
+    EXPECT_EQ(XLog::GetString(7008), "Ung\xfcltiger Befehl!");
+    EXPECT_EQ(XLog::GetString(101), "");
+    catalog.UseBuiltIn();
+    EXPECT_EQ(XLog::GetString(2010), "Comma expected!");
+    EXPECT_FALSE(catalog.LoadLanguageFile(path + ".missing"));
+    EXPECT_EQ(XLog::GetString(2010), "Comma expected!");
+    std::remove(path.c_str());
+}
+
+TEST(MessageTableTest, LanguageNamesFromLocale) {
+    using V = std::vector<std::string>;
+    EXPECT_EQ(KoMessageCatalog::LanguageAbbreviations("C"), V{});
+    EXPECT_EQ(KoMessageCatalog::LanguageAbbreviations(""), V{});
+    EXPECT_EQ(KoMessageCatalog::LanguageAbbreviations("C.UTF-8"), V{});
+    const V de = KoMessageCatalog::LanguageAbbreviations("xx_YY.UTF-8");
+    EXPECT_EQ(de, V{"XX"});
+}
+
+}  // namespace

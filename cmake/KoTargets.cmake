@@ -20,3 +20,21 @@ function(ko_gtest name)
     gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
         PROPERTIES ENVIRONMENT "SOURCE_DATE_EPOCH=;KO_TEST=1")
 endfunction()
+
+# ko_tool_library(NAME SOURCES...): a tool library built once from an object
+# library: the shared library NAME that other deliverables link, and the
+# static NAME_internal that tests link to reach the hidden classes too.
+# Further folders add sources with target_sources(NAME_objs ...).
+function(ko_tool_library name)
+    add_library(${name}_objs OBJECT ${ARGN})
+    set_target_properties(${name}_objs PROPERTIES POSITION_INDEPENDENT_CODE ON)
+    add_library(${name} SHARED $<TARGET_OBJECTS:${name}_objs>)
+    add_library(${name}_internal STATIC $<TARGET_OBJECTS:${name}_objs>)
+endfunction()
+
+# ko_tool_link(NAME libs...): the libraries a tool library links.
+function(ko_tool_link name)
+    target_link_libraries(${name}_objs PUBLIC ${ARGN})
+    target_link_libraries(${name} PUBLIC ${ARGN})
+    target_link_libraries(${name}_internal PUBLIC ${ARGN})
+endfunction()

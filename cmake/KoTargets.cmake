@@ -18,7 +18,7 @@ function(ko_gtest name)
     target_compile_definitions(${name} PRIVATE KO_FIXTURES="${CMAKE_SOURCE_DIR}/tests/fixtures")
     include(GoogleTest)
     gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
-        PROPERTIES ENVIRONMENT "SOURCE_DATE_EPOCH=;KO_TEST=1")
+        PROPERTIES ENVIRONMENT "SOURCE_DATE_EPOCH=")
 endfunction()
 
 # ko_tool_library(NAME SOURCES...): a tool library built once from an object

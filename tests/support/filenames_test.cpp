@@ -9,6 +9,7 @@
 
 #include "support/kobuffers.h"
 #include "support/textfile.h"
+#include "tests/tempdir.h"
 
 namespace {
 
@@ -54,8 +55,8 @@ TEST(FileNamesTest, BackupNames) {
 }
 
 TEST(FileNamesTest, MoveFileSicReplacesOlderBackup) {
-    const std::string dir = ::testing::TempDir();
-    const std::string out = dir + "out.kas", backup = dir + "out.~as";
+    KoTempDir tmp;
+    const std::string out = tmp / "out.kas", backup = tmp / "out.~as";
     std::ofstream(out) << "new";
     std::ofstream(backup) << "old";
     ASSERT_TRUE(MoveFileSic(out.c_str()));
@@ -66,12 +67,10 @@ TEST(FileNamesTest, MoveFileSicReplacesOlderBackup) {
 
     EXPECT_FALSE(MoveFileSic(out.c_str()));  // gone now
     EXPECT_FALSE(MoveFileSic(nullptr));
-    const std::string plain = dir + "plainname";
+    const std::string plain = tmp / "plainname";
     std::ofstream(plain) << "x";
     EXPECT_FALSE(MoveFileSic(plain.c_str()));
     EXPECT_EQ(access(plain.c_str(), F_OK), 0);
-    unlink(plain.c_str());
-    unlink(backup.c_str());
 }
 
 TEST(FileNamesTest, Blank2Underscore) {

@@ -8,6 +8,7 @@
 
 #include "support/inidocument.h"
 #include "support/textfile.h"
+#include "tests/tempdir.h"
 
 namespace {
 
@@ -16,12 +17,9 @@ namespace fs = std::filesystem;
 class ProfileTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir_ = fs::path(::testing::TempDir()) / ("profile_" + std::to_string(counter_++));
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
+        dir_ = tmp_.path();
         setenv("XDG_CONFIG_HOME", (dir_ / "config").c_str(), 1);
     }
-    void TearDown() override { fs::remove_all(dir_); }
 
     std::string Write(const std::string& name, const std::string& content) {
         const std::string path = (dir_ / name).string();
@@ -34,8 +32,8 @@ protected:
         return content;
     }
 
+    KoTempDir tmp_;
     fs::path dir_;
-    static inline int counter_ = 0;
 };
 
 const char kDefinition[] =

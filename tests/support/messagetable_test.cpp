@@ -6,6 +6,7 @@
 
 #include "support/messagecatalog.h"
 #include "support/xlog.h"
+#include "tests/tempdir.h"
 
 namespace {
 
@@ -53,7 +54,8 @@ TEST(MessageTableTest, SpotChecksEachRange) {
 }
 
 TEST(MessageTableTest, LanguageCatalogueReplacesTheTableAsAWhole) {
-    const std::string path = ::testing::TempDir() + "kolog32.DEU";
+    KoTempDir tmp;
+    const std::string path = tmp / "kolog32.DEU";
     {
         std::ofstream out(path);
         out << "2010 Komma erwartet!\r\n# not a message\n7008\tUng\xfcltiger Befehl!\n";
@@ -67,7 +69,6 @@ TEST(MessageTableTest, LanguageCatalogueReplacesTheTableAsAWhole) {
     EXPECT_EQ(XLog::GetString(2010), "Comma expected!");
     EXPECT_FALSE(catalog.LoadLanguageFile(path + ".missing"));
     EXPECT_EQ(XLog::GetString(2010), "Comma expected!");
-    std::remove(path.c_str());
 }
 
 TEST(MessageTableTest, LanguageNamesFromLocale) {

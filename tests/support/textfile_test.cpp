@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "support/koclock.h"
+#include "tests/tempdir.h"
 
 namespace {
 
@@ -21,8 +22,8 @@ TEST(TextFileTest, SplitsEveryLineEnd) {
 }
 
 TEST(TextFileTest, ResolvesSeparatorsAndLetterCase) {
-    const fs::path dir = fs::path(::testing::TempDir()) / "resolve";
-    fs::remove_all(dir);
+    KoTempDir tmp;
+    const fs::path dir = tmp.path();
     fs::create_directories(dir / "Sub");
     std::ofstream(dir / "Sub" / "Main.KAS") << "x";
     const std::string base = dir.string();
@@ -32,18 +33,17 @@ TEST(TextFileTest, ResolvesSeparatorsAndLetterCase) {
     // Two names that differ only in case are ambiguous: no guess.
     std::ofstream(dir / "Sub" / "main.kas") << "y";
     EXPECT_EQ(KoResolvePath(base + "/sub/MAIN.kas"), base + "/sub/MAIN.kas");
-    fs::remove_all(dir);
 }
 
 TEST(TextFileTest, AtomicWriteReplacesWholeFile) {
-    const std::string path = ::testing::TempDir() + "atomic.txt";
+    KoTempDir tmp;
+    const std::string path = tmp / "atomic.txt";
     ASSERT_TRUE(KoWriteFileAtomic(path, "one\n"));
     ASSERT_TRUE(KoWriteFileAtomic(path, "two\n"));
     std::string content;
     ASSERT_TRUE(KoReadFile(path, content));
     EXPECT_EQ(content, "two\n");
     EXPECT_FALSE(KoWriteFileAtomic("/nonexistent-dir/x.txt", "x"));
-    fs::remove(path);
 }
 
 TEST(ClockTest, SourceDateEpochPinsTheClock) {

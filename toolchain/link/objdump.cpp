@@ -1,0 +1,359 @@
+// The object dump: lists every frame of an object file or library as text,
+// indented by the nesting of begin and end frames.
+#include <cstdio>
+#include <fstream>
+#include <string>
+
+#include "support/filenames.h"
+#include "support/koerror.h"
+#include "support/xlog.h"
+#include "toolchain/link/koobjdata.h"
+#include "toolchain/link/objframefields.h"
+#include "toolchain/link/parseridnames.h"
+#include "toolchain/link/reportheader.h"
+
+namespace {
+
+constexpr size_t kBytesPerRow = 24;
+constexpr unsigned char kEscape = 0x1B;
+
+std::string Num(const char* format, unsigned long value) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, format, value);
+    return buf;
+}
+
+std::string Z10(uint32_t v) {
+    return Num("%010lu", v);
+}
+std::string Z5(uint32_t v) {
+    return Num("%05lu", v);
+}
+std::string D(uint32_t v) {
+    return Num("%lu", v);
+}
+std::string X(uint32_t v) {
+    return Num("%lx", v);
+}
+std::string X2(uint32_t v) {
+    return Num("%02lx", v);
+}
+
+std::string Pad8(std::string s) {
+    if (s.size() < 8) s.resize(8, ' ');
+    return s;
+}
+
+std::string Indent(int level) {
+    return level > 0 ? std::string(static_cast<size_t>(level) * 3, ' ') : "";
+}
+
+const char* LocationName(uint32_t loc) {
+    switch (loc) {
+        case KoObjData::Const8:
+            return "Const8";
+        case KoObjData::Data8:
+            return "Data8";
+        case KoObjData::Const16:
+            return "Const16";
+        case KoObjData::Data16:
+            return "Data16";
+        case KoObjData::Offset16:
+            return "Offset16";
+        case KoObjData::Proc16:
+            return "Proc16";
+        case KoObjData::Const32:
+            return "Const32";
+        case KoObjData::Data32:
+            return "Data32";
+        case KoObjData::Dummy:
+            return "Dummy";
+        default:
+            return "Unknown";
+    }
+}
+
+const char* ReferenceName(uint32_t ref) {
+    switch (ref) {
+        case KoObjData::RefNone:
+            return "None";
+        case KoObjData::RefAdr:
+            return "Adr";
+        case KoObjData::RefId:
+            return "ID";
+        case KoObjData::RefValue:
+            return "Value";
+        default:
+            return "Unknown";
+    }
+}
+
+const char* KindName(uint32_t type) {
+    switch (type) {
+        case KoObjData::ModBegin:
+            return "MODBEGIN";
+        case KoObjData::ProcBegin:
+            return "PROCBEGIN";
+        case KoObjData::TaskBegin:
+            return "TASKBEGIN";
+        case KoObjData::DataBegin:
+            return "DATABEGIN";
+        case KoObjData::ScreenBegin:
+            return "SCREENBEGIN";
+        case KoObjData::MessageBegin:
+            return "MESSAGEBEGIN";
+        case KoObjData::TextBegin:
+            return "TEXTBEGIN";
+        case KoObjData::VariableBegin:
+            return "VARIABLEBEGIN";
+        case KoObjData::CharsetBegin:
+            return "CHARSETBEGIN";
+        case KoObjData::CharFrameBegin:
+            return "CHARFRAMEBEGIN";
+        case KoObjData::PaletteBegin:
+            return "PALETTEBEGIN";
+        case KoObjData::Code:
+            return "CODE";
+        case KoObjData::Fixup:
+            return "FIXUP";
+        case KoObjData::Data:
+            return "DATA";
+        case KoObjData::Import:
+            return "IMPORT";
+        case KoObjData::Export:
+            return "EXPORT";
+        case KoObjData::Text:
+            return "TEXT";
+        case KoObjData::Variable:
+            return "VARIABLE";
+        case KoObjData::ExtendedTyp:
+            return "EXTENDEDTYP";
+        case KoObjData::ModEnd:
+            return "MODEND";
+        case KoObjData::ProcEnd:
+            return "PROCEND";
+        case KoObjData::TaskEnd:
+            return "TASKEND";
+        case KoObjData::DataEnd:
+            return "DATAEND";
+        case KoObjData::ScreenEnd:
+            return "SCREENEND";
+        case KoObjData::MessageEnd:
+            return "MESSAGEEND";
+        case KoObjData::TextEnd:
+            return "TEXTEND";
+        case KoObjData::VariableEnd:
+            return "VARIABLEEND";
+        case KoObjData::CharsetEnd:
+            return "CHARSETEND";
+        case KoObjData::CharFrameEnd:
+            return "CHARFRAMEEND";
+        case KoObjData::PaletteEnd:
+            return "PALETTEEND";
+        case KoObjData::Comment:
+            return "COMMENT";
+        case KoObjData::ToolInfo:
+            return "TOOLINFO";
+        case KoObjData::MemInfo:
+            return "MEMINFO";
+        case KoObjData::VersionInfo:
+            return "VERSIONINFO";
+        default:
+            return "";
+    }
+}
+
+// Byte rows of CODE and DATA frames: at most 24 bytes a row, and a new row
+// before each 0x1B unless it follows a 0x1B that began its row.
+void WriteByteRows(std::ostream& out, const std::string& indent, const unsigned char* p, uint32_t n) {
+    size_t rowStart = 0;
+    for (size_t i = 0; i < n; ++i) {
+        bool newRow = i == 0 || i - rowStart >= kBytesPerRow;
+        if (!newRow && p[i] == kEscape) newRow = !(p[i - 1] == kEscape && rowStart == i - 1);
+        if (newRow) {
+            if (i > 0) out << '\n';
+            rowStart = i;
+            out << indent << Z10(static_cast<uint32_t>(i)) << ':';
+        }
+        out << ' ' << X2(p[i]);
+    }
+    if (n > 0) out << '\n';
+}
+
+// Writes the entry of one frame and moves the nesting level.
+void WriteEntry(std::ostream& out, const KoObjData::KoFrame& frame, int& level) {
+    const KoFrameFields f = KoDecodeFrame(frame);
+    const std::string I = Indent(level);
+    const std::string I1 = Indent(level + 1);
+    const uint32_t type = frame.type;
+    const std::string kind = KindName(type);
+    const auto* bytes = reinterpret_cast<const unsigned char*>(f.bytes.data());
+
+    switch (type) {
+        case KoObjData::VersionInfo: {
+            const unsigned char* v = f.version.num;
+            out << I << "VERSIONINFO"
+                << " {" << D(v[0]) << '.' << D(v[1]) << '.' << D(v[2]) << '.' << D(v[3]) << '}';
+            // A bad version keeps the line open: the empty line before the next
+            // entry ends it.
+            if (!KoObjData::ValidFrameVersion(f.version))
+                out << ' ' << XLog::BuildError(nullptr, -1, 0, 8005, nullptr);
+            else
+                out << '\n';
+            break;
+        }
+        case KoObjData::Comment:
+        case KoObjData::ToolInfo:
+            out << kind << " {" << f.text << "}\n";
+            break;
+        case KoObjData::MemInfo:
+            out << I << "MEMINFO"
+                << " {"
+                << " AllocP:" << Z10(f.allocP) << " AllocL:" << Z10(f.allocL) << "}\n";
+            break;
+        case KoObjData::ModBegin:
+            out << "MODBEGIN" << ' ' << f.name << " {\n\n";
+            ++level;
+            break;
+        case KoObjData::ModEnd:
+            out << "\n}" << ' ' << "MODEND"
+                << "\n\n";
+            --level;
+            break;
+        case KoObjData::ProcBegin:
+        case KoObjData::TaskBegin:
+            out << I << kind << " RefNo:" << Z10(f.refNo) << " Name:" << f.name << "  {\n";
+            ++level;
+            break;
+        case KoObjData::DataBegin:
+            out << I << "DATABEGIN"
+                << " RefNo:" << Z10(f.refNo) << " Typ:" << Pad8(ParserIdName(f.typ)) << " Len:" << Z10(f.len)
+                << " Name:" << f.name << "  {\n";
+            ++level;
+            break;
+        case KoObjData::MessageBegin:
+            out << I << "MESSAGEBEGIN"
+                << " RefNo:" << Z10(f.refNo) << " Id:" << Z5(f.id) << " Pri:" << Z5(f.pri)
+                << " Name:" << f.name << "  {\n";
+            ++level;
+            break;
+        case KoObjData::ScreenBegin:
+        case KoObjData::TextBegin:
+        case KoObjData::VariableBegin:
+            out << I << kind << " RefNo:" << Z10(f.refNo) << " Id:" << Z5(f.id) << " Name:" << f.name
+                << "  {\n";
+            ++level;
+            break;
+        case KoObjData::CharsetBegin:
+            out << I << "CHARSETBEGIN"
+                << " RefNo:" << Z10(f.refNo) << " Id:" << D(f.id) << " Info:" << X2(f.info) << 'h'
+                << " BitsPixel:" << D(f.bitsPixel) << " Cx:" << D(f.cx) << " Cy:" << D(f.cy)
+                << " Name:" << f.name << "  {\n";
+            ++level;
+            break;
+        case KoObjData::CharFrameBegin:
+            out << I << "CHARFRAMEBEGIN"
+                << " Code:";
+            if (f.code >= 32 && f.code <= 126)
+                out << " '" << static_cast<char>(f.code) << "' (" << X(f.code) << "h)";
+            else
+                out << X(f.code) << 'h';
+            out << " Num:" << D(f.num) << " Name:" << f.name << "  {\n";
+            ++level;
+            break;
+        case KoObjData::PaletteBegin:
+            out << I << "PALETTEBEGIN"
+                << " RefNo:" << Z10(f.refNo) << " Id:" << Z5(f.id) << " ItemSize:" << Z5(f.itemSize)
+                << " Name:" << f.name << "  {\n";
+            ++level;
+            break;
+        case KoObjData::ProcEnd:
+        case KoObjData::TaskEnd:
+        case KoObjData::DataEnd:
+        case KoObjData::ScreenEnd:
+        case KoObjData::MessageEnd:
+        case KoObjData::TextEnd:
+        case KoObjData::VariableEnd:
+        case KoObjData::CharsetEnd:
+        case KoObjData::CharFrameEnd:
+        case KoObjData::PaletteEnd:
+            out << I << '}' << ' ' << kind << "\n\n";
+            --level;
+            break;
+        case KoObjData::Code:
+        case KoObjData::Data:
+            out << I << kind << " Len:" << Z10(frame.length) << " {\n";
+            WriteByteRows(out, I1, bytes, static_cast<uint32_t>(f.bytes.size()));
+            out << I1 << "}\n";
+            break;
+        case KoObjData::Fixup:
+            out << I << "FIXUP"
+                << " {" << ' ' << Z10(f.position) << ':' << " Loc:" << Pad8(LocationName(f.loc))
+                << " RefTyp:" << Pad8(ReferenceName(f.refTyp)) << " Off:" << Z10(f.off)
+                << " RefNo:" << Z10(f.refNo) << ' ' << "}\n";
+            break;
+        case KoObjData::Import:
+            out << I << "IMPORT"
+                << " {"
+                << " RefNo:" << Z10(f.refNo) << " Typ:" << Pad8(ParserIdName(f.typ)) << " Len:" << Z10(f.len)
+                << " Name:" << f.name << ' ' << "}\n";
+            break;
+        case KoObjData::Export:
+            out << I << "EXPORT\n";
+            break;
+        case KoObjData::Text:
+            out << I << "TEXT"
+                << " RefNo:" << Z10(f.refNo) << " Id:" << Z5(f.id) << " Name:" << f.name << " {\n";
+            out << I1 << f.text << '\n';
+            out << I1 << "}\n";
+            break;
+        case KoObjData::Variable:
+            out << I << "VARIABLE"
+                << " RefNo:" << Z10(f.refNo) << " Name:" << f.name << " {\n";
+            out << I1;
+            for (unsigned char c : f.bytes)
+                out << X2(c) << ' ';
+            out << '\n' << I1 << "}\n";
+            break;
+        case KoObjData::ExtendedTyp:
+            out << I << "EXTENDEDTYP"
+                << " {" << D(f.typ) << "}\n";
+            break;
+        default:
+            break;
+    }
+}
+
+}  // namespace
+
+bool KoObjData::Interpret(const char* textPath) {
+    const std::string textName = textPath ? std::string(textPath) : SetExt(path_.c_str(), ".txt");
+    std::ofstream out(textName, std::ios::out | std::ios::trunc);
+    if (!out.is_open()) return false;
+
+    WriteReportHeader(out, "NARV OBJ-Reader", path_.c_str());
+    if (path_.empty() || !OpenRead()) return false;
+
+    bool readOk = true;
+    uint32_t previous = EndOfInput;
+    int level = 0;
+    for (;;) {
+        std::unique_ptr<KoFrame> frame;
+        try {
+            frame = ReadFrame();
+        } catch (const KoError& e) {
+            XLog().WriteMsg(e.what());
+            readOk = false;
+            frame = std::make_unique<KoFrame>();
+        }
+        if ((previous & kInfoBit) && !(frame->type & kInfoBit)) out << '\n';
+        WriteEntry(out, *frame, level);
+        previous = frame->type;
+        if (frame->type == EndOfInput || out.rdstate() != std::ios::goodbit) break;
+    }
+
+    WriteReportEnd(out);
+    if (out.fail()) return false;
+    out.close();
+    return readOk;
+}

@@ -1,0 +1,107 @@
+#include "toolchain/link/objframefields.h"
+
+#include "toolchain/link/objpayload.h"
+
+KoFrameFields KoDecodeFrame(const KoObjData::KoFrame& frame) {
+    KoFrameFields f;
+    const unsigned char* p = frame.payload.get();
+    const uint32_t n = p ? frame.length : 0;
+    KoPayloadReader in(p, n);
+    switch (frame.type) {
+        case KoObjData::VersionInfo:
+            for (unsigned char& v : f.version.num)
+                v = in.U8();
+            break;
+        case KoObjData::Comment:
+        case KoObjData::ToolInfo:
+            f.text = in.Str();
+            break;
+        case KoObjData::MemInfo:
+            f.allocL = in.U32();
+            f.allocP = in.U32();
+            break;
+        case KoObjData::ModBegin:
+            f.name = in.Str();
+            break;
+        case KoObjData::ProcBegin:
+        case KoObjData::TaskBegin:
+            f.refNo = in.U32();
+            f.name = in.Str();
+            break;
+        case KoObjData::DataBegin:
+            f.refNo = in.U32();
+            f.typ = in.U16();
+            f.len = in.U32();
+            f.name = in.Str();
+            break;
+        case KoObjData::ScreenBegin:
+        case KoObjData::TextBegin:
+        case KoObjData::VariableBegin:
+            f.refNo = in.U32();
+            f.id = in.U16();
+            f.name = in.Str();
+            break;
+        case KoObjData::MessageBegin:
+            f.refNo = in.U32();
+            f.id = in.U16();
+            f.pri = in.U16();
+            f.name = in.Str();
+            break;
+        case KoObjData::CharsetBegin:
+            f.refNo = in.U32();
+            f.id = in.U16();
+            f.info = in.U16();
+            f.bitsPixel = in.U16();
+            f.cx = in.U16();
+            f.cy = in.U16();
+            f.name = in.Str();
+            break;
+        case KoObjData::CharFrameBegin:
+            f.code = in.U16();
+            f.num = in.U16();
+            f.name = in.Str();
+            break;
+        case KoObjData::PaletteBegin:
+            f.refNo = in.U32();
+            f.id = in.U16();
+            f.itemSize = in.U16();
+            f.name = in.Str();
+            break;
+        case KoObjData::Code:
+        case KoObjData::Data:
+            f.bytes = in.Chars(n);
+            break;
+        case KoObjData::Fixup:
+            f.position = in.U32();
+            f.loc = in.U16();
+            f.refTyp = in.U16();
+            f.off = in.U32();
+            f.refNo = in.U32();
+            break;
+        case KoObjData::Import:
+            f.refNo = in.U32();
+            f.typ = in.U16();
+            f.len = in.U32();
+            f.name = in.Str();
+            break;
+        case KoObjData::Text:
+            f.refNo = in.U32();
+            f.id = in.U16();
+            f.name = in.Str();
+            f.text = in.Str();
+            break;
+        case KoObjData::Variable:
+            f.refNo = in.U32();
+            f.name = in.Str();
+            f.bytes = in.Chars(in.U16());
+            break;
+        case KoObjData::ExtendedTyp:
+            f.typ = in.U16();
+            f.value = in.U32();
+            break;
+        default:
+            break;
+    }
+    f.complete = in.ok();
+    return f;
+}

@@ -1,0 +1,144 @@
+#!/usr/bin/env bash
+# Runs the real narv32 in batch mode without a display for one named case and
+# checks its exit code, its message log and the files it leaves.
+# Usage: narv_case.sh NARV32 FIXTURES CASE
+set -u
+narv=$1
+fixtures=$2
+case_name=$3
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cp -r "$fixtures/project/." "$work/"
+
+failures=0
+fail() {
+    echo "FAIL [$case_name]: $*"
+    failures=$((failures + 1))
+}
+
+# run ARGS...: narv32 without a display; sets rc, keeps standard error in $work.err
+run() {
+    env -u DISPLAY -u WAYLAND_DISPLAY "$narv" "$@" 2>"$work.err"
+    rc=$?
+}
+
+expect_rc() { [ "$rc" -eq "$1" ] || fail "exit code $rc, expected $1 ($(cat "$work.err"))"; }
+expect_file() { [ -f "$work/$1" ] || fail "missing $1"; }
+expect_no_file() { [ ! -e "$work/$1" ] || fail "unexpected $1"; }
+expect_empty_log() {
+    [ -f "${1:-$work/message.log}" ] || { fail "no message log"; return; }
+    [ ! -s "${1:-$work/message.log}" ] || fail "message log not empty: $(cat "${1:-$work/message.log}")"
+}
+# expect_log NAME [LOG]: the log equals expected/NAME.log with @DIR@ replaced.
+expect_log() {
+    local log=${2:-$work/message.log}
+    local expected
+    expected=$(sed "s|@DIR@|$work|g" "$fixtures/expected/$1.log")
+    [ -f "$log" ] || { fail "no message log $log"; return; }
+    [ "$(cat "$log")" == "$expected" ] || fail "log: '$(cat "$log")' expected: '$expected'"
+}
+
+case "$case_name" in
+ok)
+    run -visible=false "-path=$work" -make=ok.mak
+    expect_rc 0
+    expect_empty_log
+    expect_file b.kas
+    expect_no_file never.kas
+    expect_no_file c.kas
+    expect_file d.kas
+    expect_file out/list.lst
+    expect_file old.~as
+    expect_no_file old.kas
+    cmp -s "$work/a.kas" "$work/d.kas" || fail "d.kas differs from a.kas"
+    ;;
+copy_missing)
+    run -visible=false "-path=$work" -make=bad.mak
+    expect_rc 1
+    expect_log bad
+    ;;
+unknown_word)
+    run -visible=false "-path=$work" -make=unknown.mak
+    expect_rc 1
+    expect_log unknown
+    ;;
+unbuilt_tool)
+    run -visible=false "-path=$work" -make=asm.mak
+    expect_rc 1
+    expect_log asm
+    expect_file main.~bj
+    ;;
+switch_line)
+    run -visible=false -make="$work/switch.mak"
+    expect_rc 1
+    expect_log switch
+    ;;
+command)
+    cd /
+    run -visible=false "-path=$work" '-command="$(FILE) /c a.kas cmd.kas"'
+    expect_rc 0
+    expect_empty_log
+    expect_file cmd.kas
+    ;;
+command_here)
+    cd "$work"
+    run -visible=false '-command=$(FILE) /c a.kas here.kas'
+    expect_rc 0
+    expect_empty_log
+    expect_file here.kas
+    ;;
+command_fails)
+    run -visible=false "-path=$work" '-command=$(FILE) /c missing.kas x.kas'
+    expect_rc 1
+    [ "$(cat "$work/message.log")" == ' Error 7005: Write error on file!($(FILE) /c src dst)' ] ||
+        fail "log: $(cat "$work/message.log")"
+    ;;
+unreadable)
+    run -visible=false "-path=$work" -make=none.mak
+    expect_rc 1
+    expect_log none
+    ;;
+several)
+    # The log holds the last build's messages; the earlier failure still counts.
+    run -visible=false "-path=$work" -make=bad.mak -make=ok.mak
+    expect_rc 1
+    expect_empty_log
+    expect_file d.kas
+    ;;
+no_log)
+    run -visible=false "-path=$work/nodir/" -command='$(FILE) /c a.kas b.kas'
+    expect_rc 1
+    grep -q "cannot create the message log" "$work.err" || fail "no report on standard error"
+    ;;
+directory_make)
+    mkdir "$work/proj.d"
+    run -visible=false -make="$work/proj.d"
+    expect_rc 1
+    expect_log directory "$work/proj.d/message.log"
+    ;;
+noext_make)
+    cp "$work/ok.mak" "$work/build"
+    run -visible=false -make="$work/build"
+    expect_rc 0
+    expect_empty_log
+    expect_file d.kas
+    ;;
+no_build)
+    cd "$work"
+    run -visible=false
+    expect_rc 0
+    expect_no_file message.log
+    ;;
+prefix_visible)
+    run -visible=falsehood "-path=$work" -make=bad.mak
+    expect_rc 1
+    expect_log bad
+    ;;
+*)
+    fail "unknown case"
+    ;;
+esac
+
+[ "$failures" -eq 0 ] && echo "PASS [$case_name]"
+[ "$failures" -eq 0 ]

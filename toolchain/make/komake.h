@@ -1,0 +1,160 @@
+// The build driver: runs make files and single make lines, keeps the path
+// variables, completes file names and remembers the targets that failed.
+#pragma once
+
+#include <cstdint>
+#include <istream>
+#include <memory>
+#include <ostream>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "support/koexport.h"
+#include "support/xlog.h"
+
+// The switches and positional arguments of one command line, as written.
+struct KO_EXPORT KoMakeCommand {
+    std::string switches;           // first letter of each switch, lower case, in line order
+    std::vector<std::string> args;  // positional arguments, filled as they are read
+
+    // Argument `i` as written, or null when it was not given.
+    const char* Arg(size_t i) const { return i < args.size() ? args[i].c_str() : nullptr; }
+    // The last of the given switch letters that appeared, or 0.
+    char Last(const char* letters) const;
+};
+
+class KO_EXPORT KoMake {
+public:
+    // Token kinds of GetNextParam.
+    static constexpr int kTokenSlash = -1;   // a lone "/"
+    static constexpr int kTokenEnd = 0;      // end of the line
+    static constexpr int kTokenWord = 1;     // a word (a double-quoted token is always one)
+    static constexpr int kTokenSwitch = 2;   // "/x": tokenStart points behind the "/"
+    static constexpr int kTokenAssign = 3;   // the name before a "="
+    static constexpr int kTokenTarget = 4;   // a word ending in ":"
+    static constexpr int kTokenComment = 5;  // "#": the rest of the line
+
+    // Rule kinds, as the make-file writer names them.
+    enum RULE { kRuleNone = 0, kRuleNewer = 1, kRuleExists = 2, kRuleAll = 3 };
+
+    // One entry of the extension table: extension (lower case, with its dot),
+    // its hash and the path variable that completes names with it.
+    struct KoPathItem {
+        std::string ext;
+        uint32_t hash = 0;
+        std::string* path = nullptr;
+        bool operator<(const KoPathItem& o) const { return hash != o.hash ? hash < o.hash : ext < o.ext; }
+    };
+    // A failed target: the name in lower case and its hash.
+    struct KoInvalidFile {
+        std::string name;
+        uint32_t hash = 0;
+        bool operator<(const KoInvalidFile& o) const {
+            return hash != o.hash ? hash < o.hash : name < o.name;
+        }
+    };
+
+    // A message-log line read back into file, line and column.
+    class KO_EXPORT Log : public XLogInfo {
+    public:
+        explicit Log(const char* line) : XLogInfo(line) {}
+    };
+
+    // `config` names the instruction-definition file for the assembler and the
+    // linker; missing parts come from this library's own path, a missing
+    // extension is ".ini". Null leaves each tool with its own default.
+    explicit KoMake(const char* config);
+    ~KoMake();
+    KoMake(const KoMake&) = delete;
+    KoMake& operator=(const KoMake&) = delete;
+
+    // Hands `stream` to the message log, which owns it from now on.
+    static void OpenStream(std::ostream* stream);
+    // Closes the message log's stream; messages then go to the message handler.
+    static void CloseStream();
+
+    // Runs one line. A non-null `path` first sets all path variables to the
+    // directory of that file; `makeFile` allows rule lines. True while no
+    // target failed and no error was logged.
+    bool Make(const char* line, const char* path, bool makeFile);
+    // Runs a make file line by line in its own directory.
+    bool Make(std::istream& is, const char* name);
+    // Runs "makefile.mak" of the working directory.
+    bool Make();
+
+    // True while no target failed and no error was logged by this object.
+    bool Result() const { return failedTargets.empty() && !errorLogged; }
+
+    // Copies `text` (an empty line for null) into a new line buffer and starts the scan.
+    void CmdStart(const char* text);
+    // Frees the line buffer and clears the scan.
+    void CmdEnd();
+    // The kind of the next token of the line buffer (see kToken*).
+    int GetNextParam();
+
+    // Assignment of a path variable: `name` = first word of `text`.
+    void SetConst(const char* name, const char* text);
+    // Completes `name` with extension `ext` (the name's own when `ext` is the
+    // name itself, none when null) and the path variable of that extension;
+    // the result goes to `out`. Null when `name` is null (`out` untouched).
+    const char* AddPathToExt(std::string& out, const char* name, const char* ext);
+
+    // Records a failed target and moves its file to the backup name.
+    void AddErrorDst(const char* name);
+    // Records a failed target but leaves its file alone: for names the
+    // command did not write itself (an existing destination, an input).
+    void KeepErrorDst(const char* name);
+    // Whether `name` is recorded as failed (case ignored); false for null.
+    bool IsInvalidDst(const char* name) const;
+
+    // Throws the error line for `number` and `extra`; never returns.
+    [[noreturn]] void Error(uint16_t number, const char* extra);
+
+    // Reads a command's switches and arguments per the common rules: each
+    // switch letter must be in `letters` (7003 otherwise), more than `slots`
+    // arguments is 7004. Starts the line buffer; `cmd` fills as it reads.
+    void ReadCommand(const char* text, const char* letters, size_t slots, KoMakeCommand& cmd);
+    // 7004 with `extra` when the completed output names the same file as the input.
+    void CheckNotInput(const std::string& output, const std::string& input, const char* extra);
+
+    // The twelve commands; each gets the line behind its command word.
+    void Preprocessor(const char* text);
+    void Header(const char* text);
+    void Compiler(const char* text);
+    void Asm(const char* text);
+    void Variable(const char* text);
+    void Text(const char* text);
+    void Palette(const char* text);
+    void Link(const char* text);
+    void Lib(const char* text);
+    void Interpret(const char* text);
+    void File(const char* text);
+    void Firmware(const char* text);
+
+    // Ends the make-file writer: flushes it and deletes an owned stream.
+    void WriteEnd();
+
+    std::string makeFileName;            // file part of every error line
+    std::string configName;              // instruction-definition file, empty for defaults
+    std::unique_ptr<char[]> lineBuffer;  // the current line, cut into tokens in place
+    int tokenKind = -1;                  // kind of the last token
+    char* tokenStart = nullptr;          // the current token, null at the end
+    char* tokenCursor = nullptr;         // the zero behind the last token
+    char* lineEnd = nullptr;             // the terminating zero of lineBuffer
+    bool runFlag = true;                 // whether the next command line runs
+    std::ostream* writer = nullptr;      // make-file writer stream
+    bool ownsWriter = false;             // writer is deleted when it ends
+    std::string pathSrc, pathHdr, pathLib, pathTmp, pathDst;  // empty or a directory ending in "/"
+    std::set<KoPathItem> extensionTable;                      // extension -> path variable
+    std::set<KoInvalidFile> failedTargets;
+    bool errorLogged = false;  // a line's error went to the log
+
+private:
+    void SetAllPaths(const char* fileName);
+    void RunLine(const char* line, bool makeFile);
+    void RuleLine(bool makeFile);
+    void RunCommand(const char* word, const char* text);
+    void Record(const char* name, bool moveFile);
+    bool scanStarted = false;
+};

@@ -1,0 +1,571 @@
+#include <fcntl.h>
+#include <strings.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <new>
+
+#include "support/filenames.h"
+#include "support/hashvalue.h"
+#include "support/koerror.h"
+#include "support/modulepath.h"
+#include "support/textfile.h"
+#include "toolchain/make/komake.h"
+#include "toolchain/make/makecommands.h"
+#include "toolchain/make/maketools.h"
+
+namespace {
+
+std::string Lower(std::string s) {
+    for (char& c : s)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+}
+
+// The key under which a target is recorded: lower case, "/" separators.
+std::string TargetKey(const char* name) {
+    return Lower(KoSlashes(name));
+}
+
+// Status of the file a name means (case-insensitive fallback); false when missing.
+bool StatName(const std::string& name, struct stat& st) {
+    return !name.empty() && stat(KoResolvePath(name).c_str(), &st) == 0;
+}
+
+bool Newer(const struct stat& a, const struct stat& b) {
+    if (a.st_mtim.tv_sec != b.st_mtim.tv_sec) return a.st_mtim.tv_sec > b.st_mtim.tv_sec;
+    return a.st_mtim.tv_nsec > b.st_mtim.tv_nsec;
+}
+
+bool IsRegularFile(const std::string& path) {
+    struct stat st {};
+    return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+// Drive and directory of the full name of `name`, ending in "/".
+std::string FullDirectory(const char* name) {
+    std::error_code ec;
+    std::filesystem::path full = std::filesystem::absolute(KoSlashes(name), ec);
+    if (ec) return std::string();
+    const KoFileNameParts parts = KoFileNameParts::Split(full.lexically_normal().string());
+    std::string dir = parts.drive + parts.dir;
+    if (!dir.empty() && dir.back() != '/') dir += '/';
+    return dir;
+}
+
+// Puts the working directory back when a make file has run.
+class KoWorkingDirGuard {
+public:
+    KoWorkingDirGuard() : fd_(open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {}
+    ~KoWorkingDirGuard() {
+        if (fd_ < 0) return;
+        if (fchdir(fd_) != 0) {
+            // The old directory is gone; nothing sensible remains to do.
+        }
+        close(fd_);
+    }
+    KoWorkingDirGuard(const KoWorkingDirGuard&) = delete;
+    KoWorkingDirGuard& operator=(const KoWorkingDirGuard&) = delete;
+    bool ok() const { return fd_ >= 0; }
+
+private:
+    int fd_;
+};
+
+}  // namespace
+
+char KoMakeCommand::Last(const char* letters) const {
+    for (auto it = switches.rbegin(); it != switches.rend(); ++it)
+        if (std::strchr(letters, *it)) return *it;
+    return 0;
+}
+
+KoMake::KoMake(const char* config) {
+    struct Entry {
+        std::string* path;
+        const char* exts[10];
+    };
+    const Entry entries[] = {
+        {&pathSrc, {".KAS", ".KCS", ".KEY", ".KFI", ".KVF", ".KTF", ".KPF"}},
+        {&pathHdr, {".KAH", ".KCH"}},
+        {&pathLib, {".LIB"}},
+        {&pathTmp, {".MAP", ".TST", ".LST", ".OBJ", ".CRF", ".TXT", ".BAK", ".PCT", ".TMP", ".CSM"}},
+        {&pathDst, {".BIN", ".DEF", ".INI"}},
+    };
+    for (const Entry& e : entries)
+        for (const char* ext : e.exts) {
+            if (!ext) break;
+            KoPathItem item;
+            item.ext = Lower(ext);
+            item.hash = hashValue(item.ext);
+            item.path = e.path;
+            extensionTable.insert(item);
+        }
+    if (config) {
+        KoFileNameParts parts = KoFileNameParts::Split(KoSlashes(config));
+        KoFileNameParts lib =
+            KoFileNameParts::Split(KoModulePath(reinterpret_cast<const void*>(&KoMakeCommandIndex)));
+        // The library's own name without the "lib" of its file name.
+        if (lib.name.rfind("lib", 0) == 0) lib.name.erase(0, 3);
+        if (parts.drive.empty()) parts.drive = lib.drive;
+        if (parts.dir.empty()) parts.dir = lib.dir;
+        if (parts.name.empty()) parts.name = lib.name;
+        if (parts.ext.empty()) parts.ext = ".ini";
+        configName = parts.Join();
+    }
+}
+
+KoMake::~KoMake() {
+    WriteEnd();
+}
+
+void KoMake::OpenStream(std::ostream* stream) {
+    XLog::OpenStream(stream);
+}
+
+void KoMake::CloseStream() {
+    XLog::CloseStream();
+}
+
+void KoMake::WriteEnd() {
+    if (!writer) return;
+    writer->flush();
+    if (ownsWriter) {
+        delete writer;
+        writer = nullptr;
+        ownsWriter = false;
+    }
+}
+
+void KoMake::CmdStart(const char* text) {
+    CmdEnd();
+    if (!text) text = "";
+    const size_t n = std::strlen(text);
+    char* buffer = new (std::nothrow) char[n + 1];
+    if (!buffer) Error(7006, "CmdStart");
+    std::memcpy(buffer, text, n + 1);
+    lineBuffer.reset(buffer);
+    lineEnd = buffer + n;
+}
+
+void KoMake::CmdEnd() {
+    lineBuffer.reset();
+    tokenStart = nullptr;
+    tokenCursor = nullptr;
+    lineEnd = nullptr;
+}
+
+int KoMake::GetNextParam() {
+    if (!lineBuffer) {
+        tokenStart = nullptr;
+        return kTokenEnd;
+    }
+    char* p = lineBuffer.get();
+    if (tokenCursor) {
+        if (tokenCursor >= lineEnd) {
+            tokenStart = nullptr;
+            return kTokenEnd;
+        }
+        p = tokenCursor + 1;
+    }
+    while (p < lineEnd && *p == ' ')
+        ++p;
+    if (p < lineEnd && *p == '#') {
+        tokenStart = p;
+        tokenCursor = lineEnd;
+        return kTokenComment;
+    }
+    if (p < lineEnd && *p == '"') {
+        // A quoted token is a word up to the closing quote, blanks included.
+        char* q = p + 1;
+        while (q < lineEnd && *q != '"')
+            ++q;
+        *q = 0;
+        tokenStart = p + 1;
+        tokenCursor = q;
+        return tokenKind = kTokenWord;
+    }
+    char* e = p;
+    while (e < lineEnd && *e != ' ' && *e != '=')
+        ++e;
+    const bool assign = e < lineEnd && *e == '=';
+    *e = 0;
+    tokenCursor = e;
+    if (e == p) {
+        tokenStart = nullptr;
+        return tokenKind = kTokenEnd;
+    }
+    tokenStart = p;
+    if (*p == '/') {
+        if (e - p == 1) {
+            tokenStart = nullptr;
+            return tokenKind = kTokenSlash;
+        }
+        // "/x" is a switch; a name with a further "/" is a path.
+        if (!std::memchr(p + 1, '/', static_cast<size_t>(e - p - 1))) {
+            tokenStart = p + 1;
+            return tokenKind = kTokenSwitch;
+        }
+    }
+    if (assign) return tokenKind = kTokenAssign;
+    if (e[-1] == ':') return tokenKind = kTokenTarget;
+    return tokenKind = kTokenWord;
+}
+
+void KoMake::SetConst(const char* name, const char* text) {
+    CmdStart(text);
+    if (name && GetNextParam() == kTokenWord) {
+        std::string* const vars[] = {&pathSrc, &pathHdr, &pathLib, &pathTmp, &pathDst};
+        const char* const names[] = {"@path_src", "@path_hdr", "@path_lib", "@path_tmp", "@path_dst"};
+        for (int i = 0; i < 5; ++i) {
+            if (strcasecmp(name, names[i]) != 0) continue;
+            std::string value = KoSlashes(tokenStart);
+            if (!value.empty() && value.back() != '/') value += '/';
+            *vars[i] = value;
+        }
+    }
+    CmdEnd();
+}
+
+const char* KoMake::AddPathToExt(std::string& out, const char* name, const char* ext) {
+    if (!name) return nullptr;
+    KoFileNameParts parts = KoFileNameParts::Split(name);
+    if (ext == name || (ext && ext[0] != '.' && std::strcmp(ext, name) == 0)) {
+        // The name keeps its own extension.
+    } else if (!ext) {
+        parts.ext.clear();
+    } else if (ext[0] == '.') {
+        parts.ext = ext;
+    } else {
+        const char* dot = std::strrchr(ext, '.');
+        parts.ext = dot ? dot : "";
+    }
+    KoPathItem key;
+    key.ext = Lower(parts.ext);
+    key.hash = hashValue(key.ext);
+    const auto it = extensionTable.find(key);
+    if (it != extensionTable.end() && !it->path->empty()) {
+        const KoFileNameParts var = KoFileNameParts::Split(*it->path);
+        if (parts.drive.empty() && parts.dir.empty()) {
+            parts.drive = var.drive;
+            parts.dir = var.dir;
+        } else if (parts.drive.empty()) {
+            parts.drive = var.drive;
+        } else if (parts.dir.empty()) {
+            parts.dir = var.dir;
+        }
+    }
+    out = KoSlashes(parts.Join());
+    return out.c_str();
+}
+
+void KoMake::Record(const char* name, bool moveFile) {
+    if (!name) return;
+    KoInvalidFile item;
+    item.name = TargetKey(name);
+    item.hash = hashValue(item.name);
+    failedTargets.insert(item);
+    if (!moveFile || !*name) return;
+    // Only a plain file is moved to its backup name, never a directory.
+    const std::string path = KoResolvePath(name);
+    if (IsRegularFile(path)) MoveFileSic(path.c_str());
+}
+
+void KoMake::AddErrorDst(const char* name) {
+    Record(name, true);
+}
+
+void KoMake::KeepErrorDst(const char* name) {
+    Record(name, false);
+}
+
+bool KoMake::IsInvalidDst(const char* name) const {
+    if (!name) return false;
+    KoInvalidFile item;
+    item.name = TargetKey(name);
+    item.hash = hashValue(item.name);
+    return failedTargets.count(item) != 0;
+}
+
+void KoMake::Error(uint16_t number, const char* extra) {
+    throw KoError(XLog::BuildError(makeFileName.c_str(), -1, -1, number, extra));
+}
+
+void KoMake::ReadCommand(const char* text, const char* letters, size_t slots, KoMakeCommand& cmd) {
+    CmdStart(text);
+    int kind = GetNextParam();
+    while (kind == kTokenSwitch) {
+        const char c = static_cast<char>(std::tolower(static_cast<unsigned char>(*tokenStart)));
+        if (c == 0 || !std::strchr(letters, c)) Error(7003, tokenStart);
+        cmd.switches += c;
+        kind = GetNextParam();
+    }
+    while (kind == kTokenWord) {
+        if (cmd.args.size() >= slots) Error(7004, tokenStart);
+        cmd.args.emplace_back(tokenStart);
+        kind = GetNextParam();
+    }
+}
+
+void KoMake::CheckNotInput(const std::string& output, const std::string& input, const char* extra) {
+    const std::string out = KoResolvePath(output);
+    const std::string in = KoResolvePath(input);
+    struct stat a {
+    }, b{};
+    bool same;
+    if (stat(out.c_str(), &a) == 0 && stat(in.c_str(), &b) == 0) {
+        same = a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+    } else {
+        std::error_code ec1, ec2;
+        same = std::filesystem::weakly_canonical(out, ec1) == std::filesystem::weakly_canonical(in, ec2) &&
+               !ec1 && !ec2;
+    }
+    if (same) Error(7004, extra);
+}
+
+void KoMake::SetAllPaths(const char* fileName) {
+    const std::string dir = fileName ? FullDirectory(fileName) : std::string();
+    pathSrc = pathHdr = pathLib = pathTmp = pathDst = dir;
+}
+
+bool KoMake::Make(const char* line, const char* path, bool makeFile) {
+    try {
+        if (path) SetAllPaths(path);
+        RunLine(line, makeFile);
+    } catch (const std::exception& e) {
+        CmdEnd();
+        errorLogged = true;
+        XLog().WriteMsg(e.what());
+    } catch (...) {
+        CmdEnd();
+        errorLogged = true;
+        XLog().WriteMsg("");
+    }
+    CmdEnd();
+    return Result();
+}
+
+void KoMake::RunLine(const char* line, bool makeFile) {
+    CmdStart(line);
+    const int kind = GetNextParam();
+    switch (kind) {
+        case kTokenSwitch:
+            Error(7001, tokenStart);
+        case kTokenSlash:
+            Error(7001, nullptr);
+        case kTokenAssign: {
+            const std::string name = tokenStart;
+            const size_t offset = static_cast<size_t>(tokenCursor - lineBuffer.get());
+            CmdEnd();
+            const char* value = line + offset + 1;
+            SetConst(name.c_str(), *value ? value : nullptr);
+            return;
+        }
+        case kTokenWord: {
+            if (!runFlag) {
+                runFlag = true;
+                return;
+            }
+            const std::string word = tokenStart;
+            const bool ended = tokenCursor >= lineEnd;
+            const size_t offset = static_cast<size_t>(tokenCursor - lineBuffer.get());
+            if (KoMakeCommandIndex(word.c_str()) < 0) Error(7008, word.c_str());
+            CmdEnd();
+            RunCommand(word.c_str(), ended ? nullptr : line + offset + 1);
+            return;
+        }
+        case kTokenTarget:
+            if (makeFile) RuleLine(makeFile);
+            return;
+        default:
+            return;
+    }
+}
+
+void KoMake::RuleLine(bool) {
+    const std::string token = tokenStart;
+    std::string target = token.substr(0, token.size() - 1);
+    char kind = ':';
+    if (!target.empty() && (target.back() == '?' || target.back() == '!')) {
+        kind = target.back();
+        target.pop_back();
+    }
+    if (target.empty()) {
+        // A rule without a target cannot decide anything: its command is skipped.
+        runFlag = false;
+        Error(7004, token.c_str());
+    }
+    std::string targetFile;
+    AddPathToExt(targetFile, target.c_str(), target.c_str());
+    struct stat targetStat {};
+    const bool targetExists = StatName(targetFile, targetStat);
+    runFlag = !targetExists || kind == '?';
+    try {
+        for (int k = GetNextParam(); k == kTokenWord; k = GetNextParam()) {
+            const char* dep = tokenStart;
+            if (IsInvalidDst(dep)) {
+                AddErrorDst(target.c_str());
+                const std::string path = KoResolvePath(targetFile);
+                if (IsRegularFile(path)) unlink(path.c_str());
+                runFlag = false;
+                return;
+            }
+            std::string depFile;
+            AddPathToExt(depFile, dep, dep);
+            struct stat depStat {};
+            if (!StatName(depFile, depStat)) {
+                if (kind != ':') {
+                    runFlag = false;
+                    return;
+                }
+                Error(7002, dep);
+            }
+            if (kind == '?') continue;
+            if (targetExists && Newer(depStat, targetStat)) {
+                runFlag = true;
+                if (kind == ':') break;
+            }
+        }
+    } catch (...) {
+        AddErrorDst(target.c_str());
+        throw;
+    }
+}
+
+void KoMake::RunCommand(const char* word, const char* text) {
+    switch (KoMakeCommandIndex(word)) {
+        case 0:
+            Preprocessor(text);
+            break;
+        case 1:
+            Header(text);
+            break;
+        case 2:
+            Compiler(text);
+            break;
+        case 3:
+            Asm(text);
+            break;
+        case 4:
+            Variable(text);
+            break;
+        case 5:
+            Text(text);
+            break;
+        case 6:
+            Palette(text);
+            break;
+        case 7:
+            Link(text);
+            break;
+        case 8:
+            Lib(text);
+            break;
+        case 9:
+            Interpret(text);
+            break;
+        case 10:
+            File(text);
+            break;
+        case 11:
+            Firmware(text);
+            break;
+        default:
+            Error(7008, word);
+    }
+}
+
+namespace {
+
+void Dispatch(KoMake& make, const char* word, const char* text) {
+    if (KoMakeTool tool = KoMakeFindTool(word)) {
+        tool(make, text);
+        make.CmdEnd();
+        return;
+    }
+    KoMakeUnbuiltTool(make, word, text);
+}
+
+}  // namespace
+
+void KoMake::Preprocessor(const char* text) {
+    Dispatch(*this, "$(PRC)", text);
+}
+void KoMake::Header(const char* text) {
+    Dispatch(*this, "$(HDR)", text);
+}
+void KoMake::Compiler(const char* text) {
+    Dispatch(*this, "$(CMP)", text);
+}
+void KoMake::Asm(const char* text) {
+    Dispatch(*this, "$(ASM)", text);
+}
+void KoMake::Variable(const char* text) {
+    Dispatch(*this, "$(VTC)", text);
+}
+void KoMake::Text(const char* text) {
+    Dispatch(*this, "$(TTC)", text);
+}
+void KoMake::Palette(const char* text) {
+    Dispatch(*this, "$(PTC)", text);
+}
+void KoMake::Link(const char* text) {
+    Dispatch(*this, "$(LINK)", text);
+}
+void KoMake::Lib(const char* text) {
+    Dispatch(*this, "$(LIB)", text);
+}
+void KoMake::Interpret(const char* text) {
+    Dispatch(*this, "$(INTERPRET)", text);
+}
+void KoMake::File(const char* text) {
+    Dispatch(*this, "$(FILE)", text);
+}
+void KoMake::Firmware(const char* text) {
+    Dispatch(*this, "$(FIRMWARE)", text);
+}
+
+bool KoMake::Make(std::istream& is, const char* name) {
+    SetAllPaths(name);
+    makeFileName = name ? name : "";
+    try {
+        if (!is.good()) Error(7001, makeFileName.c_str());
+        runFlag = true;
+        KoWorkingDirGuard saved;
+        const KoFileNameParts parts = KoFileNameParts::Split(KoSlashes(makeFileName));
+        if (!parts.dir.empty()) {
+            const std::string dir = KoResolvePath(parts.dir);
+            if (!saved.ok() || chdir(dir.c_str()) != 0) Error(7001, makeFileName.c_str());
+        }
+        std::string content;
+        char chunk[4096];
+        while (is.read(chunk, sizeof chunk) || is.gcount() > 0)
+            content.append(chunk, static_cast<size_t>(is.gcount()));
+        if (is.bad()) Error(7001, makeFileName.c_str());
+        for (const std::string& line : KoSplitLines(content))
+            Make(line.c_str(), nullptr, true);
+    } catch (const std::exception& e) {
+        errorLogged = true;
+        XLog().WriteMsg(e.what());
+    } catch (...) {
+        errorLogged = true;
+        XLog().WriteMsg("");
+    }
+    CmdEnd();
+    runFlag = true;
+    return Result();
+}
+
+bool KoMake::Make() {
+    const std::string path = KoResolvePath("makefile.mak");
+    std::ifstream file;
+    if (IsRegularFile(path))
+        file.open(path, std::ios::in | std::ios::binary);
+    else
+        file.setstate(std::ios::failbit);
+    return Make(file, "makefile.mak");
+}

@@ -1,0 +1,521 @@
+#include "toolchain/asm/koparser.h"
+
+#include <new>
+
+#include "support/koerror.h"
+
+namespace {
+
+using ID = KoParserIds::ID;
+using Line = KoParserCmd;
+
+// Classifiers: the column (0 to 7) of a parser ID in a state, or -1.
+int ClassLineStart(uint32_t id) {
+    switch (id) {
+        case 1:
+        case 2:
+        case 3:
+        case 4:
+        case 7:
+        case 9:
+            return 0;
+        case 42:
+            return 1;
+        case 41:
+            return 2;
+        case 8:
+            return 3;
+        case 255:
+            return 4;
+        case 10:
+            return 5;
+        case 32:
+        case 34:
+        case 36:
+            return 6;
+        case 54:
+            return 7;
+        default:
+            return -1;
+    }
+}
+
+int ClassOperand(uint32_t id) {
+    switch (id) {
+        case 42:
+            return 0;
+        case 43:
+            return 1;
+        case 255:
+            return 2;
+        case 15:
+            return 3;
+        case 14:
+            return 4;
+        case 22:
+            return 5;
+        case 21:
+        case 25:
+        case 26:
+        case 27:
+        case 28:
+            return 6;
+        default:
+            return -1;
+    }
+}
+
+int ClassSeparator(uint32_t id) {
+    switch (id) {
+        case 44:
+            return 0;
+        case 45:
+            return 1;
+        case 46:
+            return 2;
+        case 47:
+            return 3;
+        case 255:
+            return 4;
+        case 48:
+        case 49:
+        case 50:
+        case 51:
+            return 5;
+        case 5:
+            return 6;
+        case 55:
+            return 7;
+        default:
+            return -1;
+    }
+}
+
+int ClassAfterValue(uint32_t id) {
+    switch (id) {
+        case 56:
+            return 2;
+        case 47:
+            return 3;
+        case 255:
+            return 4;
+        default:
+            return -1;
+    }
+}
+
+int ClassAfterType(uint32_t id) {
+    switch (id) {
+        case 2:
+        case 3:
+        case 4:
+            return 0;
+        case 15:
+            return 1;
+        case 47:
+            return 3;
+        case 255:
+            return 4;
+        case 6:
+            return 5;
+        case 5:
+            return 6;
+        case 52:
+            return 7;
+        default:
+            return -1;
+    }
+}
+
+int ClassType(uint32_t id) {
+    switch (id) {
+        case 20:
+        case 21:
+        case 23:
+        case 24:
+            return 0;
+        case 12:
+            return 1;
+        case 22:
+            return 2;
+        case 29:
+        case 30:
+        case 31:
+        case 32:
+        case 33:
+        case 34:
+        case 39:
+        case 40:
+        case 53:
+            return 3;
+        case 19:
+            return 4;
+        default:
+            return -1;
+    }
+}
+
+int ClassBlockArgs(uint32_t id) {
+    switch (id) {
+        case 255:
+            return 0;
+        case 22:
+        case 42:
+        case 43:
+            return 1;
+        case 37:
+        case 38:
+            return 2;
+        default:
+            return -1;
+    }
+}
+
+int ClassAfterName(uint32_t id) {
+    switch (id) {
+        case 19:
+            return 0;
+        case 12:
+            return 1;
+        case 17:
+        case 18:
+            return 2;
+        case 11:
+            return 3;
+        case 46:
+            return 4;
+        case 13:
+            return 5;
+        case 29:
+        case 30:
+        case 31:
+        case 33:
+        case 39:
+        case 40:
+        case 53:
+            return 6;
+        default:
+            return -1;
+    }
+}
+
+using Classifier = int (*)(uint32_t);
+
+// Actions, run when their state is entered.
+enum Action : uint8_t {
+    kNone,
+    kKeyword,
+    kLabel,
+    kCommand,
+    kParameter,
+    kOffset,
+    kType,
+    kAt,
+    kAtValue,
+    kArea,
+    kInitValue,
+    kNoInit,
+    kColors,
+    kPragma,
+};
+
+constexpr int8_t X = 47;  // the error state
+constexpr int kDone = 8;  // the line is complete
+
+struct StateRecord {
+    Classifier classify;
+    int8_t next[8];
+    Action action;
+    uint16_t message;
+};
+
+const StateRecord kStates[] = {
+    /* 0 */ {ClassLineStart, {1, 9, 16, 22, 0, 24, 30, 43}, kNone, 2001},
+    /* 1 */ {ClassOperand, {2, X, X, X, X, X, X, X}, kKeyword, 2003},
+    /* 2 */ {ClassSeparator, {3, X, 6, X, X, X, X, X}, kParameter, 2004},
+    /* 3 */ {ClassOperand, {4, 4, X, X, X, X, X, X}, kNone, 2016},
+    /* 4 */ {ClassSeparator, {X, 5, X, X, X, 3, X, X}, kOffset, 2005},
+    /* 5 */ {ClassSeparator, {X, X, 6, X, X, X, X, X}, kNone, 2006},
+    /* 6 */ {ClassType, {7, 13, X, 7, 7, X, X, X}, kNone, 2007},
+    /* 7 */ {ClassAfterType, {X, 38, X, 1, 8, 40, 36, 42}, kType, 2022},
+    /* 8 */ {nullptr, {X, X, X, X, X, X, X, X}, kNone, 2000},
+    /* 9 */ {ClassAfterName, {14, 13, 15, 11, 10, 26, 29, X}, kLabel, 2011},
+    /* 10 */ {ClassLineStart, {X, X, X, X, 8, X, X, X}, kNone, 2017},
+    /* 11 */ {ClassOperand, {X, 12, X, X, X, X, X, X}, kNone, 2012},
+    /* 12 */ {ClassSeparator, {X, X, X, X, 8, X, X, X}, kParameter, 2008},
+    /* 13 */ {ClassOperand, {X, X, 8, 1, 13, X, X, X}, kKeyword, 2013},
+    /* 14 */ {ClassOperand, {X, X, 8, X, 13, X, X, X}, kKeyword, 2008},
+    /* 15 */ {ClassSeparator, {X, X, X, X, 8, X, X, X}, kKeyword, 2008},
+    /* 16 */ {ClassOperand, {17, 21, 8, X, X, 21, 16, X}, kCommand, 2014},
+    /* 17 */ {ClassSeparator, {18, X, X, 16, 8, 34, X, X}, kParameter, 2015},
+    /* 18 */ {ClassOperand, {19, 19, X, X, X, X, X, X}, kNone, 2016},
+    /* 19 */ {ClassSeparator, {X, 20, X, X, X, 18, X, X}, kOffset, 2005},
+    /* 20 */ {ClassSeparator, {X, X, X, 16, 8, X, X, X}, kNone, 2009},
+    /* 21 */ {ClassSeparator, {X, X, X, 16, 8, X, X, X}, kParameter, 2009},
+    /* 22 */ {ClassOperand, {23, X, X, X, X, X, X, X}, kKeyword, 2003},
+    /* 23 */ {ClassSeparator, {X, X, X, X, 8, X, X, X}, kParameter, 2008},
+    /* 24 */ {ClassType, {X, X, 25, X, X, X, X, X}, kKeyword, 2018},
+    /* 25 */ {ClassSeparator, {X, X, X, X, 8, X, X, X}, kParameter, 2008},
+    /* 26 */ {ClassOperand, {X, X, 8, 27, X, X, X, X}, kKeyword, 2013},
+    /* 27 */ {ClassOperand, {28, 28, X, X, X, 28, X, X}, kNone, 2013},
+    /* 28 */ {ClassSeparator, {X, X, X, 27, 8, X, X, X}, kParameter, 2010},
+    /* 29 */ {ClassBlockArgs, {8, 33, 29, X, X, X, X, X}, kKeyword, 2008},
+    /* 30 */ {ClassOperand, {31, X, X, X, X, X, X, X}, kKeyword, 2003},
+    /* 31 */ {ClassAfterName, {X, X, X, 32, X, X, X, X}, kLabel, 2020},
+    /* 32 */ {ClassOperand, {33, 33, X, X, X, 33, X, X}, kNone, 2021},
+    /* 33 */ {ClassAfterValue, {X, X, 45, 32, 8, X, X, X}, kParameter, 2009},
+    /* 34 */ {ClassOperand, {35, 35, X, X, X, X, X, X}, kNone, 2016},
+    /* 35 */ {ClassSeparator, {X, X, X, 16, 8, 34, X, X}, kOffset, 2009},
+    /* 36 */ {ClassOperand, {37, 37, X, X, X, X, X, X}, kAt, 2014},
+    /* 37 */ {ClassSeparator, {X, X, X, 1, 8, X, X, X}, kAtValue, 2009},
+    /* 38 */ {ClassAfterType, {39, X, X, X, X, X, X, X}, kNone, 2024},
+    /* 39 */ {ClassSeparator, {X, X, X, X, 8, X, X, X}, kArea, 2023},
+    /* 40 */ {ClassOperand, {41, 41, X, X, X, X, X, X}, kNone, 2014},
+    /* 41 */ {ClassAfterType, {X, X, X, 40, 8, X, 36, X}, kInitValue, 2009},
+    /* 42 */ {ClassSeparator, {X, X, X, X, 8, X, X, X}, kNoInit, 2023},
+    /* 43 */ {ClassSeparator, {X, X, X, X, 8, X, X, 44}, kPragma, 2021},
+    /* 44 */ {ClassOperand, {43, 43, 8, X, X, 43, X, X}, kNone, 2021},
+    /* 45 */ {ClassOperand, {33, 33, X, X, X, 33, X, X}, kColors, 2021},
+    /* 46 */ {ClassSeparator, {X, X, X, 45, 8, X, X, X}, kParameter, 2009},
+    /* 47 */ {nullptr, {X, X, X, X, X, X, X, X}, kNone, 2000},
+};
+
+void AddParam(Line& line, uint32_t type, uint32_t id, const std::string& text, int32_t column) {
+    line.params.emplace_back(type, id, text, column);
+}
+
+void Keyword(uint32_t id, Line& line, int32_t column) {
+    if (!line.params.empty()) {
+        // A type word after a declared name (PROC) becomes the name's type.
+        KoCmdParam& last = line.params.back();
+        if (last.id == 0 || last.id == 42) last.id = id;
+        return;
+    }
+    if (line.id == 0 || line.id == 42) {
+        line.id = id;
+        line.column = column;
+    }
+    switch (id) {
+        case 1:
+        case 2:
+        case 3:
+        case 4:
+            line.type = KoParser::TypData;
+            break;
+        case 7:
+            line.type = KoParser::TypImport;
+            break;
+        case 8:
+            line.type = KoParser::TypExport;
+            break;
+        case 9:
+            line.type = KoParser::TypDeclare;
+            break;
+        case 10:
+            line.type = KoParser::TypInclude;
+            break;
+        case 12:
+        case 13:
+        case 19:
+        case 29:
+        case 30:
+        case 31:
+        case 33:
+        case 39:
+        case 40:
+        case 53:
+            line.type = KoParser::TypProc;
+            break;
+        case 17:
+        case 18:
+            line.type = KoParser::TypEnd;
+            break;
+        case 32:
+        case 34:
+        case 36:
+            line.type = KoParser::TypDefine;
+            break;
+        case 41:
+            line.type = KoParser::TypCommand;
+            break;
+        case 14:
+        case 37:
+        case 38:
+            line.area = id;
+            break;
+        default:
+            break;
+    }
+}
+
+void Parameter(uint32_t id, const std::string& text, Line& line, int32_t column) {
+    uint32_t type = KoParser::TypLabel;
+    switch (line.id) {
+        case 1:
+        case 2:
+        case 3:
+        case 4:
+            type = KoParser::TypData;
+            break;
+        case 7:
+        case 9:
+        case 12:
+        case 13:
+        case 19:
+        case 41:
+            type = KoParser::TypParam;
+            break;
+        case 8:
+            type = KoParser::TypExport;
+            id = KoParserIds::Proc;
+            break;
+        case 10:
+            type = KoParser::TypInclude;
+            break;
+        case 42:
+            type = KoParser::TypParam;
+            line.type = KoParser::TypConst;
+            break;
+        default:
+            break;
+    }
+    AddParam(line, type, id, text, column);
+}
+
+// The extra text of a failed allocation in an action.
+const char* AllocationSite(Action action) {
+    switch (action) {
+        case kCommand:
+            return "m_cmd";
+        case kInitValue:
+            return "p_init";
+        case kColors:
+        case kPragma:
+            return "pragma";
+        default:
+            return "p_str";
+    }
+}
+
+void RunAction(Action action, uint32_t prevId, uint32_t id, const std::string& text, Line& line,
+               int32_t column) {
+    KoCmdParam* last = line.params.empty() ? nullptr : &line.params.back();
+    switch (action) {
+        case kNone:
+            break;
+        case kKeyword:
+            Keyword(id, line, column);
+            break;
+        case kLabel:
+            if (line.id == 0 || line.id == 42) {
+                line.id = id;
+                line.type = KoParser::TypLabel;
+            }
+            line.text = text;
+            line.column = column;
+            break;
+        case kCommand:
+            if (line.id == 0) {
+                line.type = KoParser::TypCommand;
+                line.id = id;
+                line.text = text;
+                line.column = column;
+            } else if (id == 21 || (id >= 25 && id <= 28)) {
+                AddParam(line, KoParser::TypParam, id, text, column);
+            }
+            break;
+        case kParameter:
+            Parameter(id, text, line, column);
+            break;
+        case kOffset:
+            if (last)
+                last->terms.emplace_back(prevId == KoParserIds::Begin ? KoParserIds::Plus : prevId, id, text);
+            break;
+        case kType:
+            if (last) last->id = id;
+            break;
+        case kAt:
+            if (last) last->atValue.emplace();
+            break;
+        case kAtValue:
+            if (last) {
+                if (!last->atValue) last->atValue.emplace();
+                last->atValue->text = text;
+                last->atValue->id = id;
+            }
+            break;
+        case kArea:
+            line.area = id;
+            break;
+        case kInitValue:
+            if (last) last->subParams.emplace_back(KoParser::TypData, id, text, column);
+            break;
+        case kNoInit:
+            line.area = KoParserIds::NoInit;
+            break;
+        case kColors:
+            line.area = KoParserIds::Colors;
+            AddParam(line, KoParser::TypKeyword, id, text, column);
+            break;
+        case kPragma:
+            if (line.id == 0) {
+                line.type = KoParser::TypPragma;
+                line.id = id;
+                line.text = text;
+                line.column = column;
+            } else {
+                AddParam(line, KoParser::TypParam, id, text, column);
+            }
+            break;
+    }
+}
+
+}  // namespace
+
+KoParser::KoParser() {
+    Reset();
+}
+
+KoParser::~KoParser() = default;
+
+void KoParser::Reset() {
+    line_ = std::make_unique<KoParserCmd>();
+    state_ = 0;
+    stateCode_ = -1;
+    prevId_ = 0;
+}
+
+void KoParser::Fail(uint16_t code, const std::string& extra) {
+    state_ = 0;
+    error_.code = code;
+    const std::string message =
+        XLog::BuildError(nullptr, -1, 0, code, extra.empty() ? nullptr : extra.c_str());
+    error_.token.clear();
+    error_.code = 0;
+    throw KoError(message);
+}
+
+int KoParser::Parse(ID id, const std::string& text, int32_t column) {
+    const StateRecord& current = kStates[state_];
+    if (state_ == 0) line_->Clear();
+    const int col = current.classify ? current.classify(id) : -1;
+    stateCode_ = static_cast<int16_t>(current.message);
+    if (col < 0 || current.next[col] == X) {
+        error_.token = text;
+        Fail(current.message, text.empty() ? std::string() : "Token: " + text);
+    }
+    const int next = current.next[col];
+    state_ = static_cast<int16_t>(next);
+    const Action action = kStates[next].action;
+    try {
+        RunAction(action, prevId_, id, text, *line_, column);
+    } catch (const std::bad_alloc&) {
+        Fail(2019, AllocationSite(action));
+    }
+    prevId_ = id;
+    if (next == kDone) {
+        state_ = 0;
+        return kComplete;
+    }
+    return kMore;
+}

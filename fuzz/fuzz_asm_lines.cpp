@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 
+#include "support/koerror.h"
 #include "toolchain/asm/asmrecords.h"
 #include "toolchain/asm/koasm.h"
 #include "toolchain/asm/kocmdparam.h"

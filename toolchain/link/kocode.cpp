@@ -1,0 +1,452 @@
+#include "toolchain/link/kocode.h"
+
+#include <cmath>
+#include <cstdarg>
+#include <cstdio>
+#include <fstream>
+#include <memory>
+#include <vector>
+
+#include "support/hashvalue.h"
+#include "support/koerror.h"
+#include "support/koprofile.h"
+#include "support/textfile.h"
+#include "support/xlog.h"
+#include "toolchain/link/kocmdfile.h"
+
+namespace {
+
+// Printing width and precision above this many digits are refused (403).
+constexpr size_t kMaxWidthDigits = 3;
+
+std::string Printed(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
+std::string Printed(const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    va_list again;
+    va_copy(again, args);
+    const int n = std::vsnprintf(nullptr, 0, format, args);
+    va_end(args);
+    std::string out;
+    if (n > 0) {
+        out.resize(static_cast<size_t>(n) + 1);
+        std::vsnprintf(out.data(), out.size(), format, again);
+        out.resize(static_cast<size_t>(n));
+    }
+    va_end(again);
+    return out;
+}
+
+// The value cut toward zero to 32 bits, two's complement (NaN gives 0).
+uint32_t Trunc32(long double value) {
+    if (std::isnan(value)) return 0;
+    long double t = std::trunc(value);
+    if (std::isinf(t)) return 0;
+    t = std::fmod(t, 4294967296.0L);
+    return static_cast<uint32_t>(static_cast<int64_t>(t));
+}
+
+// Fixed text of a format: "%%" becomes "%", then the escapes become bytes.
+std::string FixedText(const std::string& text) {
+    std::string s;
+    for (size_t i = 0; i < text.size(); ++i) {
+        s.push_back(text[i]);
+        if (text[i] == '%' && i + 1 < text.size() && text[i + 1] == '%') ++i;
+    }
+    return KoReplaceEscapes(s, true);
+}
+
+// One conversion of a printf format, found by ScanFormat.
+struct Conversion {
+    size_t start = 0;       // position of its "%"
+    size_t end = 0;         // one past its conversion character
+    std::string directive;  // "%", flags, width and precision, without length modifier
+    char type = 0;
+};
+
+// Finds the conversions of `format`: "%%" is text, any other "%" starts a
+// conversion of flags, width and precision (at most three digits each) and an
+// optional length modifier (dropped). Returns 0,
+// 403 for a too wide width or precision, or 404 with the offending character.
+uint16_t ScanFormat(const std::string& format, std::vector<Conversion>& found, char& bad) {
+    for (size_t i = 0; i < format.size(); ++i) {
+        if (format[i] != '%') continue;
+        if (i + 1 < format.size() && format[i + 1] == '%') {
+            ++i;
+            continue;
+        }
+        Conversion c;
+        c.start = i;
+        c.directive = "%";
+        size_t j = i + 1;
+        while (j < format.size() && std::string_view("-+ #0").find(format[j]) != std::string_view::npos)
+            c.directive.push_back(format[j++]);
+        for (int part = 0; part < 2; ++part) {
+            if (part == 1) {
+                if (j >= format.size() || format[j] != '.') break;
+                c.directive.push_back(format[j++]);
+            }
+            size_t digits = 0;
+            while (j < format.size() && format[j] >= '0' && format[j] <= '9') {
+                c.directive.push_back(format[j++]);
+                ++digits;
+            }
+            if (digits > kMaxWidthDigits) return 403;
+        }
+        while (j < format.size() && std::string_view("hlLqjzt").find(format[j]) != std::string_view::npos)
+            ++j;
+        if (j >= format.size()) {
+            bad = '%';
+            return 404;
+        }
+        c.type = format[j];
+        c.end = j + 1;
+        found.push_back(c);
+        i = j;
+    }
+    return 0;
+}
+
+bool IsFloatType(char c) {
+    return std::string_view("efgFG").find(c) != std::string_view::npos;
+}
+bool IsIntType(char c) {
+    return std::string_view("diouxX").find(c) != std::string_view::npos;
+}
+
+std::string Bracketed(char c) {
+    return std::string(" (") + c + ")";
+}
+
+// Width of an "a" or "b" conversion: the one digit 1-4 between "%" and the
+// type, or 0 when there is none; -1 for anything else.
+int PackedWidth(const std::string& format, size_t pct) {
+    const size_t between = format.size() - pct - 2;
+    if (between == 0) return 0;
+    if (between == 1 && format[pct + 1] >= '1' && format[pct + 1] <= '4') return format[pct + 1] - '0';
+    return -1;
+}
+
+}  // namespace
+
+// ---- pending error ----
+
+void KoCode::XError::Set(uint16_t errorCode, const char* errorText) {
+    code = errorCode;
+    text = errorText ? std::string(errorText) : XLog::GetString(errorCode);
+}
+
+void KoCode::XError::Clear() {
+    command.clear();
+    parameter.clear();
+    text.clear();
+    code = 0;
+}
+
+// ---- formatting ----
+
+uint16_t KoCode::FormatValue(const KoCmdParam& param, long double value, std::string& out,
+                             std::string& extra) {
+    const std::string& f = param.format;
+    out.clear();
+    extra.clear();
+    const size_t pct = f.rfind('%');
+    if (pct == std::string::npos) {
+        out = FixedText(f);
+        return 0;
+    }
+    const char type = f.back();
+    if (type == 'a' || type == 'b') {
+        int width = PackedWidth(f, pct);
+        if (width < 0) {
+            extra = type == 'a' ? " (%xa; x=1..4)" : " (%xb; x=1..4)";
+            return 403;
+        }
+        const uint32_t v = Trunc32(value);
+        if (width == 0) {
+            if (type == 'a')
+                width = param.max < 256 ? 1 : param.max <= 65535 ? 2 : param.max <= 16777215 ? 3 : 4;
+            else
+                width = param.max > 9999 ? 4 : 2;
+        }
+        // The text before the "%" is copied as it stands, escapes replaced.
+        out = KoReplaceEscapes(f.substr(0, pct), true);
+        uint8_t bytes[4] = {0, 0, 0, 0};
+        if (type == 'a') {
+            for (int i = 0; i < width; ++i)
+                bytes[width - 1 - i] = static_cast<uint8_t>(v >> (8 * i));
+        } else {
+            uint32_t rest = v;
+            for (int i = 0; i < width * 2 && rest != 0; ++i, rest /= 10) {
+                const uint8_t digit = static_cast<uint8_t>(rest % 10);
+                bytes[width - 1 - i / 2] |= static_cast<uint8_t>(i % 2 == 0 ? digit : digit << 4);
+            }
+        }
+        out.append(reinterpret_cast<const char*>(bytes), static_cast<size_t>(width));
+        return 0;
+    }
+    if (!IsFloatType(type) && !IsIntType(type) && type != 'c') {
+        extra = Bracketed(type);
+        return 404;
+    }
+    std::vector<Conversion> conv;
+    char bad = 0;
+    if (uint16_t code = ScanFormat(f, conv, bad)) {
+        if (code == 404) extra = Bracketed(bad);
+        return code;
+    }
+    // Exactly one conversion, the one that ends the format.
+    for (const Conversion& c : conv) {
+        if (c.end != f.size()) {
+            extra = Bracketed(c.type);
+            return 404;
+        }
+    }
+    if (conv.size() != 1) {
+        extra = Bracketed(type);
+        return 404;
+    }
+    const Conversion& c = conv.front();
+    const std::string directive = c.directive + (IsFloatType(type) ? "L" : "") + type;
+    out = FixedText(f.substr(0, c.start));
+    if (IsFloatType(type))
+        out += Printed(directive.c_str(), value);
+    else if (type == 'c')
+        out += Printed(directive.c_str(), static_cast<int>(Trunc32(value) & 0xFF));
+    else if (type == 'd' || type == 'i')
+        out += Printed(directive.c_str(), static_cast<int32_t>(Trunc32(value)));
+    else
+        out += Printed(directive.c_str(), Trunc32(value));
+    return 0;
+}
+
+uint16_t KoCode::FormatString(const std::string& format, const char* text, std::string& out,
+                              std::string& extra) {
+    out.clear();
+    extra.clear();
+    std::vector<Conversion> conv;
+    char bad = 0;
+    if (uint16_t code = ScanFormat(format, conv, bad)) {
+        if (code == 404) extra = Bracketed(bad);
+        return code;
+    }
+    for (const Conversion& c : conv) {
+        if (c.type != 's' || conv.size() > 1) {
+            extra = Bracketed(c.type);
+            return 404;
+        }
+    }
+    if (conv.empty()) {
+        out = FixedText(format);
+        return 0;
+    }
+    const Conversion& c = conv.front();
+    out = FixedText(format.substr(0, c.start));
+    out += Printed((c.directive + "s").c_str(), text ? text : "");
+    out += FixedText(format.substr(c.end));
+    return 0;
+}
+
+// ---- encoder ----
+
+KoCode::KoCode(const char* file) : file_(file ? file : "") {
+    std::ifstream probe(KoResolvePath(file_), std::ios::binary);
+    if (!probe) Raise(406, " (" + file_ + ")");
+    list_ = KoBindCmdBuffer(file_);
+}
+
+KoCode::~KoCode() {}
+
+void KoCode::Reset() {
+    output_.clear();
+}
+
+void KoCode::Raise(uint16_t code, const std::string& extra) {
+    error_.Set(code, nullptr);
+    error_.text += extra;
+    ThrowError();
+}
+
+void KoCode::ThrowError() {
+    std::string line = " Error " + std::to_string(error_.code) + ": " + error_.text;
+    bool before = !error_.text.empty();
+    if (!error_.command.empty()) {
+        line += (before ? ", " : "") + std::string("Command: ") + error_.command;
+        before = true;
+    }
+    if (!error_.parameter.empty())
+        line += (before ? ", " : "") + std::string("Parameter: ") + error_.parameter;
+    error_.Clear();
+    throw KoError(line);
+}
+
+bool KoCode::Select(const char* command, const char* key) {
+    if (!command || !key || !list_) return false;
+    const std::string name(command), keyName(key);
+    KoCmd* cmd = cmd_ && cmd_->name == name ? cmd_ : list_->Find(name);
+    if (cmd) {
+        if (KoCmdParam* p = cmd->Find(keyName)) {
+            cmd_ = cmd;
+            param_ = p;
+            return true;
+        }
+    }
+    // Not cached: read the key from the INI file, through a buffer of 255 characters.
+    char value[255];
+    {
+        KoProfile profile(command, file_.c_str());
+        profile.GetString(key, value, sizeof value, "");
+    }
+    auto param = std::make_unique<KoCmdParam>();
+    if (value[0] == 0 || !KoParseCmdValue(value, *param)) return false;
+    param->key = keyName;
+    param->hash = hashValue(keyName);
+    KoCmdParam* stored = param.get();
+    if (!cmd) {
+        auto fresh = std::make_unique<KoCmd>(name);
+        fresh->Add(std::move(param));
+        cmd = list_->Add(std::move(fresh));
+    } else {
+        cmd->Add(std::move(param));
+        list_->changed = true;
+    }
+    cmd_ = cmd;
+    param_ = stored;
+    return true;
+}
+
+void KoCode::SelectCmd(const char* command) {
+    if (!Select(command, "CMD")) {
+        error_.command = command ? command : "";
+        error_.parameter = "CMD";
+        Raise(400, "");
+    }
+    error_.command = param_->name;
+    error_.parameter.clear();
+}
+
+void KoCode::SelectParam(const char* command, int n) {
+    const std::string key = "PARAM" + std::to_string(n);
+    if (!Select(command, key.c_str())) {
+        error_.command = command ? command : "";
+        error_.parameter = key;
+        Raise(401, "");
+    }
+    error_.parameter = param_->name;
+}
+
+void KoCode::CheckRange(long double value) {
+    if (!param_) Raise(401, "");
+    const long double min = param_->min, max = param_->max;
+    bool fails;
+    if (std::isnan(value)) {
+        fails = true;
+    } else if (value <= max) {
+        fails = value < min;
+    } else if (min >= 0 || value > 4294967295.0L) {
+        fails = true;
+    } else {
+        // A signed parameter takes its negative values in their 16-bit or
+        // 32-bit unsigned form; read so, the value must lie in the range.
+        const uint32_t bits = Trunc32(value);
+        const long double s = value <= 65535 ? static_cast<int16_t>(bits) : static_cast<int32_t>(bits);
+        fails = s < min || s > max;
+    }
+    if (fails) Raise(402, Printed(" (%.0Lf-%.0Lf)", min, max));
+}
+
+void KoCode::CheckString(const char* text) {
+    if (!param_) Raise(401, "");
+    if (param_->strings.empty()) return;
+    if (param_->strings.find(text ? text : "") == std::string::npos) Raise(402, " (" + param_->strings + ")");
+}
+
+void KoCode::Append(const std::string& bytes, short id) {
+    if (id != 0) {
+        // The tag holds the length in 16 bits.
+        if (bytes.size() > 65535) Raise(402, " (0-65535)");
+        output_.push_back(static_cast<char>(id & 0xFF));
+        output_.push_back(static_cast<char>((bytes.size() >> 8) & 0xFF));
+        output_.push_back(static_cast<char>(bytes.size() & 0xFF));
+    }
+    output_ += bytes;
+}
+
+void KoCode::PutValue(long double value, short id) {
+    if (!param_) Raise(401, "");
+    std::string bytes, extra;
+    if (uint16_t code = FormatValue(*param_, value, bytes, extra)) Raise(code, extra);
+    Append(bytes, id);
+}
+
+void KoCode::PutString(const char* text, bool withZero, short id) {
+    if (!param_) Raise(401, "");
+    std::string bytes, extra;
+    if (uint16_t code = FormatString(param_->format, text, bytes, extra)) Raise(code, extra);
+    if (withZero) bytes.push_back('\0');
+    Append(bytes, id);
+}
+
+template <typename T>
+void KoCode::EncodeArray(const char* command, short start, unsigned short count, const T* values, short id) {
+    int first = start < 0 ? -static_cast<int>(start) : start;
+    if (start == 0 || start == 1) {
+        SelectCmd(command);
+        PutValue(0, 0);
+        if (start == 0) return;
+        first = 1;
+    }
+    if (!values) return;
+    for (int i = 0; i < count; ++i) {
+        const int k = first + i;
+        const int tag = id == -1 ? 96 + k : id == 0 ? 0 : id + i;
+        SelectParam(command, k);
+        CheckRange(values[i]);
+        PutValue(values[i], static_cast<short>(tag));
+    }
+}
+
+void KoCode::EncodeBytes(const char* command, short start, unsigned short count, const unsigned char* values,
+                         short id) {
+    EncodeArray(command, start, count, values, id);
+}
+
+void KoCode::EncodeWords(const char* command, short start, unsigned short count, const unsigned short* values,
+                         short id) {
+    EncodeArray(command, start, count, values, id);
+}
+
+void KoCode::EncodeLongs(const char* command, short start, unsigned short count, const uint32_t* values,
+                         short id) {
+    EncodeArray(command, start, count, values, id);
+}
+
+void KoCode::EncodeString(const char* command, short index, const char* text, bool withZero, short id) {
+    int n = index < 0 ? -static_cast<int>(index) : index;
+    if (index == 0 || index == 1) {
+        SelectCmd(command);
+        PutValue(0, 0);
+        if (index == 0) return;
+        n = 1;
+    }
+    SelectParam(command, n);
+    CheckString(text);
+    PutString(text, withZero, static_cast<short>(id == -1 ? 96 + n : id));
+}
+
+std::string KoCode::GetValueText(const char* command, short n, long double value) {
+    SelectParam(command, n);
+    CheckRange(value);
+    uint32_t v = Trunc32(value);
+    const std::string& f = param_->format;
+    const size_t pct = f.rfind('%');
+    if (pct != std::string::npos) {
+        const char type = f.back();
+        if (type != 'a' && type != 'b') Raise(404, Bracketed(type));
+        const int width = PackedWidth(f, pct);
+        if (width <= 0) Raise(403, " (%xF; x=1..4)");
+        if (width < 4) v &= (1u << (8 * width)) - 1;
+    }
+    return "#" + std::to_string(v);
+}

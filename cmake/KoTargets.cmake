@@ -33,8 +33,16 @@ function(ko_tool_library name)
 endfunction()
 
 # ko_tool_link(NAME libs...): the libraries a tool library links.
+# The static variant links the static variants of other tool libraries, so a
+# program never holds one tool library twice.
 function(ko_tool_link name)
     target_link_libraries(${name}_objs PUBLIC ${ARGN})
     target_link_libraries(${name} PUBLIC ${ARGN})
-    target_link_libraries(${name}_internal PUBLIC ${ARGN})
+    foreach(lib ${ARGN})
+        if(TARGET ${lib}_internal)
+            target_link_libraries(${name}_internal PUBLIC ${lib}_internal)
+        else()
+            target_link_libraries(${name}_internal PUBLIC ${lib})
+        endif()
+    endforeach()
 endfunction()

@@ -1,0 +1,421 @@
+#include <cstdio>
+#include <exception>
+#include <string>
+
+#include "support/koerror.h"
+#include "support/xlog.h"
+#include "toolchain/link/imageblocks.h"
+#include "toolchain/link/kobuffer.h"
+#include "toolchain/link/kolinker.h"
+#include "toolchain/link/koreadfile.h"
+#include "toolchain/link/reportheader.h"
+
+namespace {
+
+constexpr const char* kToolName = "NARV BIN-Reader";
+constexpr uint32_t kBufferSize = 1024;
+constexpr uint32_t kBufferStep = 8192;
+
+// A data row holds 80 characters: a label of 10 and 3 per byte.
+constexpr int kRowWidth = 80;
+constexpr int kLabelWidth = 10;
+constexpr int kByteWidth = 3;
+// Continued text of a text parameter stands under its first line.
+constexpr int kTextIndent = 24;
+
+// Decimal, padded with zeros to `width` digits.
+std::string Zeros(uint32_t value, int width) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%0*lu", width, static_cast<unsigned long>(value));
+    return text;
+}
+
+// Lower-case hexadecimal, padded with zeros to `width` digits.
+std::string Hex(uint32_t value, int width) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%0*lx", width, static_cast<unsigned long>(value));
+    return text;
+}
+
+// Lower-case hexadecimal, right-aligned in 4 columns.
+std::string HexBlank4(uint32_t value) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%4lx", static_cast<unsigned long>(value));
+    return text;
+}
+
+bool IsLetter(uint8_t c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+
+}  // namespace
+
+KoReadFile::KoReadFile()
+    : header_(std::make_unique<KoBuffer>(kBufferSize, kBufferStep)),
+      data_(std::make_unique<KoBuffer>(kBufferSize, kBufferStep)) {}
+
+KoReadFile::~KoReadFile() = default;
+
+bool KoReadFile::Interpret(const char* image, const char* text) {
+    bool done = false;
+    try {
+        Run(image, text);
+        done = true;
+    } catch (const std::exception&) {
+        done = false;
+    }
+    input_.close();
+    output_.close();
+    input_.clear();
+    output_.clear();
+    return done;
+}
+
+void KoReadFile::Error(uint16_t code, const char* extra) {
+    const std::string line = XLog::BuildError(imageName_.c_str(), -1, -1, code, extra);
+    if (output_.is_open()) {
+        output_ << line << '\n';
+        output_.flush();
+    }
+    throw KoError(line);
+}
+
+void KoReadFile::Run(const char* image, const char* text) {
+    imageName_ = image ? image : "";
+    const std::string textName = text ? text : "";
+    input_.open(imageName_, std::ios::in | std::ios::binary);
+    output_.open(textName, std::ios::out | std::ios::trunc);
+    if (!input_.good()) Error(6001, imageName_.c_str());
+    if (!output_.good()) Error(6001, textName.c_str());
+
+    WriteReportHeader(output_, kToolName, imageName_.c_str());
+    imageType_ = KoLinker::GetBinTyp(input_);
+    for (uint32_t& counter : counters_)
+        counter = 0;
+
+    while (input_.good() && output_.good() && input_.peek() != std::char_traits<char>::eof()) {
+        if (imageType_ != 8 && imageType_ != 16) Error(6003, imageName_.c_str());
+        try {
+            if (imageType_ == 8) {
+                KoLinker::ReadBlock8(input_, blockType_, *header_, length_, *data_, check_);
+            } else {
+                KoLinker::ReadBlock16(input_, blockType_, *header_, length_, *data_, check_);
+            }
+        } catch (const std::exception&) {
+            Error(6002, imageName_.c_str());
+        }
+        CountBlock();
+        WriteBlock();
+        if (input_.fail()) Error(6002, imageName_.c_str());
+        if (output_.fail()) Error(6002, textName.c_str());
+    }
+
+    if (imageType_ == 8) {
+        // An image too short to hold its sum shows 0 as the stored value.
+        const KoImageSum8 sums = KoReadImageSum8(input_);
+        output_ << "CHKSUM: " << HexBlank4(sums.stored);
+        if (!sums.complete || sums.stored != sums.computed) {
+            output_ << " *** Error:" << HexBlank4(sums.computed) << " ***";
+            ++counters_[kErrors];
+        }
+    }
+    WriteStatistics();
+    WriteReportEnd(output_);
+    output_.flush();
+    if (output_.fail()) Error(6002, textName.c_str());
+}
+
+void KoReadFile::CountBlock() {
+    Counter counter;
+    switch (blockType_) {
+        case '<':
+            counter = kStart;
+            break;
+        case '>':
+            counter = kStop;
+            break;
+        case '0':
+        case 'K':
+            counter = kComment;
+            break;
+        case '9':
+        case 'I':
+            counter = kInfo;
+            break;
+        case '1':
+        case 'F':
+            counter = kScreen;
+            break;
+        case '2':
+        case 'E':
+            counter = kMessage;
+            break;
+        case '3':
+        case 'U':
+            counter = kText;
+            break;
+        case '4':
+        case 'T':
+            counter = kCharset;
+            break;
+        case '5':
+        case 'R':
+            counter = kProgram;
+            break;
+        case '6':
+            counter = kPalette;
+            break;
+        case '7':
+        case 'V':
+            counter = kVariable;
+            break;
+        case '8':
+            counter = kSetup;
+            break;
+        case '/':
+            counter = kFirmware;
+            break;
+        default:
+            return;
+    }
+    ++counters_[counter];
+}
+
+void KoReadFile::WriteStatistics() {
+    auto line = [this](const char* label, uint32_t count) {
+        if (count != 0) output_ << label << count << '\n';
+    };
+    output_ << '\n';
+    line("NO BLOCK(S): ", counters_[kItems]);
+    line("  Comment  : ", counters_[kComments]);
+    line("  Command  : ", counters_[kCommands]);
+    line("  Variable : ", counters_[kVariables]);
+    output_ << '\n';
+    uint32_t blocks = 0;
+    for (int c = kStart; c <= kFirmware; ++c)
+        blocks += counters_[c];
+    line("BLOCK(S)   : ", blocks);
+    line("  Start    : ", counters_[kStart]);
+    line("  Stop     : ", counters_[kStop]);
+    line("  Comment  : ", counters_[kComment]);
+    line("  Info     : ", counters_[kInfo]);
+    line("  Screen   : ", counters_[kScreen]);
+    line("  Message  : ", counters_[kMessage]);
+    line("  Text     : ", counters_[kText]);
+    line("  Charset  : ", counters_[kCharset]);
+    line("  Program  : ", counters_[kProgram]);
+    line("  Palette  : ", counters_[kPalette]);
+    line("  Variable : ", counters_[kVariable]);
+    line("  Setup    : ", counters_[kSetup]);
+    line("  Firmware : ", counters_[kFirmware]);
+    output_ << '\n';
+    output_ << "ERROR(S)   : " << counters_[kErrors];
+}
+
+uint8_t KoReadFile::Take() {
+    if (data_->readCursor >= data_->writeEnd) return 0;
+    const uint8_t byte = *data_->readCursor++;
+    sum_ = static_cast<uint16_t>(sum_ + byte);
+    return byte;
+}
+
+void KoReadFile::WriteBlock() {
+    sum_ = 0;
+    paramLength_ = 0;
+    if (header_->Used() == 0) {
+        if (data_->Unread() == 0) return;
+        if (*data_->readCursor == kImageEsc) {
+            WriteCmd();
+        } else {
+            WriteComment(data_->readCursor, data_->writeEnd);
+            data_->readCursor = data_->writeEnd;
+        }
+        return;
+    }
+    WriteHeader();
+    WriteLen();
+    if (imageType_ == 8) output_ << "   Hdr  :";
+    WriteData();
+    WriteBcc();
+    output_.flush();
+}
+
+void KoReadFile::WriteHeader() {
+    for (const uint8_t* p = header_->readCursor; p < header_->writeEnd; ++p) {
+        if (*p == kImageEsc) {
+            output_ << "ESC ";
+        } else {
+            output_ << static_cast<char>(*p);
+        }
+    }
+}
+
+void KoReadFile::WriteLen() {
+    output_ << " Len:" << Zeros(length_, 10);
+    const uint32_t held = data_->Unread();
+    if (held != length_) {
+        output_ << " *** Error:" << Zeros(held, 10) << " ***";
+        ++counters_[kErrors];
+        length_ = held;
+    }
+    if (imageType_ == 16 && length_ != 0) {
+        if (data_->Unread() < 2) {
+            // A body too short for its head length: no head, its byte is data.
+            output_ << " *** Error: ParamLen ***";
+            ++counters_[kErrors];
+        } else {
+            const uint8_t high = Take();
+            const uint8_t low = Take();
+            paramLength_ = static_cast<uint16_t>((high << 8) | low);
+            output_ << " ParamLen: " << Zeros(paramLength_, 5);
+        }
+    }
+    output_ << " {";
+    if (data_->Unread() > 0) output_ << '\n';
+}
+
+void KoReadFile::WriteData() {
+    const uint32_t remaining = data_->Unread();
+    uint32_t count = 0;
+    if (remaining < paramLength_) {
+        output_ << "   "
+                << " *** Error: ParamLen > DataLen ***";
+        ++counters_[kErrors];
+        paramLength_ = static_cast<uint16_t>(remaining);
+    } else {
+        count = remaining - paramLength_;
+    }
+    if (imageType_ == 16) WriteParameter();
+
+    // An 8-bit block's first bytes continue the "Hdr  :" line, which has no label.
+    int room = kRowWidth;
+    uint32_t inRow = 0;
+    for (uint32_t offset = 0; offset < count; ++offset) {
+        const uint8_t byte = *data_->readCursor;
+        const bool newRow =
+            (offset == 0 && imageType_ == 16) || room < 0 || (byte == kImageEsc && inRow != 1);
+        if (newRow) {
+            output_ << '\n' << "   " << Zeros(offset, 10) << ':';
+            room = kRowWidth - kLabelWidth;
+            inRow = 0;
+        }
+        Take();
+        output_ << ' ' << Hex(byte, 2);
+        room -= kByteWidth;
+        ++inRow;
+    }
+}
+
+void KoReadFile::WriteParameter() {
+    uint32_t left = paramLength_;
+    while (left > 0) {
+        if (left < kTagSize) {
+            output_ << "   "
+                    << " *** Error: Parameter ***";
+            ++counters_[kErrors];
+            break;
+        }
+        const uint8_t id = Take();
+        if (!IsLetter(id)) {
+            output_ << "   "
+                    << " *** Error: ParamId: " << Hex(id, 2) << "h ***";
+            ++counters_[kErrors];
+        }
+        output_ << "   " << '"' << static_cast<char>(id) << '"';
+        const uint8_t high = Take();
+        const uint8_t low = Take();
+        left -= kTagSize;
+        uint32_t length = (static_cast<uint32_t>(high) << 8) | low;
+        if (length > left) {
+            output_ << " *** Error: Len: " << Zeros(length, 5) << " ***";
+            ++counters_[kErrors];
+            length = left;
+        }
+        if (id == 'A' || id == 'B') {
+            output_ << " Len: " << Zeros(length, 5) << " Data: ";
+            for (uint32_t i = 0; i < length; ++i) {
+                const uint8_t byte = Take();
+                if (byte == 0) continue;
+                if (byte == '\n') {
+                    output_ << '\n' << std::string(kTextIndent, ' ');
+                } else {
+                    output_ << static_cast<char>(byte);
+                }
+            }
+        } else {
+            output_ << " Len: " << Zeros(length, 5) << " Data:";
+            for (uint32_t i = 0; i < length; ++i)
+                output_ << ' ' << Hex(Take(), 2);
+        }
+        left -= length;
+        if (left > 0) output_ << '\n';
+    }
+    // Bytes of a damaged head that no parameter took still belong to the sum,
+    // and the data begin behind them.
+    for (; left > 0; --left)
+        Take();
+}
+
+void KoReadFile::WriteBcc() {
+    output_ << '\n' << '}' << " BCC: " << Hex(check_, 4);
+    if (imageType_ == 16 && check_ != sum_) {
+        output_ << " *** Error:" << Hex(sum_, 4) << " ***";
+        ++counters_[kErrors];
+    }
+    output_ << '\n' << '\n';
+}
+
+void KoReadFile::WriteCmd() {
+    const uint8_t* p = data_->readCursor;
+    uint8_t* end = data_->writeEnd;
+    bool haveLetter = false;
+    for (; p < end; ++p) {
+        const uint8_t byte = *p;
+        if (!haveLetter) {
+            if (byte == kImageEsc) {
+                output_ << "ESC ";
+                continue;
+            }
+            output_ << static_cast<char>(byte);
+            haveLetter = true;
+            ++counters_[kItems];
+            if (byte == kBlock8Variable && imageType_ == 8) {
+                ++counters_[kVariables];
+            } else {
+                ++counters_[kCommands];
+            }
+            continue;
+        }
+        if (byte == '/' && p + 1 < end && p[1] == '/') {
+            output_ << '\n' << '\n' << '/';
+            WriteComment(p + 1, end);
+            break;
+        }
+        output_ << ' ' << Hex(byte, 2);
+    }
+    data_->readCursor = end;
+    output_ << '\n';
+}
+
+void KoReadFile::WriteComment(const uint8_t* from, const uint8_t* to) {
+    ++counters_[kComments];
+    ++counters_[kItems];
+    bool afterLineFeed = false;
+    bool counted = false;
+    int slashes = 0;
+    for (const uint8_t* p = from; p < to; ++p) {
+        if (*p == '\n') {
+            output_ << '\n';
+            afterLineFeed = true;
+            counted = false;
+            slashes = 0;
+            continue;
+        }
+        output_ << static_cast<char>(*p);
+        if (*p == '/' && afterLineFeed && !counted && ++slashes == 2) {
+            ++counters_[kComments];
+            ++counters_[kItems];
+            counted = true;
+        }
+    }
+}

@@ -1,0 +1,86 @@
+// The linker: turns object modules into a download image. This first form
+// holds the linker's instruction-definition files with their two encoders,
+// its error reporting, and the block input and output of both download-image
+// formats that the image writer, the image dump and the image joiners share.
+#pragma once
+
+#include <cstdint>
+#include <istream>
+#include <memory>
+#include <ostream>
+#include <string>
+
+#include "support/koexport.h"
+
+class KoBuffer;
+class KoCode;
+
+class KO_EXPORT KoLinker {
+public:
+    // Letter of an 8-bit block and type character of a 16-bit block; 0 for
+    // bytes outside blocks (see imageblocks.h for the kinds).
+    using BlockTyp8 = char;
+    using BlockTyp16 = char;
+
+    // Takes the linker's and the assembler's instruction-definition files; a
+    // null path counts as empty. With a linker list both encoders are built at
+    // once; an encoder failure (400-406) goes on to the caller.
+    KoLinker(const char* linkerList, const char* assemblerList);
+    ~KoLinker();
+    KoLinker(const KoLinker&) = delete;
+    KoLinker& operator=(const KoLinker&) = delete;
+
+    // Completes empty list paths with the target's defaults beside koplt32
+    // and builds both encoders again from the linker list.
+    void BuildCmdFiles();
+
+    // Throws KoError with the line of message `code`, no position, `extra`
+    // and `file`. `linker` may be null and is not used.
+    [[noreturn]] static void Error(KoLinker* linker, uint16_t code, const char* extra, const char* file);
+    // Writes the warning line of message `code` to the message log.
+    static void Warning(KoLinker* linker, uint16_t code, const char* extra, const char* file);
+
+    // Block input and output of download images. Failures are thrown with
+    // Error: 9005 while reading, 9002 while writing, with the operation's name.
+
+    // 16 for a 16-bit image, 8 for an 8-bit image, 0 for an unknown one, -1
+    // when fewer than three bytes can be read. The read position is kept.
+    static int GetBinTyp(std::istream& in);
+    // Reads the next block or raw chunk of an 8-bit image; program blocks are
+    // read in the old 16-bit framing. Both buffers are emptied first.
+    static void ReadBlock8(std::istream& in, BlockTyp8& type, KoBuffer& header, uint32_t& count,
+                           KoBuffer& data, uint16_t& check);
+    // Reads the next block in the old 16-bit framing, or a raw chunk.
+    static void ReadOldBlock16(std::istream& in, BlockTyp8& type, KoBuffer& header, uint32_t& count,
+                               KoBuffer& data, uint16_t& check);
+    // Reads the next 16-bit block. A block of unknown type returns that type
+    // with its three header bytes, no data, and length and check 0.
+    static void ReadBlock16(std::istream& in, BlockTyp16& type, KoBuffer& header, uint32_t& length,
+                            KoBuffer& data, uint16_t& check);
+    // Writes a 16-bit block from the unread bytes of both buffers; a block read
+    // with ReadBlock16 is written back unchanged.
+    static void WriteBlock16(std::ostream& out, BlockTyp16 type, KoBuffer& header, uint32_t length,
+                             KoBuffer& data, uint16_t check);
+
+    // Replaces the tagged value `id` in the head of the first block of `type`
+    // in the 16-bit image `file` by parameter `n` of `section` encoded with
+    // `value`; the block keeps its size. False on any failure, the file then
+    // unchanged.
+    bool PatchBlock(const char* file, BlockTyp16 type, char id, const char* section, uint16_t n,
+                    uint32_t value);
+
+    const std::string& LinkerList() const { return linkerList_; }
+    const std::string& AssemblerList() const { return assemblerList_; }
+    bool Target16() const { return target16_; }
+    int32_t DataBlockCapacity() const { return dataBlockCapacity_; }
+
+private:
+    void BuildEncoders();
+
+    bool target16_ = true;  // BIN16 image and 16-bit rules; false: BIN8
+    std::string linkerList_;
+    std::string assemblerList_;
+    std::unique_ptr<KoCode> blockFrameEncoder_;  // block headers, trailers and sums
+    std::unique_ptr<KoCode> blockEncoder_;       // record heads and configuration commands
+    int32_t dataBlockCapacity_ = 256;            // DBlock limit in 16-bit words
+};

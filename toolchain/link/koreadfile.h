@@ -1,0 +1,88 @@
+// The image dump: lists a BIN8 or BIN16 download image as text, block by
+// block, with the checks of lengths, parameters and sums, and a count of what
+// the image holds.
+//
+// Note: support/textfile.h declares a function of the same name; a file that
+// includes both names this class as "class KoReadFile".
+#pragma once
+
+#include <cstdint>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "support/koexport.h"
+
+class KoBuffer;
+
+class KO_EXPORT KoReadFile {
+public:
+    // Statistics of a run, in the order kept.
+    enum Counter {
+        kItems,      // items outside blocks
+        kComments,   // comments outside blocks
+        kCommands,   // commands outside blocks
+        kVariables,  // variables outside blocks
+        kStart,
+        kStop,
+        kComment,
+        kInfo,
+        kScreen,
+        kMessage,
+        kCharset,
+        kPalette,
+        kVariable,
+        kText,
+        kProgram,
+        kSetup,
+        kFirmware,
+        kErrors,
+        kCounterCount
+    };
+
+    KoReadFile();
+    ~KoReadFile();
+    KoReadFile(const KoReadFile&) = delete;
+    KoReadFile& operator=(const KoReadFile&) = delete;
+
+    // Lists the image `image` into the text file `text`. True when the listing
+    // was written to its end; false when an error (6001-6003) ended it, whose
+    // line then stands in the listing. Both files are closed afterwards.
+    bool Interpret(const char* image, const char* text);
+
+    // A counter of the last run.
+    uint32_t Count(Counter counter) const { return counters_[counter]; }
+
+private:
+    // Writes the error line of message `code` into the listing and throws it.
+    [[noreturn]] void Error(uint16_t code, const char* extra);
+    void Run(const char* image, const char* text);
+    void CountBlock();
+    void WriteStatistics();
+
+    // The parts of one entry.
+    void WriteBlock();
+    void WriteHeader();
+    void WriteLen();
+    void WriteParameter();
+    void WriteData();
+    void WriteBcc();
+    void WriteCmd();
+    void WriteComment(const uint8_t* from, const uint8_t* to);
+
+    // Takes the next data byte and adds it to the sum.
+    uint8_t Take();
+
+    std::string imageName_;
+    std::ifstream input_;
+    std::ofstream output_;
+    char blockType_ = 0;
+    std::unique_ptr<KoBuffer> header_;
+    uint32_t length_ = 0;
+    uint16_t paramLength_ = 0;
+    std::unique_ptr<KoBuffer> data_;
+    uint16_t check_ = 0;
+    uint16_t sum_ = 0;
+    int32_t imageType_ = 0;
+    uint32_t counters_[kCounterCount] = {};
+};

@@ -1,0 +1,139 @@
+// Whole compilations through KoCompiler::Compile: files, markers, messages and
+// the backup move of a failed output.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "support/textfile.h"
+#include "tests/compiler/compilertest.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string Fixture(const std::string& path) {
+    return std::string(KO_FIXTURES) + "/compiler/" + path;
+}
+
+std::string ReadAll(const std::string& path) {
+    std::string text;
+    EXPECT_TRUE(KoReadFile(path, text)) << path;
+    return text;
+}
+
+class CompileTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/kocmp-test-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        dir_ = pattern;
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+    std::string Out(const char* name = "out.kas") const { return dir_ + "/" + name; }
+
+    std::string dir_;
+};
+
+TEST_F(CompileTest, CleanSourceWritesHeaderAndFileMarkers) {
+    LogCapture log;
+    KoCompiler compiler;
+    const std::string source = Fixture("markers/markers.kcs");
+    EXPECT_TRUE(compiler.Compile(source.c_str(), Out().c_str(), "prog.kdf", "markers.tst"));
+    EXPECT_EQ(log.Text(), "");
+    EXPECT_EQ(ReadAll(Out()), ReadAll(Fixture("markers/expected.kas")));
+    EXPECT_EQ(compiler.DisplayName(), "");  // the names are cleared again
+    EXPECT_EQ(compiler.CodeGen(), nullptr);
+}
+
+TEST_F(CompileTest, ErrorMovesOutputToBackup) {
+    LogCapture log;
+    KoCompiler compiler;
+    const std::string source = Fixture("badchar/badchar.kcs");
+    EXPECT_FALSE(compiler.Compile(source.c_str(), Out().c_str(), nullptr, nullptr));
+    EXPECT_EQ(log.Text(), ReadAll(Fixture("badchar/expected.log")));
+    EXPECT_EQ(compiler.ErrorCount(), 1);
+    EXPECT_FALSE(fs::exists(Out()));
+    EXPECT_TRUE(fs::exists(Out("out.~as")));
+}
+
+TEST_F(CompileTest, MissingSourceMovesAnOldOutput) {
+    std::ofstream(Out()) << "old\n";
+    LogCapture log;
+    KoCompiler compiler;
+    const std::string source = dir_ + "/missing.kcs";
+    EXPECT_FALSE(compiler.Compile(source.c_str(), Out().c_str(), nullptr, nullptr));
+    EXPECT_EQ(log.Text(), "missing.kcs Error 1076: Unable to read the file!(" + source + ")\n");
+    EXPECT_FALSE(fs::exists(Out()));
+    EXPECT_EQ(ReadAll(Out("out.~as")), "old\n");
+}
+
+TEST_F(CompileTest, NullSourceReportsWithoutName) {
+    LogCapture log;
+    KoCompiler compiler;
+    EXPECT_FALSE(compiler.Compile(nullptr, Out().c_str(), nullptr, nullptr));
+    EXPECT_EQ(log.Text(), " Error 1076: Unable to read the file!\n");
+    EXPECT_FALSE(fs::exists(Out()));
+}
+
+TEST_F(CompileTest, OutputThatCannotBeOpened) {
+    LogCapture log;
+    KoCompiler compiler;
+    const std::string source = Fixture("markers/markers.kcs");
+    const std::string output = dir_ + "/no/such/dir/out.kas";
+    EXPECT_FALSE(compiler.Compile(source.c_str(), output.c_str(), nullptr, nullptr));
+    EXPECT_EQ(log.Text(), "markers.kcs Error 1076: Unable to read the file!(" + output + ")\n");
+}
+
+TEST_F(CompileTest, WriteErrorFailsTheCompilation) {
+    if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+    // Every write to the output fails as on a full disk.
+    fs::create_symlink("/dev/full", Out());
+    LogCapture log;
+    KoCompiler compiler;
+    const std::string source = Fixture("markers/markers.kcs");
+    EXPECT_FALSE(compiler.Compile(source.c_str(), Out().c_str(), nullptr, nullptr));
+    EXPECT_EQ(log.Text(), "markers.kcs Error 1077: Write error on file!(" + Out() + ")\n");
+    EXPECT_FALSE(fs::exists(fs::symlink_status(Out())));
+    EXPECT_TRUE(fs::is_symlink(Out("out.~as")));
+}
+
+TEST_F(CompileTest, ReadErrorOnTheSourceFails) {
+    // A directory opens but cannot be read.
+    LogCapture log;
+    KoCompiler compiler;
+    EXPECT_FALSE(compiler.Compile(dir_.c_str(), Out().c_str(), nullptr, nullptr));
+    EXPECT_NE(log.Text().find("Error 1076: Unable to read the file!\n"), std::string::npos) << log.Text();
+    EXPECT_FALSE(fs::exists(Out()));
+    EXPECT_TRUE(fs::exists(Out("out.~as")));
+}
+
+TEST_F(CompileTest, SecondCompilationStartsFresh) {
+    LogCapture log;
+    KoCompiler compiler;
+    const std::string bad = Fixture("badchar/badchar.kcs");
+    const std::string good = Fixture("markers/markers.kcs");
+    EXPECT_FALSE(compiler.Compile(bad.c_str(), Out("a.kas").c_str(), nullptr, nullptr));
+    EXPECT_TRUE(compiler.Compile(good.c_str(), Out("b.kas").c_str(), nullptr, nullptr));
+    EXPECT_EQ(compiler.ErrorCount(), 0);
+    EXPECT_EQ(compiler.WarningCount(), 0);
+    EXPECT_EQ(ReadAll(Out("b.kas")), ReadAll(Fixture("markers/expected.kas")));
+}
+
+TEST_F(CompileTest, LineDirectiveMovesLaterMessages) {
+    const std::string source = dir_ + "/prog.kcs";
+    std::ofstream(source) << "a\n#line 10 a.kcs\n\n  $\n#line 3\n\t~`\n";
+    LogCapture log;
+    KoCompiler compiler;
+    EXPECT_FALSE(compiler.Compile(source.c_str(), Out().c_str(), nullptr, nullptr));
+    EXPECT_EQ(log.Text(),
+              "a.kcs[11,2] Error 1101: Invalid character!($)\n"
+              "a.kcs[3,9] Error 1101: Invalid character!(`)\n");
+}
+
+}  // namespace

@@ -1,0 +1,118 @@
+// Scope blocks: entering names, look-ups along the parent chain and the data
+// lines and names of a function's locals.
+#include "toolchain/compiler/koblockitem.h"
+
+#include <string>
+
+#include "toolchain/compiler/kocodegen.h"
+#include "toolchain/compiler/kowords.h"
+#include "toolchain/compiler/koyystype.h"
+
+namespace {
+
+constexpr uint16_t kMsgUnusedVariable = 1092;
+
+}  // namespace
+
+KoBlockItem::KoBlockItem(KoBlockItem* parent, int32_t number, int32_t level, bool owns)
+    : parent(parent), number(number), level(level), vars(owns), typedefs(owns), owns(owns) {}
+
+KoBlockItem::~KoBlockItem() {
+    if (owns) {
+        for (KoBlockItem* child : children)
+            delete child;
+    }
+}
+
+void KoBlockItem::AddChild(KoBlockItem* block) {
+    if (block) children.push_back(block);
+}
+
+KoVarItem* KoBlockItem::AddVariable(KoVarItem* item) {
+    if (!item) return nullptr;
+    if (vars.Find(item->name) || typedefs.Find(item->name) || !vars.Add(item)) {
+        delete item;
+        return nullptr;
+    }
+    return item;
+}
+
+KoVarItem* KoBlockItem::AddTypedef(KoVarItem* item) {
+    if (!item) return nullptr;
+    if (vars.Find(item->name)) {
+        delete item;
+        return nullptr;
+    }
+    if (KoVarItem* earlier = typedefs.Find(item->name)) {
+        item->storageWord |= kStoreTypedef;
+        item->areaWord &= ~(kAreaLocal | kAreaGlobal);
+        const bool same = item->IsSame(earlier);
+        delete item;
+        return same ? earlier : nullptr;
+    }
+    item->areaWord &= ~(kAreaLocal | kAreaGlobal);
+    if (!typedefs.Add(item)) {
+        delete item;
+        return nullptr;
+    }
+    return item;
+}
+
+KoVarItem* KoBlockItem::FindVariable(std::string_view name) const {
+    for (const KoBlockItem* b = this; b; b = b->parent) {
+        if (KoVarItem* item = b->vars.Find(name)) return item;
+    }
+    return nullptr;
+}
+
+KoVarItem* KoBlockItem::FindTypedef(std::string_view name) const {
+    for (const KoBlockItem* b = this; b; b = b->parent) {
+        if (KoVarItem* item = b->typedefs.Find(name)) return item;
+    }
+    return nullptr;
+}
+
+bool KoBlockItem::RemoveVariable(KoVarItem* item) {
+    return vars.Remove(item) || typedefs.Remove(item);
+}
+
+bool KoBlockItem::WriteData(KoCodeGen* emitter, const KoYYSTYPE* node) {
+    bool wrote = false;
+    vars.ForEach([&](KoVarItem* item) {
+        if (!item->IsUsed() && !item->IsTemporary() && node)
+            node->WarningText(item->name.c_str(), kMsgUnusedVariable);
+        if (item->storageWord & kStoreStatic) {
+            item->suffix = "@" + (emitter ? emitter->GetFunctionName() : std::string()) + item->suffix;
+        }
+        if (!(item->areaWord & (kAreaParam | kAreaArgument))) {
+            if (emitter) emitter->OutData(item);
+            wrote = true;
+        }
+    });
+    for (auto it = children.rbegin(); it != children.rend(); ++it) {
+        if ((*it)->WriteData(emitter, node)) wrote = true;
+    }
+    return wrote;
+}
+
+void KoBlockItem::WriteEntryCode(KoCodeGen* emitter, const KoYYSTYPE* node) {
+    vars.ForEach([&](KoVarItem* item) {
+        if ((item->areaWord & kAreaParam) && (item->typeWord & kTypePointer) && item->IsUsed() && emitter) {
+            emitter->OutHighAdd(item, 1);
+        }
+    });
+    for (auto it = children.rbegin(); it != children.rend(); ++it)
+        (*it)->WriteEntryCode(emitter, node);
+}
+
+void KoBlockItem::MakeNamesUnique() {
+    const std::string tag = "@" + std::to_string(level) + std::to_string(number);
+    vars.ForEach([&](KoVarItem* item) { item->suffix += tag; });
+}
+
+void KoBlockItem::PrefixNames(std::string_view text) {
+    const std::string prefix = "@" + std::string(text);
+    vars.ForEach([&](KoVarItem* item) { item->suffix = prefix + item->suffix; });
+    for (KoBlockItem* child : children)
+        child->PrefixNames(text);
+}

@@ -1,0 +1,49 @@
+// A scope block of a function: its variables and type names, its child blocks,
+// and the writers of its data lines and entry code.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "toolchain/compiler/kosymtree.h"
+#include "toolchain/compiler/kovaritem.h"
+
+class KoCodeGen;
+class KoYYSTYPE;
+
+class KoBlockItem {
+public:
+    KoBlockItem() : vars(false), typedefs(false) {}
+    KoBlockItem(KoBlockItem* parent, int32_t number, int32_t level, bool owns);
+    KoBlockItem(const KoBlockItem&) = delete;
+    KoBlockItem& operator=(const KoBlockItem&) = delete;
+    ~KoBlockItem();
+
+    // Puts `block` first among the children.
+    void AddChild(KoBlockItem* block);
+    // Enters a variable; a name already held here destroys the item (none).
+    KoVarItem* AddVariable(KoVarItem* item);
+    // Enters a type name; see the symbol table for the rules on repeats.
+    KoVarItem* AddTypedef(KoVarItem* item);
+    KoVarItem* FindVariable(std::string_view name) const;
+    KoVarItem* FindTypedef(std::string_view name) const;
+    // Writes the data lines of the block and its children; true when any.
+    bool WriteData(KoCodeGen* emitter, const KoYYSTYPE* node);
+    // Writes the entry code of the used pointer parameters.
+    void WriteEntryCode(KoCodeGen* emitter, const KoYYSTYPE* node);
+    // Appends "@" + level + number to the suffixes of this block's variables.
+    void MakeNamesUnique();
+    // Puts "@" + text before the suffixes of all variables of the tree.
+    void PrefixNames(std::string_view text);
+    // Takes a variable out of this block without destroying it.
+    bool RemoveVariable(KoVarItem* item);
+
+    KoBlockItem* parent = nullptr;
+    std::vector<KoBlockItem*> children;  // newest last; visited newest first
+    int32_t number = 0;
+    int32_t level = 0;
+    KoSymTree<KoVarItem> vars;
+    KoSymTree<KoVarItem> typedefs;
+    bool owns = false;
+};

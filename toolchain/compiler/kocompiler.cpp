@@ -1,0 +1,140 @@
+// One compilation: parts, files, the parse, the end checks and the clean-up.
+#include "toolchain/compiler/kocompiler.h"
+
+#include "support/filenames.h"
+#include "support/xlog.h"
+#include "toolchain/compiler/kocodegen.h"
+#include "toolchain/compiler/kolexer.h"
+#include "toolchain/compiler/kosymtable.h"
+#include "toolchain/compiler/koyystype.h"
+
+KoCompiler::KoCompiler() {}
+
+KoCompiler::~KoCompiler() {
+    DestroyParts();
+}
+
+void KoCompiler::DestroyParts() {
+    delete codeGen_;
+    codeGen_ = nullptr;
+    delete symTable_;
+    symTable_ = nullptr;
+    delete lexer_;
+    lexer_ = nullptr;
+}
+
+void KoCompiler::AttachSymTable(KoSymTable* table) {
+    if (table == symTable_) return;
+    delete symTable_;
+    symTable_ = table;
+}
+
+void KoCompiler::AttachCodeGen(KoCodeGen* codeGen) {
+    if (codeGen == codeGen_) return;
+    delete codeGen_;
+    codeGen_ = codeGen;
+}
+
+void KoCompiler::AttachLexer(KoCLexer* lexer) {
+    if (lexer == lexer_) return;
+    delete lexer_;
+    lexer_ = lexer;
+}
+
+bool KoCompiler::Compile(const char* source, const char* output, const char* definition, const char* test) {
+    (void)test;  // handed to the parser's open by the build driver's convention; unused
+    bool result = false;
+    errorCount_ = 0;
+    warningCount_ = 0;
+    DestroyParts();
+    sourceName_ = source ? source : "";
+    outputName_ = output ? output : "";
+    definitionName_ = definition ? definition : "";
+    displayName_.clear();
+    if (!sourceName_.empty()) {
+        KoFileNameParts parts = KoFileNameParts::Split(sourceName_);
+        parts.drive.clear();
+        parts.dir.clear();
+        displayName_ = parts.Join();
+    }
+
+    bool opened = false;
+    try {
+        lexer_ = new KoCLexer();
+        codeGen_ = new KoCodeGen(this);
+        symTable_ = new KoSymTable(this);
+        if (lexer_->create(this) && lexer_->OpenFile(sourceName_.c_str())) {
+            opened = true;
+            if (codeGen_->Open(outputName_.c_str())) {
+                codeGen_->OutFile(displayName_);
+                RunParse();
+                symTable_->CheckUnused();
+                result = errorCount_ == 0;
+            }
+        }
+    } catch (...) {
+        result = false;
+    }
+
+    try {
+        if (opened && lexer_ && !lexer_->CloseInput()) result = false;
+        if (codeGen_) result = codeGen_->Close(result);
+    } catch (...) {
+        result = false;
+    }
+
+    DestroyParts();
+    sourceName_.clear();
+    outputName_.clear();
+    definitionName_.clear();
+    displayName_.clear();
+    return result;
+}
+
+void KoCompiler::RunParse() {
+    // The grammar takes the tokens from here once it exists; until then the
+    // tokens are read and dropped so that the whole input is scanned.
+    KoYYSTYPE* value = nullptr;
+    while (lexer_->Lex(value) != 0)
+        delete value;
+}
+
+void KoCompiler::Line(int line) {
+    if (lexer_) lexer_->SetLine(line - 1);
+}
+
+void KoCompiler::File(const char* name) {
+    if (!name || !*name) return;
+    displayName_ = name;
+    if (codeGen_) codeGen_->OutFile(displayName_);
+}
+
+void KoCompiler::ErrorAt(int32_t line, int32_t column, const char* text, uint16_t number) {
+    XLog log;
+    log.WriteMsg(
+        XLog::BuildError(displayName_.empty() ? nullptr : displayName_.c_str(), line, column, number, text));
+    ++errorCount_;
+}
+
+void KoCompiler::WarningAt(int32_t line, int32_t column, const char* text, uint16_t number) {
+    XLog log;
+    log.WriteMsg(XLog::BuildWarning(displayName_.empty() ? nullptr : displayName_.c_str(), line, column,
+                                    number, text));
+    ++warningCount_;
+}
+
+void KoCompiler::Error(uint16_t number) {
+    ErrorAt(-1, -1, nullptr, number);
+}
+
+void KoCompiler::ErrorText(const char* text, uint16_t number) {
+    ErrorAt(-1, -1, text, number);
+}
+
+void KoCompiler::Warning(uint16_t number) {
+    WarningAt(-1, -1, nullptr, number);
+}
+
+void KoCompiler::WarningText(const char* text, uint16_t number) {
+    WarningAt(-1, -1, text, number);
+}

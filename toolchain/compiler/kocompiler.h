@@ -1,0 +1,71 @@
+// The compiler library's entry: one NARV-C compilation from preprocessed text to
+// assembler text, with the reporters that count its messages.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "support/koexport.h"
+
+class KoCLexer;
+class KoCodeGen;
+class KoSymTable;
+
+class KO_EXPORT KoCompiler {
+public:
+    KoCompiler();
+    ~KoCompiler();
+    KoCompiler(const KoCompiler&) = delete;
+    KoCompiler& operator=(const KoCompiler&) = delete;
+
+    // Compiles `source` into the assembler text `output`; true when no error was
+    // reported and both files were read and written whole. A failed compilation
+    // moves the output to its backup name. `definition` is kept, `test` unused.
+    bool Compile(const char* source, const char* output, const char* definition, const char* test);
+
+    // Sets the lexer's line so that the next line read gets the number `line`.
+    void Line(int line);
+    // Makes `name` the display name and marks the file change in the output.
+    void File(const char* name);
+
+    // Reporters without a source position; each writes one log line and counts it.
+    void Error(uint16_t number);
+    void ErrorText(const char* text, uint16_t number);
+    void Warning(uint16_t number);
+    void WarningText(const char* text, uint16_t number);
+    // The same at a position (used by the syntax-tree node's reporters).
+    void ErrorAt(int32_t line, int32_t column, const char* text, uint16_t number);
+    void WarningAt(int32_t line, int32_t column, const char* text, uint16_t number);
+
+    const std::string& DisplayName() const { return displayName_; }
+    const std::string& SourceName() const { return sourceName_; }
+    const std::string& OutputName() const { return outputName_; }
+    int32_t ErrorCount() const { return errorCount_; }
+    int32_t WarningCount() const { return warningCount_; }
+
+    // The parts of the running compilation (none between compilations).
+    KoCLexer* Lexer() const { return lexer_; }
+    KoCodeGen* CodeGen() const { return codeGen_; }
+    KoSymTable* SymTable() const { return symTable_; }
+    // Hands a part to the compiler outside `Compile` (tools and tests that drive
+    // one part alone); the compiler owns it from now on and destroys the old one.
+    void AttachSymTable(KoSymTable* table);
+    void AttachCodeGen(KoCodeGen* codeGen);
+    void AttachLexer(KoCLexer* lexer);
+
+private:
+    // Runs the parse over the open input. Until the grammar exists this drains
+    // the lexer, so that positions, #line and lexical errors are real.
+    void RunParse();
+    void DestroyParts();
+
+    KoCLexer* lexer_ = nullptr;
+    KoCodeGen* codeGen_ = nullptr;
+    KoSymTable* symTable_ = nullptr;
+    std::string sourceName_;
+    std::string outputName_;
+    std::string definitionName_;
+    std::string displayName_;
+    int32_t errorCount_ = 0;
+    int32_t warningCount_ = 0;
+};

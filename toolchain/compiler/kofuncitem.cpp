@@ -1,0 +1,148 @@
+// Function items: construction from a declarator and the texts of their lines.
+#include "toolchain/compiler/kofuncitem.h"
+
+#include "support/hashvalue.h"
+#include "toolchain/compiler/koblockitem.h"
+#include "toolchain/compiler/kocompiler.h"
+#include "toolchain/compiler/koinlinebody.h"
+#include "toolchain/compiler/kolabitem.h"
+#include "toolchain/compiler/kosymtable.h"
+#include "toolchain/compiler/kovaritem.h"
+#include "toolchain/compiler/kowords.h"
+#include "toolchain/compiler/koyystype.h"
+
+namespace {
+
+constexpr uint16_t kMsgDataTypeExpected = 1103;
+
+}  // namespace
+
+KoFuncItem::KoFuncItem(KoCompiler* compiler, std::string_view name)
+    : name(name), hash(hashValue(name)), compiler(compiler) {}
+
+KoFuncItem::KoFuncItem(KoCompiler* compiler, KoYYSTYPE* declarator) : compiler(compiler) {
+    if (declarator) {
+        if (declarator->OwnsName()) name = declarator->Name();
+        const KoYYSTYPE* type = declarator->right;
+        if (type) {
+            kindWord = type->opFlags & (kRoutineTask | kRoutineProc);
+            storageWord = type->storageWord;
+            if (type->kind == kKindFunctionType && !(type->typeWord & kTypeVoid)) {
+                const uint32_t resultStorage = (storageWord & kStoreInline) ? 0x608u : 0x408u;
+                result =
+                    new KoParamItem(compiler, this, "@ret", type->typeWord, kAreaArgument, resultStorage);
+                result->typeWord |= declarator->typeWord & kTypeReference;
+                KoVarItem* own = new KoVarItem(compiler, "@ret", type->typeWord, kAreaParam, 0x408u, false);
+                own->SetUsed();
+                if (compiler && compiler->SymTable()) {
+                    compiler->SymTable()->AddLocal(own, nullptr);
+                } else {
+                    delete own;
+                }
+            }
+        }
+        for (KoYYSTYPE* p = declarator->left; p; p = p->next) {
+            if (p->classWord & kClassVariable) {
+                AddParameter(new KoParamItem(compiler, this, p));
+            } else {
+                p->Error(kMsgDataTypeExpected);
+            }
+        }
+    }
+    if (kindWord == 0) kindWord = kRoutineProc;
+    hash = hashValue(name);
+}
+
+KoFuncItem::~KoFuncItem() {
+    for (KoParamItem* p : parameters)
+        delete p;
+    delete inlineBody;
+    delete result;
+}
+
+void KoFuncItem::AddParameter(KoParamItem* param) {
+    if (!param) return;
+    param->function = this;
+    parameters.push_back(param);
+}
+
+void KoFuncItem::SetUsed() {
+    if (flags & kUsed) return;
+    if (compiler && compiler->SymTable()) compiler->SymTable()->QueueFunction(this);
+    flags |= kUsed;
+}
+
+std::string KoFuncItem::GetKindText() const {
+    if (kindWord & kRoutineProc) return "PROC";
+    if (kindWord & kRoutineTask) return "TASK";
+    return std::string();
+}
+
+std::string KoFuncItem::GetUsesList() const {
+    if (!result && parameters.empty()) return std::string();
+    std::string out = " USES";
+    bool first = true;
+    auto entry = [&](const KoVarItem* item) {
+        if (!first) out += ",";
+        item->GetUsesText(out);
+        first = false;
+    };
+    if (result) entry(result);
+    for (const KoParamItem* p : parameters)
+        entry(p);
+    return out;
+}
+
+void KoFuncItem::GetDeclaration(std::string& text) const {
+    text += (storageWord & kStoreExtern) ? "EXTERN " : "DECLARE ";
+    text += GetAsmName();
+    text += ":";
+    text += GetKindText();
+    text += GetUsesList();
+}
+
+void KoFuncItem::GetDefinition(std::string& text) const {
+    text += GetAsmName();
+    text += " ";
+    text += GetKindText();
+    const KoSymTable* table = compiler ? compiler->SymTable() : nullptr;
+    if (!table || table->callCount == 0) text += " NOALLOCP";
+    text += GetUsesList();
+    if (!(storageWord & kStoreStatic) && !(kindWord & kRoutineTask)) {
+        text += "\n\tPUBLIC ";
+        text += GetAsmName();
+    }
+}
+
+bool KoFuncItem::IsSameDeclaration(const KoFuncItem* other) const {
+    if (!other || kindWord != other->kindWord) return false;
+    if ((storageWord & ~kStoreExtern) != (other->storageWord & ~kStoreExtern)) return false;
+    if ((result == nullptr) != (other->result == nullptr)) return false;
+    if (result && !result->IsSameDeclaration(other->result)) return false;
+    if (parameters.size() != other->parameters.size()) return false;
+    for (size_t i = 0; i < parameters.size(); ++i) {
+        if (!parameters[i]->IsSameDeclaration(other->parameters[i])) return false;
+    }
+    return true;
+}
+
+KoInlineBody* KoFuncItem::InlineBody() {
+    if (!inlineBody) inlineBody = new KoInlineBody(this);
+    return inlineBody;
+}
+
+void KoFuncItem::SetInlineBody(KoYYSTYPE* functionNode) {
+    InlineBody()->SetBody(functionNode);
+}
+
+void KoFuncItem::SetInlineBlocks(KoBlockItem* blocks) {
+    InlineBody()->SetBlocks(blocks);
+}
+
+void KoFuncItem::SetInlineLabels(KoSymTree<KoLabItem>* labels) {
+    InlineBody()->SetLabels(labels);
+}
+
+void KoFuncItem::SetInlineEndLabel(KoLabItem* label) {
+    InlineBody()->endLabel = label;
+}

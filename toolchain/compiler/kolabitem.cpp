@@ -1,0 +1,77 @@
+// Labels and the nodes bound to them.
+#include "toolchain/compiler/kolabitem.h"
+
+#include <algorithm>
+
+#include "support/hashvalue.h"
+#include "toolchain/compiler/kocompiler.h"
+#include "toolchain/compiler/kosymtable.h"
+#include "toolchain/compiler/kowords.h"
+#include "toolchain/compiler/koyystype.h"
+
+KoLabItem::KoLabItem(KoCompiler* compiler, std::string_view name, bool generated)
+    : compiler(compiler), name(name), hash(hashValue(name)), flags(generated ? kGenerated : 0) {}
+
+KoLabItem::KoLabItem(const KoYYSTYPE* node) {
+    if (!node) {
+        hash = hashValue(name);
+        return;
+    }
+    compiler = node->compiler;
+    if (node->kind == kTokIdentifier && node->OwnsName()) name = node->Name();
+    hash = hashValue(name);
+}
+
+KoLabItem::~KoLabItem() {
+    for (KoYYSTYPE* node : nodes_) {
+        node->label_ = nullptr;
+        node->jumpMember_ = false;
+    }
+}
+
+void KoLabItem::SetName(std::string_view newName) {
+    name.assign(newName.data(), newName.size());
+    hash = hashValue(name);
+}
+
+KoLabItem* KoLabItem::NewGenerated(KoCompiler* compiler) {
+    KoSymTable* table = compiler ? compiler->SymTable() : nullptr;
+    const int32_t n = table ? table->TakeLabelNumber() : 0;
+    KoLabItem* label = new KoLabItem(compiler, "@L" + std::to_string(n), true);
+    label->number = n;
+    return label;
+}
+
+bool KoLabItem::MoveJumps(KoLabItem* from, KoLabItem* to) {
+    if (!from || !to || from == to) return false;
+    const std::vector<KoYYSTYPE*> nodes = from->nodes_;
+    for (KoYYSTYPE* node : nodes) {
+        if (node->jumpMember_) to->AddJump(node);
+    }
+    return true;
+}
+
+void KoLabItem::AddJump(KoYYSTYPE* node) {
+    if (!node) return;
+    node->SetJump(this);
+    node->jumpMember_ = true;
+}
+
+bool KoLabItem::HasJumps() const {
+    return JumpCount() > 0;
+}
+
+size_t KoLabItem::JumpCount() const {
+    return static_cast<size_t>(
+        std::count_if(nodes_.begin(), nodes_.end(), [](const KoYYSTYPE* n) { return n->jumpMember_; }));
+}
+
+void KoLabItem::Bind(KoYYSTYPE* node) {
+    if (std::find(nodes_.begin(), nodes_.end(), node) == nodes_.end()) nodes_.push_back(node);
+}
+
+void KoLabItem::Unbind(KoYYSTYPE* node) {
+    auto it = std::find(nodes_.begin(), nodes_.end(), node);
+    if (it != nodes_.end()) nodes_.erase(it);
+    node->jumpMember_ = false;
+}

@@ -1,0 +1,389 @@
+// The lexer's set-up and the actions of its rules.
+#include "toolchain/compiler/kolexer.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+
+#include "toolchain/compiler/kocompiler.h"
+#include "toolchain/compiler/kolexerfatal.h"
+#include "toolchain/compiler/kosymtable.h"
+#include "toolchain/compiler/kowords.h"
+#include "toolchain/compiler/koyystype.h"
+
+// The generated scanner's entry points.
+int narvclex_init_extra(KoCLexer* extra, void** scanner);
+int narvclex_destroy(void* scanner);
+int narvclex(void* scanner);
+
+void KoLexerFatal(const char* text) {
+    throw KoLexerFatalError(text ? text : "");
+}
+
+namespace {
+
+constexpr uint16_t kMsgNoMemory = 1064;
+constexpr uint16_t kMsgUnreadable = 1076;
+constexpr uint16_t kMsgInvalidChar = 1101;
+constexpr uint16_t kMsgBadOctal = 1120;
+constexpr uint16_t kMsgBadEscape = 1121;
+constexpr uint16_t kMsgCharTooLong = 1122;
+
+// Counts stop at the largest value instead of overflowing.
+int32_t AdvanceColumn(int32_t column, char c) {
+    if (column >= INT32_MAX - 8) return INT32_MAX - 8;
+    if (c == '\t') return (column / 8 + 1) * 8;
+    return column + 1;
+}
+
+int HexDigit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+// The character of a simple escape, or -1.
+int SimpleEscape(char c) {
+    switch (c) {
+        case '"':
+            return 34;
+        case '\'':
+            return 39;
+        case '?':
+            return 63;
+        case '\\':
+            return 92;
+        case 'a':
+            return 7;
+        case 'b':
+            return 8;
+        case 'f':
+            return 12;
+        case 'n':
+            return 10;
+        case 'r':
+            return 13;
+        case 't':
+            return 9;
+        case 'v':
+            return 11;
+        default:
+            return -1;
+    }
+}
+
+bool IsSuffixLetter(char c) {
+    return c == 'L' || c == 'l' || c == 'U' || c == 'u';
+}
+
+// Converts digits of `base` from `text`, saturating at 4294967295.
+uint32_t ConvertDigits(std::string_view text, unsigned base) {
+    uint64_t value = 0;
+    for (char c : text) {
+        int d = HexDigit(c);
+        if (d < 0 || unsigned(d) >= base) break;
+        value = value * base + unsigned(d);
+        if (value > 0xFFFFFFFFull) return 0xFFFFFFFFu;
+    }
+    return static_cast<uint32_t>(value);
+}
+
+}  // namespace
+
+uint32_t KoTypeOfValue(uint32_t value) {
+    if (value <= 0x7FFF) return kTypeInt | kType16 | kTypeSigned;
+    if (value <= 0xFFFF) return kTypeInt | kType16 | kTypeUnsigned;
+    if (value <= 0x7FFFFFFF) return kTypeInt | kType32 | kTypeSigned;
+    return kTypeInt | kType32 | kTypeUnsigned;
+}
+
+void KoNumberValue(std::string_view text, uint32_t& value, uint32_t& typeWord) {
+    size_t end = text.size();
+    while (end > 0 && IsSuffixLetter(text[end - 1]))
+        --end;
+    std::string_view digits = text.substr(0, end);
+    if (digits.size() > 1 && digits[0] == '0' && (digits[1] == 'x' || digits[1] == 'X')) {
+        value = ConvertDigits(digits.substr(2), 16);
+    } else if (digits.size() > 1 && digits[0] == '0') {
+        value = ConvertDigits(digits.substr(1), 8);
+    } else {
+        value = ConvertDigits(digits, 10);
+    }
+    typeWord = KoTypeOfValue(value);
+    for (size_t i = text.size(); i > end; --i) {
+        char c = text[i - 1];
+        if (c == 'L' || c == 'l') typeWord = (typeWord & ~kType16) | kType32;
+        if (c == 'U' || c == 'u') typeWord = (typeWord & ~kTypeSigned) | kTypeUnsigned;
+    }
+}
+
+KoCLexer::KoCLexer() {
+    if (narvclex_init_extra(this, &scanner_) != 0) scanner_ = nullptr;
+}
+
+KoCLexer::~KoCLexer() {
+    delete value_;
+    if (scanner_) narvclex_destroy(scanner_);
+}
+
+bool KoCLexer::create(KoCompiler* compiler) {
+    if (!compiler || !compiler->SymTable() || !scanner_) return false;
+    compiler_ = compiler;
+    symTable_ = compiler->SymTable();
+    return true;
+}
+
+bool KoCLexer::OpenFile(const char* name) {
+    if (input_.OpenFile(name)) return true;
+    if (compiler_) compiler_->ErrorText(name, kMsgUnreadable);
+    return false;
+}
+
+void KoCLexer::OpenText(std::string_view text) {
+    input_.OpenText(text);
+}
+
+bool KoCLexer::CloseInput() {
+    if (!input_.IsOpen()) return true;
+    if (input_.Close()) return true;
+    if (compiler_) compiler_->Error(kMsgUnreadable);
+    return false;
+}
+
+int KoCLexer::Lex(KoYYSTYPE*& value) {
+    value = nullptr;
+    if (failed_ || !scanner_) return 0;
+    int token = 0;
+    try {
+        token = narvclex(scanner_);
+    } catch (const KoLexerFatalError& e) {
+        failed_ = true;
+        endOfInput_ = true;
+        delete value_;
+        value_ = nullptr;
+        if (compiler_) compiler_->ErrorAt(line_, column_, e.what(), kMsgNoMemory);
+        return 0;
+    }
+    value = value_;
+    value_ = nullptr;
+    if (token == 0) {
+        delete value;
+        value = nullptr;
+    }
+    return token;
+}
+
+void KoCLexer::SetValue(KoYYSTYPE* node) {
+    delete value_;
+    value_ = node;
+}
+
+void KoCLexer::Count(const char* text, size_t len) {
+    for (size_t i = 0; i < len; ++i) {
+        if (text[i] == '\n') {
+            if (line_ < INT32_MAX) ++line_;
+            column_ = 0;
+        } else {
+            column_ = AdvanceColumn(column_, text[i]);
+        }
+    }
+}
+
+int KoCLexer::Token(const char* text, size_t len, int code) {
+    return TokenKind(text, len, code, code);
+}
+
+int KoCLexer::TokenKind(const char* text, size_t len, int code, int kind) {
+    Count(text, len);
+    SetValue(new KoYYSTYPE(compiler_, line_, column_, kind));
+    return code;
+}
+
+int KoCLexer::OpenBrace(const char* text, size_t len) {
+    if (symTable_) symTable_->OpenBlock();
+    return Token(text, len, '{');
+}
+
+int KoCLexer::CloseBrace(const char* text, size_t len) {
+    if (symTable_) symTable_->CloseBlock();
+    return Token(text, len, '}');
+}
+
+int KoCLexer::Identifier(const char* text, size_t len) {
+    Count(text, len);
+    const std::string_view name(text, len);
+    KoVarItem* type = symTable_ ? symTable_->FindTypedef(name) : nullptr;
+    if (type) {
+        SetValue(new KoYYSTYPE(compiler_, line_, column_, type, false));
+        return kTokTypename;
+    }
+    SetValue(new KoYYSTYPE(compiler_, line_, column_, name, kTokIdentifier));
+    return kTokIdentifier;
+}
+
+int KoCLexer::Number(const char* text, size_t len) {
+    Count(text, len);
+    uint32_t value = 0;
+    uint32_t typeWord = 0;
+    KoNumberValue(std::string_view(text, len), value, typeWord);
+    SetValue(new KoYYSTYPE(compiler_, line_, column_, value, typeWord));
+    return kTokConstant;
+}
+
+int KoCLexer::BadOctal(const char* text, size_t len) {
+    Count(text, len);
+    const std::string token(text, len);
+    KoYYSTYPE at(compiler_, line_, column_, kKindEmpty);
+    at.ErrorText(token.c_str(), kMsgBadOctal);
+    const uint32_t value = ConvertDigits(std::string_view(text, len).substr(1), 8);
+    SetValue(new KoYYSTYPE(compiler_, line_, column_, value, KoTypeOfValue(value)));
+    return kTokConstant;
+}
+
+int KoCLexer::CharConstant(const char* text, size_t len) {
+    const int32_t startColumn = column_;
+    const int32_t startLine = line_;
+    Count(text, len);
+    const std::string token(text, len);
+    // Columns of each character of the constant, counted from its start.
+    auto columnOf = [&](size_t index) {
+        int32_t col = startColumn;
+        for (size_t i = 0; i <= index && i < len; ++i)
+            col = AdvanceColumn(col, text[i]);
+        return col;
+    };
+    auto badEscape = [&](size_t index) {
+        KoYYSTYPE at(compiler_, startLine, columnOf(index), kKindEmpty);
+        at.ErrorText(token.c_str(), kMsgBadEscape);
+    };
+
+    uint32_t packed = 0;
+    int elements = 0;
+    uint32_t single = 0;  // the value of a constant of one element
+    bool tooLong = false;
+    auto add = [&](uint32_t byteValue, bool plain) {
+        ++elements;
+        if (elements == 5) {
+            tooLong = true;
+            KoYYSTYPE at(compiler_, line_, column_, kKindEmpty);
+            at.ErrorText(token.c_str(), kMsgCharTooLong);
+        }
+        packed = (packed << 8) | (byteValue & 0xFF);
+        if (elements == 1) {
+            // A lone plain character keeps its sign; a lone escape its value.
+            single = plain ? static_cast<uint32_t>(static_cast<int32_t>(static_cast<int8_t>(byteValue)))
+                           : byteValue;
+        }
+    };
+
+    const size_t end = len - 1;  // index of the closing quote
+    size_t i = 1;
+    while (i < end && !tooLong) {
+        char c = text[i];
+        if (c != '\\') {
+            add(static_cast<unsigned char>(c), true);
+            ++i;
+            continue;
+        }
+        const size_t behind = i + 1;  // the character behind the backslash
+        char e = text[behind];
+        int simple = SimpleEscape(e);
+        if (simple >= 0) {
+            add(uint32_t(simple), false);
+            i = behind + 1;
+        } else if (e == 'x' || e == 'X') {
+            size_t j = behind + 1;
+            uint32_t v = 0;
+            int digits = 0;
+            while (j < end && digits < 2 && HexDigit(text[j]) >= 0) {
+                v = v * 16 + uint32_t(HexDigit(text[j]));
+                ++j;
+                ++digits;
+            }
+            if (digits == 0) badEscape(behind + 1);
+            add(v, false);
+            i = j;
+        } else if (e >= '0' && e <= '7') {
+            size_t j = behind;
+            uint32_t v = 0;
+            int digits = 0;
+            while (j < end && digits < 3 && text[j] >= '0' && text[j] <= '7') {
+                v = v * 8 + uint32_t(text[j] - '0');
+                ++j;
+                ++digits;
+            }
+            add(v, false);
+            i = j;
+        } else {
+            // The escape counts 0; the character is then read as a plain one.
+            badEscape(behind);
+            add(0, false);
+            i = behind;
+        }
+    }
+    const uint32_t value = elements == 1 ? single : packed;
+    SetValue(new KoYYSTYPE(compiler_, line_, column_, value, kTypeInt));
+    return kTokConstant;
+}
+
+int KoCLexer::StringConstant(const char* text, size_t len) {
+    Count(text, len);
+    std::string out;
+    out.reserve(len);
+    out += '"';
+    const size_t end = len - 1;
+    for (size_t i = 1; i < end; ++i) {
+        if (text[i] != '\\') {
+            out += text[i];
+            continue;
+        }
+        int simple = SimpleEscape(text[i + 1]);
+        if (simple >= 0) {
+            out += static_cast<char>(simple);
+        } else {
+            out += '\\';  // an unknown escape keeps the backslash, drops the character
+        }
+        ++i;
+    }
+    out += '"';
+    SetValue(new KoYYSTYPE(compiler_, line_, column_, std::string_view(out), kTokString));
+    return kTokString;
+}
+
+void KoCLexer::LineDirective(const char* text, size_t len) {
+    // "#line", one separator, the number, and optionally a blank and the name.
+    const std::string_view rest = std::string_view(text, len).substr(6);
+    size_t i = 0;
+    int64_t number = 0;
+    while (i < rest.size() && rest[i] >= '0' && rest[i] <= '9') {
+        number = number * 10 + (rest[i] - '0');
+        if (number > 0x7FFFFFFF) number = 0x7FFFFFFF;
+        ++i;
+    }
+    std::string name;
+    bool haveName = false;
+    if (i < rest.size() && rest[i] == ' ') {
+        std::string_view piece = rest.substr(i + 1);
+        if (piece.size() >= 2 && piece.front() == '"' && piece.back() == '"') {
+            // A quoted name is taken whole, its escapes resolved.
+            for (size_t k = 1; k + 1 < piece.size(); ++k) {
+                if (piece[k] == '\\' && k + 2 < piece.size()) ++k;
+                name += piece[k];
+            }
+        } else {
+            name.assign(piece.data(), piece.size());
+        }
+        haveName = true;
+    }
+    if (compiler_) {
+        compiler_->Line(static_cast<int>(number));
+        if (haveName) compiler_->File(name.c_str());
+    }
+}
+
+void KoCLexer::Invalid(const char* text, size_t len) {
+    std::string character(text, len);
+    KoYYSTYPE at(compiler_, line_, column_, kKindEmpty);
+    at.ErrorText(character.c_str(), kMsgInvalidChar);
+}

@@ -1,0 +1,82 @@
+// The NARV-C lexer: turns preprocessed text into tokens, each carrying a new
+// syntax-tree node, follows #line directives and tells the symbol table where
+// scope blocks open and close.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+#include "toolchain/compiler/kolexinput.h"
+
+class KoCompiler;
+class KoSymTable;
+class KoYYSTYPE;
+
+class KoCLexer {
+public:
+    KoCLexer();
+    KoCLexer(const KoCLexer&) = delete;
+    KoCLexer& operator=(const KoCLexer&) = delete;
+    ~KoCLexer();
+
+    // Binds the lexer to a compilation; false without compiler or symbol table,
+    // or when the scanner cannot be set up.
+    bool create(KoCompiler* compiler);
+    // Opens the source file; false with 1076 (the name, no position).
+    bool OpenFile(const char* name);
+    // Scans a text in memory.
+    void OpenText(std::string_view text);
+    // Closes the input; false with 1076 (no text) after a read error.
+    bool CloseInput();
+
+    // The next token; `value` receives its node (owned by the caller), or none
+    // at the end of the input. Returns 0 at the end, and for ever after the
+    // scanner failed.
+    int Lex(KoYYSTYPE*& value);
+
+    // Sets the current line number (the count of line feeds read).
+    void SetLine(int32_t line) { line_ = line; }
+    int32_t GetLine() const { return line_; }
+    int32_t GetColumn() const { return column_; }
+    bool AtEnd() const { return endOfInput_; }
+    // The largest buffer the scanner may grow to (a token longer than this
+    // fails the compilation with a message).
+    void SetBufferLimit(size_t bytes) { bufferLimit_ = bytes; }
+    size_t BufferLimit() const { return bufferLimit_; }
+
+    // Rule actions of the generated scanner.
+    void Count(const char* text, size_t len);
+    int Token(const char* text, size_t len, int code);
+    int TokenKind(const char* text, size_t len, int code, int kind);
+    int OpenBrace(const char* text, size_t len);
+    int CloseBrace(const char* text, size_t len);
+    int Identifier(const char* text, size_t len);
+    int Number(const char* text, size_t len);
+    int BadOctal(const char* text, size_t len);
+    int CharConstant(const char* text, size_t len);
+    int StringConstant(const char* text, size_t len);
+    void LineDirective(const char* text, size_t len);
+    void Invalid(const char* text, size_t len);
+    void SetEnd() { endOfInput_ = true; }
+    size_t ReadInput(char* buf, size_t max) { return input_.Read(buf, max); }
+
+private:
+    void SetValue(KoYYSTYPE* node);
+
+    int32_t column_ = 0;
+    KoCompiler* compiler_ = nullptr;
+    KoSymTable* symTable_ = nullptr;
+    bool endOfInput_ = false;
+    bool failed_ = false;
+    int32_t line_ = 1;
+    void* scanner_ = nullptr;
+    KoYYSTYPE* value_ = nullptr;
+    KoLexInput input_;
+    size_t bufferLimit_ = size_t(64) << 20;
+};
+
+// Number typing: the value of a number text and its type word.
+void KoNumberValue(std::string_view text, uint32_t& value, uint32_t& typeWord);
+// The type word of a value alone (int and its size and sign).
+uint32_t KoTypeOfValue(uint32_t value);

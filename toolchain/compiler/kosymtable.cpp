@@ -1,0 +1,360 @@
+// The symbol table's life cycle, blocks, temporaries, jump stack, labels and
+// the pending declarations.
+#include "toolchain/compiler/kosymtable.h"
+
+#include <new>
+#include <string>
+
+#include "toolchain/compiler/koblockitem.h"
+#include "toolchain/compiler/kocodegen.h"
+#include "toolchain/compiler/kocompiler.h"
+#include "toolchain/compiler/kowords.h"
+#include "toolchain/compiler/koyystype.h"
+
+namespace {
+
+constexpr uint16_t kMsgLabelDefined = 1056;
+constexpr uint16_t kMsgLabelUndefined = 1063;
+constexpr uint16_t kMsgNoMemory = 1064;
+constexpr uint16_t kMsgLabelStack = 1065;
+constexpr uint16_t kMsgLabelUnused = 1066;
+constexpr uint16_t kMsgInternal = 1090;
+constexpr uint16_t kMsgVariableUnused = 1092;
+constexpr uint16_t kMsgFunctionUnused = 1106;
+
+constexpr int32_t kKindSwitchStatement = 315;
+constexpr int32_t kKindWhileStatement = 316;
+constexpr int32_t kKindForStatement = 318;
+
+}  // namespace
+
+KoSymTable::KoSymTable(KoCompiler* compiler) : compiler(compiler), labels_(new KoSymTree<KoLabItem>(true)) {}
+
+KoSymTable::~KoSymTable() {
+    pendingFunctions_.Release();
+    pendingVariables_.Release();
+    freeTemps_.clear();
+    for (KoJump* jump : jumps_)
+        delete jump;
+    jumps_.clear();
+    delete labels_;
+    labels_ = nullptr;
+    for (KoLabItem* label : orphans_)
+        delete label;
+    orphans_.clear();
+    delete inlineBlocks;
+    inlineBlocks = nullptr;
+    delete rootBlock;
+    rootBlock = nullptr;
+    currentBlock = nullptr;
+    functions.Clear();
+    globals.Clear();
+    globalTypedefs.Clear();
+}
+
+void KoSymTable::UnqueueBlock(KoBlockItem* block) {
+    if (!block) return;
+    block->vars.ForEach([&](KoVarItem* item) { pendingVariables_.Remove(item); });
+    block->typedefs.ForEach([&](KoVarItem* item) { pendingVariables_.Remove(item); });
+    for (KoBlockItem* child : block->children)
+        UnqueueBlock(child);
+}
+
+void KoSymTable::EndFunction() {
+    if (currentFunction && (currentFunction->storageWord & kStoreInline)) {
+        currentFunction->SetInlineLabels(labels_);
+        labels_ = new KoSymTree<KoLabItem>(true);
+        currentFunction->SetInlineBlocks(rootBlock);
+        rootBlock = nullptr;
+        labelBase_ = labelCounter_;
+    } else {
+        labels_->Clear();
+        UnqueueBlock(rootBlock);
+        delete rootBlock;
+        rootBlock = nullptr;
+        labelCounter_ = labelBase_;  // the next function numbers its labels from here again
+    }
+    for (KoLabItem* label : orphans_)
+        delete label;
+    orphans_.clear();
+    delete inlineBlocks;
+    inlineBlocks = nullptr;
+    freeTemps_.clear();
+    for (KoJump* jump : jumps_)
+        delete jump;
+    jumps_.clear();
+    currentFunction = nullptr;
+    currentBlock = nullptr;
+    blockCounter = 0;
+    nestingLevel = 0;
+    callCount = 0;
+    stringCounter = 0;
+    temporaryCounter = 0;
+}
+
+void KoSymTable::OpenBlock() {
+    ++blockCounter;
+    ++nestingLevel;
+    KoBlockItem* block = new KoBlockItem(currentBlock, blockCounter, nestingLevel, true);
+    if (currentBlock) {
+        currentBlock->AddChild(block);
+    } else if (rootBlock) {
+        block->parent = rootBlock;
+        rootBlock->AddChild(block);
+    } else {
+        rootBlock = block;
+    }
+    currentBlock = block;
+}
+
+void KoSymTable::CloseBlock() {
+    --nestingLevel;
+    if (!currentBlock) return;
+    currentBlock->MakeNamesUnique();
+    if (currentBlock->parent) currentBlock = currentBlock->parent;
+}
+
+void KoSymTable::ReleaseTemporary(KoVarItem* item) {
+    if (!item || !item->IsTemporary()) return;
+    freeTemps_.emplace(item->serial, item);
+}
+
+KoVarItem* KoSymTable::TakeFreeTemporary(uint32_t typeWord) {
+    for (auto it = freeTemps_.begin(); it != freeTemps_.end(); ++it) {
+        if (it->second->typeWord == typeWord) {
+            KoVarItem* item = it->second;
+            freeTemps_.erase(it);
+            return item;
+        }
+    }
+    return nullptr;
+}
+
+KoVarItem* KoSymTable::NewTemporary(uint32_t typeWord) {
+    if (KoVarItem* item = TakeFreeTemporary(typeWord)) return item;
+    std::string name;
+    do {
+        name = "@t" + std::to_string(temporaryCounter++);
+    } while (FindLocal(name));
+    KoVarItem* item = new KoVarItem(compiler, name, typeWord, kAreaLocal, 0, true);
+    item->serial = NextSerial();
+    return AddLocal(item, nullptr);
+}
+
+KoVarItem* KoSymTable::NewString(int32_t length) {
+    if (length == 0) return nullptr;
+    const std::string name = "@s" + std::to_string(stringCounter++);
+    KoVarItem* item = new KoVarItem(compiler, name, kTypeArray | kTypeChar | kTypeSigned, kAreaLocal,
+                                    kStoreStatic | kStoreConst, false);
+    item->SetDimension(length);
+    return AddLocal(item, nullptr);
+}
+
+KoVarItem* KoSymTable::FindLocal(std::string_view name) const {
+    const KoBlockItem* block = currentBlock ? currentBlock : rootBlock;
+    return block ? block->FindVariable(name) : nullptr;
+}
+
+KoVarItem* KoSymTable::FindGlobal(std::string_view name) const {
+    return globals.Find(name);
+}
+
+KoVarItem* KoSymTable::FindTypedef(std::string_view name) const {
+    const KoBlockItem* block = currentBlock ? currentBlock : rootBlock;
+    if (block) {
+        if (KoVarItem* item = block->FindTypedef(name)) return item;
+    }
+    return globalTypedefs.Find(name);
+}
+
+KoFuncItem* KoSymTable::FindFunction(std::string_view name) const {
+    return functions.Find(name);
+}
+
+void KoSymTable::ReportAt(const KoYYSTYPE* node, const std::string& name, uint16_t number, bool warning) {
+    if (node) {
+        if (warning) {
+            node->WarningText(name.c_str(), number);
+        } else {
+            node->ErrorText(name.c_str(), number);
+        }
+    } else if (compiler) {
+        if (warning) {
+            compiler->WarningText(name.c_str(), number);
+        } else {
+            compiler->ErrorText(name.c_str(), number);
+        }
+    }
+}
+
+KoLabItem* KoSymTable::ReferenceLabel(KoYYSTYPE* node) {
+    KoLabItem* made = new KoLabItem(node);
+    if (KoLabItem* held = labels_->Find(made->name)) {
+        delete made;
+        held->AddJump(node);
+        return held;
+    }
+    labels_->Add(made);
+    made->AddJump(node);
+    return made;
+}
+
+KoLabItem* KoSymTable::ReferenceGeneratedLabel(KoLabItem* label, KoYYSTYPE* node) {
+    if (!label) return nullptr;
+    if (KoLabItem* held = labels_->Find(label->name)) {
+        held->AddJump(node);
+        return held;
+    }
+    label->AddJump(node);
+    labels_->Add(label);
+    return label;
+}
+
+KoLabItem* KoSymTable::DefineLabel(KoYYSTYPE* node) {
+    KoLabItem* made = new KoLabItem(node);
+    if (KoLabItem* held = labels_->Find(made->name)) {
+        KoLabItem* result = nullptr;
+        if (held->IsDefined()) {
+            if (!held->IsGenerated() && node) node->ErrorName(kMsgLabelDefined);
+        } else {
+            held->flags |= KoLabItem::kDefined;
+            result = held;
+        }
+        delete made;
+        return result;
+    }
+    made->flags |= KoLabItem::kDefined;
+    labels_->Add(made);
+    return made;
+}
+
+KoLabItem* KoSymTable::DefineGeneratedLabel(KoLabItem* label) {
+    if (!label) return nullptr;
+    KoLabItem* held = labels_->Find(label->name);
+    if (!held) {
+        label->flags |= KoLabItem::kDefined;
+        labels_->Add(label);
+        return label;
+    }
+    KoLabItem* result = nullptr;
+    if (held->IsDefined()) {
+        ReportAt(nullptr, label->name, kMsgLabelDefined, false);
+    } else {
+        held->flags |= KoLabItem::kDefined;
+        result = held;
+    }
+    if (held != label) {
+        ReturnLabelNumber(label->number);
+        delete label;
+    }
+    return result;
+}
+
+void KoSymTable::AddLabel(KoLabItem* label) {
+    if (!label) return;
+    if (KoLabItem* held = labels_->Find(label->name)) {
+        ReportAt(nullptr, label->name, kMsgLabelDefined, false);
+        if (held != label) orphans_.push_back(label);  // still referenced by the caller
+        return;
+    }
+    labels_->Add(label);
+}
+
+void KoSymTable::CheckLabels(const KoYYSTYPE* node) {
+    labels_->ForEach([&](KoLabItem* label) {
+        const bool jumped = label->HasJumps();
+        if (label->IsDefined() && !jumped) {
+            if (!(label->flags & (KoLabItem::kGenerated | KoLabItem::kInlineAsm))) {
+                ReportAt(node, label->name, kMsgLabelUnused, true);
+            }
+        } else if (jumped && !label->IsDefined()) {
+            ReportAt(node, label->name, kMsgLabelUndefined, false);
+        }
+    });
+}
+
+void KoSymTable::ReturnLabelNumber(int32_t number) {
+    // Only the newest number comes back, so that no two labels share one.
+    if (number >= 0 && number == labelCounter_ - 1) --labelCounter_;
+}
+
+KoLabItem* KoSymTable::PushJmp(int32_t kind) {
+    try {
+        KoJump* jump = new KoJump(compiler, kind);
+        jumps_.push_back(jump);
+        for (KoLabItem*& slot : jump->labels) {
+            slot = KoLabItem::NewGenerated(compiler);
+            AddLabel(slot);
+        }
+        return jump->labels[3];
+    } catch (const std::bad_alloc&) {
+        ReportAt(nullptr, "PushJmp", kMsgNoMemory, false);
+        return nullptr;
+    }
+}
+
+void KoSymTable::PopJmp(int32_t kind) {
+    if (jumps_.empty()) return;
+    KoJump* jump = jumps_.back();
+    jumps_.pop_back();
+    if (jump->kind != kind) ReportAt(nullptr, "PopJmp", kMsgLabelStack, false);
+    delete jump;
+}
+
+KoLabItem* KoSymTable::GetJumpLabel(int32_t n) const {
+    if (jumps_.empty() || n < 1 || n > 4) return nullptr;
+    return jumps_.back()->labels[n - 1];
+}
+
+KoLabItem* KoSymTable::BreakLabel() const {
+    for (auto it = jumps_.rbegin(); it != jumps_.rend(); ++it) {
+        if ((*it)->kind >= kKindSwitchStatement && (*it)->kind <= kKindForStatement) return (*it)->labels[2];
+    }
+    return nullptr;
+}
+
+KoLabItem* KoSymTable::ContinueLabel() const {
+    for (auto it = jumps_.rbegin(); it != jumps_.rend(); ++it) {
+        if ((*it)->kind >= kKindWhileStatement && (*it)->kind <= kKindForStatement) return (*it)->labels[3];
+    }
+    return nullptr;
+}
+
+void KoSymTable::QueueVariable(KoVarItem* item) {
+    if (!item || !(item->storageWord & kStoreExtern)) return;
+    if (!pendingVariables_.Add(item) && compiler) compiler->Error(kMsgInternal);
+}
+
+void KoSymTable::QueueFunction(KoFuncItem* item) {
+    if (!item || !(item->storageWord & kStoreExtern)) return;
+    if (!pendingFunctions_.Add(item) && compiler) compiler->Error(kMsgInternal);
+}
+
+void KoSymTable::Unqueue(const KoVarItem* item) {
+    if (item) pendingVariables_.Remove(item);
+}
+
+void KoSymTable::WritePending() {
+    KoCodeGen* emitter = compiler ? compiler->CodeGen() : nullptr;
+    pendingVariables_.ForEach([&](KoVarItem* item) {
+        if (emitter) emitter->OutExternVariable(item);
+    });
+    pendingVariables_.Release();
+    pendingFunctions_.ForEach([&](KoFuncItem* item) {
+        if (emitter) emitter->OutFunctionDeclaration(item);
+    });
+    pendingFunctions_.Release();
+}
+
+void KoSymTable::CheckUnused() {
+    globals.ForEach([&](KoVarItem* item) {
+        if ((item->storageWord & kStoreStatic) && !item->IsUsed()) {
+            ReportAt(nullptr, item->name, kMsgVariableUnused, true);
+        }
+    });
+    functions.ForEach([&](KoFuncItem* item) {
+        if ((item->storageWord & kStoreStatic) && !item->IsUsed()) {
+            ReportAt(nullptr, item->name, kMsgFunctionUnused, true);
+        }
+    });
+}

@@ -1,0 +1,382 @@
+// Construction, ownership, binding and chains of syntax-tree nodes.
+#include "toolchain/compiler/koyystype.h"
+
+#include "toolchain/compiler/kocompiler.h"
+#include "toolchain/compiler/kofuncitem.h"
+#include "toolchain/compiler/kolabitem.h"
+#include "toolchain/compiler/kosymtable.h"
+#include "toolchain/compiler/kotypes.h"
+#include "toolchain/compiler/kovaritem.h"
+
+namespace {
+
+constexpr uint16_t kMsgInvalidVariable = 1052;
+constexpr uint16_t kMsgTaskCalled = 1118;
+
+bool IsLabelKind(int32_t kind) {
+    return kind >= kKindLabel && kind <= kKindJump;
+}
+
+}  // namespace
+
+KoYYSTYPE::KoYYSTYPE(KoCompiler* compiler) : compiler(compiler) {}
+
+KoYYSTYPE::KoYYSTYPE(KoCompiler* compiler, int32_t line, int32_t column, int32_t kind)
+    : compiler(compiler), kind(kind), line(line), column(column) {}
+
+KoYYSTYPE::KoYYSTYPE(KoCompiler* compiler, int32_t line, int32_t column, std::string_view text, int32_t kind)
+    : compiler(compiler), kind(kind), line(line), column(column), name_(text), ownsName_(true) {}
+
+KoYYSTYPE::KoYYSTYPE(KoCompiler* compiler, int32_t line, int32_t column, uint32_t value, uint32_t typeWord)
+    : compiler(compiler), kind(kTokConstant), line(line), column(column), value(value), typeWord(typeWord) {}
+
+KoYYSTYPE::KoYYSTYPE(KoCompiler* compiler, int32_t line, int32_t column, KoVarItem* item, bool keep)
+    : compiler(compiler), line(line), column(column) {
+    SetVariable(item, keep);
+}
+
+KoYYSTYPE::KoYYSTYPE(const KoYYSTYPE* at) {
+    CopyPosition(at);
+}
+
+KoYYSTYPE::KoYYSTYPE(const KoYYSTYPE* at, int32_t kind) : kind(kind) {
+    CopyPosition(at);
+}
+
+KoYYSTYPE::KoYYSTYPE(const KoYYSTYPE* at, std::string_view text, int32_t kind)
+    : kind(kind), name_(text), ownsName_(true) {
+    CopyPosition(at);
+}
+
+KoYYSTYPE::KoYYSTYPE(const KoYYSTYPE* at, uint32_t value, uint32_t typeWord)
+    : kind(kTokConstant), value(value), typeWord(typeWord) {
+    CopyPosition(at);
+}
+
+KoYYSTYPE::KoYYSTYPE(const KoYYSTYPE* at, KoVarItem* item, bool keep) {
+    CopyPosition(at);
+    SetVariable(item, keep);
+}
+
+void KoYYSTYPE::CopyPosition(const KoYYSTYPE* at) {
+    if (!at) return;
+    compiler = at->compiler;
+    line = at->line;
+    column = at->column;
+}
+
+KoYYSTYPE::KoYYSTYPE(const KoYYSTYPE& other) {
+    // One node with its operands; the next chain is copied node by node below
+    // so that long statement chains need no deep recursion.
+    auto copyOne = [](KoYYSTYPE* to, const KoYYSTYPE& from) {
+        to->compiler = from.compiler;
+        to->kind = from.kind;
+        to->line = from.line;
+        to->column = from.column;
+        to->value = from.value;
+        to->var = from.var;
+        to->func = from.func;
+        to->assigned = from.assigned;
+        to->classWord = from.classWord;
+        to->typeWord = from.typeWord;
+        to->storageWord = from.storageWord;
+        to->areaWord = from.areaWord;
+        to->opFlags = from.opFlags;
+        to->name_ = from.name_;
+        to->ownsName_ = from.ownsName_;
+        if (from.label_) {
+            to->label_ = from.label_;
+            to->label_->Bind(to);
+        }
+        if (from.dims) to->dims = new KoDimList(*from.dims);
+        if (from.left) to->left = new KoYYSTYPE(*from.left);
+        if (from.right) to->right = new KoYYSTYPE(*from.right);
+    };
+    copyOne(this, other);
+    KoYYSTYPE* tail = this;
+    for (const KoYYSTYPE* p = other.next; p; p = p->next) {
+        KoYYSTYPE* node = new KoYYSTYPE(compiler);
+        tail->next = node;
+        copyOne(node, *p);
+        tail = node;
+    }
+}
+
+KoYYSTYPE::~KoYYSTYPE() {
+    KoYYSTYPE* chain = next;
+    next = nullptr;
+    while (chain) {
+        KoYYSTYPE* after = chain->next;
+        chain->next = nullptr;
+        delete chain;
+        chain = after;
+    }
+    delete right;
+    delete left;
+    delete dims;
+    if (label_) label_->Unbind(this);
+}
+
+void KoYYSTYPE::ClearValue() {
+    if (label_) label_->Unbind(this);
+    label_ = nullptr;
+    jumpMember_ = false;
+    var = nullptr;
+    func = nullptr;
+    value = 0;
+}
+
+void KoYYSTYPE::SetKind(int32_t newKind) {
+    if (ownsName_) {
+        name_.clear();
+        ownsName_ = false;
+    }
+    if (label_ && !IsLabelKind(newKind)) ClearValue();
+    kind = newKind;
+}
+
+void KoYYSTYPE::SetName(std::string_view newName) {
+    ClearValue();
+    kind = kTokIdentifier;
+    name_.assign(newName.data(), newName.size());
+    ownsName_ = true;
+}
+
+void KoYYSTYPE::SetConstant(uint32_t newValue) {
+    SetKind(kTokConstant);
+    ClearValue();
+    value = newValue;
+}
+
+void KoYYSTYPE::SetVariable(KoVarItem* item, bool keep) {
+    SetKind(kKindVarRef);
+    ClearValue();
+    classWord = kClassVariable;
+    var = item;
+    if (item && !keep) {
+        typeWord = item->typeWord;
+        storageWord = item->storageWord;
+        areaWord = item->areaWord;
+    }
+}
+
+void KoYYSTYPE::UseVariable(KoVarItem* item, bool keep) {
+    if (item) SetVariable(item, keep);
+    if (kind == kTokIdentifier) Resolve();
+    if (kind == kKindVarRef) kind = kKindVarArg;
+}
+
+void KoYYSTYPE::SetOperand(KoVarItem* item) {
+    if (label_) ClearValue();
+    func = nullptr;
+    classWord = kClassOperand;
+    var = item;
+    if (item) {
+        typeWord = item->typeWord;
+        storageWord = item->storageWord;
+        areaWord = item->areaWord;
+    }
+}
+
+void KoYYSTYPE::SetTemporary(KoVarItem* item) {
+    SetKind(kKindTemporary);
+    SetOperand(item);
+    if (item) item->SetInitialized();
+}
+
+void KoYYSTYPE::SetFunction(KoFuncItem* item) {
+    SetKind(kKindFuncRef);
+    ClearValue();
+    classWord = kClassFunction;
+    func = item;
+    if (item) {
+        storageWord = item->storageWord;
+        opFlags =
+            (opFlags & ~(kRoutineTask | kRoutineProc)) | (item->kindWord & (kRoutineTask | kRoutineProc));
+    }
+}
+
+void KoYYSTYPE::SetCall() {
+    classWord = kClassFunction;
+    if (kind == kTokIdentifier) Resolve();
+    if (kind != kKindFuncRef || !func) return;
+    kind = kKindCall;
+    func->SetUsed();
+    if (!(storageWord & kStoreInline) && compiler && compiler->SymTable()) ++compiler->SymTable()->callCount;
+    if (opFlags & kRoutineTask) ErrorName(kMsgTaskCalled);
+}
+
+void KoYYSTYPE::BindLabel(KoLabItem* label, int32_t newKind) {
+    SetKind(newKind);
+    var = nullptr;
+    func = nullptr;
+    if (label_ != label) {
+        if (label_) label_->Unbind(this);
+        label_ = label;
+        jumpMember_ = false;
+        if (label) label->Bind(this);
+    }
+}
+
+void KoYYSTYPE::SetLabel(KoLabItem* label) {
+    BindLabel(label, kKindLabel);
+}
+void KoYYSTYPE::SetFalseExit(KoLabItem* label) {
+    BindLabel(label, kKindFalseExit);
+}
+void KoYYSTYPE::SetTrueExit(KoLabItem* label) {
+    BindLabel(label, kKindTrueExit);
+}
+void KoYYSTYPE::SetJump(KoLabItem* label) {
+    BindLabel(label, kKindJump);
+}
+
+void KoYYSTYPE::SetAssignedItem(KoVarItem* item) {
+    assigned = item;
+}
+
+KoYYSTYPE* KoYYSTYPE::Last() {
+    KoYYSTYPE* p = this;
+    while (p->next)
+        p = p->next;
+    return p;
+}
+
+KoYYSTYPE* KoYYSTYPE::Append(KoYYSTYPE* chain) {
+    if (chain && chain != this) Last()->next = chain;
+    return chain;
+}
+
+KoYYSTYPE* KoYYSTYPE::Concat(KoYYSTYPE* chain) {
+    Append(chain);
+    return this;
+}
+
+void KoYYSTYPE::InsertAfter(KoYYSTYPE* chain) {
+    if (!chain) return;
+    chain->Last()->next = next;
+    next = chain;
+}
+
+KoYYSTYPE* KoYYSTYPE::FindFalseExit() {
+    for (KoYYSTYPE* p = this; p; p = p->next) {
+        if (p->kind == kKindFalseExit) return p;
+    }
+    return nullptr;
+}
+
+KoYYSTYPE* KoYYSTYPE::FindTrueExit() {
+    for (KoYYSTYPE* p = this; p; p = p->next) {
+        if (p->kind == kKindTrueExit) return p;
+    }
+    return nullptr;
+}
+
+void KoYYSTYPE::ExpandTypedef() {
+    if (kind != kKindVarRef || !var || !(var->storageWord & kStoreTypedef)) return;
+    KoVarItem* type = var;
+    typeWord = type->typeWord;
+    storageWord = type->storageWord & ~kStoreTypedef;
+    areaWord = type->areaWord & ~(kAreaLocal | kAreaGlobal);
+    if ((type->typeWord & kTypeArray) && type->dims) {
+        delete dims;
+        dims = new KoDimList(*type->dims);
+        typeWord |= kTypeArray;
+    }
+    SetName(type->name);
+    classWord = kClassOwnsName;
+}
+
+void KoYYSTYPE::CheckTypeWord() {
+    const uint32_t t = typeWord;
+    const bool bad = ((t & kTypeInt) && (t & kTypeChar)) || ((t & kType16) && (t & kType32)) ||
+                     ((t & kTypeUnsigned) && (t & kTypeSigned)) ||
+                     ((t & (kType16 | kType32)) && (t & kTypeChar)) || ((t & kTypeVoid) && (t & 0x7E));
+    if (bad) ErrorName(kMsgInvalidVariable);
+    if (!(storageWord & kStoreTypedef)) typeWord = CommonType(this, nullptr);
+}
+
+void KoYYSTYPE::MergeAttributes(KoYYSTYPE* a, KoYYSTYPE* b) {
+    uint32_t words[4] = {0, 0, 0, 0};
+    for (KoYYSTYPE* n : {a, b}) {
+        if (!n) continue;
+        words[0] |= n->typeWord;
+        words[1] |= n->storageWord;
+        words[2] |= n->areaWord;
+        words[3] |= n->opFlags;
+    }
+    typeWord = words[0];
+    storageWord = words[1];
+    areaWord = words[2];
+    opFlags = words[3];
+    for (KoYYSTYPE* n : {a, b}) {
+        if (!n || n == this || !(n->classWord & kClassOwnsName) || !(n->typeWord & kTypeArray) || !n->dims)
+            continue;
+        KoDimList* moved = n->dims;
+        n->dims = nullptr;
+        AppendDimensions(moved, true);
+    }
+}
+
+void KoYYSTYPE::AddIndex(KoYYSTYPE* entry, bool arrayMark) {
+    if (arrayMark) typeWord |= kTypeArray;
+    if (entry && entry->kind != kTokConstant) {
+        entry->Resolve();
+        entry->opFlags |= kOpPrepared;
+        entry->MarkUsed();
+        if (entry->next) {
+            KoYYSTYPE* chain = entry->next;
+            entry->next = nullptr;
+            if (entry->left) {
+                entry->left->Append(chain);
+            } else if (entry->right) {
+                entry->right->Append(chain);
+            } else {
+                entry->left = chain;
+            }
+        }
+    }
+    if (!dims) dims = new KoDimList();
+    dims->Add(entry);
+}
+
+void KoYYSTYPE::SetConstantIndex(int32_t offset) {
+    typeWord |= kTypeArray;
+    if (!dims) dims = new KoDimList();
+    if (offset < 0) {
+        dims->state = KoDimList::kOpen;
+        dims->product = 0;
+    } else {
+        dims->product = offset;
+    }
+}
+
+void KoYYSTYPE::SetDimensionCount(int32_t count) {
+    typeWord |= kTypeArray;
+    if (!dims) dims = new KoDimList();
+    dims->count = count;
+}
+
+void KoYYSTYPE::AppendDimensions(KoDimList* other, bool arrayMark) {
+    if (arrayMark) typeWord |= kTypeArray;
+    if (!other) return;
+    if (!dims) {
+        dims = other;
+        return;
+    }
+    dims->Append(*other);
+    delete other;
+}
+
+void KoYYSTYPE::CopyDimensions(const KoYYSTYPE* other) {
+    if (!other || !other->dims || other == this) return;
+    KoDimList* copy = new KoDimList(*other->dims);
+    delete dims;
+    dims = copy;
+}
+
+void KoYYSTYPE::MarkUsed() {
+    if ((kind == kKindVarRef || kind == kKindVarArg || (classWord & kClassOperand)) && var) var->SetUsed();
+    if (kind == kKindTemporary && left) left->MarkUsed();
+    if (kind == kKindFuncRef && func) func->SetUsed();
+}

@@ -1,0 +1,234 @@
+// Declaration checks and the entering of locals, globals and functions.
+#include <bit>
+#include <string>
+
+#include "toolchain/compiler/koblockitem.h"
+#include "toolchain/compiler/kocompiler.h"
+#include "toolchain/compiler/kosymtable.h"
+#include "toolchain/compiler/kowords.h"
+#include "toolchain/compiler/koyystype.h"
+
+namespace {
+
+constexpr uint16_t kMsgLocalOrGlobal = 1043;
+constexpr uint16_t kMsgExternStatic = 1044;
+constexpr uint16_t kMsgDataGroup = 1045;
+constexpr uint16_t kMsgImportConst = 1073;
+constexpr uint16_t kMsgUnsignedInt = 1074;
+constexpr uint16_t kMsgFunctionDefined = 1082;
+constexpr uint16_t kMsgVariableDefined = 1083;
+constexpr uint16_t kMsgOneModifier = 1086;
+constexpr uint16_t kMsgTaskSignature = 1087;
+constexpr uint16_t kMsgAutoOutside = 1107;
+constexpr uint16_t kMsgRegisterOutside = 1108;
+constexpr uint16_t kMsgInitNoinit = 1110;
+constexpr uint16_t kMsgNoinitGlobal = 1111;
+constexpr uint16_t kMsgStaticNotAllowed = 1114;
+constexpr uint16_t kMsgInlineNotAllowed = 1115;
+constexpr uint16_t kMsgImportOnly = 1128;
+
+constexpr uint32_t kUnsignedInt = kTypeInt | kType16 | kTypeUnsigned;
+
+bool HasName(const KoYYSTYPE* node) {
+    return node->kind == kTokIdentifier && node->OwnsName() && !node->Name().empty();
+}
+
+}  // namespace
+
+void KoSymTable::DestroyVariable(KoVarItem* item) {
+    Unqueue(item);
+    delete item;
+}
+
+void KoSymTable::CheckDeclaration(KoVarItem* item, const KoYYSTYPE* node) {
+    if (!item) return;
+    auto report = [&](uint16_t number) {
+        if (node) {
+            node->Error(number);
+        } else if (compiler) {
+            compiler->Error(number);
+        }
+    };
+    uint32_t& storage = item->storageWord;
+    uint32_t& area = item->areaWord;
+    if ((storage & kStoreInline) && !(storage & kStoreInlineResult)) report(kMsgInlineNotAllowed);
+    if ((area & (kAreaLocal | kAreaGlobal)) == (kAreaLocal | kAreaGlobal)) report(kMsgLocalOrGlobal);
+    if ((storage & (kStoreExtern | kStoreStatic)) == (kStoreExtern | kStoreStatic)) report(kMsgExternStatic);
+    if (storage & kStoreNoinit) {
+        if (storage & kStoreInit) report(kMsgInitNoinit);
+        if (area & ~kAreaGlobal) report(kMsgNoinitGlobal);
+    }
+    const uint32_t scope = area & (kAreaLocal | kAreaGlobal);
+    area &= ~(kAreaLocal | kAreaGlobal);
+    if (area & kAreaResources) {
+        if ((storage & (kStoreExtern | kStoreConst)) != (kStoreExtern | kStoreConst)) {
+            const bool hadConst = (storage & kStoreConst) != 0;
+            storage |= kStoreConst;
+            item->typeWord = kUnsignedInt;
+            report(hadConst ? kMsgImportOnly : kMsgImportConst);
+        }
+        if (item->typeWord & ~kUnsignedInt) {
+            item->typeWord = kUnsignedInt;
+            report(kMsgUnsignedInt);
+        }
+        return;  // a resource identifier keeps neither local nor global
+    }
+    if (std::popcount(area & (kAreaStatus | kAreaDblock | kAreaParam | kAreaArgument)) > 1)
+        report(kMsgDataGroup);
+    area |= scope;
+}
+
+bool KoSymTable::DeclareLocals(KoYYSTYPE* declarators) {
+    bool any = false;
+    int32_t unnamed = 0;
+    for (KoYYSTYPE* node = declarators; node; node = node->next) {
+        if (!(node->classWord & kClassVariable)) continue;
+        if (!HasName(node) && node->kind != kKindVarRef && (node->areaWord & kAreaParam)) {
+            node->SetName("@p" + std::to_string(++unnamed));
+        }
+        node->storageWord |= kStoreAuto;
+        node->CheckTypeWord();
+        KoVarItem* item = new KoVarItem(compiler, node);
+        if (node->right) item->SetInitialized();
+        if (KoVarItem* entered = AddLocal(item, node)) {
+            node->SetVariable(entered);
+            any = true;
+        }
+    }
+    return any;
+}
+
+KoVarItem* KoSymTable::AddLocal(KoVarItem* item, const KoYYSTYPE* node) {
+    if (!item) return nullptr;
+    CheckDeclaration(item, node);
+    if (!currentBlock) {
+        if (!rootBlock) rootBlock = new KoBlockItem(nullptr, blockCounter, nestingLevel, true);
+        currentBlock = rootBlock;
+    }
+    const std::string name = item->name;
+    // An item that its constructor queued leaves the queue if it is destroyed.
+    const bool wasPending = IsPending(item);
+    Unqueue(item);
+    KoVarItem* entered = (item->storageWord & kStoreTypedef) ? currentBlock->AddTypedef(item)
+                                                             : currentBlock->AddVariable(item);
+    if (entered == item && wasPending) QueueVariable(item);
+    if (!entered) {
+        if (node) {
+            node->ErrorName(kMsgVariableDefined);
+        } else if (compiler) {
+            compiler->ErrorText(name.c_str(), kMsgVariableDefined);
+        }
+    }
+    return entered;
+}
+
+bool KoSymTable::AddInlineBlocks(KoBlockItem* blocks) {
+    if (!inlineBlocks) inlineBlocks = new KoBlockItem(nullptr, 0, 0, false);
+    inlineBlocks->AddChild(blocks);
+    return true;
+}
+
+bool KoSymTable::DeclareGlobals(KoYYSTYPE* declarators) {
+    bool any = false;
+    int32_t unnamed = 0;
+    for (KoYYSTYPE* node = declarators; node; node = node->next) {
+        if (!(node->classWord & kClassVariable)) continue;
+        if (!HasName(node) && node->kind != kKindVarRef && (node->areaWord & kAreaParam)) {
+            node->SetName("@p" + std::to_string(++unnamed));
+        }
+        if (node->storageWord & kStoreAuto) node->ErrorName(kMsgAutoOutside);
+        if (node->storageWord & kStoreRegister) node->ErrorName(kMsgRegisterOutside);
+        node->CheckTypeWord();
+        KoVarItem* item = new KoVarItem(compiler, node);
+        if (KoVarItem* entered = AddGlobal(item, node)) {
+            node->SetVariable(entered);
+            any = true;
+        }
+    }
+    return any;
+}
+
+KoVarItem* KoSymTable::AddGlobal(KoVarItem* item, const KoYYSTYPE* node) {
+    if (!item) return nullptr;
+    CheckDeclaration(item, node);
+    const std::string name = item->name;
+    auto reject = [&](uint16_t number) -> KoVarItem* {
+        if (node) {
+            node->ErrorName(number);
+        } else if (compiler) {
+            compiler->ErrorText(name.c_str(), number);
+        }
+        DestroyVariable(item);
+        return nullptr;
+    };
+    if (FindFunction(name)) return reject(kMsgFunctionDefined);
+    if (KoVarItem* earlier = globals.Find(name)) {
+        if (item->IsSameDeclaration(earlier) && ((item->storageWord | earlier->storageWord) & kStoreExtern)) {
+            if (!(item->storageWord & kStoreExtern) && (earlier->storageWord & kStoreExtern)) {
+                // The definition completes the import: no EXTERN line for it any more.
+                earlier->storageWord &= ~kStoreExtern;
+                Unqueue(earlier);
+            }
+            DestroyVariable(item);
+            return earlier;
+        }
+        return reject(kMsgVariableDefined);
+    }
+    if (KoVarItem* earlier = globalTypedefs.Find(name)) {
+        if (item->storageWord & kStoreTypedef) {
+            item->areaWord &= ~(kAreaLocal | kAreaGlobal);
+            if (item->IsSame(earlier)) {
+                DestroyVariable(item);
+                return earlier;
+            }
+        }
+        return reject(kMsgVariableDefined);
+    }
+    if (item->storageWord & kStoreTypedef) {
+        item->areaWord &= ~(kAreaLocal | kAreaGlobal);
+        globalTypedefs.Add(item);
+    } else {
+        globals.Add(item);
+    }
+    return item;
+}
+
+bool KoSymTable::DeclareFunctions(KoYYSTYPE* declarators) {
+    bool any = false;
+    for (KoYYSTYPE* node = declarators; node; node = node->next) {
+        if (!HasName(node) || !(node->classWord & kClassFunction)) continue;
+        if (const KoYYSTYPE* type = node->right) {
+            if (type->opFlags & kRoutineTask) {
+                if (type->opFlags & kRoutineProc) node->Error(kMsgOneModifier);
+                if (type->storageWord & kStoreStatic) node->Error(kMsgStaticNotAllowed);
+                if (type->storageWord & kStoreInline) node->Error(kMsgInlineNotAllowed);
+                if (!(type->typeWord & kTypeVoid) || node->left) node->Error(kMsgTaskSignature);
+            } else if ((type->storageWord & (kStoreStatic | kStoreInline)) == (kStoreStatic | kStoreInline)) {
+                node->Error(kMsgStaticNotAllowed);
+            }
+        }
+        node->CheckTypeWord();
+        KoFuncItem* made = new KoFuncItem(compiler, node);
+        if (KoFuncItem* existing = functions.Find(made->name)) {
+            if (made->IsSameDeclaration(existing) &&
+                ((made->storageWord | existing->storageWord) & kStoreExtern)) {
+                if (!(made->storageWord & kStoreExtern)) existing->storageWord &= ~kStoreExtern;
+                node->SetFunction(existing);
+                any = true;
+            } else {
+                node->ErrorName(kMsgFunctionDefined);
+            }
+            delete made;
+        } else if (globals.Find(made->name)) {
+            node->ErrorName(kMsgVariableDefined);
+            delete made;
+        } else {
+            functions.Add(made);
+            node->SetFunction(made);
+            currentFunction = made;
+            made->number = static_cast<int32_t>(functions.Size());
+            any = true;
+        }
+    }
+    return any;
+}

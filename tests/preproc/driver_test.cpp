@@ -1,0 +1,220 @@
+// Whole runs against hand-written expected files: line markers, listing
+// prefixes and the checksum list; the driver's file and definition errors.
+#include <fcntl.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+
+#include <gtest/gtest.h>
+
+#include "support/textfile.h"
+#include "tests/preproc/prctestutil.h"
+
+namespace {
+
+const std::string kCase = std::string(KO_FIXTURES) + "/preproc/include/";
+
+std::string Fixture(const std::string& name) {
+    std::string s;
+    KoReadFile(kCase + name, s);
+    return s;
+}
+
+// Copies the case's sources and gives them fixed times.
+void Prepare(const PrcFolder& f) {
+    for (const char* name : {"main.kcs", "inc.kch"}) {
+        f.Write(name, Fixture(name));
+        const struct timespec times[2] = {{1614834368, 0}, {1614834367, 0}};  // access, modification
+        ASSERT_EQ(0, utimensat(AT_FDCWD, f.Path(name).c_str(), times, 0));
+    }
+}
+
+// The checksum list with the folder and the creation times (which no file
+// system lets a test set) put in as placeholders.
+std::string MaskCsm(const PrcFolder& f, std::string text) {
+    const std::string dir = f.dir.path();
+    for (size_t pos; (pos = text.find(dir)) != std::string::npos;)
+        text.replace(pos, dir.size(), "DIR");
+    size_t pos = 0;
+    while ((pos = text.find("=\"", pos)) != std::string::npos) {
+        const size_t end = text.find('"', pos + 2);
+        const size_t lineEnd = text.find('\n', pos);
+        if (end == std::string::npos || end > lineEnd || text.rfind("DIR/", pos) == std::string::npos ||
+            text.compare(text.rfind('\n', pos) + 1, 4, "DIR/") != 0) {
+            pos += 2;
+            continue;
+        }
+        text.replace(pos + 2, end - pos - 2, "CREATED");
+        pos = end;
+    }
+    return text;
+}
+
+class PrcGolden : public ::testing::Test {
+protected:
+    void SetUp() override { setenv("SOURCE_DATE_EPOCH", "1700000000", 1); }
+    void TearDown() override { unsetenv("SOURCE_DATE_EPOCH"); }
+};
+
+}  // namespace
+
+TEST_F(PrcGolden, IncludeOnLineTenWritesMarkers) {
+    PrcFolder f;
+    Prepare(f);
+    const PrcResult r = f.Run();
+    EXPECT_TRUE(r.ok) << r.log;
+    EXPECT_EQ(Fixture("expected.tmp"), r.out);
+    EXPECT_EQ("", r.log);
+}
+
+TEST_F(PrcGolden, ListingModeWritesPrefixes) {
+    PrcFolder f;
+    Prepare(f);
+    const PrcResult r = f.Run(true);
+    EXPECT_TRUE(r.ok) << r.log;
+    EXPECT_EQ(Fixture("expected.lst"), r.out);
+}
+
+TEST_F(PrcGolden, ChecksumList) {
+    PrcFolder f;
+    Prepare(f);
+    const PrcResult r = f.Run(false, nullptr, false, true);
+    EXPECT_TRUE(r.ok) << r.log;
+    EXPECT_EQ(Fixture("expected.csm"), MaskCsm(f, f.Read("main.csm")));
+}
+
+TEST_F(PrcGolden, NoChecksumListWithoutSwitchOrAfterErrors) {
+    PrcFolder f;
+    Prepare(f);
+    f.Run();
+    EXPECT_EQ("", f.Read("main.csm"));
+    f.Write("main.kcs", "#error stop\n");
+    const PrcResult r = f.Run(false, nullptr, false, true);
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ("", f.Read("main.csm"));
+}
+
+TEST(PrcDriver, SameHeaderTwiceIsListedOnce) {
+    PrcFolder f;
+    f.Write("main.kcs", "#include \"h.kch\"\n#include \"h.kch\"\n");
+    f.Write("h.kch", "x\n");
+    ASSERT_TRUE(f.Run(false, nullptr, false, true).ok);
+    const std::string csm = f.Read("main.csm");
+    size_t count = 0;
+    for (size_t pos = 0; (pos = csm.find("h.kch=", pos)) != std::string::npos; ++pos)
+        ++count;
+    EXPECT_EQ(1u, count) << csm;
+}
+
+TEST(PrcDriver, ErrorMovesOutputToBackupName) {
+    PrcFolder f;
+    f.Write("main.kcs", "text\n#error broken\n");
+    const PrcResult r = f.Run();
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ("", f.Read("main.tmp"));
+    EXPECT_EQ("#line 1 main.kcs\n#line 1\ntext\n", f.Read("main.~mp"));
+    EXPECT_EQ("main.kcs[2,0] broken\n", f.Plain(r.log));
+}
+
+TEST(PrcDriver, WarningsAloneSucceed) {
+    const PrcResult r = RunSource("#warn careful\n");
+    EXPECT_TRUE(r.ok);
+    EXPECT_EQ("main.kcs[1,0] careful\n", r.log);
+}
+
+TEST(PrcDriver, UnreadableSourceGivesTwoMessages) {
+    PrcFolder f;
+    const PrcResult r = f.Run();
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(
+        "main.kcs[0,0] Error 4001: Unable to open the file!(main.kcs)\n"
+        "main.kcs Error 4001: Unable to open the file!(main.kcs)\n",
+        f.Plain(r.log));
+    EXPECT_EQ("", r.out);
+}
+
+TEST(PrcDriver, MissingIncludeReportsAndGoesOn) {
+    PrcFolder f;
+    f.Write("main.kcs", "a\n#include \"gone.kch\"\nb\n");
+    const PrcResult r = f.Run();
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ("gone.kch[0,0] Error 4001: Unable to open the file!(gone.kch)\n", f.Plain(r.log));
+    EXPECT_EQ("#line 1 main.kcs\n#line 1\na\n#line 3 main.kcs\n#line 3\nb\n", r.out);
+}
+
+TEST(PrcDriver, AngleBracketsUseIncludeDirectory) {
+    PrcFolder f;
+    f.Write("main.kcs", "#include <sys.kch>\n");
+    f.Write("sys.kch", "sys\n");
+    const PrcResult r = f.Run();
+    EXPECT_TRUE(r.ok) << r.log;
+    EXPECT_EQ("#line 1 main.kcs\n#line 1 sys.kch\n#line 1\nsys\n#line 2 main.kcs\n", r.out);
+}
+
+TEST(PrcDriver, ReadDefines) {
+    PrcFolder f;
+    f.Write("proj.def", "[Define]\nModel=310\nEmpty=\nLong=" + std::string(3000, 'x') + "\n");
+    f.Write("main.kcs", "Model Empty;\nLong\n");
+    const std::string def = f.Path("proj.def");
+    const PrcResult r = f.Run(false, def.c_str(), true);
+    EXPECT_TRUE(r.ok) << r.log;
+    // Values are not cut: all 3000 characters are defined.
+    EXPECT_EQ("#line 1 main.kcs\n#line 1\n310 ;\n" + std::string(3000, 'x') + "\n", r.out);
+}
+
+TEST(PrcDriver, MissingDefinitionFileIs4002) {
+    PrcFolder f;
+    f.Write("main.kcs", "x\n");
+    const std::string def = f.Path("none.def");
+    PrcResult r = f.Run(false, def.c_str(), true);
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ("main.kcs Error 4002: Unable to access the file!(none.def)\n", f.Plain(r.log));
+    EXPECT_EQ("#line 1 main.kcs\n#line 1\nx\n", r.out);
+    // Without a name no other profile is read in its place.
+    r = f.Run(false, "", true);
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ("main.kcs Error 4002: Unable to access the file!\n", f.Plain(r.log));
+}
+
+TEST(PrcDriver, FileWithoutFinalLineFeed) {
+    PrcFolder f;
+    f.Write("main.kcs", "#if 1\nyes\n#include \"a.kch\"\n#endif");
+    f.Write("a.kch", "last");
+    const PrcResult r = f.Run();
+    EXPECT_TRUE(r.ok) << r.log;
+    EXPECT_EQ("#line 1 main.kcs\n#line 2\nyes\n#line 1 a.kch\n#line 1\nlast\n#line 4 main.kcs\n", r.out);
+}
+
+TEST(PrcDriver, CarriageReturnLineEnds) {
+    const PrcResult r = RunSource("a\r\n#define X 1\r\nX\rb\r\n");
+    EXPECT_TRUE(r.ok) << r.log;
+    EXPECT_EQ("#line 1 main.kcs\n#line 1\na\n#line 3\n1\nb\n", r.out);
+}
+
+TEST(PrcDriver, SelfIncludeEndsWithError) {
+    PrcFolder f;
+    f.Write("main.kcs", "#include \"main.kcs\"\n#include \"main.kcs\"\n");
+    const PrcResult r = f.Run();
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ("main.kcs[1,0] Error 4000: Could not allocate memory!(Include: main.kcs)\n", f.Plain(r.log));
+}
+
+TEST(PrcDriver, DeviceIsNotRead) {
+    PrcFolder f;
+    f.Write("main.kcs", "#include \"/dev/zero\"\n");
+    const PrcResult r = f.Run();
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ("/dev/zero[0,0] Error 4001: Unable to open the file!(/dev/zero)\n", r.log);
+}
+
+TEST(PrcDriver, ParserStackOverflowIsAnErrorInInactiveRegions) {
+    std::string source = "#if 0\n";
+    for (int i = 0; i < 6000; ++i)
+        source += "#if 1\n";
+    for (int i = 0; i < 6001; ++i)
+        source += "#endif\n";
+    const PrcResult r = RunSource(source + "after\n");
+    EXPECT_FALSE(r.ok);
+    EXPECT_NE(std::string::npos, r.log.find("] Stack\xFC"
+                                            "berlauf Parser!\n"))
+        << r.log;
+}

@@ -1,0 +1,329 @@
+#include "toolchain/preproc/kopreprocessor.h"
+
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <cstring>
+#include <new>
+
+#include "support/filenames.h"
+#include "support/hashvalue.h"
+#include "support/koerror.h"
+#include "support/koprofile.h"
+#include "support/textfile.h"
+#include "support/xlog.h"
+#include "toolchain/preproc/kofileinfo.h"
+#include "toolchain/preproc/koreplace.h"
+#include "toolchain/preproc/prclexer.h"
+#include "toolchain/preproc/prcparser.h"
+
+KoPreprocessor::KoPreprocessor()
+    : replace(std::make_unique<KoReplaceTable>()), message(std::make_unique<KoReplaceTable>()) {
+    param.write = kText;
+    param.remove = kText;
+    static const struct {
+        const char* name;
+        KoSysReplace::TYP typ;
+    } kSystem[] = {
+        {"__LINE__", KoSysReplace::tLine},       {"__FILE__", KoSysReplace::tFile},
+        {"__DATE__", KoSysReplace::tDate},       {"__TIME__", KoSysReplace::tTime},
+        {"__VERSION__", KoSysReplace::tVersion}, {"__TIMESTAMP__", KoSysReplace::tTimeStamp},
+    };
+    for (const auto& s : kSystem) {
+        if (!replace->Insert(std::make_unique<KoSysReplace>(s.name, s.typ, this))) ErrorOut(4000, -1, s.name);
+    }
+}
+
+KoPreprocessor::~KoPreprocessor() {}
+
+void KoPreprocessor::SetPath(const char* dir) {
+    path = dir ? dir : "";
+}
+
+bool KoPreprocessor::Compile(const char* src, const char* dst, const char* def, const char* csm, bool info_,
+                             bool readDefines, bool buildCsm_) {
+    event.error = 0;
+    event.warn = 0;
+    info = info_;
+    buildCsm = buildCsm_;
+    nameSrc = src ? src : "";
+    nameDst = dst ? dst : "";
+    nameCsm = csm ? csm : "";
+    aborted = false;
+    conditionQuiet = false;
+    bool ok = false;
+
+    std::unique_ptr<KoPrcParser> newParser;
+    std::unique_ptr<KoPrcLexer> newLexer;
+    try {
+        newParser = std::make_unique<KoPrcParser>();
+        newLexer = std::make_unique<KoPrcLexer>();
+    } catch (...) {
+    }
+    parser = newParser.get();
+    lexer = newLexer.get();
+
+    try {
+        if (parser && lexer && parser->create(lexer, this)) {
+            std::string content;
+            if (!lexer->OpenOutput(nameDst)) {
+                ErrorOut(4001, -1, nameDst.c_str());
+            } else if (!FileOpen(nameSrc, content)) {
+                lexer->CloseOutput();
+                ErrorOut(4001, -1, nameSrc.c_str());
+            } else {
+                lexer->PushFile(content);
+                content = std::string();
+                AddInfo(true, false);
+                if (readDefines) ReadDefines(def);
+                // A parse that gave up is never a success, even when its
+                // syntax error fell in an inactive region.
+                if (parser->parse() != 0 && event.error == 0) ErrorOut(0, GetLine(), "Syntax-Fehler!");
+                ok = event.error == 0;
+            }
+        }
+    } catch (const std::bad_alloc&) {
+        ErrorOut(4000, -1, nullptr);
+        ok = false;
+    } catch (const std::exception& e) {
+        ErrorOut(0, -1, e.what());
+        ok = false;
+    } catch (...) {
+        ok = false;
+    }
+
+    try {
+        if (lexer && lexer->HasOutput() && !lexer->CloseOutput()) {
+            ErrorOut(4002, -1, nullptr);
+            ok = false;
+        }
+        if (!ok) {
+            MoveFileSic(nameDst.c_str());
+        } else if (buildCsm) {
+            CsmWriteFile(nameCsm.c_str());
+        }
+    } catch (...) {
+        ok = false;
+    }
+
+    parser = nullptr;
+    lexer = nullptr;
+    macro = nullptr;
+    newParser.reset();
+    newLexer.reset();
+    include.clear();
+    nameSrc.clear();
+    nameDst.clear();
+    nameCsm.clear();
+    return ok;
+}
+
+int32_t KoPreprocessor::GetLine() const {
+    return lexer ? lexer->LineNo() - 1 : -1;
+}
+
+std::string KoPreprocessor::GetFile() const {
+    const KoFileNameParts p = KoFileNameParts::Split(nameSrc);
+    return p.name + p.ext;
+}
+
+void KoPreprocessor::AddInfo(bool addFileName, bool optimize) {
+    if (!write || !lexer) return;
+    char buf[64];
+    if (info) {
+        if (addFileName) return;
+        const std::string file = GetFile();
+        std::snprintf(buf, sizeof buf, "%-12.12s %5.5i: ", file.c_str(), static_cast<int>(GetLine() + 1));
+        lexer->Write(buf, std::strlen(buf));
+        return;
+    }
+    if (addFileName) {
+        std::snprintf(buf, sizeof buf, "#line %i ", static_cast<int>(GetLine() + 1));
+        lexer->Write(buf, std::strlen(buf));
+        lexer->Write(GetFile());
+        lexer->Write("\n", 1);
+        addLine = true;
+    } else if (!optimize || addLine) {
+        std::snprintf(buf, sizeof buf, "#line %i\n", static_cast<int>(GetLine() + 1));
+        lexer->Write(buf, std::strlen(buf));
+        addLine = false;
+    }
+}
+
+std::string KoPreprocessor::AddPath(const std::string& name, const std::string& base) {
+    if (base.empty()) return name;
+    KoFileNameParts p = KoFileNameParts::Split(name);
+    const KoFileNameParts b = KoFileNameParts::Split(base);
+    if (p.drive.empty()) p.drive = b.drive;
+    if (p.dir.empty()) p.dir = b.dir;
+    return p.Join();
+}
+
+bool KoPreprocessor::FileOpen(const std::string& name, std::string& content) {
+    const std::string file = KoResolvePath(name);
+    if (buildCsm) CsmAddFile(KoFileInfo::FromFile(file));
+    // Only regular files are read: a device or a pipe could block or never end.
+    struct stat st {};
+    std::string raw;
+    if (name.empty() || stat(file.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || !KoReadFile(file, raw)) {
+        ErrorOut(4001, 0, name.c_str());
+        return false;
+    }
+    // Every line end becomes one newline and the last line gets one too.
+    size_t i = 0;
+    if (raw.size() >= 3 && raw.compare(0, 3, "\xEF\xBB\xBF") == 0) i = 3;
+    content.clear();
+    content.reserve(raw.size() - i + 1);
+    for (; i < raw.size(); ++i) {
+        const char c = raw[i];
+        if (c == '\r') {
+            content += '\n';
+            if (i + 1 < raw.size() && raw[i + 1] == '\n') ++i;
+        } else {
+            content += c;
+        }
+    }
+    if (content.empty() || content.back() != '\n') content += '\n';
+    return true;
+}
+
+void KoPreprocessor::ReadDefines(const char* file) {
+    // Without a name there is no definition file: the system profile is
+    // never read in its place.
+    if (!file || !*file) {
+        ErrorOut(4002, -1, nullptr);
+        return;
+    }
+    // A bare name means the file in the working directory, as any other file
+    // argument does, not one in the configuration directory.
+    std::string name = file;
+    if (KoFileNameParts::Split(name).dir.empty() && KoFileNameParts::Split(name).drive.empty())
+        name = "./" + name;
+    try {
+        KoProfile profile("Define", name.c_str());
+        struct stat st {};
+        if (!profile.Good() || stat(profile.Path().c_str(), &st) != 0) {
+            ErrorOut(4002, -1, file);
+            return;
+        }
+        std::vector<char> keys(16384);
+        for (;;) {
+            const unsigned int n = profile.GetKeys(keys.data(), static_cast<unsigned int>(keys.size()));
+            if (n + 2 < keys.size() || keys.size() >= (1u << 26)) break;
+            keys.assign(keys.size() * 2, 0);
+        }
+        for (const char* k = keys.data(); *k; k += std::strlen(k) + 1) {
+            const std::string value = profile.GetString(k, "");
+            Define(std::make_unique<std::string>(k),
+                   value.empty() ? nullptr : std::make_unique<string_list>(value));
+        }
+    } catch (const std::bad_alloc&) {
+        throw;
+    } catch (...) {
+        ErrorOut(4002, -1, file);
+    }
+}
+
+void KoPreprocessor::Include(std::unique_ptr<std::string> text) {
+    if (!text || !write || !lexer) return;
+    std::string t = *text;
+    std::string name;
+    if (!t.empty() && t[0] == '<') {
+        size_t b = 0, e = t.size();
+        while (b < e && t[b] == '<')
+            ++b;
+        while (e > b && t[e - 1] == '>')
+            --e;
+        std::string base = path;
+        if (!base.empty() && base.back() != '/' && base.back() != '\\') base += '/';
+        name = AddPath(t.substr(b, e - b), base);
+    } else {
+        size_t b = 0, e = t.size();
+        while (b < e && t[b] == '"')
+            ++b;
+        while (e > b && t[e - 1] == '"')
+            --e;
+        name = AddPath(t.substr(b, e - b), nameSrc);
+    }
+    if (include.size() >= kMaxIncludeDepth) {
+        ErrorOut(4000, GetLine(), ("Include: " + nameSrc).c_str());
+        Abort();
+        return;
+    }
+    KoIncludeItem item;
+    item.file = nameSrc;
+    item.line = GetLine();
+    item.hash = hashValue(nameSrc);
+    nameSrc = name;
+    std::string content;
+    if (!FileOpen(name, content)) {
+        // Resume the including file at once.
+        nameSrc = item.file;
+        AddInfo(true, false);
+        return;
+    }
+    include.push_back(std::move(item));
+    lexer->PushFile(content);
+    AddInfo(true, false);
+}
+
+bool KoPreprocessor::EndInclude() {
+    if (include.empty() || !lexer) return true;
+    KoIncludeItem item = std::move(include.back());
+    include.pop_back();
+    if (!lexer->PopFile()) return true;
+    nameSrc = item.file;
+    lexer->SetLineNo(item.line + 1);
+    AddInfo(true, false);
+    return false;
+}
+
+void KoPreprocessor::ErrorOut(uint16_t code, int32_t line, const char* item) {
+    if (aborted) return;
+    XLog log;
+    log.WriteMsg(XLog::BuildError(nameSrc.c_str(), line, -1, code, item));
+    ++event.error;
+}
+
+void KoPreprocessor::WarningOut(uint16_t code, int32_t line, const char* item) {
+    if (aborted) return;
+    XLog log;
+    log.WriteMsg(XLog::BuildWarning(nameSrc.c_str(), line, -1, code, item));
+    ++event.warn;
+}
+
+void KoPreprocessor::Error(std::unique_ptr<string_list> text, int32_t line) {
+    if (write && text) ErrorOut(0, line, text->GetData().c_str());
+}
+
+void KoPreprocessor::Warning(std::unique_ptr<string_list> text, int32_t line) {
+    if (write && text) WarningOut(0, line, text->GetData().c_str());
+}
+
+void KoPreprocessor::ConditionError(uint16_t code, int32_t line, const char* item) {
+    if (!conditionQuiet) ErrorOut(code, line, item);
+}
+
+void KoPreprocessor::Abort() {
+    aborted = true;
+}
+
+void KoPreprocessor::Line(int32_t line) {
+    if (write && lexer) lexer->SetLineNo(line);
+}
+
+void KoPreprocessor::Line(std::unique_ptr<std::string> name) {
+    if (write && name) Line(IdToConst(*name));
+}
+
+void KoPreprocessor::File(std::unique_ptr<std::string> text, bool isName) {
+    if (!write || !text) return;
+    std::string s = isName ? IdToString(*text) : *text;
+    size_t b = 0, e = s.size();
+    while (b < e && s[b] == '"')
+        ++b;
+    while (e > b && s[e - 1] == '"')
+        --e;
+    nameSrc = s.substr(b, e - b);
+    AddInfo(true, false);
+}

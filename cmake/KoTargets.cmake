@@ -17,7 +17,7 @@ function(ko_gtest name)
     target_link_libraries(${name} PRIVATE ${KO_LIBS} GTest::gtest GTest::gtest_main)
     target_compile_definitions(${name} PRIVATE KO_FIXTURES="${CMAKE_SOURCE_DIR}/tests/fixtures")
     include(GoogleTest)
-    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES NO_PRETTY_TYPES
         PROPERTIES ENVIRONMENT "SOURCE_DATE_EPOCH=")
 endfunction()
 

@@ -44,7 +44,7 @@ KoIniDocument& Load(const std::string& path, bool* exists) {
             e.exists = false;
         } else if (!e.exists || !SameFile(st, e.st)) {
             std::string content;
-            e.exists = KoReadFile(path, content);
+            e.exists = KoReadWholeFile(path, content);
             e.doc.Parse(content);
             e.st = st;
         }

@@ -25,7 +25,7 @@ std::vector<std::string> KoSplitLines(std::string_view text) {
     return lines;
 }
 
-bool KoReadFile(const std::string& path, std::string& content) {
+bool KoReadWholeFile(const std::string& path, std::string& content) {
     content.clear();
     FILE* f = std::fopen(path.c_str(), "rb");
     if (!f) return false;
@@ -44,7 +44,7 @@ bool KoReadFile(const std::string& path, std::string& content) {
 
 bool KoReadTextLines(const std::string& path, std::vector<std::string>& lines) {
     std::string content;
-    if (!KoReadFile(path, content)) {
+    if (!KoReadWholeFile(path, content)) {
         lines.clear();
         return false;
     }

@@ -12,7 +12,7 @@
 KO_EXPORT std::vector<std::string> KoSplitLines(std::string_view text);
 
 // Reads a whole file as bytes; false when it cannot be read.
-KO_EXPORT bool KoReadFile(const std::string& path, std::string& content);
+KO_EXPORT bool KoReadWholeFile(const std::string& path, std::string& content);
 // Reads a text file into lines (see KoSplitLines); false when it cannot be read.
 KO_EXPORT bool KoReadTextLines(const std::string& path, std::vector<std::string>& lines);
 

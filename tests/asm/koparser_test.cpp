@@ -256,8 +256,8 @@ TEST(KoParserTest, EndOfInputInsideLine) {
 TEST(KoParserTest, SyntaxErrorsFixture) {
     std::string source;
     std::string expected;
-    ASSERT_TRUE(KoReadFile(KO_FIXTURES "/asm/syntax/prog.kas", source));
-    ASSERT_TRUE(KoReadFile(KO_FIXTURES "/asm/syntax/expected.log", expected));
+    ASSERT_TRUE(KoReadWholeFile(KO_FIXTURES "/asm/syntax/prog.kas", source));
+    ASSERT_TRUE(KoReadWholeFile(KO_FIXTURES "/asm/syntax/expected.log", expected));
     TestAsm as;
     const KoLineRun run = RunLines(as, source);
     std::string log;

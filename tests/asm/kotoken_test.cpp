@@ -217,7 +217,7 @@ TEST(KoTokenTest, CrLfSourceFile) {
     ASSERT_TRUE(file.good());
     KoToken lexer(&file, false);
     std::string expected;
-    ASSERT_TRUE(KoReadFile(KO_FIXTURES "/asm/crlf/tokens.txt", expected));
+    ASSERT_TRUE(KoReadWholeFile(KO_FIXTURES "/asm/crlf/tokens.txt", expected));
     std::string dumped = Dump(lexer);
     for (char& c : dumped) {
         if (c == '|') c = '\n';

@@ -23,7 +23,7 @@ std::string Fixture(const std::string& path) {
 
 std::string ReadAll(const std::string& path) {
     std::string text;
-    EXPECT_TRUE(KoReadFile(path, text)) << path;
+    EXPECT_TRUE(KoReadWholeFile(path, text)) << path;
     return text;
 }
 

@@ -246,7 +246,7 @@ TEST(SymItems, BlockNamesAndDataLines) {
     EXPECT_EQ(s->GetAsmName(), "s@_f@prog@11");
     EXPECT_TRUE(ctx.emitter->Close(true));
     std::string text;
-    ASSERT_TRUE(KoReadFile(dir + "/prog.kas", text));
+    ASSERT_TRUE(KoReadWholeFile(dir + "/prog.kas", text));
     EXPECT_NE(text.find("\tGLOBAL s@_f@prog@11:WORD\n"), std::string::npos) << text;
     EXPECT_NE(text.find("\tLOCAL x@11:WORD\n"), std::string::npos) << text;
     // Child blocks follow their parent's variables.

@@ -391,7 +391,7 @@ TEST(SymTable, WritePendingLines) {
     s.table().WritePending();  // the queues are empty now
     EXPECT_TRUE(s.ctx.emitter->Close(true));
     std::string text;
-    ASSERT_TRUE(KoReadFile(dir + "/prog.kas", text));
+    ASSERT_TRUE(KoReadWholeFile(dir + "/prog.kas", text));
     // Variables first; the functions follow in symbol order.
     const std::string variables =
         "FLAG_LE EQU #$0003\n"

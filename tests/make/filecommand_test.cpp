@@ -84,7 +84,7 @@ TEST_F(MakeFileCommandTest, Table) {
         EXPECT_EQ(Log(), *c.error ? std::string("t.mak Error ") + c.error + "\n" : "") << c.line;
         for (const auto& [name, content] : c.after) {
             std::string actual;
-            if (!KoReadFile(project / name, actual)) actual = "<missing>";
+            if (!KoReadWholeFile(project / name, actual)) actual = "<missing>";
             EXPECT_EQ(actual, content) << c.line << ": " << name;
         }
         if (c.failed) {

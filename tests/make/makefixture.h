@@ -41,7 +41,7 @@ protected:
     }
     std::string Read(const std::string& name) {
         std::string content;
-        if (!KoReadFile(dir / name, content)) return "<missing>";
+        if (!KoReadWholeFile(dir / name, content)) return "<missing>";
         return content;
     }
     bool Exists(const std::string& name) {

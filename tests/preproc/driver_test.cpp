@@ -15,7 +15,7 @@ const std::string kCase = std::string(KO_FIXTURES) + "/preproc/include/";
 
 std::string Fixture(const std::string& name) {
     std::string s;
-    KoReadFile(kCase + name, s);
+    KoReadWholeFile(kCase + name, s);
     return s;
 }
 

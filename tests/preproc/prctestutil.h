@@ -27,7 +27,7 @@ public:
     std::string Path(const std::string& name) const { return dir / name; }
     std::string Read(const std::string& name) const {
         std::string s;
-        KoReadFile(dir / name, s);
+        KoReadWholeFile(dir / name, s);
         return s;
     }
 
@@ -46,7 +46,7 @@ public:
         r.ok = p.Compile(src.c_str(), dst.c_str(), def, list.c_str(), listing, readDefines, csm);
         r.log = stream->str();
         XLog::CloseStream();
-        if (!KoReadFile(dst, r.out)) KoReadFile(dir / "main.~mp", r.out);
+        if (!KoReadWholeFile(dst, r.out)) KoReadWholeFile(dir / "main.~mp", r.out);
         return r;
     }
 

@@ -62,7 +62,7 @@ TEST(FileNamesTest, MoveFileSicReplacesOlderBackup) {
     ASSERT_TRUE(MoveFileSic(out.c_str()));
     EXPECT_NE(access(out.c_str(), F_OK), 0);
     std::string content;
-    ASSERT_TRUE(KoReadFile(backup, content));
+    ASSERT_TRUE(KoReadWholeFile(backup, content));
     EXPECT_EQ(content, "new");
 
     EXPECT_FALSE(MoveFileSic(out.c_str()));  // gone now

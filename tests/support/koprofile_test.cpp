@@ -28,7 +28,7 @@ protected:
     }
     static std::string Read(const std::string& path) {
         std::string content;
-        KoReadFile(path, content);
+        KoReadWholeFile(path, content);
         return content;
     }
 

@@ -41,7 +41,7 @@ TEST(TextFileTest, AtomicWriteReplacesWholeFile) {
     ASSERT_TRUE(KoWriteFileAtomic(path, "one\n"));
     ASSERT_TRUE(KoWriteFileAtomic(path, "two\n"));
     std::string content;
-    ASSERT_TRUE(KoReadFile(path, content));
+    ASSERT_TRUE(KoReadWholeFile(path, content));
     EXPECT_EQ(content, "two\n");
     EXPECT_FALSE(KoWriteFileAtomic("/nonexistent-dir/x.txt", "x"));
 }

@@ -403,7 +403,7 @@ bool KoCode::KoCmdBuffer::Load() {
     // A cache older than its INI file holds old encodings.
     if (iniTime_ >= 0 && cacheTime < iniTime_) return false;
     std::string bytes;
-    if (!KoReadFile(cacheName, bytes)) return false;
+    if (!KoReadWholeFile(cacheName, bytes)) return false;
     return KoDecodeCmdCache(bytes, *this);
 }
 

@@ -165,7 +165,7 @@ bool KoPreprocessor::FileOpen(const std::string& name, std::string& content) {
     // Only regular files are read: a device or a pipe could block or never end.
     struct stat st {};
     std::string raw;
-    if (name.empty() || stat(file.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || !KoReadFile(file, raw)) {
+    if (name.empty() || stat(file.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || !KoReadWholeFile(file, raw)) {
         ErrorOut(4001, 0, name.c_str());
         return false;
     }

@@ -16,3 +16,6 @@ $(FILE) /c main.kcs main.bak
 # The same rule again finds the snapshot up to date and skips its copy.
 tmp/main.bak: src/main.kcs
 $(FILE) /c main.kcs main.bak
+
+# Preprocess the main source into tmp/main.tmp for the compiler.
+$(PRC) main.kcs

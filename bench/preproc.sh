@@ -5,7 +5,7 @@
 # without sanitizers gives meaningful times).
 set -eu
 here=$(cd "$(dirname "$0")" && pwd)
-build=${1:-$here/../build}
+build=$(cd "${1:-$here/../build}" && pwd)
 narv=$build/bin/narv32
 [ -x "$narv" ] || { echo "no $narv: build the kit first" >&2; exit 1; }
 command -v cpp >/dev/null || { echo "GNU cpp not found" >&2; exit 1; }
@@ -19,8 +19,8 @@ best() {  # best of three runs of "$@", in seconds
     b=""
     for _ in 1 2 3; do
         t0=$(now); "$@" >/dev/null 2>&1 || true; t1=$(now)
-        t=$(echo "$t1 - $t0" | bc -l)
-        if [ -z "$b" ] || [ "$(echo "$t < $b" | bc -l)" = 1 ]; then b=$t; fi
+        t=$(awk -v a="$t0" -v b="$t1" 'BEGIN { printf "%.6f", b - a }')
+        if [ -z "$b" ] || awk -v t="$t" -v b="$b" 'BEGIN { exit !(t < b) }'; then b=$t; fi
     done
     echo "$b"
 }
@@ -33,4 +33,4 @@ gnu=$(best cpp -P main.kcs -o "$work/gnu.out")
 printf 'source: %s lines, %s definitions and macros\n' "$lines" "$(cat h*.kch | grep -c '^#define')"
 printf '$(PRC):  %.3f s\n' "$prc"
 printf 'cpp -P:  %.3f s\n' "$gnu"
-printf 'ratio $(PRC) / cpp: %.2f\n' "$(echo "$prc / $gnu" | bc -l)"
+printf 'ratio $(PRC) / cpp: %.2f\n' "$(awk -v p="$prc" -v g="$gnu" 'BEGIN { print p / g }')"

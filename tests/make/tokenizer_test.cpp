@@ -125,6 +125,9 @@ TEST(MakeCompletionTest, Table) {
         {"x", "=", "x"},
         {"x.bin", "=", "x.bin"},
         {"main.kcs", ".KCS", "/s/main.KCS"},
+        // Another name as the extension argument lends its own extension only.
+        {"x.kas", "d.b/other", "x"},
+        {"x", "d\\y.obj", "/t/x.obj"},
     };
     KoMake make(nullptr);
     make.pathSrc = "/s/";

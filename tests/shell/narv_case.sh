@@ -83,10 +83,11 @@ command)
     ;;
 command_here)
     cd "$work"
-    run -visible=false '-command=$(FILE) /c a.kas here.kas'
+    # The quotes at both ends go; the last name's opening quote still makes one word of it.
+    run -visible=false '-command="$(FILE) /c a.kas "my here.kas"'
     expect_rc 0
     expect_empty_log
-    expect_file here.kas
+    expect_file "my here.kas"
     ;;
 command_fails)
     run -visible=false "-path=$work" '-command=$(FILE) /c missing.kas x.kas'

@@ -241,8 +241,8 @@ const char* KoMake::AddPathToExt(std::string& out, const char* name, const char*
     } else if (ext[0] == '.') {
         parts.ext = ext;
     } else {
-        const char* dot = std::strrchr(ext, '.');
-        parts.ext = dot ? dot : "";
+        // Another file name: its own extension, a dot in its directory not counting.
+        parts.ext = KoFileNameParts::Split(ext).ext;
     }
     KoPathItem key;
     key.ext = Lower(parts.ext);

@@ -415,6 +415,47 @@ TEST(ImageBlocksTest, PatchBlockSetsStartSizeAndCommentBlocks) {
     EXPECT_EQ(dump.Count(KoReadFile::kStart), 1u);
 }
 
+TEST(ImageBlocksTest, PatchBlockTakesFirstBlockWithDataAndChangesOnlyValueAndSum) {
+    KoTempDir tmp;
+    KoLinker linker(nullptr, nullptr);
+    const std::string path = tmp / "image.bin";
+    // An empty start block is passed over; the value "d" follows another value.
+    const std::string image = Block16('<', "") +
+                              Block16('<', Bytes({0, 12, 'a', 0, 2, 0x52, 0x50, 'd', 0, 4, 0, 0, 0, 0, 9})) +
+                              Block16('>', Bytes({0, 0}));
+    WriteBytes(path, image);
+    ASSERT_TRUE(linker.PatchBlock(path.c_str(), '<', 'd', "StartLH", 4, 0x01020304));
+    std::string expected = image;
+    const size_t value = 9 + 7 + 2 + 5 + 3;  // first block, header, head length, "a", tag of "d"
+    expected.replace(value, 4, Bytes({1, 2, 3, 4}));
+    const std::string body = expected.substr(9 + 7, 15);
+    const uint16_t sum = KoSum16(reinterpret_cast<const uint8_t*>(body.data()), body.size());
+    expected.replace(9 + 7 + 15, 2, Bytes({sum >> 8, sum & 0xff}));
+    EXPECT_EQ(ReadBytes(path), expected);
+}
+
+TEST(ImageBlocksTest, FailedStreams) {
+    std::istringstream failed(Bytes({0x1b, 0x1b, '<'}));
+    failed.setstate(std::ios::failbit);
+    EXPECT_EQ(KoLinker::GetBinTyp(failed), -1);
+
+    KoBuffer header;
+    KoBuffer data;
+    Fill(header, Bytes({0x1b, 0x1b, '1'}));
+    Fill(data, Bytes({0, 0}));
+    std::ostringstream out;
+    out.setstate(std::ios::badbit);
+    EXPECT_EQ(ThrownBy([&] { KoLinker::WriteBlock16(out, '1', header, 2, data, 0); }),
+              " Error 9002: Unable to open the file!(WriteBlock16)");
+
+    // Bytes outside blocks (type 0) are written without length or check.
+    std::ostringstream raw;
+    Fill(header, Bytes({0x1b, 0x1b, 'x'}));
+    Fill(data, "ab");
+    KoLinker::WriteBlock16(raw, 0, header, 99, data, 7);
+    EXPECT_EQ(raw.str(), Bytes({0x1b, 0x1b, 'x', 'a', 'b'}));
+}
+
 TEST(ImageBlocksTest, PatchBlockFailuresLeaveTheFile) {
     KoTempDir tmp;
     KoLinker linker(nullptr, nullptr);

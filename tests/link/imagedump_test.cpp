@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <random>
 #include <sstream>
 #include <string>
@@ -249,6 +250,129 @@ TEST(ImageDumpTest, Image8CountsAndChecksum) {
     EXPECT_NE(dump.body.find(expected), std::string::npos) << dump.body;
     EXPECT_NE(dump.body.find("NO BLOCK(S): 5\n  Comment  : 4\n  Command  : 1\n\n"), std::string::npos);
     EXPECT_NE(dump.body.find("ERROR(S)   : 1\n"), std::string::npos);
+}
+
+TEST(ImageDumpTest, EveryBlockTypeIsCountedAndListedInOrder) {
+    KoTempDir tmp;
+    std::string image = kStart16;
+    for (char type : {'0', '9', '1', '1', '2', '3', '4', '5', '6', '7', '8', '/'})
+        image += Block16(type, Bytes({0, 0}));
+    // a type that counts nothing
+    image += Bytes({0x1b, 0x1b, 'x'});
+    image += Block16('>', Bytes({0, 0}));
+    KoReadFile reader;
+    const std::string path = tmp / "all.bin";
+    const std::string text = tmp / "all.txt";
+    WriteBytes(path, image);
+    ASSERT_TRUE(reader.Interpret(path.c_str(), text.c_str()));
+    const std::string listing = ReadBytes(text);
+    const std::string statistics =
+        "} BCC: 0000\n\n\n\n"
+        "BLOCK(S)   : 14\n"
+        "  Start    : 1\n"
+        "  Stop     : 1\n"
+        "  Comment  : 1\n"
+        "  Info     : 1\n"
+        "  Screen   : 2\n"
+        "  Message  : 1\n"
+        "  Text     : 1\n"
+        "  Charset  : 1\n"
+        "  Program  : 1\n"
+        "  Palette  : 1\n"
+        "  Variable : 1\n"
+        "  Setup    : 1\n"
+        "  Firmware : 1\n"
+        "\n"
+        "ERROR(S)   : 0\n"
+        "/* EOF */\n";
+    ASSERT_GE(listing.size(), statistics.size());
+    EXPECT_EQ(listing.substr(listing.size() - statistics.size()), statistics);
+    const struct {
+        KoReadFile::Counter counter;
+        uint32_t count;
+    } counts[] = {
+        {KoReadFile::kItems, 0},    {KoReadFile::kStart, 1},    {KoReadFile::kStop, 1},
+        {KoReadFile::kComment, 1},  {KoReadFile::kInfo, 1},     {KoReadFile::kScreen, 2},
+        {KoReadFile::kMessage, 1},  {KoReadFile::kCharset, 1},  {KoReadFile::kPalette, 1},
+        {KoReadFile::kVariable, 1}, {KoReadFile::kText, 1},     {KoReadFile::kProgram, 1},
+        {KoReadFile::kSetup, 1},    {KoReadFile::kFirmware, 1}, {KoReadFile::kErrors, 0},
+    };
+    for (const auto& c : counts)
+        EXPECT_EQ(reader.Count(c.counter), c.count) << c.counter;
+}
+
+TEST(ImageDumpTest, Image8LettersAreCounted) {
+    KoTempDir tmp;
+    std::string image = Bytes({0x1b, 'K', 2, 'N', 3, 0x20, 0});
+    for (char letter : {'E', 'U', 'T', 'U'})
+        image += Bytes({0x1b, letter, 2, 1, 3, 0x20, 0});
+    image += Bytes({0x1b, 'V', 2, 1, 3, 0x20, 0});
+    image += Bytes({0x1b, 'I', 2, 0, 0, 3, 0x20, 0});
+    const uint16_t sum = KoSum16(reinterpret_cast<const uint8_t*>(image.data()), image.size() - 5);
+    image[image.size() - 5] = static_cast<char>(sum >> 8);
+    image[image.size() - 4] = static_cast<char>(sum & 0xff);
+    const Dump dump = DumpImage(tmp, image);
+    EXPECT_TRUE(dump.result);
+    char expected[256];
+    std::snprintf(expected, sizeof expected,
+                  "CHKSUM: %4x\n"
+                  "NO BLOCK(S): 1\n"
+                  "  Variable : 1\n"
+                  "\n"
+                  "BLOCK(S)   : 6\n"
+                  "  Comment  : 1\n"
+                  "  Info     : 1\n"
+                  "  Message  : 1\n"
+                  "  Text     : 2\n"
+                  "  Charset  : 1\n"
+                  "\n"
+                  "ERROR(S)   : 0\n"
+                  "/* EOF */\n",
+                  sum);
+    const std::string statistics = expected;
+    ASSERT_GE(dump.body.size(), statistics.size());
+    EXPECT_EQ(dump.body.substr(dump.body.size() - statistics.size()), statistics);
+}
+
+TEST(ImageDumpTest, Entries8) {
+    const std::string first = Bytes({0x1b, 'K', 2, 'N', 3, 0x20, 0});
+    const std::string firstEntry = "ESC K Len:0000000001 {\n   Hdr  : 4e\n} BCC: 0000\n\n";
+    struct Case {
+        const char* what;
+        std::string block;
+        std::string entry;
+    } cases[] = {
+        {"an empty block", Bytes({0x1b, 'E', 2, 3, 0x20, 7}),
+         "ESC E Len:0000000000 {   Hdr  :\n} BCC: 0007\n\n"},
+        {"an escape as first byte begins a labelled row",
+         Bytes({0x1b, 'U', 2, 0x1b, 0x41, 0x1b, 0x42, 3, 0x20, 0}),
+         "ESC U Len:0000000004 {\n   Hdr  :\n   0000000000: 1b 41\n   0000000002: 1b 42\n} BCC: 0000\n\n"},
+        {"an escape behind the first byte stays", Bytes({0x1b, 'T', 2, 0x41, 0x1b, 0x42, 0x1b, 3, 0x20, 0}),
+         "ESC T Len:0000000004 {\n   Hdr  : 41 1b 42\n   0000000003: 1b\n} BCC: 0000\n\n"},
+        {"a program block's sum is shown, not checked", Bytes({0x1b, 'R', 0, 0, 0, 1, 5, 0x12, 0x34}),
+         "ESC R Len:0000000001 {\n   Hdr  : 05\n} BCC: 1234\n\n"},
+        {"a command with several escapes", Bytes({0x1b, 0x1b, 'C', 0x1b, 'x', 1}), "ESC ESC C\nESC x 01\n"},
+    };
+    for (const Case& c : cases) {
+        KoTempDir tmp;
+        const Dump dump = DumpImage(tmp, first + c.block);
+        EXPECT_TRUE(dump.result) << c.what;
+        EXPECT_EQ(dump.body.substr(0, firstEntry.size()), firstEntry) << c.what;
+        EXPECT_EQ(dump.body.substr(firstEntry.size(), c.entry.size()), c.entry) << c.what << "\n"
+                                                                                << dump.body;
+    }
+}
+
+TEST(ImageDumpTest, ParamLenOfOneBlockDoesNotCarryOver) {
+    KoTempDir tmp;
+    // A block with a head, then an empty block: the empty one has no head.
+    const Dump dump = DumpImage(tmp, Block16('<', Bytes({0, 5, 'a', 0, 2, 0x52, 0x50})) + Block16('1', "") +
+                                         Block16('>', Bytes({0, 0})));
+    EXPECT_TRUE(dump.result);
+    EXPECT_NE(dump.body.find("} BCC: 010a\n\nESC ESC 1 Len:0000000000 {\n} BCC: 0000\n\nESC ESC >"),
+              std::string::npos)
+        << dump.body;
+    EXPECT_NE(dump.body.find("\nERROR(S)   : 0\n"), std::string::npos) << dump.body;
 }
 
 // Damaged images of every kind are listed without a crash: truncations at

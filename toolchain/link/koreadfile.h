@@ -1,9 +1,6 @@
 // The image dump: lists a BIN8 or BIN16 download image as text, block by
 // block, with the checks of lengths, parameters and sums, and a count of what
 // the image holds.
-//
-// Note: support/textfile.h declares a function of the same name; a file that
-// includes both names this class as "class KoReadFile".
 #pragma once
 
 #include <cstdint>

@@ -139,6 +139,27 @@ TEST(KoTokenTest, CommentTarget) {
     joined.commentTarget = &comment;
     EXPECT_EQ(Dump(joined), "N:x|N:y|S:eol|E:eof");
     EXPECT_EQ(comment, "");
+
+    // A comment after a string or a character constant is the line's comment
+    // too; a line that holds only a comment empties the target.
+    struct TargetCase {
+        const char* source;
+        const char* tokens;
+        const char* comment;
+    };
+    const TargetCase cases[] = {
+        {"INCLUDE \"a.kas\" ; file\n", "N:INCLUDE|T:a.kas|S:eol|E:eof", "; file"},
+        {"'A' ;char\n", "V:65|S:eol|E:eof", ";char"},
+        {"a, ;op\n", "N:a|S:,|S:eol|E:eof", ";op"},
+        {"; alone\nx\n", "N:x|S:eol|E:eof", ""},
+    };
+    for (const TargetCase& c : cases) {
+        comment = "old";
+        KoToken lexer2{std::string(c.source)};
+        lexer2.commentTarget = &comment;
+        EXPECT_EQ(Dump(lexer2), c.tokens) << c.source;
+        EXPECT_EQ(comment, c.comment) << c.source;
+    }
 }
 
 TEST(KoTokenTest, LongTokens) {

@@ -332,7 +332,9 @@ KoToken::Typ KoToken::Next(std::string& text) {
                 Take();
                 c = Peek();
             }
-            if (next == 13 && commentTarget) *commentTarget = comment;
+            // A comment inside a line (after a name, number, string, character
+            // constant or operator) is the line's comment for the listing.
+            if (commentTarget && (next == 13 || !atLineStart_)) *commentTarget = comment;
             state = next;
             continue;
         }

@@ -249,6 +249,20 @@ TEST(Lexer, InvalidCharacters) {
     EXPECT_EQ(r.messages[1], "t.kcs[2,0] Error 1101: Invalid character!(`)");
     ASSERT_EQ(r.tokens.size(), 2u);
     EXPECT_EQ(r.tokens[0].name, "define");
+    EXPECT_EQ(r.tokens[0].column, 7);  // the dropped "#" still counts
+}
+
+TEST(Lexer, DroppedCharactersKeepLaterColumnsTrue) {
+    LexResult r = Scan("a$b
+	c");
+    ASSERT_EQ(r.messages.size(), 2u);
+    EXPECT_EQ(r.messages[0], "t.kcs[1,1] Error 1101: Invalid character!($)");
+    EXPECT_EQ(r.messages[1], "t.kcs[2,0] Error 1101: Invalid character!(\x7f)");
+    ASSERT_EQ(r.tokens.size(), 3u);
+    EXPECT_EQ(r.tokens[1].name, "b");
+    EXPECT_EQ(r.tokens[1].column, 3);
+    EXPECT_EQ(r.tokens[2].line, 2);
+    EXPECT_EQ(r.tokens[2].column, 9);  // DEL at 1, TAB to 8, c at 9
 }
 
 TEST(Lexer, UnterminatedCommentEndsSilently) {

@@ -125,9 +125,9 @@ TEST(SymItems, InitialiserWarningsAndErrors) {
     item.GetDeclaration(text);
     EXPECT_EQ(text, "GLOBAL x@prog@00:WORD INIT #70000, #4294967295");
     EXPECT_EQ(log.Text(),
-              "prog.kcs[4,12] Warning 1070: Conversion may lose significant digits!(70000)\n"
+              "prog.kcs[4,12] Warning 1070: Conversion may lose significant digits!\n"
               "prog.kcs[4,15] Error 1085: Global variables can only be initialized with constants!\n"
-              "prog.kcs[4,17] Warning 1070: Conversion may lose significant digits!(4294967295)\n");
+              "prog.kcs[4,17] Warning 1070: Conversion may lose significant digits!\n");
     delete node;
 }
 
@@ -270,6 +270,20 @@ TEST(SymItems, GeneratedLabelsAreNumberedPerCompilation) {
         EXPECT_EQ(c->name, "@L0");
         delete c;
     }
+}
+
+TEST(SymItems, DestroyedGeneratedLabelGivesItsNumberBack) {
+    CompilerContext ctx;
+    KoLabItem* a = KoLabItem::NewGenerated(&ctx.compiler);
+    KoLabItem* b = KoLabItem::NewGenerated(&ctx.compiler);
+    delete b;  // the newest number comes back
+    KoLabItem* c = KoLabItem::NewGenerated(&ctx.compiler);
+    EXPECT_EQ(c->name, "@L1");
+    delete a;  // an older one does not: @L1 is still in use
+    KoLabItem* d = KoLabItem::NewGenerated(&ctx.compiler);
+    EXPECT_EQ(d->name, "@L2");
+    delete d;
+    delete c;
 }
 
 TEST(SymItems, InlineExpansionsRenameLabels) {

@@ -291,6 +291,20 @@ TEST(SymTable, LabelChecks) {
     delete gotoUsed;
 }
 
+TEST(SymTable, DefineGeneratedLabel) {
+    Session s;
+    KoLabItem* gen = KoLabItem::NewGenerated(s.c());  // @L0
+    EXPECT_EQ(s.table().DefineGeneratedLabel(gen), gen);
+    EXPECT_TRUE(gen->IsDefined());
+    EXPECT_EQ(s.table().DefineGeneratedLabel(gen), nullptr);  // generated: not reported
+    KoYYSTYPE user(s.c(), 5, 3, std::string_view("@L1"), kTokIdentifier);
+    ASSERT_NE(s.table().DefineLabel(&user), nullptr);
+    KoLabItem* clash = KoLabItem::NewGenerated(s.c());  // @L1, a name in use
+    EXPECT_EQ(clash->name, "@L1");
+    EXPECT_EQ(s.table().DefineGeneratedLabel(clash), nullptr);  // destroyed
+    EXPECT_EQ(s.log.Text(), "prog.kcs Error 1056: Label is already defined!(@L1)\n");
+}
+
 TEST(SymTable, DeletedJumpNodesLeaveNoDanglingLabels) {
     Session s;
     KoYYSTYPE* jump = new KoYYSTYPE(s.c(), 4, 3, std::string_view("target"), kTokIdentifier);

@@ -76,8 +76,13 @@ bool KoCompiler::Compile(const char* source, const char* output, const char* def
         result = false;
     }
 
+    // Each clean-up step runs even when the one before threw.
     try {
         if (opened && lexer_ && !lexer_->CloseInput()) result = false;
+    } catch (...) {
+        result = false;
+    }
+    try {
         if (codeGen_) result = codeGen_->Close(result);
     } catch (...) {
         result = false;

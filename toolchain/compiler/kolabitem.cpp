@@ -27,6 +27,9 @@ KoLabItem::~KoLabItem() {
         node->label_ = nullptr;
         node->jumpMember_ = false;
     }
+    // A destroyed generated label gives its number back when it was the newest.
+    if (IsGenerated() && number >= 0 && compiler && compiler->SymTable())
+        compiler->SymTable()->ReturnLabelNumber(number);
 }
 
 void KoLabItem::SetName(std::string_view newName) {

@@ -386,4 +386,6 @@ void KoCLexer::Invalid(const char* text, size_t len) {
     std::string character(text, len);
     KoYYSTYPE at(compiler_, line_, column_, kKindEmpty);
     at.ErrorText(character.c_str(), kMsgInvalidChar);
+    // The dropped character still takes its place on the line.
+    Count(text, len);
 }

@@ -238,15 +238,12 @@ KoLabItem* KoSymTable::DefineGeneratedLabel(KoLabItem* label) {
     }
     KoLabItem* result = nullptr;
     if (held->IsDefined()) {
-        ReportAt(nullptr, label->name, kMsgLabelDefined, false);
+        if (!held->IsGenerated()) ReportAt(nullptr, label->name, kMsgLabelDefined, false);
     } else {
         held->flags |= KoLabItem::kDefined;
         result = held;
     }
-    if (held != label) {
-        ReturnLabelNumber(label->number);
-        delete label;
-    }
+    if (held != label) delete label;
     return result;
 }
 

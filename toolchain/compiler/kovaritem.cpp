@@ -241,7 +241,7 @@ void KoVarItem::GetInitializer(std::string& text) const {
             p->Error(kMsgGlobalInit);
             continue;
         }
-        if ((p->typeWord & kType32) && !(typeWord & kType32)) p->WarningName(kMsgConversion);
+        if ((p->typeWord & kType32) && !(typeWord & kType32)) p->Warning(kMsgConversion);
         text += first ? " INIT #" : ", #";
         text += std::to_string(p->value);
         first = false;

@@ -86,7 +86,7 @@ TEST_F(LibrarianTest, AddingALibraryToItselfIsRefused) {
     EXPECT_EQ(ReadBytes(libPath), before);
 }
 
-TEST_F(LibrarianTest, AddOfADamagedObjectLeavesLibraryAsItWas) {
+TEST_F(LibrarianTest, AddOfADamagedObjectKeepsOnlyWholeObjects) {
     KoObjData lib(libPath.c_str());
     Add(lib, {a.c_str()});
     const std::string before = ReadBytes(libPath);
@@ -94,8 +94,14 @@ TEST_F(LibrarianTest, AddOfADamagedObjectLeavesLibraryAsItWas) {
     bad[bad.size() - 12] ^= 0x40;  // inside the PROCEND frame's tail: a later frame fails
     const std::string badPath = dir / "obj/bad.kas";
     WriteBytes(badPath, bad);
-    EXPECT_NE(ErrorOf(Add, lib, {b.c_str(), badPath.c_str()}), "");
-    EXPECT_EQ(ReadBytes(libPath), before);
+    EXPECT_EQ(ErrorOf(Add, lib, {badPath.c_str()}).rfind(badPath + " Error 800", 0), 0u);
+    EXPECT_EQ(ReadBytes(libPath), before);  // no cut module behind the old end
+
+    // Objects copied whole before the failure stay in the library.
+    const std::string missing = dir / "obj/none.kas";
+    EXPECT_EQ(ErrorOf(Add, lib, {b.c_str(), missing.c_str()}),
+              missing + " Error 8001: Unable to access the file!(AddObj)");
+    EXPECT_EQ(ReadBytes(libPath), before + ReadBytes(b));
 
     KoObjData fresh((dir / "new.lib").c_str());
     EXPECT_NE(ErrorOf(Add, fresh, {badPath.c_str()}), "");

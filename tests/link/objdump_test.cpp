@@ -173,4 +173,22 @@ TEST(ObjDumpTest, MissingFilesGiveFalse) {
     EXPECT_FALSE(unnamed.Interpret((dir / "x.txt").c_str()));
 }
 
+// The listing never replaces the file it lists, and output that cannot be
+// written gives false.
+TEST(ObjDumpTest, ListingOverItsObjectOrOnAFullDeviceFails) {
+    KoTempDir dir;
+    const std::string golden = ReadHexFixture(kFixtures + "/allframes/allframes.hex");
+    const std::string path = dir / "main.txt";
+    WriteBytes(path, golden);
+    KoObjData self(path.c_str());
+    EXPECT_FALSE(self.Interpret());
+    EXPECT_FALSE(self.Interpret((dir / "./main.txt").c_str()));
+    EXPECT_EQ(ReadBytes(path), golden);
+
+    if (std::filesystem::exists("/dev/full")) {
+        KoObjData obj(path.c_str());
+        EXPECT_FALSE(obj.Interpret("/dev/full"));
+    }
+}
+
 }  // namespace

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <random>
 #include <string>
 #include <vector>
@@ -274,6 +275,9 @@ TEST(ObjFramesTest, OpenAndWriteFailures) {
     KoTempDir dir;
     KoObjData missing((dir / "missing.obj").c_str());
     EXPECT_FALSE(missing.OpenRead());
+    KoObjData folder(dir.path().c_str());  // a folder is no object file
+    EXPECT_FALSE(folder.OpenRead());
+    EXPECT_FALSE(folder.OpenWrite());
     EXPECT_TRUE(missing.Close());
     EXPECT_EQ(missing.ReadFrame()->type, KoObjData::EndOfInput);
 
@@ -299,6 +303,16 @@ TEST(ObjFramesTest, OpenAndWriteFailures) {
                       std::string("main.obj Error 8001: Unable to access the file!(") + w.name + ")");
         }
     }
+}
+
+// Bytes that cannot be written show at the latest when the file is closed.
+TEST(ObjFramesTest, CloseReportsAFailedWrite) {
+    if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+    KoObjData obj("/dev/full");
+    ASSERT_TRUE(obj.OpenWrite());
+    obj.WriteModEnd();  // small enough to stay in the stream's buffer
+    EXPECT_FALSE(obj.Close());
+    EXPECT_TRUE(obj.Close());  // nothing open any more
 }
 
 // Random cuts and flipped bytes never crash the reader: every frame either

@@ -54,6 +54,20 @@ TEST(ReportHeaderTest, HeaderOfAFile) {
     EXPECT_EQ(lines[11], "");
 }
 
+// The header describes the file the tools open for a name with other letter
+// case or "\" separators.
+TEST(ReportHeaderTest, NameIsResolvedLikeTheToolsOpenIt) {
+    KoTempDir dir;
+    const std::string path = dir / "a.kas";
+    kotest::WriteBytes(path, "123");
+    std::ostringstream out;
+    WriteReportHeader(out, "NARV OBJ-Reader", (std::string(dir.path()) + "\\A.KAS").c_str());
+    const std::vector<std::string> lines = Lines(out.str());
+    ASSERT_EQ(lines.size(), 12u);
+    EXPECT_EQ(lines[4], "SOURCEFILE: " + KoFileStatus::Query(path.c_str()).fullPath);
+    EXPECT_EQ(lines[7], "            Size      : 3");
+}
+
 TEST(ReportHeaderTest, MissingFileShowsPlaceholders) {
     KoTempDir dir;
     std::ostringstream out;

@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "support/koclock.h"
+#include "support/textfile.h"
 
 namespace {
 
@@ -20,7 +21,8 @@ std::time_t Clamp(std::time_t t) {
 
 KoFileStatus KoFileStatus::Query(const char* path) {
     KoFileStatus st;
-    const std::string name = path ? path : "";
+    // The file the name means, as the tools open it ("\" separators, case).
+    const std::string name = path && *path ? KoResolvePath(path) : "";
     std::error_code ec;
     std::filesystem::path full = std::filesystem::weakly_canonical(name, ec);
     if (ec || full.empty()) {

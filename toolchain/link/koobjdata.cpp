@@ -1,7 +1,9 @@
 #include "toolchain/link/koobjdata.h"
 
 #include <cstring>
+#include <filesystem>
 #include <new>
+#include <system_error>
 
 #include "support/koerror.h"
 #include "support/textfile.h"
@@ -88,6 +90,9 @@ bool KoObjData::Open(const char* path, Mode mode, const char* operation) {
     const std::string name = KoResolvePath(path);
     openName_ = path;
     file_.clear();
+    // A folder opens for reading on this system but holds no frames.
+    std::error_code ec;
+    if (std::filesystem::is_directory(name, ec)) return false;
     if (mode == Mode::Read)
         file_.open(name, std::ios::in | std::ios::binary);
     else
@@ -127,7 +132,9 @@ bool KoObjData::Close() {
     bool good = true;
     if (file_.is_open()) {
         good = !file_.fail();
+        // Buffered bytes that cannot be written surface only when closing.
         file_.close();
+        if (file_.fail()) good = false;
     }
     file_.clear();
     mode_ = Mode::Closed;

@@ -83,6 +83,9 @@ void KoObjData::AddObj(int count, const char** names) {
     file_.seekp(static_cast<std::streamoff>(oldEnd));
     if (file_.rdstate() != std::ios::goodbit) Error(8001, "AddObj");
 
+    // The end of the last object file copied whole; what follows it after a
+    // failure is a cut module and is taken off again.
+    uint64_t goodEnd = oldEnd;
     try {
         for (const std::string& name : given) {
             const std::string module = ModulName(name);
@@ -93,16 +96,19 @@ void KoObjData::AddObj(int count, const char** names) {
                 WriteFrame(frame.get());
                 if (frame->type == ModBegin) present.insert(module);
             }
+            file_.flush();
+            const std::streamoff end = file_.tellp();
+            if (end < 0 || file_.rdstate() != std::ios::goodbit) Error(8001, "AddObj");
+            goodEnd = static_cast<uint64_t>(end);
         }
         if (!Close()) Error(8001, "AddObj");
     } catch (const KoError&) {
-        // A module is added whole or not at all: cut the library back.
         Close();
         std::error_code ec;
-        if (existed)
-            fs::resize_file(libFile, oldEnd, ec);
-        else
+        if (!existed && goodEnd == 0)
             fs::remove(libFile, ec);
+        else
+            fs::resize_file(libFile, goodEnd, ec);
         throw;
     }
 }

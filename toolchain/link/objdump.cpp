@@ -1,11 +1,14 @@
 // The object dump: lists every frame of an object file or library as text,
 // indented by the nesting of begin and end frames.
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <string>
+#include <system_error>
 
 #include "support/filenames.h"
 #include "support/koerror.h"
+#include "support/textfile.h"
 #include "support/xlog.h"
 #include "toolchain/link/koobjdata.h"
 #include "toolchain/link/objframefields.h"
@@ -16,6 +19,12 @@ namespace {
 
 constexpr size_t kBytesPerRow = 24;
 constexpr unsigned char kEscape = 0x1B;
+
+// True when both names lead to one existing file.
+bool SameFile(const std::string& a, const std::string& b) {
+    std::error_code ec;
+    return !a.empty() && !b.empty() && std::filesystem::equivalent(KoResolvePath(a), KoResolvePath(b), ec);
+}
 
 std::string Num(const char* format, unsigned long value) {
     char buf[32];
@@ -328,6 +337,8 @@ void WriteEntry(std::ostream& out, const KoObjData::KoFrame& frame, int& level) 
 
 bool KoObjData::Interpret(const char* textPath) {
     const std::string textName = textPath ? std::string(textPath) : SetExt(path_.c_str(), ".txt");
+    // A listing written over the file it lists would destroy that file.
+    if (SameFile(textName, path_)) return false;
     std::ofstream out(textName, std::ios::out | std::ios::trunc);
     if (!out.is_open()) return false;
 
@@ -353,7 +364,9 @@ bool KoObjData::Interpret(const char* textPath) {
     }
 
     WriteReportEnd(out);
+    out.flush();
     if (out.fail()) return false;
     out.close();
+    if (out.fail()) return false;
     return readOk;
 }

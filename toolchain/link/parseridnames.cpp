@@ -3,13 +3,12 @@
 namespace {
 
 const char* const kNames[] = {
-    "",        "Local",   "Global",  "DBlock",   "Status",  "At",      "Init",    "Extern",   "Public",
-    "Declare", "Include", "Equ",     "Proc",     "Macro",   "NoAllocP", "Uses",   "Param",    "EndD",
-    "End",     "Task",    "Word",    "DWord",    "String",  "PWord",   "PDWord",  "Low",      "High",
-    "Offset",  "Ptr",     "Screen",  "Message",  "TxtLst",  "Text",    "VarLst",  "Variable", "Charset",
-    "Define",  "Mono",    "Multi",   "Font",     "Bitmap",  "Command", "Label",   "Value",    "Begin",
-    "End",     "Colon",   "Comma",   "Plus",     "Minus",   "Mul",     "Div",     "NoInit",   "Palette",
-    "Pragma",  "Blank",   "Colors",
+    "",        "Local",   "Global", "DBlock",  "Status",   "At",      "Init",   "Extern", "Public", "Declare",
+    "Include", "Equ",     "Proc",   "Macro",   "NoAllocP", "Uses",    "Param",  "EndD",   "End",    "Task",
+    "Word",    "DWord",   "String", "PWord",   "PDWord",   "Low",     "High",   "Offset", "Ptr",    "Screen",
+    "Message", "TxtLst",  "Text",   "VarLst",  "Variable", "Charset", "Define", "Mono",   "Multi",  "Font",
+    "Bitmap",  "Command", "Label",  "Value",   "Begin",    "End",     "Colon",  "Comma",  "Plus",   "Minus",
+    "Mul",     "Div",     "NoInit", "Palette", "Pragma",   "Blank",   "Colors",
 };
 
 }  // namespace

@@ -69,6 +69,14 @@ TEST(KoBufferTest, ReadAndWrite) {
     EXPECT_FALSE(b.Read(in, 10));
     EXPECT_EQ(b.Used(), 4u);
     EXPECT_FALSE(b.Read(in, -1));
+    // A stream left at its end fails any further read, even of no bytes.
+    EXPECT_FALSE(b.Read(in, 0));
+    std::istringstream exact("abc");
+    KoBuffer whole;
+    EXPECT_TRUE(whole.Read(exact, 3)) << "reading exactly the last bytes succeeds";
+    exact.peek();
+    EXPECT_FALSE(whole.Read(exact, 0));
+    EXPECT_EQ(whole.Used(), 3u);
 
     std::ostringstream out;
     b.readCursor += 1;

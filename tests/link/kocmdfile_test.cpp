@@ -153,6 +153,16 @@ void Fill(KoCode::KoCmdBuffer& list) {
     ASSERT_NE(list.Find("Odd"), nullptr);
 }
 
+void SetModified(const std::string& path, time_t when, long ns = 0) {
+    struct timespec times[2] = {{when, ns}, {when, ns}};
+    ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+}
+
+// Dates a cache written in this test well after its INI file.
+void MakeCurrent(const std::string& cache) {
+    SetModified(cache, time(nullptr) + 1000);
+}
+
 TEST(KoCmdCacheTest, RoundTripKeepsEveryField) {
     KoCodeTestDir dir;
     const std::string ini = dir.Write("round.ini", "[x]\n");
@@ -164,6 +174,7 @@ TEST(KoCmdCacheTest, RoundTripKeepsEveryField) {
         ASSERT_TRUE(list.Save());
         EXPECT_FALSE(list.changed);
     }
+    MakeCurrent(dir.File("round.pct"));
     KoCode::KoCmdBuffer source(ini), copy(ini);
     Fill(source);
     source.changed = false;
@@ -220,9 +231,33 @@ TEST(KoCmdCacheTest, FileLayout) {
     list.changed = false;
 }
 
-void SetModified(const std::string& path, time_t when) {
-    struct timespec times[2] = {{when, 0}, {when, 0}};
-    ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+TEST(KoCmdCacheTest, KeysThatCannotReadBackStayUncached) {
+    KoCodeTestDir dir;
+    const std::string ini = dir.Write("keys.ini", "[x]\n");
+    {
+        KoCode::KoCmdBuffer list(ini);
+        const char* rows[][2] = {
+            {"Move", "CMD"}, {"Move", "PARAM0"}, {"Move", "PARAM1"}, {"Zero", "PARAM0"}, {"Neg", "PARAM-1"}};
+        for (const auto& r : rows) {
+            KoCode::KoCmd* cmd = list.Find(r[0]);
+            if (!cmd) cmd = list.Add(std::make_unique<KoCode::KoCmd>(r[0]));
+            auto p = std::make_unique<KoCode::KoCmdParam>();
+            ASSERT_TRUE(KoParseCmdValue("{V},{%1a},0,255", *p));
+            p->key = r[1];
+            p->hash = hashValue(p->key);
+            ASSERT_TRUE(cmd->Add(std::move(p)));
+        }
+        ASSERT_TRUE(list.Save());
+    }
+    MakeCurrent(dir.File("keys.pct"));
+    // The cache reads back whole, without the keys it could not hold.
+    KoCode::KoCmdBuffer copy(ini);
+    ASSERT_TRUE(copy.Load());
+    ASSERT_NE(copy.Find("Move"), nullptr);
+    EXPECT_EQ(copy.Find("Move")->keys.size(), 2u);
+    EXPECT_EQ(copy.Find("Move")->Find("PARAM0"), nullptr);
+    EXPECT_EQ(copy.Find("Zero"), nullptr);
+    EXPECT_EQ(copy.Find("Neg"), nullptr);
 }
 
 TEST(KoCmdCacheTest, CacheOlderThanItsFileIsIgnored) {
@@ -234,15 +269,36 @@ TEST(KoCmdCacheTest, CacheOlderThanItsFileIsIgnored) {
         Fill(list);
         ASSERT_TRUE(list.Save());
     }
-    SetModified(dir.File("stale.pct"), 1000000000);
-    {
+    const std::string pct = dir.File("stale.pct");
+    const time_t now = time(nullptr);
+    const struct Case {
+        const char* what;
+        time_t iniTime, cacheTime;
+        bool used;
+    } cases[] = {
+        {"cache written after the file", 1000000000, now + 1000, true},
+        {"file edited after the cache", now + 2000, now + 1000, false},
+        // Put in place later with its old modification time, as installs keep it.
+        {"file replaced keeping an older time", 1000000000, 1500000000, false},
+    };
+    for (const Case& c : cases) {
+        SetModified(ini, c.iniTime);
+        SetModified(pct, c.cacheTime);
         KoCode::KoCmdBuffer list(ini);
-        EXPECT_TRUE(list.Load()) << "same age counts as current";
+        EXPECT_EQ(list.Load(), c.used) << c.what;
+        EXPECT_EQ(list.commands.empty(), !c.used) << c.what;
     }
-    SetModified(ini, 1000000100);
+    // Written within the same tick as the file counts as older.
+    struct stat st {};
+    ASSERT_EQ(stat(ini.c_str(), &st), 0);
+    const struct timespec latest =
+        st.st_mtim.tv_sec > st.st_ctim.tv_sec ||
+                (st.st_mtim.tv_sec == st.st_ctim.tv_sec && st.st_mtim.tv_nsec > st.st_ctim.tv_nsec)
+            ? st.st_mtim
+            : st.st_ctim;
+    SetModified(pct, latest.tv_sec, latest.tv_nsec);
     KoCode::KoCmdBuffer list(ini);
     EXPECT_FALSE(list.Load());
-    EXPECT_TRUE(list.commands.empty());
 }
 
 TEST(KoCmdCacheTest, ListReadBeforeTheFileChangedIsNotSaved) {
@@ -251,7 +307,7 @@ TEST(KoCmdCacheTest, ListReadBeforeTheFileChangedIsNotSaved) {
     SetModified(ini, 1000000000);
     KoCode::KoCmdBuffer list(ini);
     Fill(list);
-    SetModified(ini, 1000000500);
+    SetModified(ini, time(nullptr) + 1000);
     EXPECT_TRUE(list.IniChanged());
     EXPECT_FALSE(list.Save());
     struct stat st {};
@@ -292,13 +348,13 @@ TEST(KoCmdCacheTest, DamagedCacheIsDroppedWhole) {
     };
     for (const Damage& d : cases) {
         dir.Write("damage.pct", d.bytes);
-        SetModified(dir.File("damage.pct"), 1000000100);
+        MakeCurrent(dir.File("damage.pct"));
         KoCode::KoCmdBuffer list(ini);
         EXPECT_FALSE(list.Load()) << d.what;
         EXPECT_TRUE(list.commands.empty()) << d.what;
     }
     dir.Write("damage.pct", good);
-    SetModified(dir.File("damage.pct"), 1000000100);
+    MakeCurrent(dir.File("damage.pct"));
     KoCode::KoCmdBuffer list(ini);
     EXPECT_TRUE(list.Load());
     EXPECT_EQ(list.commands.size(), 4u);
@@ -319,6 +375,7 @@ TEST(KoCmdCacheTest, EncodersShareOneListAndCacheIt) {
         EXPECT_NE(b.List()->Find("Move"), nullptr);
     }
     KoSaveCmdBuffers();
+    MakeCurrent(dir.File("shared.pct"));
     KoCode::KoCmdBuffer cached(ini);
     ASSERT_TRUE(cached.Load());
     EXPECT_NE(cached.Find("Move"), nullptr);
@@ -326,7 +383,7 @@ TEST(KoCmdCacheTest, EncodersShareOneListAndCacheIt) {
 
     // An edited file takes effect in the same process for new encoders.
     dir.Write("shared.ini", "[Move]\nCMD={Move},{\\x34}\n");
-    SetModified(ini, time(nullptr) + 1000);
+    SetModified(ini, time(nullptr) + 2000);
     KoCode c(ini.c_str());
     c.EncodeBytes("Move", 0, 0, nullptr, 0);
     EXPECT_EQ(KoHexBytes(c.Bytes()), "34");

@@ -1,6 +1,7 @@
 #include "toolchain/link/kocode.h"
 
 #include <gtest/gtest.h>
+#include <locale.h>
 
 #include <string>
 #include <vector>
@@ -237,6 +238,10 @@ TEST_F(KoCodeEncodeTest, Strings) {
     enc.Reset();
     enc.EncodeString("Mode", 2, "Ab", true, 66);
     EXPECT_EQ(KoHexBytes(enc.Bytes()), "42 00 07 41 62 20 20 20 20 00");
+    // A negative index tags with the parameter's own letter.
+    enc.Reset();
+    enc.EncodeString("Mode", -2, "Ab", false, -1);
+    EXPECT_EQ(KoHexBytes(enc.Bytes()), "62 00 06 41 62 20 20 20 20");
     enc.Reset();
     enc.EncodeString("Mode", -2, "ABCDEFGH", false, 0);
     EXPECT_EQ(enc.Output(), "ABCDEF");
@@ -294,6 +299,38 @@ TEST_F(KoCodeEncodeTest, ValueTexts) {
     } catch (const KoError& e) {
         EXPECT_STREQ(e.what(), " Error 402: Value outside valid range! (0-255), Parameter: H1");
     }
+}
+
+TEST(KoCodeLocaleTest, NumbersIgnoreTheProcessLocale) {
+    const char* previous = setlocale(LC_NUMERIC, nullptr);
+    const std::string saved = previous ? previous : "C";
+    const char* comma = nullptr;
+    for (const char* name :
+         {"de_DE.UTF-8", "de_DE.utf8", "de_DE", "fr_FR.UTF-8", "fr_FR.utf8", "nl_NL.UTF-8"}) {
+        if (setlocale(LC_NUMERIC, name)) {
+            comma = name;
+            break;
+        }
+    }
+    if (!comma) GTEST_SKIP() << "no locale with a decimal comma installed";
+    KoCodeTestDir dir;
+    const std::string ini =
+        dir.Write("locale.ini", "[F]\nPARAM1={F},{%.1f},0,100\nPARAM2={B},{%2a},0,65535\n");
+    KoCode enc(ini.c_str());
+    const long double value = 2.5L;
+    enc.SelectParam("F", 1);
+    enc.PutValue(value, 0);
+    std::string got = enc.Output();
+    std::string range;
+    try {
+        enc.SelectParam("F", 2);
+        enc.CheckRange(70000);
+    } catch (const KoError& e) {
+        range = e.what();
+    }
+    setlocale(LC_NUMERIC, saved.c_str());
+    EXPECT_EQ(got, "2.5") << comma;
+    EXPECT_EQ(range, " Error 402: Value outside valid range! (0-65535), Parameter: B");
 }
 
 TEST(KoCodeMaskTest, SignedValueTextsAreMaskedToTheirWidth) {

@@ -203,11 +203,13 @@ std::string Block16(KoCode& frame, const char* section, const std::string& head,
 TEST(KoReferenceSetTest, SixteenBitStartBlockLayout) {
     const std::string file = DataFile("kolnk16.ini");
     KoCode frame(file.c_str()), head(file.c_str());
-    // Project start: "a" = 0x5250, "b" = number, "d" = size.
+    // Project start: "a" = 0x5250, "b" = number, "d" = 0 given as a 16-bit value;
+    // the file gives "d" four bytes, room for the image size patched in later.
     const unsigned short ab[] = {0x5250, 1};
+    const unsigned short noSize = 0;
     const uint32_t size = 0;
     head.EncodeWords("StartLH", 1, 2, ab, -1);
-    head.EncodeLongs("StartLH", 4, 1, &size, -1);
+    head.EncodeWords("StartLH", 4, 1, &noSize, -1);
     std::string image = Block16(frame, "Start", head.Output(), "");
     EXPECT_EQ(KoHexBytes(image),
               "1B 1B 3C 00 00 00 13 00 11 61 00 02 52 50 62 00 02 00 01 64 00 04 00 00 00 00 01 E3");
@@ -222,7 +224,13 @@ TEST(KoReferenceSetTest, SixteenBitStartBlockLayout) {
     EXPECT_EQ(KoHexBytes(image.substr(0, 3)), "1B 1B 3C");
     EXPECT_EQ(KoHexBytes(image.substr(12, 2)), "49 46");
     EXPECT_EQ(image.substr(19, 5), std::string("c\0\x02K1", 5));
-    // Patched values keep the length of the values they replace.
+    // Patched values keep the length of the values they replace, also for
+    // images beyond 64 KiB.
+    for (const uint32_t imageSize : {0u, 65535u, 300000u, 4294967295u}) {
+        head.Reset();
+        head.EncodeLongs("StartLH", 4, 1, &imageSize, -1);
+        EXPECT_EQ(head.Count(), 7u) << imageSize;
+    }
     const uint32_t big = 300000;
     head.Reset();
     head.EncodeLongs("StartLH", 4, 1, &big, -1);

@@ -86,7 +86,8 @@ bool KoBuffer::Read(std::istream& in, int32_t n) {
         done += chunk;
         left -= chunk;
     }
-    if (!in) return false;
+    // A stream at its end or in error counts as failed, even for 0 bytes.
+    if (!in.good()) return false;
     if (done > 0) writeEnd = storage + start + done;
     return true;
 }

@@ -27,7 +27,7 @@ public:
     // no storage can be had; the buffer is then empty without storage.
     void Alloc(uint32_t n);
     // Appends `n` bytes read from `in`; false, with the write end unchanged,
-    // when the stream fails or ends before (or `n` is negative).
+    // when the stream is in an error or end state afterwards (or `n` is negative).
     bool Read(std::istream& in, int32_t n);
     // Writes the bytes from the read cursor to the write end; on success the
     // read cursor moves to the write end, otherwise the result is false.

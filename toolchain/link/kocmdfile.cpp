@@ -112,6 +112,17 @@ int64_t ModifiedNs(const std::string& path) {
     return static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
 }
 
+// When the file was last written or replaced: its modification time, or its
+// status-change time when later, since copies that keep the old modification
+// time (installs, archives) still change that one.
+int64_t ChangedNs(const std::string& path) {
+    struct stat st {};
+    if (stat(path.c_str(), &st) != 0) return -1;
+    const int64_t modified = static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+    const int64_t changed = static_cast<int64_t>(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec;
+    return modified > changed ? modified : changed;
+}
+
 void Put32(std::string& out, uint32_t v) {
     for (int i = 0; i < 4; ++i)
         out.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
@@ -168,18 +179,27 @@ private:
     size_t pos_ = 0;
 };
 
-bool Storable(const KoCode::KoCmd& cmd) {
-    if (cmd.name.empty() || StartsWithDigit(cmd.name) || cmd.keys.empty()) return false;
-    if (cmd.name.find('\0') != std::string::npos) return false;
+// The keys of `cmd` that a cache file can hold and read back, in tree order;
+// empty when the command cannot be stored at all.
+std::vector<const KoCode::KoCmdParam*> StorableKeys(const KoCode::KoCmd& cmd) {
+    std::vector<const KoCode::KoCmdParam*> keys;
+    if (cmd.name.empty() || StartsWithDigit(cmd.name)) return keys;
+    if (cmd.name.find('\0') != std::string::npos) return keys;
+    for (const auto& [k, p] : cmd.keys) {
+        // Only "CMD" and "PARAM<n>" read back (a key such as PARAM0 stays uncached).
+        if (!ValidKeyName(p->key)) continue;
+        bool zero = false;
+        for (const std::string* s : {&p->key, &p->format, &p->name, &p->strings})
+            zero = zero || s->find('\0') != std::string::npos;
+        if (zero) return {};
+        keys.push_back(p.get());
+    }
+    if (keys.empty()) return keys;
     // The key count is followed directly by the first key's maximum.
     uint8_t first[10];
-    KoEncodeExtended(cmd.keys.begin()->second->max, first);
-    if (first[0] >= '0' && first[0] <= '9') return false;
-    for (const auto& [k, p] : cmd.keys) {
-        for (const std::string* s : {&p->key, &p->format, &p->name, &p->strings})
-            if (s->find('\0') != std::string::npos) return false;
-    }
-    return true;
+    KoEncodeExtended(keys.front()->max, first);
+    if (first[0] >= '0' && first[0] <= '9') keys.clear();
+    return keys;
 }
 
 // The process-wide lists, written to their caches when the library unloads.
@@ -311,13 +331,14 @@ std::string KoEncodeCmdCache(const KoCode::KoCmdBuffer& list) {
     std::string body;
     uint32_t stored = 0;
     for (const auto& [k, cmd] : list.commands) {
-        if (!Storable(*cmd)) continue;
+        const std::vector<const KoCode::KoCmdParam*> keys = StorableKeys(*cmd);
+        if (keys.empty()) continue;
         ++stored;
         body += cmd->name;
         body.push_back('\0');
         Put32(body, cmd->hash);
-        body += std::to_string(cmd->keys.size());
-        for (const auto& [pk, p] : cmd->keys) {
+        body += std::to_string(keys.size());
+        for (const KoCode::KoCmdParam* p : keys) {
             PutExtended(body, p->max);
             PutExtended(body, p->min);
             for (const std::string* s : {&p->key, &p->format, &p->name, &p->strings}) {
@@ -372,7 +393,7 @@ bool KoCode::KoCmd::Add(std::unique_ptr<KoCmdParam> param) {
 
 KoCode::KoCmdBuffer::KoCmdBuffer(const std::string& file)
     : iniFile(file), cacheName(SetExt(file.c_str(), ".pct")), hash(hashValue(cacheName)) {
-    iniTime_ = ModifiedNs(KoResolvePath(iniFile));
+    iniTime_ = ChangedNs(KoResolvePath(iniFile));
 }
 
 KoCode::KoCmdBuffer::~KoCmdBuffer() {
@@ -392,7 +413,7 @@ KoCode::KoCmd* KoCode::KoCmdBuffer::Add(std::unique_ptr<KoCmd> cmd) {
 }
 
 bool KoCode::KoCmdBuffer::IniChanged() const {
-    return ModifiedNs(KoResolvePath(iniFile)) != iniTime_;
+    return ChangedNs(KoResolvePath(iniFile)) != iniTime_;
 }
 
 bool KoCode::KoCmdBuffer::Load() {
@@ -401,7 +422,9 @@ bool KoCode::KoCmdBuffer::Load() {
     const int64_t cacheTime = ModifiedNs(cacheName);
     if (cacheTime < 0) return false;
     // A cache older than its INI file holds old encodings.
-    if (iniTime_ >= 0 && cacheTime < iniTime_) return false;
+    // Written in the same clock tick counts as older: the file may have been
+    // edited after the cache within that tick.
+    if (iniTime_ >= 0 && cacheTime <= iniTime_) return false;
     std::string bytes;
     if (!KoReadWholeFile(cacheName, bytes)) return false;
     return KoDecodeCmdCache(bytes, *this);

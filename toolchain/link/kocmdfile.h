@@ -74,7 +74,7 @@ public:
     std::map<KoCmd::Key, std::unique_ptr<KoCmd>> commands;
 
 private:
-    int64_t iniTime_ = -1;  // modification time of the INI file when the list was made (ns)
+    int64_t iniTime_ = -1;  // when the INI file was last written or replaced, as the list was made (ns)
 };
 
 // Parses one key value ("{name},{format}[,strings or min[,max]]") into `param`
@@ -92,7 +92,8 @@ void KoEncodeExtended(long double value, uint8_t out[10]);
 long double KoDecodeExtended(const uint8_t in[10]);
 
 // The bytes of a cache file for `list`. Commands that cannot be stored safely
-// (a name that begins with a digit, a first range byte that is a digit) are left out.
+// (a name that begins with a digit, a first range byte that is a digit) and keys
+// other than "CMD" and "PARAM<n>" are left out.
 std::string KoEncodeCmdCache(const KoCode::KoCmdBuffer& list);
 // Reads cache bytes into `list`; false, with `list` left empty, when anything
 // does not match (hashes, key names, counts, trailing bytes).

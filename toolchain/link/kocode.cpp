@@ -1,5 +1,7 @@
 #include "toolchain/link/kocode.h"
 
+#include <locale.h>
+
 #include <cmath>
 #include <cstdarg>
 #include <cstdio>
@@ -21,7 +23,29 @@ constexpr size_t kMaxWidthDigits = 3;
 
 std::string Printed(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
+// The C locale, so that encoded numbers never take the process locale's
+// decimal point.
+locale_t CLocale() {
+    static const locale_t c = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
+    return c;
+}
+
+// Switches the calling thread to the C locale for its lifetime.
+class CLocaleScope {
+public:
+    CLocaleScope() : old_(CLocale() ? uselocale(CLocale()) : static_cast<locale_t>(nullptr)) {}
+    ~CLocaleScope() {
+        if (old_) uselocale(old_);
+    }
+    CLocaleScope(const CLocaleScope&) = delete;
+    CLocaleScope& operator=(const CLocaleScope&) = delete;
+
+private:
+    locale_t old_;
+};
+
 std::string Printed(const char* format, ...) {
+    CLocaleScope cLocale;
     va_list args;
     va_start(args, format);
     va_list again;

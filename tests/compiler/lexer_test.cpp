@@ -253,8 +253,7 @@ TEST(Lexer, InvalidCharacters) {
 }
 
 TEST(Lexer, DroppedCharactersKeepLaterColumnsTrue) {
-    LexResult r = Scan("a$b
-	c");
+    LexResult r = Scan("a$b\n\x7f\tc");
     ASSERT_EQ(r.messages.size(), 2u);
     EXPECT_EQ(r.messages[0], "t.kcs[1,1] Error 1101: Invalid character!($)");
     EXPECT_EQ(r.messages[1], "t.kcs[2,0] Error 1101: Invalid character!(\x7f)");

@@ -139,6 +139,10 @@ TEST(PrcDriver, MissingIncludeReportsAndGoesOn) {
     EXPECT_FALSE(r.ok);
     EXPECT_EQ("gone.kch[0,0] Error 4001: Unable to open the file!(gone.kch)\n", f.Plain(r.log));
     EXPECT_EQ("#line 1 main.kcs\n#line 1\na\n#line 3 main.kcs\n#line 3\nb\n", r.out);
+    // The next line starts as the first line of a file does: with a marker,
+    // even before a macro call.
+    f.Write("main.kcs", "#define M(x) x\n#include \"gone.kch\"\nM(y)\n");
+    EXPECT_EQ("#line 1 main.kcs\n#line 3 main.kcs\n#line 3\ny\n", f.Run().out);
 }
 
 TEST(PrcDriver, AngleBracketsUseIncludeDirectory) {

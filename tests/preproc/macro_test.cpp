@@ -82,6 +82,13 @@ const MacroCase kMacroCases[] = {
     {"LineAndFile", "\n\n__LINE__ __FILE__\n", "#line 1 main.kcs\n#line 3\n3 \"main.kcs\"\n", ""},
     {"SystemMacroNeedsUndef", "#define __LINE__ 5\n", "#line 1 main.kcs\n",
      "main.kcs[1,0] Error 4003: Duplicate name defined!(__LINE__)\n"},
+    // The expansion is read before the rest of the line, as one input: a name
+    // or a string group may go on past its end.
+    {"ExpansionJoinsNameAfterIt", "#define M(x) x\n#define abc 9\nM(a)bc\n", "#line 1 main.kcs\n9\n", ""},
+    {"ExpansionJoinsStringAfterIt", "#define S(x) #x\nS(a) \"b\"\n", "#line 1 main.kcs\n\"ab\"\n", ""},
+    // A newline of an argument's string is counted once.
+    {"NewlineInArgumentCountsOnce", "#define M(x) x\nM(\"a\nb\")\n__LINE__\n",
+     "#line 1 main.kcs\n\"a\nb\"\n#line 4\n4\n", ""},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, PrcMacro, ::testing::ValuesIn(kMacroCases),
@@ -145,4 +152,20 @@ TEST(PrcMacroBound, SelfExpandingMacroEndsWithError) {
         EXPECT_EQ(1u, std::count(r.log.begin(), r.log.end(), '\n')) << r.log;
         EXPECT_NE(std::string::npos, r.out.find("after")) << source;
     }
+}
+
+// A long expansion at the start of a file, where less text has been read
+// than the expansion holds, still joins the rest of its line.
+TEST(PrcMacroInput, LongExpansionAtStartOfFile) {
+    PrcFolder f;
+    f.Write("main.kcs",
+            "#define W(x) <x-x-x-x-x-x-x-x-x-x-x-x-x-x-x-x-x-x-x-x\n#define az 0\n#include \"inc.kch\"\n");
+    f.Write("inc.kch", "W(a)z /* c */ q\nnext\n");
+    const PrcResult r = f.Run();
+    EXPECT_TRUE(r.ok) << r.log;
+    EXPECT_EQ(
+        "#line 1 main.kcs\n#line 1 inc.kch\n#line 1\n<a-a-a-a-a-a-a-a-a-a-a-a-a-a-a-a-a-a-a-0\n#line 1\n  "
+        "q\nnext\n"
+        "#line 4 main.kcs\n",
+        r.out);
 }

@@ -58,6 +58,17 @@ const MessageCase kMessageCases[] = {
      "main.kcs[1,0] Error 4005: Invalid number of parameters for macro!(F)\n"},
     {"MacroCallInBodyWithoutParenthesis", "#define F(a) a\n#define G F x\n",
      "main.kcs[1,0] Syntax-Fehler!\nmain.kcs[1,0] Error 4010: '(' expected!(macro)\n"},
+    {"MacroCallWithBadArgument", "#define F(a) a\nF(.)\n",
+     "main.kcs[1,0] Syntax-Fehler!\nmain.kcs[1,0] Error 4021: Invalid parameter list!(macro)\n"},
+    {"ParameterListBroken", "#define F(a b) a\n",
+     "main.kcs[0,0] Syntax-Fehler!\nmain.kcs[0,0] Error 4011: ')' expected!(#define)\n"},
+    {"LessEqualWithoutOperand", "#if 1 <=\n#endif\n",
+     "main.kcs[1,0] Syntax-Fehler!\nmain.kcs[1,0] Error 4019: Constant expression expected!(<=)\n"},
+    {"NameEqualWithoutOperand", "#if N ==\n#endif\n",
+     "main.kcs[1,0] Syntax-Fehler!\nmain.kcs[1,0] Error 4019: Constant expression expected!(==)\n"},
+    {"IncludeOfName", "#include x\n",
+     "main.kcs[0,0] Syntax-Fehler!\nmain.kcs[1,0] Error 4022: Path expected in pointed brackets or quotation "
+     "marks!(#include)\n"},
     {"DefineBrokenAfterParameters", "#define F(a) \\\n",
      "main.kcs[1,0] Syntax-Fehler!\nmain.kcs[1,0] Error 4013: Statement(s) expected!(#define)\n"},
 };

@@ -36,6 +36,9 @@ const TextCase kTextCases[] = {
     {"MacroCallAtLineStartGetsNoMarker", "#define ID(x) [x]\nID(a + b)\n", "#line 1 main.kcs\n[a+b]\n"},
     {"InactiveRegionWritesNothing", "a\n#if 0\nb\n#endif\nc\n", "#line 1 main.kcs\n#line 1\na\n#line 5\nc\n"},
     {"LineDirective", "#line 100\n__LINE__\n", "#line 1 main.kcs\n#line 100\n100\n"},
+    // Line numbers stay in a range that counting the lines cannot overflow.
+    {"LineDirectiveBounded", "#line 2147483647\nx\ny\n__LINE__\n",
+     "#line 1 main.kcs\n#line 536870912\nx\ny\n536870914\n"},
     {"LineDirectiveWithFile", "#line 100 \"x.kcs\"\na\n",
      "#line 1 main.kcs\n#line 100 x.kcs\n#line 100\na\n"},
     {"NumberNotReplaced", "#define A 1\n12A A\n", "#line 1 main.kcs\n#line 2\n12A 1\n"},

@@ -257,8 +257,10 @@ void KoPreprocessor::Include(std::unique_ptr<std::string> text) {
     nameSrc = name;
     std::string content;
     if (!FileOpen(name, content)) {
-        // Resume the including file at once.
+        // Resume the including file at once, in the state a new file starts
+        // in, as after any include.
         nameSrc = item.file;
+        lexer->SetState(kLineStart);
         AddInfo(true, false);
         return;
     }
@@ -309,6 +311,10 @@ void KoPreprocessor::Abort() {
 }
 
 void KoPreprocessor::Line(int32_t line) {
+    // The counter must stay far enough from the ends of its range that the
+    // lines still to be read cannot make it overflow.
+    if (line > kMaxLineNumber) line = kMaxLineNumber;
+    if (line < -kMaxLineNumber) line = -kMaxLineNumber;
     if (write && lexer) lexer->SetLineNo(line);
 }
 

@@ -156,4 +156,6 @@ public:
 
     // Include files open at once at most; deeper nesting ends the run.
     static constexpr size_t kMaxIncludeDepth = 200;
+    // Largest line number "#line" sets; an input file holds fewer lines.
+    static constexpr int32_t kMaxLineNumber = 1 << 29;
 };

@@ -6,7 +6,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
-#include <vector>
 
 class KoPreprocessor;
 class KoPrcParser;
@@ -53,12 +52,11 @@ public:
     void PushFile(const std::string& content);
     // Drops the current file and resumes the one below; false when none.
     bool PopFile();
-    // Reads `text` next, before the rest of the current input.
+    // Reads `text` next, before the rest of the current input and as one
+    // input with it.
     void PushText(const std::string& text);
-    // Drops an exhausted macro expansion.
-    void PopText();
     // Files on the buffer stack.
-    size_t FileDepth() const;
+    size_t FileDepth() const { return files; }
 
     int32_t LineNo() const;
     void SetLineNo(int32_t line);
@@ -78,8 +76,8 @@ public:
     KoPrcParser* parser = nullptr;
     KoPreprocessor* prc = nullptr;
     void* scanner = nullptr;
-    // One flag per buffer on the stack: true for a macro expansion.
-    std::vector<bool> isText;
+    // Input files on the scanner's buffer stack.
+    size_t files = 0;
 
     static constexpr size_t kMaxExpansionsPerLine = 1000;
     static constexpr size_t kMaxExpansionBytesPerLine = 1u << 20;

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 #include <locale.h>
+#include <unistd.h>
+
+#include <cstdlib>
 
 #include <string>
 #include <vector>
@@ -312,8 +315,18 @@ TEST(KoCodeLocaleTest, NumbersIgnoreTheProcessLocale) {
             break;
         }
     }
-    if (!comma) GTEST_SKIP() << "no locale with a decimal comma installed";
+    // Without an installed one, compile a German locale into a scratch folder.
     KoCodeTestDir dir;
+    if (!comma && access("/usr/share/i18n/locales/de_DE", R_OK) == 0) {
+        const std::string command =
+            "localedef -i de_DE -f UTF-8 '" + dir.File("de_DE.UTF-8") + "' >/dev/null 2>&1";
+        if (std::system(command.c_str()) == 0) {
+            setenv("LOCPATH", dir.File("").c_str(), 1);
+            if (setlocale(LC_NUMERIC, "de_DE.UTF-8")) comma = "de_DE.UTF-8 (compiled)";
+        }
+    }
+    if (!comma) GTEST_SKIP() << "no locale with a decimal comma installed";
+    ASSERT_STREQ(localeconv()->decimal_point, ",") << comma;
     const std::string ini =
         dir.Write("locale.ini", "[F]\nPARAM1={F},{%.1f},0,100\nPARAM2={B},{%2a},0,65535\n");
     KoCode enc(ini.c_str());

@@ -9,7 +9,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string text(reinterpret_cast<const char*>(data), size);
     KoIniDocument doc(text);
     for (const std::string& section : doc.Sections()) {
-        for (const std::string& key : doc.Keys(section)) (void)doc.Get(section, key);
+        for (const std::string& key : doc.Keys(section))
+            (void)doc.Get(section, key);
     }
     doc.Set("Task", "_main", "1");
     doc.Set("New", "k", "v");

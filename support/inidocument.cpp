@@ -11,9 +11,12 @@ std::string Lower(std::string_view s) {
 
 const char* LineEndText(KoLineEnd e) {
     switch (e) {
-        case KoLineEnd::CRLF: return "\r\n";
-        case KoLineEnd::CR: return "\r";
-        case KoLineEnd::LF: break;
+        case KoLineEnd::CRLF:
+            return "\r\n";
+        case KoLineEnd::CR:
+            return "\r";
+        case KoLineEnd::LF:
+            break;
     }
     return "\n";
 }
@@ -53,7 +56,8 @@ long KoIniDocument::FindSection(std::string_view section) const {
 
 size_t KoIniDocument::SectionEnd(long header) const {
     size_t i = static_cast<size_t>(header) + 1;
-    while (i < text_.lines.size() && text_.lines[i].kind != KoIniLine::Section) ++i;
+    while (i < text_.lines.size() && text_.lines[i].kind != KoIniLine::Section)
+        ++i;
     return i;
 }
 
@@ -87,12 +91,15 @@ std::vector<std::string> KoIniDocument::Sections() const {
     std::vector<std::string> names;
     for (size_t i = 0; i < text_.lines.size(); ++i) {
         const KoIniLine& l = text_.lines[i];
-        if (l.kind == KoIniLine::Section && FindSection(l.name) == static_cast<long>(i)) names.push_back(l.name);
+        if (l.kind == KoIniLine::Section && FindSection(l.name) == static_cast<long>(i))
+            names.push_back(l.name);
     }
     return names;
 }
 
-bool KoIniDocument::HasSection(std::string_view section) const { return FindSection(section) >= 0; }
+bool KoIniDocument::HasSection(std::string_view section) const {
+    return FindSection(section) >= 0;
+}
 
 void KoIniDocument::Set(std::string_view section, std::string_view key, std::string_view value) {
     std::string raw;

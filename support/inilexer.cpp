@@ -1,8 +1,10 @@
 #include "support/inilexer.h"
 
 std::string_view KoIniTrim(std::string_view s) {
-    while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t'))
+        s.remove_prefix(1);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t'))
+        s.remove_suffix(1);
     return s;
 }
 
@@ -35,7 +37,8 @@ KoIniLine KoLexIniLine(std::string_view raw) {
     } else if (t.front() == '[') {
         const size_t close = t.find(']');
         line.kind = KoIniLine::Section;
-        line.name = std::string(KoIniTrim(t.substr(1, close == std::string_view::npos ? t.size() - 1 : close - 1)));
+        line.name =
+            std::string(KoIniTrim(t.substr(1, close == std::string_view::npos ? t.size() - 1 : close - 1)));
     } else {
         const size_t eq = t.find('=');
         line.kind = KoIniLine::Key;

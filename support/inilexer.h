@@ -23,8 +23,8 @@ enum class KoLineEnd { LF, CRLF, CR };
 struct KO_EXPORT KoIniText {
     std::vector<KoIniLine> lines;
     KoLineEnd lineEnd = KoLineEnd::LF;
-    bool bom = false;           // the file began with a UTF-8 byte-order mark
-    bool finalLineEnd = true;   // the last line had a line end
+    bool bom = false;          // the file began with a UTF-8 byte-order mark
+    bool finalLineEnd = true;  // the last line had a line end
 };
 
 // Classifies one line: "[name]" a section, ";" a comment, "name=value" a key;

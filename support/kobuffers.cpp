@@ -3,7 +3,9 @@
 #include <cstddef>
 #include <new>
 
-KoCharBuffer::~KoCharBuffer() { delete[] data; }
+KoCharBuffer::~KoCharBuffer() {
+    delete[] data;
+}
 
 bool KoCharBuffer::reserve(int n) {
     delete[] data;
@@ -17,7 +19,9 @@ bool KoCharBuffer::reserve(int n) {
     return true;
 }
 
-KoByteBuffer::~KoByteBuffer() { delete[] data; }
+KoByteBuffer::~KoByteBuffer() {
+    delete[] data;
+}
 
 bool KoByteBuffer::reserve(int n) {
     delete[] data;

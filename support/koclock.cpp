@@ -51,4 +51,6 @@ std::string KoFormatTime(std::time_t t) {
     return buf;
 }
 
-std::string KoFormatDateTime(std::time_t t) { return KoFormatDate(t) + " " + KoFormatTime(t); }
+std::string KoFormatDateTime(std::time_t t) {
+    return KoFormatDate(t) + " " + KoFormatTime(t);
+}

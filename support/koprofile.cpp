@@ -67,7 +67,8 @@ int32_t ParseI32(const std::string& text) {
 // Decimal text as strtoul reads it on 32 bits: a minus sign negates modulo 2^32.
 uint32_t ParseUI32(const std::string& text) {
     size_t i = 0;
-    while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i]))) ++i;
+    while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i])))
+        ++i;
     bool negative = false;
     if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
     unsigned long long v = 0;
@@ -174,9 +175,13 @@ unsigned int KoProfile::GetSections(char* buffer, unsigned int size) const {
     return CopyList(doc.Sections(), buffer, size);
 }
 
-bool KoProfile::WriteInt(const char* key, int16_t value) { return WriteInt(key, static_cast<int32_t>(value)); }
+bool KoProfile::WriteInt(const char* key, int16_t value) {
+    return WriteInt(key, static_cast<int32_t>(value));
+}
 
-bool KoProfile::WriteInt(const char* key, uint16_t value) { return WriteInt(key, static_cast<uint32_t>(value)); }
+bool KoProfile::WriteInt(const char* key, uint16_t value) {
+    return WriteInt(key, static_cast<uint32_t>(value));
+}
 
 bool KoProfile::WriteInt(const char* key, int32_t value) {
     char text[16];
@@ -212,10 +217,18 @@ bool KoProfile::WriteString(const char* key, const char* value) {
     return true;
 }
 
-bool KoProfile::DeleteSection() { return WriteString(nullptr, nullptr); }
+bool KoProfile::DeleteSection() {
+    return WriteString(nullptr, nullptr);
+}
 
-bool KoProfile::DeleteKey(const char* key) { return key ? WriteString(key, nullptr) : false; }
+bool KoProfile::DeleteKey(const char* key) {
+    return key ? WriteString(key, nullptr) : false;
+}
 
-bool KoProfile::Flush() { return koprofile::Flush(path_); }
+bool KoProfile::Flush() {
+    return koprofile::Flush(path_);
+}
 
-bool KoProfile::FlushAll() { return koprofile::FlushAll(); }
+bool KoProfile::FlushAll() {
+    return koprofile::FlushAll();
+}

@@ -32,7 +32,8 @@ const char* FindBuiltIn(unsigned int number) {
 }
 
 std::string Upper(std::string s) {
-    for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    for (char& c : s)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     return s;
 }
 
@@ -73,7 +74,8 @@ std::string KoMessageCatalog::Text(unsigned int number) const {
 
 std::vector<unsigned int> KoMessageCatalog::BuiltInNumbers() {
     std::vector<unsigned int> numbers;
-    for (const BuiltIn& m : kBuiltIn) numbers.push_back(m.number);
+    for (const BuiltIn& m : kBuiltIn)
+        numbers.push_back(m.number);
     return numbers;
 }
 
@@ -119,7 +121,8 @@ std::vector<std::string> KoMessageCatalog::LanguageAbbreviations(const std::stri
         return result;
     }
     size_t n = 0;
-    while (n < localeName.size() && std::isalpha(static_cast<unsigned char>(localeName[n]))) ++n;
+    while (n < localeName.size() && std::isalpha(static_cast<unsigned char>(localeName[n])))
+        ++n;
     if (n == 3) result.push_back(Upper(localeName.substr(0, 3)));
     if (n >= 2) result.push_back(Upper(localeName.substr(0, 2)));
     return result;

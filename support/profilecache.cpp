@@ -53,7 +53,9 @@ KoIniDocument& Load(const std::string& path, bool* exists) {
     return e.doc;
 }
 
-void MarkDirty(const std::string& path) { TheCache().entries[path].dirty = true; }
+void MarkDirty(const std::string& path) {
+    TheCache().entries[path].dirty = true;
+}
 
 bool Flush(const std::string& path) {
     auto& entries = TheCache().entries;

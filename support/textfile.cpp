@@ -5,10 +5,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <strings.h>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <strings.h>
 
 std::vector<std::string> KoSplitLines(std::string_view text) {
     std::vector<std::string> lines;
@@ -36,7 +36,8 @@ bool KoReadWholeFile(const std::string& path, std::string& content) {
     }
     char buf[65536];
     size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) content.append(buf, n);
+    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0)
+        content.append(buf, n);
     const bool ok = !std::ferror(f);
     std::fclose(f);
     return ok;

@@ -51,7 +51,8 @@ std::string BuildLine(const char* kind, const char* file, int32_t line, int32_t 
 
 // Reads the decimal number at `pos` as strtol would: blanks, a sign, digits.
 long long ReadDecimal(std::string_view s, size_t pos) {
-    while (pos < s.size() && (s[pos] == ' ' || s[pos] == '\t')) ++pos;
+    while (pos < s.size() && (s[pos] == ' ' || s[pos] == '\t'))
+        ++pos;
     bool negative = false;
     if (pos < s.size() && (s[pos] == '-' || s[pos] == '+')) negative = s[pos++] == '-';
     long long value = 0;
@@ -80,7 +81,8 @@ void XLog::CloseStream() {
     os = nullptr;
 }
 
-std::string XLog::BuildError(const char* file, int32_t line, int32_t column, uint16_t code, const char* extra) {
+std::string XLog::BuildError(const char* file, int32_t line, int32_t column, uint16_t code,
+                             const char* extra) {
     return BuildLine(" Error ", file, line, column, code, extra);
 }
 
@@ -110,7 +112,9 @@ void XLog::WriteMsg(const char* line) {
     std::fflush(stderr);
 }
 
-void XLog::SetMessageHandler(MessageHandler handler) { gHandler = handler; }
+void XLog::SetMessageHandler(MessageHandler handler) {
+    gHandler = handler;
+}
 
 XLogInfo::XLogInfo(const char* text_) {
     if (!text_ || !*text_) return;
@@ -131,7 +135,8 @@ XLogInfo::XLogInfo(const char* text_) {
         if (s.find(':', start) != std::string_view::npos) {
             number = static_cast<uint16_t>(ReadDecimal(s, start));
             size_t end = start;
-            while (end < s.size() && s[end] >= '0' && s[end] <= '9') ++end;
+            while (end < s.size() && s[end] >= '0' && s[end] <= '9')
+                ++end;
             if (end + 2 <= s.size()) text = std::string(s.substr(end + 2));
         }
         const size_t bracket = s.find('[');

@@ -19,16 +19,13 @@ TEST(FileNamesTest, SetExt) {
         const char* ext;
         const char* expected;
     } cases[] = {
-        {"C:\\p\\a.kas", ".obj", "C:\\p\\a.obj"},
-        {"C:\\p\\a.kas", "x.lst", "C:\\p\\a.lst"},
-        {"C:\\p\\a.kas", "obj", "C:\\p\\a"},
-        {"C:\\p\\a.kas", nullptr, "C:\\p\\a"},
-        {"a.b.kas", ".obj", "a.b.obj"},
-        {"prog.kas", "main.obj", "prog.obj"},
-        {"dir.x/prog", ".obj", "dir.x/prog.obj"},
-        {"/home/u/p/a.kas", ".tmp", "/home/u/p/a.tmp"},
+        {"C:\\p\\a.kas", ".obj", "C:\\p\\a.obj"}, {"C:\\p\\a.kas", "x.lst", "C:\\p\\a.lst"},
+        {"C:\\p\\a.kas", "obj", "C:\\p\\a"},      {"C:\\p\\a.kas", nullptr, "C:\\p\\a"},
+        {"a.b.kas", ".obj", "a.b.obj"},           {"prog.kas", "main.obj", "prog.obj"},
+        {"dir.x/prog", ".obj", "dir.x/prog.obj"}, {"/home/u/p/a.kas", ".tmp", "/home/u/p/a.tmp"},
     };
-    for (const auto& c : cases) EXPECT_EQ(SetExt(c.name, c.ext), c.expected) << c.name << " " << c.ext;
+    for (const auto& c : cases)
+        EXPECT_EQ(SetExt(c.name, c.ext), c.expected) << c.name << " " << c.ext;
 }
 
 TEST(FileNamesTest, SetPath) {
@@ -42,9 +39,8 @@ TEST(FileNamesTest, SetPath) {
 
 TEST(FileNamesTest, BackupNames) {
     const std::pair<const char*, const char*> cases[] = {
-        {"prog.obj", "prog.~bj"}, {"prog.kas", "prog.~as"}, {"lib.lib", "lib.~ib"},
-        {"x.c", "x.~"},           {"noext", "noext"},       {"dir.d/noext", "dir.d/noext"},
-        {"a.", "a."},
+        {"prog.obj", "prog.~bj"}, {"prog.kas", "prog.~as"},       {"lib.lib", "lib.~ib"}, {"x.c", "x.~"},
+        {"noext", "noext"},       {"dir.d/noext", "dir.d/noext"}, {"a.", "a."},
     };
     for (auto [name, backup] : cases) {
         std::string s = name;
@@ -77,7 +73,8 @@ TEST(FileNamesTest, Blank2Underscore) {
     const std::pair<const char*, const char*> cases[] = {
         {"my var-1", "my_var_1"}, {"1st", "_st"}, {"@x", "@x"}, {"", ""}, {"12", "_2"}, {"a\xe4z", "a_z"},
     };
-    for (auto [text, id] : cases) EXPECT_EQ(Blank2Underscore(text), id) << text;
+    for (auto [text, id] : cases)
+        EXPECT_EQ(Blank2Underscore(text), id) << text;
     EXPECT_EQ(Blank2Underscore(std::string("ab\0cd", 5)), "ab");
 }
 

@@ -24,7 +24,8 @@ TEST(HashValueTest, FixedKeys) {
         {"a_very_long_identifier_name_for_hashing_0123456789", 0x8C7B3961u},
         {"MAX(Word,DWord:2)", 0xBFAE594Du},
     };
-    for (auto [name, key] : keys) EXPECT_EQ(hashValue(name), key) << name;
+    for (auto [name, key] : keys)
+        EXPECT_EQ(hashValue(name), key) << name;
 }
 
 TEST(HashValueTest, ShortNamesUseTheWholeStringHash) {

@@ -12,15 +12,24 @@ namespace {
 
 std::set<unsigned int> Range(unsigned int from, unsigned int to) {
     std::set<unsigned int> s;
-    for (unsigned int n = from; n <= to; ++n) s.insert(n);
+    for (unsigned int n = from; n <= to; ++n)
+        s.insert(n);
     return s;
 }
 
 TEST(MessageTableTest, HoldsExactlyTheToolChainNumbers) {
     std::set<unsigned int> expected;
-    for (auto [from, to] : std::initializer_list<std::pair<unsigned, unsigned>>{
-             {100, 102}, {400, 406}, {501, 501}, {1000, 1128}, {2000, 2024}, {3018, 3072}, {4000, 4024},
-             {6001, 6003}, {7001, 7008}, {8001, 8005}, {9001, 9019}})
+    for (auto [from, to] : std::initializer_list<std::pair<unsigned, unsigned>>{{100, 102},
+                                                                                {400, 406},
+                                                                                {501, 501},
+                                                                                {1000, 1128},
+                                                                                {2000, 2024},
+                                                                                {3018, 3072},
+                                                                                {4000, 4024},
+                                                                                {6001, 6003},
+                                                                                {7001, 7008},
+                                                                                {8001, 8005},
+                                                                                {9001, 9019}})
         expected.merge(Range(from, to));
     expected.erase(3044);
     expected.erase(3046);
@@ -28,7 +37,8 @@ TEST(MessageTableTest, HoldsExactlyTheToolChainNumbers) {
     const auto numbers = KoMessageCatalog::BuiltInNumbers();
     EXPECT_EQ(numbers.size(), 278u);
     EXPECT_EQ(std::set<unsigned int>(numbers.begin(), numbers.end()), expected);
-    for (unsigned int n : numbers) EXPECT_FALSE(XLog::GetString(n).empty()) << n;
+    for (unsigned int n : numbers)
+        EXPECT_FALSE(XLog::GetString(n).empty()) << n;
 }
 
 TEST(MessageTableTest, SpotChecksEachRange) {
@@ -50,7 +60,8 @@ TEST(MessageTableTest, SpotChecksEachRange) {
         {8003, "Could not allocate memory!"},
         {9003, "Could not allocate memory!"},
     };
-    for (auto [number, text] : texts) EXPECT_EQ(XLog::GetString(number), text) << number;
+    for (auto [number, text] : texts)
+        EXPECT_EQ(XLog::GetString(number), text) << number;
 }
 
 TEST(MessageTableTest, LanguageCatalogueReplacesTheTableAsAWhole) {

@@ -34,7 +34,8 @@ TEST(XLogTest, BuildErrorLines) {
 }
 
 TEST(XLogTest, BuildWarningUsesWarningMarker) {
-    EXPECT_EQ(XLog::BuildWarning("prog.kas", 7, 1, 2010, "y"), "prog.kas[7,1] Warning 2010: Comma expected!(y)");
+    EXPECT_EQ(XLog::BuildWarning("prog.kas", 7, 1, 2010, "y"),
+              "prog.kas[7,1] Warning 2010: Comma expected!(y)");
 }
 
 TEST(XLogTest, WriteMsgGoesToOwnedStreamAndFlushes) {
@@ -48,7 +49,9 @@ TEST(XLogTest, WriteMsgGoesToOwnedStreamAndFlushes) {
 }
 
 std::string gHandled;
-void Capture(const char* line) { gHandled += line; }
+void Capture(const char* line) {
+    gHandled += line;
+}
 
 TEST(XLogTest, WithoutStreamTheHandlerGetsTheLine) {
     XLog::CloseStream();

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "support/escapes.h"
 #include "toolchain/compiler/kocompiler.h"
 #include "toolchain/compiler/kolexerfatal.h"
 #include "toolchain/compiler/kosymtable.h"
@@ -41,36 +42,6 @@ int HexDigit(char c) {
     if (c >= 'a' && c <= 'f') return c - 'a' + 10;
     if (c >= 'A' && c <= 'F') return c - 'A' + 10;
     return -1;
-}
-
-// The character of a simple escape, or -1.
-int SimpleEscape(char c) {
-    switch (c) {
-        case '"':
-            return 34;
-        case '\'':
-            return 39;
-        case '?':
-            return 63;
-        case '\\':
-            return 92;
-        case 'a':
-            return 7;
-        case 'b':
-            return 8;
-        case 'f':
-            return 12;
-        case 'n':
-            return 10;
-        case 'r':
-            return 13;
-        case 't':
-            return 9;
-        case 'v':
-            return 11;
-        default:
-            return -1;
-    }
 }
 
 bool IsSuffixLetter(char c) {
@@ -288,7 +259,7 @@ int KoCLexer::CharConstant(const char* text, size_t len) {
         }
         const size_t behind = i + 1;  // the character behind the backslash
         char e = text[behind];
-        int simple = SimpleEscape(e);
+        int simple = KoSimpleEscape(e);
         if (simple >= 0) {
             add(uint32_t(simple), false);
             i = behind + 1;
@@ -338,7 +309,7 @@ int KoCLexer::StringConstant(const char* text, size_t len) {
             out += text[i];
             continue;
         }
-        int simple = SimpleEscape(text[i + 1]);
+        int simple = KoSimpleEscape(text[i + 1]);
         if (simple >= 0) {
             out += static_cast<char>(simple);
         } else {

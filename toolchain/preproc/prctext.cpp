@@ -1,5 +1,7 @@
 #include "toolchain/preproc/prctext.h"
 
+#include "support/escapes.h"
+
 std::string KoPrcMergeStrings(const char* t, size_t n, bool& several) {
     std::string out = "\"";
     int count = 0;
@@ -68,32 +70,7 @@ int32_t KoPrcCharConst(const char* t, size_t n) {
     if (t[i] != '\\') return static_cast<int32_t>(static_cast<signed char>(t[i]));
     if (++i >= n) return 0;
     const char c = t[i];
-    switch (c) {
-        case '"':
-            return 34;
-        case '\'':
-            return 39;
-        case '?':
-            return 63;
-        case '\\':
-            return 92;
-        case 'a':
-            return 7;
-        case 'b':
-            return 8;
-        case 'f':
-            return 12;
-        case 'n':
-            return 10;
-        case 'r':
-            return 13;
-        case 't':
-            return 9;
-        case 'v':
-            return 11;
-        default:
-            break;
-    }
+    if (const int simple = KoSimpleEscape(c); simple >= 0) return simple;
     int32_t value = 0;
     if (c == 'x' || c == 'X') {
         ++i;

@@ -8,6 +8,8 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string text(reinterpret_cast<const char*>(data), size);
     KoIniDocument doc(text);
+    // An unedited file is written back byte for byte.
+    if (doc.Text() != text) __builtin_trap();
     for (const std::string& section : doc.Sections()) {
         for (const std::string& key : doc.Keys(section))
             (void)doc.Get(section, key);

@@ -32,9 +32,14 @@ std::string KoIniDocument::Text() const {
     std::string out;
     if (text_.bom) out += "\xEF\xBB\xBF";
     const char* eol = LineEndText(text_.lineEnd);
+    // Lines read keep their own line end; new lines take the file's style.
     for (size_t i = 0; i < text_.lines.size(); ++i) {
-        out += text_.lines[i].raw;
-        if (i + 1 < text_.lines.size() || text_.finalLineEnd) out += eol;
+        const KoIniLine& line = text_.lines[i];
+        out += line.raw;
+        if (!line.eol.empty())
+            out += line.eol;
+        else if (i + 1 < text_.lines.size() || text_.finalLineEnd)
+            out += eol;
     }
     return out;
 }
@@ -61,29 +66,32 @@ size_t KoIniDocument::SectionEnd(long header) const {
     return i;
 }
 
-long KoIniDocument::FindKey(long header, std::string_view key) const {
+long KoIniDocument::FindKey(long header, std::string_view key, bool profileRules) const {
     if (header < 0) return -1;
     const size_t end = SectionEnd(header);
     for (size_t i = static_cast<size_t>(header) + 1; i < end; ++i) {
         const KoIniLine& l = text_.lines[i];
-        if (l.kind == KoIniLine::Key && KoIniNameEqual(l.name, key)) return static_cast<long>(i);
+        if (l.kind == KoIniLine::Key && (l.hasEquals || !profileRules) && KoIniNameEqual(l.name, key))
+            return static_cast<long>(i);
     }
     return -1;
 }
 
-std::optional<std::string> KoIniDocument::Get(std::string_view section, std::string_view key) const {
-    const long k = FindKey(FindSection(section), key);
+std::optional<std::string> KoIniDocument::Get(std::string_view section, std::string_view key,
+                                              bool profileRules) const {
+    const long k = FindKey(FindSection(section), key, profileRules);
     if (k < 0) return std::nullopt;
     return text_.lines[static_cast<size_t>(k)].value;
 }
 
-std::vector<std::string> KoIniDocument::Keys(std::string_view section) const {
+std::vector<std::string> KoIniDocument::Keys(std::string_view section, bool profileRules) const {
     std::vector<std::string> keys;
     const long header = FindSection(section);
     if (header < 0) return keys;
     const size_t end = SectionEnd(header);
     for (size_t i = static_cast<size_t>(header) + 1; i < end; ++i)
-        if (text_.lines[i].kind == KoIniLine::Key) keys.push_back(text_.lines[i].name);
+        if (text_.lines[i].kind == KoIniLine::Key && (text_.lines[i].hasEquals || !profileRules))
+            keys.push_back(text_.lines[i].name);
     return keys;
 }
 
@@ -108,7 +116,9 @@ void KoIniDocument::Set(std::string_view section, std::string_view key, std::str
     if (k >= 0) {
         KoIniLine& line = text_.lines[static_cast<size_t>(k)];
         raw = line.name + "=" + std::string(value);
+        std::string eol = std::move(line.eol);
         line = KoLexIniLine(raw);
+        line.eol = std::move(eol);
         return;
     }
     raw = std::string(key) + "=" + std::string(value);

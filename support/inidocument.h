@@ -21,9 +21,11 @@ public:
     std::string Text() const;
 
     // The value of a key in the first section of that name; none when missing.
-    std::optional<std::string> Get(std::string_view section, std::string_view key) const;
+    // With `profileRules`, a line without "=" is no key (as the profile functions read).
+    std::optional<std::string> Get(std::string_view section, std::string_view key,
+                                   bool profileRules = false) const;
     // Key names of the first section of that name, in file order.
-    std::vector<std::string> Keys(std::string_view section) const;
+    std::vector<std::string> Keys(std::string_view section, bool profileRules = false) const;
     // Section names in file order, each once.
     std::vector<std::string> Sections() const;
     bool HasSection(std::string_view section) const;
@@ -42,7 +44,7 @@ private:
     // Line index of the first header of `section`, or -1.
     long FindSection(std::string_view section) const;
     // Line index of `key` in the section whose header is at `header`, or -1.
-    long FindKey(long header, std::string_view key) const;
+    long FindKey(long header, std::string_view key, bool profileRules = false) const;
     // One past the section's last line (the next header or the end).
     size_t SectionEnd(long header) const;
     void Reindex() const;

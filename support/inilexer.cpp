@@ -47,6 +47,7 @@ KoIniLine KoLexIniLine(std::string_view raw) {
         } else {
             line.name = std::string(KoIniTrim(t.substr(0, eq)));
             line.value = KoIniValue(t.substr(eq + 1));
+            line.hasEquals = true;
         }
         if (line.name.empty()) line.kind = KoIniLine::Other;
     }
@@ -74,6 +75,7 @@ KoIniText KoLexIni(std::string_view text) {
                 ++i;
             }
         }
+        out.lines.back().eol = c == '\n' ? "\n" : style == KoLineEnd::CRLF ? "\r\n" : "\r";
         if (!styleSeen) {
             out.lineEnd = style;
             styleSeen = true;

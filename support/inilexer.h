@@ -12,9 +12,11 @@
 struct KO_EXPORT KoIniLine {
     enum Kind { Blank, Comment, Section, Key, Other };
     Kind kind = Blank;
-    std::string raw;    // the line as it stands, without its line end
-    std::string name;   // section or key name, trimmed
-    std::string value;  // a key's value: trimmed, one pair of enclosing quotes removed
+    std::string raw;         // the line as it stands, without its line end
+    std::string name;        // section or key name, trimmed
+    std::string value;       // a key's value: trimmed, one pair of enclosing quotes removed
+    std::string eol;         // the line's own line end as read; empty for a new line or a last one without
+    bool hasEquals = false;  // a key line that holds "="; without one the profile functions see no key
 };
 
 // The line-end style of a file, kept when keys of it are edited.

@@ -115,20 +115,28 @@ KoProfile::~KoProfile() {
 bool KoProfile::Good() const {
     if (!file_) return true;
     struct stat st {};
-    return stat(path_.c_str(), &st) == 0;
+    return stat(path_.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
 unsigned int KoProfile::GetString(const char* key, char* buffer, unsigned int size, const char* def) const {
+    // Without a section the profile functions list the sections, without a key the keys.
+    if (!section_) return GetSections(buffer, size);
     if (!key) return GetKeys(buffer, size);
     const KoIniDocument& doc = koprofile::Load(path_);
-    const auto value = doc.Get(section_ ? section_ : "", key);
-    return CopyCut(value ? *value : std::string(def ? def : ""), buffer, size);
+    const auto value = doc.Get(section_, key, true);
+    if (value) return CopyCut(*value, buffer, size);
+    // The profile functions drop trailing blanks of the default.
+    std::string fallback = def ? def : "";
+    while (!fallback.empty() && fallback.back() == ' ')
+        fallback.pop_back();
+    return CopyCut(fallback, buffer, size);
 }
 
 std::string KoProfile::GetString(const char* key, const char* def) const {
     std::vector<char> buffer(16384);
     const unsigned int n = GetString(key, buffer.data(), static_cast<unsigned int>(buffer.size()), def);
-    return std::string(buffer.data(), n);
+    // A string of the buffer: it ends at the first zero (the first name of a list).
+    return std::string(buffer.data(), strnlen(buffer.data(), n));
 }
 
 bool KoProfile::GetI32(const char* key, int32_t& value) const {
@@ -166,8 +174,9 @@ uint32_t KoProfile::GetInt(const char* key, uint32_t def) const {
 }
 
 unsigned int KoProfile::GetKeys(char* buffer, unsigned int size) const {
+    if (!section_) return GetSections(buffer, size);
     const KoIniDocument& doc = koprofile::Load(path_);
-    return CopyList(doc.Keys(section_ ? section_ : ""), buffer, size);
+    return CopyList(doc.Keys(section_, true), buffer, size);
 }
 
 unsigned int KoProfile::GetSections(char* buffer, unsigned int size) const {
@@ -197,7 +206,8 @@ bool KoProfile::WriteInt(const char* key, uint32_t value) {
 
 bool KoProfile::WriteString(const char* key, const char* value) {
     if (!section_) return false;
-    if (!file_) {
+    // win.ini and bare names live in the configuration directory, made on first write.
+    if (path_.rfind(KoConfigDir(), 0) == 0) {
         std::error_code ec;
         std::filesystem::create_directories(KoConfigDir(), ec);
     }

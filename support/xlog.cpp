@@ -49,24 +49,25 @@ std::string BuildLine(const char* kind, const char* file, int32_t line, int32_t 
     return out;
 }
 
-// Reads the decimal number at `pos` as strtol would: blanks, a sign, digits.
-long long ReadDecimal(std::string_view s, size_t pos) {
-    while (pos < s.size() && (s[pos] == ' ' || s[pos] == '\t'))
-        ++pos;
+// Reads the decimal number at `pos` as a 32-bit strtol would: white space, a
+// sign, digits; saturated. `end` is where the number ends, `pos` when there is none.
+int32_t ReadDecimal(std::string_view s, size_t pos, size_t* end = nullptr) {
+    size_t i = pos;
+    while (i < s.size() && (s[i] == ' ' || (s[i] >= '\t' && s[i] <= '\r')))
+        ++i;
     bool negative = false;
-    if (pos < s.size() && (s[pos] == '-' || s[pos] == '+')) negative = s[pos++] == '-';
+    if (i < s.size() && (s[i] == '-' || s[i] == '+')) negative = s[i++] == '-';
+    const size_t digits = i;
     long long value = 0;
-    while (pos < s.size() && s[pos] >= '0' && s[pos] <= '9') {
-        if (value < 100000000000LL) value = value * 10 + (s[pos] - '0');
-        ++pos;
+    while (i < s.size() && s[i] >= '0' && s[i] <= '9') {
+        if (value <= INT32_MAX) value = value * 10 + (s[i] - '0');
+        ++i;
     }
-    return negative ? -value : value;
-}
-
-int32_t Saturate32(long long v) {
-    if (v > INT32_MAX) return INT32_MAX;
-    if (v < INT32_MIN) return INT32_MIN;
-    return static_cast<int32_t>(v);
+    if (end) *end = i == digits ? pos : i;
+    if (negative) value = -value;
+    if (value > INT32_MAX) return INT32_MAX;
+    if (value < INT32_MIN) return INT32_MIN;
+    return static_cast<int32_t>(value);
 }
 
 }  // namespace
@@ -133,10 +134,8 @@ XLogInfo::XLogInfo(const char* text_) {
     if (kind != 0) {
         const size_t start = marker + markerLen;
         if (s.find(':', start) != std::string_view::npos) {
-            number = static_cast<uint16_t>(ReadDecimal(s, start));
             size_t end = start;
-            while (end < s.size() && s[end] >= '0' && s[end] <= '9')
-                ++end;
+            number = static_cast<uint16_t>(ReadDecimal(s, start, &end));
             if (end + 2 <= s.size()) text = std::string(s.substr(end + 2));
         }
         const size_t bracket = s.find('[');
@@ -150,10 +149,10 @@ XLogInfo::XLogInfo(const char* text_) {
     file = std::string(s.substr(0, open));
     const size_t comma = s.find(',', open + 1);
     if (comma != std::string_view::npos) {
-        line = Saturate32(ReadDecimal(s, open + 1));
+        line = ReadDecimal(s, open + 1);
         if (s.find(']', comma + 1) != std::string_view::npos)
             column = static_cast<int16_t>(static_cast<uint16_t>(ReadDecimal(s, comma + 1)));
     } else if (s.find(']', open + 1) != std::string_view::npos) {
-        line = Saturate32(ReadDecimal(s, open + 1));
+        line = ReadDecimal(s, open + 1);
     }
 }

@@ -138,6 +138,7 @@ TEST_F(ProfileTest, KeyAndSectionLists) {
 
     // The string form with a null key gives the key list too.
     EXPECT_EQ(task.GetString(nullptr, buffer, sizeof buffer, ""), 12u);
+    EXPECT_EQ(task.GetString(nullptr, "x"), "_main");
 }
 
 TEST_F(ProfileTest, DeleteKeyAndSection) {
@@ -175,12 +176,76 @@ TEST_F(ProfileTest, NullFileUsesWinIniInConfigDir) {
     EXPECT_EQ(again.GetString("KEY", ""), "Value");
 }
 
+TEST_F(ProfileTest, BareNameIsWrittenInConfigDir) {
+    {
+        KoProfile p("S", "tool.ini");
+        EXPECT_TRUE(p.WriteString("k", "v"));
+    }
+    EXPECT_EQ(Read((dir_ / "config/kovra/tool.ini").string()), "[S]\nk=v\n");
+}
+
+TEST_F(ProfileTest, NullSectionListsTheSections) {
+    const std::string file = Write("n.ini", "[A]\nk=1\n[B]\n");
+    KoProfile p(nullptr, file.c_str());
+    char buffer[32];
+    EXPECT_EQ(p.GetString("k", buffer, sizeof buffer, "d"), 4u);
+    EXPECT_EQ(std::string(buffer, 5), std::string("A\0B\0\0", 5));
+    EXPECT_EQ(p.GetKeys(buffer, sizeof buffer), 4u);
+    EXPECT_FALSE(p.WriteString("k", "2"));
+}
+
 TEST_F(ProfileTest, ChangesOnDiskAreSeen) {
     const std::string file = Write("c.ini", "[S]\nk=1\n");
     KoProfile p("S", file.c_str());
     EXPECT_EQ(p.GetInt("k", int32_t{0}), 1);
     Write("c.ini", "[S]\nk=22\n");
     EXPECT_EQ(p.GetInt("k", int32_t{0}), 22);
+}
+
+TEST_F(ProfileTest, DefaultLosesTrailingBlanks) {
+    const std::string file = Write("d.ini", "[S]\nk=v\n");
+    KoProfile p("S", file.c_str());
+    char buffer[16];
+    EXPECT_EQ(p.GetString("missing", buffer, sizeof buffer, "ab  "), 2u);
+    EXPECT_STREQ(buffer, "ab");
+    EXPECT_EQ(p.GetString("missing", " x "), " x");
+    EXPECT_EQ(p.GetString("k", buffer, 2, "zz"), 1u);  // cut to the buffer
+    EXPECT_STREQ(buffer, "v");
+}
+
+TEST_F(ProfileTest, LineWithoutEqualsIsNoKey) {
+    const std::string file = Write("e.ini", "[S]\nname1=v\nname3\nname4=a\n");
+    KoProfile p("S", file.c_str());
+    char buffer[32];
+    const unsigned int n = p.GetKeys(buffer, sizeof buffer);
+    EXPECT_EQ(std::string(buffer, n), std::string("name1\0name4\0", 12));
+    EXPECT_EQ(p.GetString("name3", "default"), "default");
+    {
+        KoProfile w("S", file.c_str());
+        EXPECT_TRUE(w.WriteString("NAME3", "x"));  // the line gets its value in place
+    }
+    EXPECT_EQ(Read(file), "[S]\nname1=v\nname3=x\nname4=a\n");
+}
+
+TEST_F(ProfileTest, DirectoryIsNoProfileFile) {
+    fs::create_directory(dir_ / "sub.ini");
+    KoProfile p("S", (dir_ / "sub.ini").c_str());
+    EXPECT_FALSE(p.Good());
+    EXPECT_EQ(p.GetInt("k", int32_t{3}), 3);
+}
+
+TEST_F(ProfileTest, TwoProfilesOnOneFileShareWrites) {
+    const std::string file = Write("s.ini", "[S]\nk=1\n");
+    KoProfile reader("s", file.c_str());
+    EXPECT_EQ(reader.GetInt("k", int32_t{0}), 1);
+    {
+        KoProfile writer("S", file.c_str());
+        EXPECT_TRUE(writer.WriteInt("k", int32_t{2}));
+        EXPECT_EQ(reader.GetInt("k", int32_t{0}), 2);
+    }
+    EXPECT_EQ(Read(file), "[S]\nk=2\n");  // on disk once the writer has ended
+    Write("s.ini", "[S]\nk=3\n");
+    EXPECT_EQ(reader.GetInt("k", int32_t{0}), 3);
 }
 
 TEST_F(ProfileTest, CaseInsensitiveFileFallback) {
@@ -199,6 +264,13 @@ TEST(IniDocumentTest, KeepsLineEndStyleAndMissingFinalEnd) {
     KoIniDocument doc("[A]\rx=1\r");
     doc.Set("A", "y", "2");
     EXPECT_EQ(doc.Text(), "[A]\rx=1\ry=2\r");
+}
+
+TEST(IniDocumentTest, EditKeepsEveryOtherLineEnd) {
+    KoIniDocument doc("[A]\r\nx=1\ny=2\r\n; c\rz=3");
+    doc.Set("a", "Y", "5");
+    doc.Set("a", "w", "6");
+    EXPECT_EQ(doc.Text(), "[A]\r\nx=1\ny=5\r\n; c\rz=3\r\nw=6\r\n");
 }
 
 TEST(IniDocumentTest, FirstMatchWins) {

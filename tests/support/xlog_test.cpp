@@ -92,6 +92,12 @@ TEST(XLogInfoTest, ReadsBuiltLinesBack) {
         {" Error 12 no colon", "", 0, 0, 0, "", 1},
         {"f[5 Error 9: t", "f", 0, 0, 9, "t", 1},
         {"f[5] Error 9: t", "f", 5, 0, 9, "t", 1},
+        // Numbers read as a 32-bit strtol reads them: sign, saturation, then the cut.
+        {" Error -5: t", "", 0, 0, 65531, "t", 1},
+        {" Error 70000: t", "", 0, 0, 70000 & 0xFFFF, "t", 1},
+        {"x[1,99999999999] Error 1: t", "x", 1, -1, 1, "t", 1},
+        {"x[99999999999,2] Error 1: t", "x", INT32_MAX, 2, 1, "t", 1},
+        {"x[-3,-4] Error 1:", "x", -3, -4, 1, "", 1},
     };
     for (const InfoCase& c : cases) {
         XLogInfo info(c.line);

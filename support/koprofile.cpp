@@ -212,17 +212,13 @@ bool KoProfile::WriteString(const char* key, const char* value) {
         std::filesystem::create_directories(KoConfigDir(), ec);
     }
     if (!koprofile::Writable(path_)) return false;
-    KoIniDocument& doc = koprofile::Load(path_);
+    koprofile::Edit edit{koprofile::Edit::SetKey, section_, key ? key : "", value ? value : ""};
     if (!key) {
-        if (!doc.DeleteSection(section_)) return true;
+        edit.kind = koprofile::Edit::RemoveSection;
     } else if (!value) {
-        if (!doc.DeleteKey(section_, key)) return true;
-    } else {
-        const auto old = doc.Get(section_, key);
-        if (old && *old == value) return true;
-        doc.Set(section_, key, value);
+        edit.kind = koprofile::Edit::RemoveKey;
     }
-    koprofile::MarkDirty(path_);
+    if (!koprofile::Apply(path_, edit)) return true;
     wrote_ = true;
     return true;
 }

@@ -15,6 +15,7 @@ struct Entry {
     bool exists = false;
     bool dirty = false;
     struct stat st {};
+    std::vector<Edit> edits;  // pending since the last flush
 };
 
 struct Cache {
@@ -32,29 +33,58 @@ bool SameFile(const struct stat& a, const struct stat& b) {
            a.st_mtim.tv_sec == b.st_mtim.tv_sec && a.st_mtim.tv_nsec == b.st_mtim.tv_nsec;
 }
 
+bool ApplyTo(KoIniDocument& doc, const Edit& edit) {
+    switch (edit.kind) {
+        case Edit::SetKey: {
+            const auto old = doc.Get(edit.section, edit.key);
+            if (old && *old == edit.value) return false;
+            doc.Set(edit.section, edit.key, edit.value);
+            return true;
+        }
+        case Edit::RemoveKey:
+            return doc.DeleteKey(edit.section, edit.key);
+        case Edit::RemoveSection:
+            return doc.DeleteSection(edit.section);
+    }
+    return false;
+}
+
+// Reads the file again when it changed on disk, and makes the pending edits on it.
+void Refresh(const std::string& path, Entry& e) {
+    struct stat st {};
+    const bool present = stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+    if (!present) {
+        if (!e.exists) return;
+        e.doc = KoIniDocument();
+        e.exists = false;
+    } else if (!e.exists || !SameFile(st, e.st)) {
+        std::string content;
+        e.exists = KoReadWholeFile(path, content);
+        e.doc.Parse(content);
+        e.st = st;
+    } else {
+        return;
+    }
+    for (const Edit& edit : e.edits)
+        ApplyTo(e.doc, edit);
+}
+
 }  // namespace
 
 KoIniDocument& Load(const std::string& path, bool* exists) {
     Entry& e = TheCache().entries[path];
-    if (!e.dirty) {
-        struct stat st {};
-        const bool present = stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
-        if (!present) {
-            if (e.exists || e.doc.Lines().lines.size()) e.doc = KoIniDocument();
-            e.exists = false;
-        } else if (!e.exists || !SameFile(st, e.st)) {
-            std::string content;
-            e.exists = KoReadWholeFile(path, content);
-            e.doc.Parse(content);
-            e.st = st;
-        }
-    }
+    Refresh(path, e);
     if (exists) *exists = e.exists;
     return e.doc;
 }
 
-void MarkDirty(const std::string& path) {
-    TheCache().entries[path].dirty = true;
+bool Apply(const std::string& path, const Edit& edit) {
+    Entry& e = TheCache().entries[path];
+    Refresh(path, e);
+    if (!ApplyTo(e.doc, edit)) return false;
+    e.edits.push_back(edit);
+    e.dirty = true;
+    return true;
 }
 
 bool Flush(const std::string& path) {
@@ -62,8 +92,10 @@ bool Flush(const std::string& path) {
     auto it = entries.find(path);
     if (it == entries.end() || !it->second.dirty) return true;
     Entry& e = it->second;
+    Refresh(path, e);
     if (!KoWriteFileAtomic(path, e.doc.Text())) return false;
     e.dirty = false;
+    e.edits.clear();
     e.exists = stat(path.c_str(), &e.st) == 0;
     return true;
 }

@@ -202,6 +202,22 @@ TEST_F(ProfileTest, ChangesOnDiskAreSeen) {
     EXPECT_EQ(p.GetInt("k", int32_t{0}), 22);
 }
 
+// Another program changes the file while writes are pending: its change stays
+// and the pending writes are made on top of it.
+TEST_F(ProfileTest, PendingWritesKeepChangesMadeOnDisk) {
+    const std::string file = Write("c.ini", "[S]\nk=1\n");
+    {
+        KoProfile p("S", file.c_str());
+        EXPECT_TRUE(p.WriteString("mine", "2"));
+        Write("c.ini", "[S]\nk=1\nother=3\n");
+        EXPECT_EQ(p.GetString("other", ""), "3");
+        EXPECT_EQ(p.GetString("mine", ""), "2");
+        EXPECT_TRUE(p.DeleteKey("k"));
+        Write("c.ini", "[S]\nk=1\nother=44\n");
+    }
+    EXPECT_EQ(Read(file), "[S]\nother=44\nmine=2\n");
+}
+
 TEST_F(ProfileTest, DefaultLosesTrailingBlanks) {
     const std::string file = Write("d.ini", "[S]\nk=v\n");
     KoProfile p("S", file.c_str());

@@ -5,14 +5,9 @@
 #include <string>
 
 #include "toolchain/compiler/kocodegen.h"
+#include "toolchain/compiler/komessages.h"
 #include "toolchain/compiler/kowords.h"
 #include "toolchain/compiler/koyystype.h"
-
-namespace {
-
-constexpr uint16_t kMsgUnusedVariable = 1092;
-
-}  // namespace
 
 KoBlockItem::KoBlockItem(KoBlockItem* parent, int32_t number, int32_t level, bool owns)
     : parent(parent), number(number), level(level), vars(owns), typedefs(owns), owns(owns) {}
@@ -80,7 +75,7 @@ bool KoBlockItem::WriteData(KoCodeGen* emitter, const KoYYSTYPE* node) {
     bool wrote = false;
     vars.ForEach([&](KoVarItem* item) {
         if (!item->IsUsed() && !item->IsTemporary() && node)
-            node->WarningText(item->name.c_str(), kMsgUnusedVariable);
+            node->WarningText(item->name.c_str(), kMsgVariableUnused);
         if (item->storageWord & kStoreStatic) {
             item->suffix = "@" + (emitter ? emitter->GetFunctionName() : std::string()) + item->suffix;
         }

@@ -4,13 +4,10 @@
 #include "support/filenames.h"
 #include "toolchain/compiler/kocompiler.h"
 #include "toolchain/compiler/kofuncitem.h"
+#include "toolchain/compiler/komessages.h"
 #include "toolchain/compiler/kovaritem.h"
 
 namespace {
-
-constexpr uint16_t kMsgInvalidOpcode = 1062;
-constexpr uint16_t kMsgUnreadable = 1076;
-constexpr uint16_t kMsgWriteError = 1077;
 
 const char* const kHeaderLines[] = {
     "MEM_FLAGS EQU #$DF00", "FLAG_EQ EQU #$0002", "FLAG_GT EQU #$0004",

@@ -3,12 +3,11 @@
 
 #include <cstdint>
 
+#include "toolchain/compiler/komessages.h"
 #include "toolchain/compiler/kowords.h"
 #include "toolchain/compiler/koyystype.h"
 
 namespace {
-
-constexpr uint16_t kMsgIndexNot16 = 1105;
 
 int32_t WrapMultiply(int32_t a, int32_t b) {
     return static_cast<int32_t>(static_cast<uint32_t>(a) * static_cast<uint32_t>(b));

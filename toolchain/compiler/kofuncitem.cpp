@@ -6,16 +6,11 @@
 #include "toolchain/compiler/kocompiler.h"
 #include "toolchain/compiler/koinlinebody.h"
 #include "toolchain/compiler/kolabitem.h"
+#include "toolchain/compiler/komessages.h"
 #include "toolchain/compiler/kosymtable.h"
 #include "toolchain/compiler/kovaritem.h"
 #include "toolchain/compiler/kowords.h"
 #include "toolchain/compiler/koyystype.h"
-
-namespace {
-
-constexpr uint16_t kMsgDataTypeExpected = 1103;
-
-}  // namespace
 
 KoFuncItem::KoFuncItem(KoCompiler* compiler, std::string_view name)
     : name(name), hash(hashValue(name)), compiler(compiler) {}

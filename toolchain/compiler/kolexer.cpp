@@ -8,6 +8,7 @@
 #include "support/escapes.h"
 #include "toolchain/compiler/kocompiler.h"
 #include "toolchain/compiler/kolexerfatal.h"
+#include "toolchain/compiler/komessages.h"
 #include "toolchain/compiler/kosymtable.h"
 #include "toolchain/compiler/kowords.h"
 #include "toolchain/compiler/koyystype.h"
@@ -22,13 +23,6 @@ void KoLexerFatal(const char* text) {
 }
 
 namespace {
-
-constexpr uint16_t kMsgNoMemory = 1064;
-constexpr uint16_t kMsgUnreadable = 1076;
-constexpr uint16_t kMsgInvalidChar = 1101;
-constexpr uint16_t kMsgBadOctal = 1120;
-constexpr uint16_t kMsgBadEscape = 1121;
-constexpr uint16_t kMsgCharTooLong = 1122;
 
 // Counts stop at the largest value instead of overflowing.
 int32_t AdvanceColumn(int32_t column, char c) {

@@ -8,19 +8,11 @@
 #include "toolchain/compiler/koblockitem.h"
 #include "toolchain/compiler/kocodegen.h"
 #include "toolchain/compiler/kocompiler.h"
+#include "toolchain/compiler/komessages.h"
 #include "toolchain/compiler/kowords.h"
 #include "toolchain/compiler/koyystype.h"
 
 namespace {
-
-constexpr uint16_t kMsgLabelDefined = 1056;
-constexpr uint16_t kMsgLabelUndefined = 1063;
-constexpr uint16_t kMsgNoMemory = 1064;
-constexpr uint16_t kMsgLabelStack = 1065;
-constexpr uint16_t kMsgLabelUnused = 1066;
-constexpr uint16_t kMsgInternal = 1090;
-constexpr uint16_t kMsgVariableUnused = 1092;
-constexpr uint16_t kMsgFunctionUnused = 1106;
 
 constexpr int32_t kKindSwitchStatement = 315;
 constexpr int32_t kKindWhileStatement = 316;

@@ -6,14 +6,12 @@
 #include "toolchain/compiler/kocompiler.h"
 #include "toolchain/compiler/kodimlist.h"
 #include "toolchain/compiler/kofuncitem.h"
+#include "toolchain/compiler/komessages.h"
 #include "toolchain/compiler/kosymtable.h"
 #include "toolchain/compiler/kowords.h"
 #include "toolchain/compiler/koyystype.h"
 
 namespace {
-
-constexpr uint16_t kMsgConversion = 1070;
-constexpr uint16_t kMsgGlobalInit = 1085;
 
 uint64_t SerialOf(KoCompiler* compiler) {
     return compiler && compiler->SymTable() ? compiler->SymTable()->NextSerial() : 0;

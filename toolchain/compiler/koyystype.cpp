@@ -4,14 +4,12 @@
 #include "toolchain/compiler/kocompiler.h"
 #include "toolchain/compiler/kofuncitem.h"
 #include "toolchain/compiler/kolabitem.h"
+#include "toolchain/compiler/komessages.h"
 #include "toolchain/compiler/kosymtable.h"
 #include "toolchain/compiler/kotypes.h"
 #include "toolchain/compiler/kovaritem.h"
 
 namespace {
-
-constexpr uint16_t kMsgInvalidVariable = 1052;
-constexpr uint16_t kMsgTaskCalled = 1118;
 
 bool IsLabelKind(int32_t kind) {
     return kind >= kKindLabel && kind <= kKindJump;

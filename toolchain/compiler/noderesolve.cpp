@@ -5,6 +5,7 @@
 #include "toolchain/compiler/kocompiler.h"
 #include "toolchain/compiler/kofuncitem.h"
 #include "toolchain/compiler/kolabitem.h"
+#include "toolchain/compiler/komessages.h"
 #include "toolchain/compiler/kosymtable.h"
 #include "toolchain/compiler/kotypes.h"
 #include "toolchain/compiler/kovaritem.h"
@@ -12,8 +13,6 @@
 
 namespace {
 
-constexpr uint16_t kMsgInvalidIndex = 1050;
-constexpr uint16_t kMsgUndefined = 1051;
 constexpr uint32_t kUnbounded = 0x7FFFFFFF;
 
 // The element offset of constant indexes into `item`; false on a bad index.

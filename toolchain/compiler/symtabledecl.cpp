@@ -4,28 +4,12 @@
 
 #include "toolchain/compiler/koblockitem.h"
 #include "toolchain/compiler/kocompiler.h"
+#include "toolchain/compiler/komessages.h"
 #include "toolchain/compiler/kosymtable.h"
 #include "toolchain/compiler/kowords.h"
 #include "toolchain/compiler/koyystype.h"
 
 namespace {
-
-constexpr uint16_t kMsgLocalOrGlobal = 1043;
-constexpr uint16_t kMsgExternStatic = 1044;
-constexpr uint16_t kMsgDataGroup = 1045;
-constexpr uint16_t kMsgImportConst = 1073;
-constexpr uint16_t kMsgUnsignedInt = 1074;
-constexpr uint16_t kMsgFunctionDefined = 1082;
-constexpr uint16_t kMsgVariableDefined = 1083;
-constexpr uint16_t kMsgOneModifier = 1086;
-constexpr uint16_t kMsgTaskSignature = 1087;
-constexpr uint16_t kMsgAutoOutside = 1107;
-constexpr uint16_t kMsgRegisterOutside = 1108;
-constexpr uint16_t kMsgInitNoinit = 1110;
-constexpr uint16_t kMsgNoinitGlobal = 1111;
-constexpr uint16_t kMsgStaticNotAllowed = 1114;
-constexpr uint16_t kMsgInlineNotAllowed = 1115;
-constexpr uint16_t kMsgImportOnly = 1128;
 
 constexpr uint32_t kUnsignedInt = kTypeInt | kType16 | kTypeUnsigned;
 

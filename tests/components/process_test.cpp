@@ -3,19 +3,14 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <climits>
-
+#include "tests/components/selfexe.h"
 #include "tests/tempdir.h"
 
 namespace {
 
 using namespace Kovra;
 
-std::string SelfExe() {
-    char buf[PATH_MAX];
-    const ssize_t n = readlink("/proc/self/exe", buf, sizeof buf);
-    return n > 0 ? std::string(buf, static_cast<size_t>(n)) : std::string();
-}
+using kotest::SelfExe;
 
 // A display with a fixed set of windows.
 class FakeWindows : public KoWindowSystem {

@@ -4,21 +4,17 @@
 #include <unistd.h>
 #include <xcb/xcb.h>
 
-#include <climits>
 #include <cstdlib>
 #include <cstring>
 
 #include "components/koprocess.h"
+#include "tests/components/selfexe.h"
 
 namespace {
 
 using namespace Kovra;
 
-std::string SelfExe() {
-    char buf[PATH_MAX];
-    const ssize_t n = readlink("/proc/self/exe", buf, sizeof buf);
-    return n > 0 ? std::string(buf, static_cast<size_t>(n)) : std::string();
-}
+using kotest::SelfExe;
 
 class X11 : public ::testing::Test {
 protected:
@@ -87,16 +83,14 @@ TEST_F(X11, ListsApplicationWindows) {
 TEST_F(X11, VisibleWindow) {
     const xcb_window_t shown = Make(screen_->root, "Shown", true);
     const xcb_window_t frame = Make(screen_->root, "Frame", false);
-    const xcb_window_t child = Make(frame, nullptr, true);
+    Make(frame, nullptr, true);  // not viewable while its parent is unmapped
     const xcb_window_t lonely = Make(screen_->root, "Lonely", false);
     const xcb_window_t owner = Make(screen_->root, "Owner", false);
     const xcb_window_t popup = Make(screen_->root, "Pop-up", true, 50, owner);
     Sync();
     EXPECT_EQ(ProcessGetVisibleWindow(shown), 0u);
-    // An unmapped window's children are not viewable: the pop-up it owns counts.
-    EXPECT_EQ(ProcessGetVisibleWindow(owner), popup);
+    EXPECT_EQ(ProcessGetVisibleWindow(owner), popup);  // the pop-up it owns
     EXPECT_EQ(ProcessGetVisibleWindow(lonely), lonely);
-    (void)child;
     EXPECT_EQ(ProcessGetVisibleWindow(frame), frame);
 }
 

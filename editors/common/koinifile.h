@@ -1,0 +1,156 @@
+// The in-memory INI file through which the editors read and write their
+// files (definition and companion file, variable, text-list and palette
+// files). The whole file is read at construction through the kit's INI lexer
+// and written whole by UpdateFile, sections and keys in file order:
+//
+//   [Section]
+//   Key=Value
+//   Key2='quoted value'
+//   (one empty line after each section)
+//
+// Comments, blank lines and lines before the first section are not kept.
+// Names are trimmed and match without regard to the case of a to z; a value
+// loses its trailing blanks and control characters (leading blanks stay) and
+// one pair of enclosing ' or " quotes, which the file gets back on writing.
+#pragma once
+
+#include <cstdint>
+#include <list>
+#include <map>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+#include "components/kostringlist.h"
+#include "support/koexport.h"
+
+// WriteString was given a name or value that would not read back as written
+// (a line break, or a key name holding "=" or starting with ";" or "[").
+class KO_EXPORT KoIniNameError : public std::invalid_argument {
+public:
+    using std::invalid_argument::invalid_argument;
+};
+
+// The file exists but cannot be read.
+class KO_EXPORT KoIniReadError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// The ordering key of a section or key name: its length, with each character
+// (a to z upper-cased) XOR-ed into byte (position mod 4).
+KO_EXPORT uint32_t IniNameHash(std::string_view name);
+
+class KO_EXPORT KoMemIniFile {
+public:
+    // Loads the file when it exists (a missing file gives an empty object);
+    // a bare file name lies in the kit's configuration directory. Throws
+    // KoIniReadError when the file exists but cannot be read.
+    explicit KoMemIniFile(const std::string& fileName);
+    // Writes the file back only when SetUpdateOnDestroy asked for it and the
+    // object was changed; never throws. Callers normally call UpdateFile.
+    ~KoMemIniFile();
+    KoMemIniFile(const KoMemIniFile&) = delete;
+    KoMemIniFile& operator=(const KoMemIniFile&) = delete;
+
+    // The name as given, and the file that is loaded and written.
+    const std::string& FileName() const { return fileName_; }
+    const std::string& Path() const { return path_; }
+    // Set by every change since loading or the last successful UpdateFile.
+    bool Modified() const { return modified_; }
+    // Lets the destructor write a changed object back, ignoring a failure.
+    void SetUpdateOnDestroy(bool update) { updateOnDestroy_ = update; }
+
+    // The key's value without its quotes; `def` when the section or key is missing.
+    std::string ReadString(std::string_view section, std::string_view key, std::string_view def) const;
+    // Sets a key, adding the section or key at the end of the file order; an
+    // existing key keeps its spelling and place. Throws KoIniNameError for a
+    // name or value that would not read back as written.
+    void WriteString(std::string_view section, std::string_view key, std::string_view value);
+    // A decimal number with an optional sign, or hexadecimal after "$" or
+    // "0x", within 32 bits; `def` for a missing key or any other text.
+    int32_t ReadInteger(std::string_view section, std::string_view key, int32_t def) const;
+    // Writes the number in signed decimal.
+    void WriteInteger(std::string_view section, std::string_view key, int32_t value);
+    // A non-zero number is true; `def` when the key is missing or no number.
+    bool ReadBool(std::string_view section, std::string_view key, bool def) const;
+    // Writes 1 or 0.
+    void WriteBool(std::string_view section, std::string_view key, bool value);
+
+    // Clears the list and adds the section's key names in file order.
+    void ReadSection(std::string_view section, Kovra::KoStringList* list) const;
+    // Adds the section names in file order to what the list holds.
+    void ReadSections(Kovra::KoStringList* list) const;
+    // Clears the list and adds "name=value" for each key of the section.
+    void ReadSectionValues(std::string_view section, Kovra::KoStringList* list) const;
+    // True when the section holds at least one key.
+    bool SectionExists(std::string_view section) const;
+    // True when the section holds the key.
+    bool ValueExists(std::string_view section, std::string_view key) const;
+
+    // Removes a section with its keys; marks the object changed in any case.
+    void EraseSection(std::string_view section);
+    // Removes a key (its section stays); marks the object changed in any case.
+    void DeleteKey(std::string_view section, std::string_view key);
+    // Removes every section.
+    void Clear();
+
+    // Writes the whole file through a temporary file and a rename, so that a
+    // failure leaves the old file whole; true when written (or there is no
+    // file name). The object stays changed when the write failed.
+    [[nodiscard]] bool UpdateFile();
+
+    // Replaces the contents by those of an INI text, as loading a file does.
+    void ParseIniText(std::string_view text);
+    // The text UpdateFile writes.
+    std::string FormatIniText() const;
+
+private:
+    struct Key {
+        std::string name;
+        std::string value;
+        char quote = 0;  // 0, ' or "
+    };
+    // A name and its hash; the text lives in the entry it orders.
+    struct NameKey {
+        uint32_t hash;
+        std::string_view name;
+    };
+    struct NameLess {
+        bool operator()(const NameKey& a, const NameKey& b) const;
+    };
+    struct Section {
+        std::string name;
+        std::list<Key> keys;  // file order
+        std::map<NameKey, std::list<Key>::iterator, NameLess> index;
+    };
+    using SectionList = std::list<Section>;
+
+    const Section* FindSection(std::string_view name) const;
+    Section* FindSection(std::string_view name);
+    Section& AddSection(std::string_view name);
+    void SetKey(Section& section, std::string_view name, std::string_view value);
+    void LoadFile();
+
+    std::string fileName_;
+    std::string path_;
+    SectionList sections_;  // file order
+    std::map<NameKey, SectionList::iterator, NameLess> index_;
+    bool modified_ = false;
+    bool updateOnDestroy_ = false;
+    // How the file was written, kept when it is written again.
+    std::string lineEnd_ = "\n";
+    bool bom_ = false;
+};
+
+// The name the source editor uses for the same class.
+using KoLocalMemIniFile = KoMemIniFile;
+
+// A profile-style list from the file: kind 0 the section names, 1 the key
+// names of `section`, 2 its "name=value" lines. Each entry is copied with a
+// zero after it and a further zero ends the list; the answer is the bytes
+// before that last zero. When an entry does not fit before the buffer's last
+// byte, a zero ends the list there and the answer is size - 2 (never below
+// 0). A null file name or buffer, a size below 1 or another kind give 0 and
+// leave the buffer alone.
+KO_EXPORT int GetProfileList(int kind, const char* fileName, const char* section, char* buffer, int size);

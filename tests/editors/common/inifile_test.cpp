@@ -1,0 +1,334 @@
+#include "editors/common/koinifile.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "tests/link/objtestfiles.h"
+#include "tests/tempdir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using kotest::ReadBytes;
+using kotest::WriteBytes;
+using Kovra::KoStringList;
+
+const std::string kFixtures = std::string(KO_FIXTURES) + "/inifile/";
+
+// Each case: input.ini loads, and UpdateFile writes exactly expected.ini.
+TEST(MemIniGolden, LoadAndWriteBack) {
+    for (const char* name :
+         {"duplicates", "key_before_section", "quotes", "column_one", "bom", "cr_only", "mixed_line_ends"}) {
+        KoTempDir tmp;
+        const std::string file = tmp / "file.ini";
+        WriteBytes(file, ReadBytes(kFixtures + name + "/input.ini"));
+        const std::string expected = ReadBytes(kFixtures + name + "/expected.ini");
+        {
+            KoMemIniFile ini(file);
+            EXPECT_FALSE(ini.Modified()) << name;
+            ASSERT_TRUE(ini.UpdateFile()) << name;
+        }
+        EXPECT_EQ(ReadBytes(file), expected) << name;
+        // What the class writes reads back the same and is written alike.
+        {
+            KoMemIniFile again(file);
+            ASSERT_TRUE(again.UpdateFile()) << name;
+        }
+        EXPECT_EQ(ReadBytes(file), expected) << name;
+    }
+}
+
+TEST(MemIniGolden, WhatTheCasesRead) {
+    KoTempDir tmp;
+    const std::string file = tmp / "q.ini";
+    WriteBytes(file, ReadBytes(kFixtures + "quotes/input.ini"));
+    KoMemIniFile ini(file);
+    EXPECT_EQ(ini.ReadString("q", "SINGLE", "-"), "abc");
+    EXPECT_EQ(ini.ReadString("Q", "lone", "-"), "");
+    EXPECT_EQ(ini.ReadString("Q", "inner", "-"), "it's");
+    EXPECT_EQ(ini.ReadString("Q", "spaced", "-"), " v");
+    EXPECT_EQ(ini.ReadString("Q", "kept", "-"), " a ");
+
+    WriteBytes(file, ReadBytes(kFixtures + "column_one/input.ini"));
+    KoMemIniFile columns(file);
+    KoStringList keys;
+    columns.ReadSection("A", &keys);
+    EXPECT_EQ(keys.Text("|"), ";indented|[B]|key||plain|");
+    EXPECT_EQ(columns.ReadString("A", ";indented", "-"), "1");
+    EXPECT_FALSE(columns.SectionExists("B"));  // a section without keys
+
+    WriteBytes(file, ReadBytes(kFixtures + "bom/input.ini"));
+    KoMemIniFile bom(file);
+    EXPECT_EQ(bom.ReadString("A", "x", "-"), "1");
+}
+
+class MemIni : public ::testing::Test {
+protected:
+    void SetUp() override {
+        file_ = tmp_ / "proj.kvf";
+        WriteBytes(file_, "[Variable]\nVersion=2\nVariable1=Speed\n\n[Variable1]\nType=8\nIO= 1\n");
+    }
+    KoTempDir tmp_;
+    std::string file_;
+};
+
+TEST_F(MemIni, ReadsAndWritesInFileOrder) {
+    KoMemIniFile ini(file_);
+    EXPECT_EQ(ini.ReadString(" variable1 ", "TYPE", "-"), "8");
+    EXPECT_EQ(ini.ReadString("Variable1", "none", "def"), "def");
+    EXPECT_EQ(ini.ReadString("none", "Type", "def"), "def");
+    ini.WriteString("VARIABLE", "variable2", "'Level'");
+    ini.WriteString("variable1", "type", "9");
+    ini.WriteString(" New ", " k ", "v  ");
+    EXPECT_TRUE(ini.Modified());
+    EXPECT_EQ(ini.ReadString("Variable", "Variable2", "-"), "Level");
+    ASSERT_TRUE(ini.UpdateFile());
+    EXPECT_FALSE(ini.Modified());
+    EXPECT_EQ(ReadBytes(file_),
+              "[Variable]\nVersion=2\nVariable1=Speed\nvariable2='Level'\n\n"
+              "[Variable1]\nType=9\nIO= 1\n\n"
+              "[New]\nk=v\n\n");
+}
+
+TEST_F(MemIni, RefusesWhatWouldNotReadBack) {
+    struct Bad {
+        const char* section;
+        const char* key;
+        const char* value;
+    };
+    const Bad cases[] = {
+        {"Variable1", "Type", "8\n[Evil]\nx=1"},
+        {"Variable1", "Type", "8\rx"},
+        {"Variable1", "a\nb", "1"},
+        {"Variable1", "a=b", "1"},
+        {"Variable1", ";hidden", "1"},
+        {"Variable1", " [Evil]", "1"},
+        {"Variable1", "[x", "y]"},
+        {"Evil]\n[x", "k", "1"},
+    };
+    KoMemIniFile ini(file_);
+    for (const Bad& b : cases) {
+        EXPECT_THROW(ini.WriteString(b.section, b.key, b.value), KoIniNameError) << b.key;
+    }
+    EXPECT_FALSE(ini.Modified());
+    EXPECT_EQ(ini.ReadString("Variable1", "Type", "-"), "8");
+    // Characters inside names and values that read back fine are taken.
+    ini.WriteString("Sec]tion", "k;ey[", "a=b;c]");
+    ASSERT_TRUE(ini.UpdateFile());
+    KoMemIniFile again(file_);
+    EXPECT_EQ(again.ReadString("Sec]tion", "k;ey[", "-"), "a=b;c]");
+}
+
+TEST_F(MemIni, Integers) {
+    struct IntCase {
+        const char* text;
+        int32_t value;  // with the default 77
+    };
+    const IntCase cases[] = {
+        {"12", 12},
+        {"-12", -12},
+        {"+12", 12},
+        {" 5", 5},
+        {"2147483647", 2147483647},
+        {"-2147483648", INT32_MIN},
+        {"2147483648", 77},
+        {"$FF", 255},
+        {"0x1f", 31},
+        {"0XFFFFFFFF", -1},
+        {"-$10", -16},
+        {"$100000000", 77},
+        {"12abc", 77},
+        {"", 77},
+        {"abc", 77},
+        {"1.5", 77},
+        {"0x", 77},
+        {"- 1", 77},
+    };
+    KoMemIniFile ini(file_);
+    for (const IntCase& c : cases) {
+        ini.WriteString("N", "k", c.text);
+        EXPECT_EQ(ini.ReadInteger("N", "k", 77), c.value) << c.text;
+    }
+    EXPECT_EQ(ini.ReadInteger("N", "missing", 77), 77);
+    ini.WriteInteger("N", "w", -2147483647 - 1);
+    EXPECT_EQ(ini.ReadString("N", "w", ""), "-2147483648");
+    ini.WriteBool("N", "b", true);
+    EXPECT_EQ(ini.ReadString("N", "b", ""), "1");
+    ini.WriteString("N", "b", "2");
+    EXPECT_TRUE(ini.ReadBool("N", "b", false));
+    ini.WriteString("N", "b", "0");
+    EXPECT_FALSE(ini.ReadBool("N", "b", true));
+    ini.WriteString("N", "b", "yes");
+    EXPECT_TRUE(ini.ReadBool("N", "b", true));
+    EXPECT_FALSE(ini.ReadBool("N", "missing", false));
+}
+
+TEST_F(MemIni, Lists) {
+    KoMemIniFile ini(file_);
+    KoStringList list{"kept"};
+    ini.ReadSections(&list);
+    EXPECT_EQ(list.Text("|"), "kept|Variable|Variable1|");
+    ini.ReadSection("variable1", &list);
+    EXPECT_EQ(list.Text("|"), "Type|IO|");
+    ini.ReadSectionValues("Variable1", &list);
+    EXPECT_EQ(list.Text("|"), "Type=8|IO= 1|");
+    ini.ReadSection("none", &list);
+    EXPECT_TRUE(list.Empty());
+    EXPECT_EQ(list.UpdateCount(), 0);
+    ini.ReadSection("Variable", nullptr);
+    ini.ReadSections(nullptr);
+    ini.ReadSectionValues("Variable", nullptr);
+    EXPECT_TRUE(ini.SectionExists("VARIABLE1"));
+    EXPECT_TRUE(ini.ValueExists("Variable1", "io"));
+    EXPECT_FALSE(ini.ValueExists("Variable1", "Range1"));
+    EXPECT_FALSE(ini.ValueExists("none", "Type"));
+}
+
+TEST_F(MemIni, EraseAndDelete) {
+    KoMemIniFile ini(file_);
+    ini.DeleteKey("Variable1", "missing");
+    EXPECT_TRUE(ini.Modified());
+    ini.DeleteKey("Variable1", "type");
+    ini.DeleteKey("Variable1", "IO");
+    EXPECT_FALSE(ini.SectionExists("Variable1"));
+    ini.EraseSection("Variable");
+    ini.EraseSection("none");
+    ini.WriteString("Variable", "Version", "3");
+    ASSERT_TRUE(ini.UpdateFile());
+    EXPECT_EQ(ReadBytes(file_), "[Variable1]\n\n[Variable]\nVersion=3\n\n");
+}
+
+TEST_F(MemIni, DestructorWritesOnlyWhenAsked) {
+    {
+        KoMemIniFile ini(file_);
+        ini.WriteString("Variable1", "Type", "9");
+    }
+    EXPECT_EQ(KoMemIniFile(file_).ReadString("Variable1", "Type", ""), "8");
+    {
+        KoMemIniFile ini(file_);
+        ini.SetUpdateOnDestroy(true);  // only read: nothing is written
+    }
+    EXPECT_EQ(ReadBytes(file_), "[Variable]\nVersion=2\nVariable1=Speed\n\n[Variable1]\nType=8\nIO= 1\n");
+    {
+        KoMemIniFile ini(file_);
+        ini.SetUpdateOnDestroy(true);
+        ini.WriteString("Variable1", "Type", "9");
+    }
+    EXPECT_EQ(KoMemIniFile(file_).ReadString("Variable1", "Type", ""), "9");
+}
+
+TEST_F(MemIni, FailedWriteKeepsTheChanges) {
+    KoMemIniFile ini(file_);
+    ini.WriteString("Variable1", "Type", "9");
+    // A folder in the file's place cannot be written over.
+    fs::remove(file_);
+    fs::create_directories(file_ + "/inside");
+    EXPECT_FALSE(ini.UpdateFile());
+    EXPECT_TRUE(ini.Modified());
+    EXPECT_TRUE(fs::is_directory(file_ + "/inside"));
+    fs::remove_all(file_);
+    ASSERT_TRUE(ini.UpdateFile());
+    EXPECT_EQ(KoMemIniFile(file_).ReadString("Variable1", "Type", ""), "9");
+}
+
+TEST_F(MemIni, FailedWriteKeepsTheOldFile) {
+    if (geteuid() == 0) GTEST_SKIP() << "root writes anywhere";
+    const std::string before = ReadBytes(file_);
+    KoMemIniFile ini(file_);
+    ini.WriteString("Variable1", "Type", "9");
+    ASSERT_EQ(chmod(tmp_.path().c_str(), 0500), 0);
+    EXPECT_FALSE(ini.UpdateFile());
+    chmod(tmp_.path().c_str(), 0700);
+    EXPECT_EQ(ReadBytes(file_), before);
+}
+
+TEST_F(MemIni, UnreadableFileIsAnError) {
+    // It exists, but reading it fails.
+    EXPECT_THROW(KoMemIniFile ini("/proc/self/mem"), KoIniReadError);
+}
+
+TEST_F(MemIni, MissingFileAndNames) {
+    KoMemIniFile missing(tmp_ / "none.ini");
+    KoStringList list;
+    missing.ReadSections(&list);
+    EXPECT_TRUE(list.Empty());
+    EXPECT_FALSE(missing.Modified());
+    KoMemIniFile unnamed("");
+    unnamed.WriteString("A", "b", "c");
+    EXPECT_TRUE(unnamed.UpdateFile());
+    // The file is found whatever the letter case of its name.
+    EXPECT_EQ(KoMemIniFile(tmp_ / "PROJ.KVF").ReadString("Variable1", "Type", ""), "8");
+}
+
+TEST_F(MemIni, BareNameLiesInTheConfigurationDirectory) {
+    setenv("XDG_CONFIG_HOME", (tmp_ / "config").c_str(), 1);
+    {
+        KoLocalMemIniFile ini("kovra.ini");
+        EXPECT_EQ(ini.FileName(), "kovra.ini");
+        EXPECT_EQ(ini.Path(), tmp_ / "config/kovra/kovra.ini");
+        ini.WriteString("A", "b", "c");
+        EXPECT_TRUE(ini.UpdateFile());
+    }
+    EXPECT_EQ(ReadBytes(tmp_ / "config/kovra/kovra.ini"), "[A]\nb=c\n\n");
+    unsetenv("XDG_CONFIG_HOME");
+}
+
+TEST(IniNameHash, FoldsOnlyAtoZ) {
+    EXPECT_EQ(IniNameHash(""), 0u);
+    EXPECT_EQ(IniNameHash("a"), 1u ^ 'A');
+    EXPECT_EQ(IniNameHash("abcde"),
+              5u ^ ('A' ^ 'E') ^ ('B' << 8) ^ ('C' << 16) ^ (static_cast<uint32_t>('D') << 24));
+    EXPECT_EQ(IniNameHash("Palette1"), IniNameHash("PALETTE1"));
+    EXPECT_NE(IniNameHash("\xe4"), IniNameHash("\xc4"));
+}
+
+class ProfileList : public ::testing::Test {
+protected:
+    void SetUp() override {
+        file_ = tmp_ / "p.ini";
+        WriteBytes(file_, "[A]\nk1=v1\nk2='v2'\n[B]\n");
+    }
+    KoTempDir tmp_;
+    std::string file_;
+};
+
+TEST_F(ProfileList, Entries) {
+    struct ListCase {
+        int kind;
+        const char* section;
+        int size;
+        int result;
+        std::string buffer;  // the bytes written
+    };
+    const ListCase cases[] = {
+        {0, nullptr, 100, 4, std::string("A\0B\0\0", 5)},
+        {0, nullptr, 4, 2, std::string("A\0\0", 3)},
+        {0, nullptr, 5, 4, std::string("A\0B\0\0", 5)},
+        {0, nullptr, 1, 0, std::string("\0", 1)},
+        {1, "a", 100, 6, std::string("k1\0k2\0\0", 7)},
+        {2, "A", 100, 12, std::string("k1=v1\0k2=v2\0\0", 13)},
+        {1, "B", 100, 0, std::string("\0", 1)},
+        {1, "none", 100, 0, std::string("\0", 1)},
+    };
+    for (const ListCase& c : cases) {
+        std::string buffer(110, 'x');
+        EXPECT_EQ(GetProfileList(c.kind, file_.c_str(), c.section, buffer.data(), c.size), c.result)
+            << c.kind << " " << c.size;
+        EXPECT_EQ(buffer.substr(0, c.buffer.size()), c.buffer) << c.kind << " " << c.size;
+        EXPECT_EQ(buffer[c.buffer.size()], 'x') << c.kind << " " << c.size;
+    }
+}
+
+TEST_F(ProfileList, NothingTouched) {
+    char buffer[8] = "xxxxxxx";
+    EXPECT_EQ(GetProfileList(0, nullptr, nullptr, buffer, 8), 0);
+    EXPECT_EQ(GetProfileList(0, file_.c_str(), nullptr, nullptr, 8), 0);
+    EXPECT_EQ(GetProfileList(0, file_.c_str(), nullptr, buffer, 0), 0);
+    EXPECT_EQ(GetProfileList(3, file_.c_str(), nullptr, buffer, 8), 0);
+    EXPECT_STREQ(buffer, "xxxxxxx");
+}
+
+}  // namespace

@@ -3,6 +3,7 @@
 #include <new>
 
 #include "support/koerror.h"
+#include "support/messages.h"
 
 namespace {
 
@@ -230,54 +231,54 @@ struct StateRecord {
 };
 
 const StateRecord kStates[] = {
-    /* 0 */ {ClassLineStart, {1, 9, 16, 22, 0, 24, 30, 43}, kNone, 2001},
-    /* 1 */ {ClassOperand, {2, X, X, X, X, X, X, X}, kKeyword, 2003},
-    /* 2 */ {ClassSeparator, {3, X, 6, X, X, X, X, X}, kParameter, 2004},
-    /* 3 */ {ClassOperand, {4, 4, X, X, X, X, X, X}, kNone, 2016},
-    /* 4 */ {ClassSeparator, {X, 5, X, X, X, 3, X, X}, kOffset, 2005},
-    /* 5 */ {ClassSeparator, {X, X, 6, X, X, X, X, X}, kNone, 2006},
-    /* 6 */ {ClassType, {7, 13, X, 7, 7, X, X, X}, kNone, 2007},
-    /* 7 */ {ClassAfterType, {X, 38, X, 1, 8, 40, 36, 42}, kType, 2022},
-    /* 8 */ {nullptr, {X, X, X, X, X, X, X, X}, kNone, 2000},
-    /* 9 */ {ClassAfterName, {14, 13, 15, 11, 10, 26, 29, X}, kLabel, 2011},
-    /* 10 */ {ClassLineStart, {X, X, X, X, 8, X, X, X}, kNone, 2017},
-    /* 11 */ {ClassOperand, {X, 12, X, X, X, X, X, X}, kNone, 2012},
-    /* 12 */ {ClassSeparator, {X, X, X, X, 8, X, X, X}, kParameter, 2008},
-    /* 13 */ {ClassOperand, {X, X, 8, 1, 13, X, X, X}, kKeyword, 2013},
-    /* 14 */ {ClassOperand, {X, X, 8, X, 13, X, X, X}, kKeyword, 2008},
-    /* 15 */ {ClassSeparator, {X, X, X, X, 8, X, X, X}, kKeyword, 2008},
-    /* 16 */ {ClassOperand, {17, 21, 8, X, X, 21, 16, X}, kCommand, 2014},
-    /* 17 */ {ClassSeparator, {18, X, X, 16, 8, 34, X, X}, kParameter, 2015},
-    /* 18 */ {ClassOperand, {19, 19, X, X, X, X, X, X}, kNone, 2016},
-    /* 19 */ {ClassSeparator, {X, 20, X, X, X, 18, X, X}, kOffset, 2005},
-    /* 20 */ {ClassSeparator, {X, X, X, 16, 8, X, X, X}, kNone, 2009},
-    /* 21 */ {ClassSeparator, {X, X, X, 16, 8, X, X, X}, kParameter, 2009},
-    /* 22 */ {ClassOperand, {23, X, X, X, X, X, X, X}, kKeyword, 2003},
-    /* 23 */ {ClassSeparator, {X, X, X, X, 8, X, X, X}, kParameter, 2008},
-    /* 24 */ {ClassType, {X, X, 25, X, X, X, X, X}, kKeyword, 2018},
-    /* 25 */ {ClassSeparator, {X, X, X, X, 8, X, X, X}, kParameter, 2008},
-    /* 26 */ {ClassOperand, {X, X, 8, 27, X, X, X, X}, kKeyword, 2013},
-    /* 27 */ {ClassOperand, {28, 28, X, X, X, 28, X, X}, kNone, 2013},
-    /* 28 */ {ClassSeparator, {X, X, X, 27, 8, X, X, X}, kParameter, 2010},
-    /* 29 */ {ClassBlockArgs, {8, 33, 29, X, X, X, X, X}, kKeyword, 2008},
-    /* 30 */ {ClassOperand, {31, X, X, X, X, X, X, X}, kKeyword, 2003},
-    /* 31 */ {ClassAfterName, {X, X, X, 32, X, X, X, X}, kLabel, 2020},
-    /* 32 */ {ClassOperand, {33, 33, X, X, X, 33, X, X}, kNone, 2021},
-    /* 33 */ {ClassAfterValue, {X, X, 45, 32, 8, X, X, X}, kParameter, 2009},
-    /* 34 */ {ClassOperand, {35, 35, X, X, X, X, X, X}, kNone, 2016},
-    /* 35 */ {ClassSeparator, {X, X, X, 16, 8, 34, X, X}, kOffset, 2009},
-    /* 36 */ {ClassOperand, {37, 37, X, X, X, X, X, X}, kAt, 2014},
-    /* 37 */ {ClassSeparator, {X, X, X, 1, 8, X, X, X}, kAtValue, 2009},
-    /* 38 */ {ClassAfterType, {39, X, X, X, X, X, X, X}, kNone, 2024},
-    /* 39 */ {ClassSeparator, {X, X, X, X, 8, X, X, X}, kArea, 2023},
-    /* 40 */ {ClassOperand, {41, 41, X, X, X, X, X, X}, kNone, 2014},
-    /* 41 */ {ClassAfterType, {X, X, X, 40, 8, X, 36, X}, kInitValue, 2009},
-    /* 42 */ {ClassSeparator, {X, X, X, X, 8, X, X, X}, kNoInit, 2023},
-    /* 43 */ {ClassSeparator, {X, X, X, X, 8, X, X, 44}, kPragma, 2021},
-    /* 44 */ {ClassOperand, {43, 43, 8, X, X, 43, X, X}, kNone, 2021},
-    /* 45 */ {ClassOperand, {33, 33, X, X, X, 33, X, X}, kColors, 2021},
-    /* 46 */ {ClassSeparator, {X, X, X, 45, 8, X, X, X}, kParameter, 2009},
-    /* 47 */ {nullptr, {X, X, X, X, X, X, X, X}, kNone, 2000},
+    /* 0 */ {ClassLineStart, {1, 9, 16, 22, 0, 24, 30, 43}, kNone, kMsgParseStatementExpected},
+    /* 1 */ {ClassOperand, {2, X, X, X, X, X, X, X}, kKeyword, kMsgParseLabelExpected},
+    /* 2 */ {ClassSeparator, {3, X, 6, X, X, X, X, X}, kParameter, kMsgParseOffsetOrType},
+    /* 3 */ {ClassOperand, {4, 4, X, X, X, X, X, X}, kNone, kMsgParseOffset},
+    /* 4 */ {ClassSeparator, {X, 5, X, X, X, 3, X, X}, kOffset, kMsgParseBracket},
+    /* 5 */ {ClassSeparator, {X, X, 6, X, X, X, X, X}, kNone, kMsgParseColon},
+    /* 6 */ {ClassType, {7, 13, X, 7, 7, X, X, X}, kNone, kMsgParseTypeExpected},
+    /* 7 */ {ClassAfterType, {X, 38, X, 1, 8, 40, 36, 42}, kType, kMsgParseDataEnd},
+    /* 8 */ {nullptr, {X, X, X, X, X, X, X, X}, kNone, kMsgParseError},
+    /* 9 */ {ClassAfterName, {14, 13, 15, 11, 10, 26, 29, X}, kLabel, kMsgParseUnknownLabelType},
+    /* 10 */ {ClassLineStart, {X, X, X, X, 8, X, X, X}, kNone, kMsgParseLabelAlone},
+    /* 11 */ {ClassOperand, {X, 12, X, X, X, X, X, X}, kNone, kMsgParseNumber},
+    /* 12 */ {ClassSeparator, {X, X, X, X, 8, X, X, X}, kParameter, kMsgParseEolOrSwitch},
+    /* 13 */ {ClassOperand, {X, X, 8, 1, 13, X, X, X}, kKeyword, kMsgParseUsesParam},
+    /* 14 */ {ClassOperand, {X, X, 8, X, 13, X, X, X}, kKeyword, kMsgParseEolOrSwitch},
+    /* 15 */ {ClassSeparator, {X, X, X, X, 8, X, X, X}, kKeyword, kMsgParseEolOrSwitch},
+    /* 16 */ {ClassOperand, {17, 21, 8, X, X, 21, 16, X}, kCommand, kMsgParseLabelOrNumber},
+    /* 17 */ {ClassSeparator, {18, X, X, 16, 8, 34, X, X}, kParameter, kMsgParseOffsetOrParam},
+    /* 18 */ {ClassOperand, {19, 19, X, X, X, X, X, X}, kNone, kMsgParseOffset},
+    /* 19 */ {ClassSeparator, {X, 20, X, X, X, 18, X, X}, kOffset, kMsgParseBracket},
+    /* 20 */ {ClassSeparator, {X, X, X, 16, 8, X, X, X}, kNone, kMsgParseEolOrComma},
+    /* 21 */ {ClassSeparator, {X, X, X, 16, 8, X, X, X}, kParameter, kMsgParseEolOrComma},
+    /* 22 */ {ClassOperand, {23, X, X, X, X, X, X, X}, kKeyword, kMsgParseLabelExpected},
+    /* 23 */ {ClassSeparator, {X, X, X, X, 8, X, X, X}, kParameter, kMsgParseEolOrSwitch},
+    /* 24 */ {ClassType, {X, X, 25, X, X, X, X, X}, kKeyword, kMsgParseFileString},
+    /* 25 */ {ClassSeparator, {X, X, X, X, 8, X, X, X}, kParameter, kMsgParseEolOrSwitch},
+    /* 26 */ {ClassOperand, {X, X, 8, 27, X, X, X, X}, kKeyword, kMsgParseUsesParam},
+    /* 27 */ {ClassOperand, {28, 28, X, X, X, 28, X, X}, kNone, kMsgParseUsesParam},
+    /* 28 */ {ClassSeparator, {X, X, X, 27, 8, X, X, X}, kParameter, kMsgParseComma},
+    /* 29 */ {ClassBlockArgs, {8, 33, 29, X, X, X, X, X}, kKeyword, kMsgParseEolOrSwitch},
+    /* 30 */ {ClassOperand, {31, X, X, X, X, X, X, X}, kKeyword, kMsgParseLabelExpected},
+    /* 31 */ {ClassAfterName, {X, X, X, 32, X, X, X, X}, kLabel, kMsgParseEqu},
+    /* 32 */ {ClassOperand, {33, 33, X, X, X, 33, X, X}, kNone, kMsgParseValue},
+    /* 33 */ {ClassAfterValue, {X, X, 45, 32, 8, X, X, X}, kParameter, kMsgParseEolOrComma},
+    /* 34 */ {ClassOperand, {35, 35, X, X, X, X, X, X}, kNone, kMsgParseOffset},
+    /* 35 */ {ClassSeparator, {X, X, X, 16, 8, 34, X, X}, kOffset, kMsgParseEolOrComma},
+    /* 36 */ {ClassOperand, {37, 37, X, X, X, X, X, X}, kAt, kMsgParseLabelOrNumber},
+    /* 37 */ {ClassSeparator, {X, X, X, 1, 8, X, X, X}, kAtValue, kMsgParseEolOrComma},
+    /* 38 */ {ClassAfterType, {39, X, X, X, X, X, X, X}, kNone, kMsgParseArea},
+    /* 39 */ {ClassSeparator, {X, X, X, X, 8, X, X, X}, kArea, kMsgParseEol},
+    /* 40 */ {ClassOperand, {41, 41, X, X, X, X, X, X}, kNone, kMsgParseLabelOrNumber},
+    /* 41 */ {ClassAfterType, {X, X, X, 40, 8, X, 36, X}, kInitValue, kMsgParseEolOrComma},
+    /* 42 */ {ClassSeparator, {X, X, X, X, 8, X, X, X}, kNoInit, kMsgParseEol},
+    /* 43 */ {ClassSeparator, {X, X, X, X, 8, X, X, 44}, kPragma, kMsgParseValue},
+    /* 44 */ {ClassOperand, {43, 43, 8, X, X, 43, X, X}, kNone, kMsgParseValue},
+    /* 45 */ {ClassOperand, {33, 33, X, X, X, 33, X, X}, kColors, kMsgParseValue},
+    /* 46 */ {ClassSeparator, {X, X, X, 45, 8, X, X, X}, kParameter, kMsgParseEolOrComma},
+    /* 47 */ {nullptr, {X, X, X, X, X, X, X, X}, kNone, kMsgParseError},
 };
 
 void AddParam(Line& line, uint32_t type, uint32_t id, const std::string& text, int32_t column) {
@@ -510,7 +511,7 @@ int KoParser::Parse(ID id, const std::string& text, int32_t column) {
     try {
         RunAction(action, prevId_, id, text, *line_, column);
     } catch (const std::bad_alloc&) {
-        Fail(2019, AllocationSite(action));
+        Fail(kMsgParseNoMemory, AllocationSite(action));
     }
     prevId_ = id;
     if (next == kDone) {

@@ -4,13 +4,14 @@
 #include <string>
 #include <string_view>
 
+#include "support/messages.h"
 #include "toolchain/link/kobuffer.h"
 #include "toolchain/link/kolinker.h"
 
 namespace {
 
-constexpr uint16_t kReadFailed = 9005;
-constexpr uint16_t kWriteFailed = 9002;
+constexpr uint16_t kReadFailed = kMsgLinkFileAccess;
+constexpr uint16_t kWriteFailed = kMsgLinkCannotOpen;
 
 // Letters that the 8-bit readers take as blocks.
 constexpr std::string_view kFramedLetters8 = "EFIKTU";

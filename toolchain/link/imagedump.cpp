@@ -3,6 +3,7 @@
 #include <string>
 
 #include "support/koerror.h"
+#include "support/messages.h"
 #include "support/xlog.h"
 #include "toolchain/link/imageblocks.h"
 #include "toolchain/link/kobuffer.h"
@@ -85,8 +86,8 @@ void KoReadFile::Run(const char* image, const char* text) {
     const std::string textName = text ? text : "";
     input_.open(imageName_, std::ios::in | std::ios::binary);
     output_.open(textName, std::ios::out | std::ios::trunc);
-    if (!input_.good()) Error(6001, imageName_.c_str());
-    if (!output_.good()) Error(6001, textName.c_str());
+    if (!input_.good()) Error(kMsgDumpCannotOpen, imageName_.c_str());
+    if (!output_.good()) Error(kMsgDumpCannotOpen, textName.c_str());
 
     WriteReportHeader(output_, kToolName, imageName_.c_str());
     imageType_ = KoLinker::GetBinTyp(input_);
@@ -94,7 +95,7 @@ void KoReadFile::Run(const char* image, const char* text) {
         counter = 0;
 
     while (input_.good() && output_.good() && input_.peek() != std::char_traits<char>::eof()) {
-        if (imageType_ != 8 && imageType_ != 16) Error(6003, imageName_.c_str());
+        if (imageType_ != 8 && imageType_ != 16) Error(kMsgDumpFormat, imageName_.c_str());
         try {
             if (imageType_ == 8) {
                 KoLinker::ReadBlock8(input_, blockType_, *header_, length_, *data_, check_);
@@ -102,12 +103,12 @@ void KoReadFile::Run(const char* image, const char* text) {
                 KoLinker::ReadBlock16(input_, blockType_, *header_, length_, *data_, check_);
             }
         } catch (const std::exception&) {
-            Error(6002, imageName_.c_str());
+            Error(kMsgDumpReadWrite, imageName_.c_str());
         }
         CountBlock();
         WriteBlock();
-        if (input_.fail()) Error(6002, imageName_.c_str());
-        if (output_.fail()) Error(6002, textName.c_str());
+        if (input_.fail()) Error(kMsgDumpReadWrite, imageName_.c_str());
+        if (output_.fail()) Error(kMsgDumpReadWrite, textName.c_str());
     }
 
     if (imageType_ == 8) {
@@ -122,7 +123,7 @@ void KoReadFile::Run(const char* image, const char* text) {
     WriteStatistics();
     WriteReportEnd(output_);
     output_.flush();
-    if (output_.fail()) Error(6002, textName.c_str());
+    if (output_.fail()) Error(kMsgDumpReadWrite, textName.c_str());
 }
 
 void KoReadFile::CountBlock() {

@@ -8,6 +8,7 @@
 
 #include "support/filenames.h"
 #include "support/koerror.h"
+#include "support/messages.h"
 #include "support/textfile.h"
 #include "support/xlog.h"
 #include "toolchain/link/koobjdata.h"
@@ -206,7 +207,7 @@ void WriteEntry(std::ostream& out, const KoObjData::KoFrame& frame, int& level) 
             // A bad version keeps the line open: the empty line before the next
             // entry ends it.
             if (!KoObjData::ValidFrameVersion(f.version))
-                out << ' ' << XLog::BuildError(nullptr, -1, 0, 8005, nullptr);
+                out << ' ' << XLog::BuildError(nullptr, -1, 0, kMsgObjVersion, nullptr);
             else
                 out << '\n';
             break;

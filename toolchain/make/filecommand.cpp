@@ -9,6 +9,7 @@
 #include <string>
 
 #include "support/filenames.h"
+#include "support/messages.h"
 #include "support/textfile.h"
 #include "toolchain/make/komake.h"
 #include "toolchain/make/makecommands.h"
@@ -101,39 +102,39 @@ void KoMakeFileCommand(KoMake& make, const char* text) {
         switch (mode) {
             case 'c': {
                 const char* usage = "$(FILE) /c src dst";
-                if (!src || !dst) make.Error(7004, usage);
+                if (!src || !dst) make.Error(kMsgMakeParamCount, usage);
                 const std::string from = Completed(make, src);
                 const std::string to = Completed(make, dst);
                 make.CheckNotInput(to, from, usage);
                 const CopyResult result = CopyNew(from, to);
                 // Only a destination this copy wrote itself goes to its backup name.
                 if (result == CopyResult::kPartial) MoveFileSic(to.c_str());
-                if (result != CopyResult::kDone) make.Error(7005, usage);
+                if (result != CopyResult::kDone) make.Error(kMsgMakeWriteError, usage);
                 break;
             }
             case 'd': {
-                if (!src || dst) make.Error(7004, "$(FILE) /d src");
+                if (!src || dst) make.Error(kMsgMakeParamCount, "$(FILE) /d src");
                 const std::string path = Completed(make, src);
                 if (IsRegularFile(path)) unlink(path.c_str());
                 break;
             }
             case 'r': {
                 const char* usage = "$(FILE) /r src dst";
-                if (!src || !dst) make.Error(7004, usage);
+                if (!src || !dst) make.Error(kMsgMakeParamCount, usage);
                 const std::string from = Completed(make, src);
                 const std::string to = Completed(make, dst);
                 make.CheckNotInput(to, from, usage);
-                if (!RenameNew(from, to)) make.Error(7005, usage);
+                if (!RenameNew(from, to)) make.Error(kMsgMakeWriteError, usage);
                 break;
             }
             case 't': {
-                if (!src || dst) make.Error(7004, "$(FILE) /t src");
+                if (!src || dst) make.Error(kMsgMakeParamCount, "$(FILE) /t src");
                 const std::string path = KoResolvePath(src);
-                if (!IsRegularFile(path) || !MoveFileSic(path.c_str())) make.Error(7005, "$(FILE) /t src");
+                if (!IsRegularFile(path) || !MoveFileSic(path.c_str())) make.Error(kMsgMakeWriteError, "$(FILE) /t src");
                 break;
             }
             case 'u': {
-                if (!src) make.Error(7004, "$(FILE) /u src");
+                if (!src) make.Error(kMsgMakeParamCount, "$(FILE) /u src");
                 const std::string path = Completed(make, src);
                 struct stat st {};
                 if (stat(path.c_str(), &st) != 0) break;
@@ -141,7 +142,7 @@ void KoMakeFileCommand(KoMake& make, const char* text) {
                 if (utimensat(AT_FDCWD, path.c_str(), nullptr, 0) != 0) {
                     std::error_code ec;
                     const std::string full = std::filesystem::absolute(path, ec).string();
-                    make.Error(7005, full.c_str());
+                    make.Error(kMsgMakeWriteError, full.c_str());
                 }
                 break;
             }

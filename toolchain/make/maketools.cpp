@@ -5,6 +5,7 @@
 #include <array>
 #include <string>
 
+#include "support/messages.h"
 #include "toolchain/make/komake.h"
 #include "toolchain/make/makecommands.h"
 
@@ -112,5 +113,5 @@ void KoMakeUnbuiltTool(KoMake& make, const char* word, const char* text) {
         else
             make.AddErrorDst(output.c_str());
     }
-    make.Error(7008, word);
+    make.Error(kMsgMakeInvalidInstruction, word);
 }

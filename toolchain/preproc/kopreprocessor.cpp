@@ -10,6 +10,7 @@
 #include "support/hashvalue.h"
 #include "support/koerror.h"
 #include "support/koprofile.h"
+#include "support/messages.h"
 #include "support/textfile.h"
 #include "support/xlog.h"
 #include "toolchain/preproc/kofileinfo.h"
@@ -30,7 +31,7 @@ KoPreprocessor::KoPreprocessor()
         {"__VERSION__", KoSysReplace::tVersion}, {"__TIMESTAMP__", KoSysReplace::tTimeStamp},
     };
     for (const auto& s : kSystem) {
-        if (!replace->Insert(std::make_unique<KoSysReplace>(s.name, s.typ, this))) ErrorOut(4000, -1, s.name);
+        if (!replace->Insert(std::make_unique<KoSysReplace>(s.name, s.typ, this))) ErrorOut(kMsgPrcNoMemory, -1, s.name);
     }
 }
 
@@ -67,10 +68,10 @@ bool KoPreprocessor::Compile(const char* src, const char* dst, const char* def, 
         if (parser && lexer && parser->create(lexer, this)) {
             std::string content;
             if (!lexer->OpenOutput(nameDst)) {
-                ErrorOut(4001, -1, nameDst.c_str());
+                ErrorOut(kMsgPrcCannotOpen, -1, nameDst.c_str());
             } else if (!FileOpen(nameSrc, content)) {
                 lexer->CloseOutput();
-                ErrorOut(4001, -1, nameSrc.c_str());
+                ErrorOut(kMsgPrcCannotOpen, -1, nameSrc.c_str());
             } else {
                 lexer->PushFile(content);
                 content = std::string();
@@ -83,7 +84,7 @@ bool KoPreprocessor::Compile(const char* src, const char* dst, const char* def, 
             }
         }
     } catch (const std::bad_alloc&) {
-        ErrorOut(4000, -1, nullptr);
+        ErrorOut(kMsgPrcNoMemory, -1, nullptr);
         ok = false;
     } catch (const std::exception& e) {
         ErrorOut(0, -1, e.what());
@@ -94,7 +95,7 @@ bool KoPreprocessor::Compile(const char* src, const char* dst, const char* def, 
 
     try {
         if (lexer && lexer->HasOutput() && !lexer->CloseOutput()) {
-            ErrorOut(4002, -1, nullptr);
+            ErrorOut(kMsgPrcFileAccess, -1, nullptr);
             ok = false;
         }
         if (!ok) {
@@ -166,7 +167,7 @@ bool KoPreprocessor::FileOpen(const std::string& name, std::string& content) {
     struct stat st {};
     std::string raw;
     if (name.empty() || stat(file.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || !KoReadWholeFile(file, raw)) {
-        ErrorOut(4001, 0, name.c_str());
+        ErrorOut(kMsgPrcCannotOpen, 0, name.c_str());
         return false;
     }
     // Every line end becomes one newline and the last line gets one too.
@@ -191,7 +192,7 @@ void KoPreprocessor::ReadDefines(const char* file) {
     // Without a name there is no definition file: the system profile is
     // never read in its place.
     if (!file || !*file) {
-        ErrorOut(4002, -1, nullptr);
+        ErrorOut(kMsgPrcFileAccess, -1, nullptr);
         return;
     }
     // A bare name means the file in the working directory, as any other file
@@ -203,7 +204,7 @@ void KoPreprocessor::ReadDefines(const char* file) {
         KoProfile profile("Define", name.c_str());
         struct stat st {};
         if (!profile.Good() || stat(profile.Path().c_str(), &st) != 0) {
-            ErrorOut(4002, -1, file);
+            ErrorOut(kMsgPrcFileAccess, -1, file);
             return;
         }
         std::vector<char> keys(16384);
@@ -220,7 +221,7 @@ void KoPreprocessor::ReadDefines(const char* file) {
     } catch (const std::bad_alloc&) {
         throw;
     } catch (...) {
-        ErrorOut(4002, -1, file);
+        ErrorOut(kMsgPrcFileAccess, -1, file);
     }
 }
 
@@ -246,7 +247,7 @@ void KoPreprocessor::Include(std::unique_ptr<std::string> text) {
         name = AddPath(t.substr(b, e - b), nameSrc);
     }
     if (include.size() >= kMaxIncludeDepth) {
-        ErrorOut(4000, GetLine(), ("Include: " + nameSrc).c_str());
+        ErrorOut(kMsgPrcNoMemory, GetLine(), ("Include: " + nameSrc).c_str());
         Abort();
         return;
     }

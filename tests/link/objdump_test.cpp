@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "support/filestatus.h"
 #include "support/xlog.h"
 #include "tests/link/objtestfiles.h"
 #include "tests/tempdir.h"
-#include "toolchain/link/filestatus.h"
 #include "toolchain/link/koobjdata.h"
 
 namespace {

@@ -1,8 +1,9 @@
-#include <cstdio>
 #include <exception>
 #include <string>
 
+#include "support/filestatus.h"
 #include "support/koerror.h"
+#include "support/koformat.h"
 #include "support/messages.h"
 #include "support/xlog.h"
 #include "toolchain/link/imageblocks.h"
@@ -26,23 +27,17 @@ constexpr int kTextIndent = 24;
 
 // Decimal, padded with zeros to `width` digits.
 std::string Zeros(uint32_t value, int width) {
-    char text[16];
-    std::snprintf(text, sizeof text, "%0*lu", width, static_cast<unsigned long>(value));
-    return text;
+    return KoDec(value, width, '0');
 }
 
 // Lower-case hexadecimal, padded with zeros to `width` digits.
 std::string Hex(uint32_t value, int width) {
-    char text[16];
-    std::snprintf(text, sizeof text, "%0*lx", width, static_cast<unsigned long>(value));
-    return text;
+    return KoHex(value, width);
 }
 
 // Lower-case hexadecimal, right-aligned in 4 columns.
 std::string HexBlank4(uint32_t value) {
-    char text[16];
-    std::snprintf(text, sizeof text, "%4lx", static_cast<unsigned long>(value));
-    return text;
+    return KoHex(value, 4, ' ');
 }
 
 bool IsLetter(uint8_t c) {
@@ -77,6 +72,10 @@ void KoReadFile::Error(uint16_t code, const char* extra) {
     if (output_.is_open()) {
         output_ << line << '\n';
         output_.flush();
+    } else {
+        // Without a listing to hold it the line goes to the message log, so
+        // that no failure passes unreported.
+        XLog().WriteMsg(line);
     }
     throw KoError(line);
 }
@@ -85,6 +84,8 @@ void KoReadFile::Run(const char* image, const char* text) {
     imageName_ = image ? image : "";
     const std::string textName = text ? text : "";
     input_.open(imageName_, std::ios::in | std::ios::binary);
+    // A listing named as its own image would empty the image before reading it.
+    if (KoSameFile(imageName_, textName)) Error(kMsgDumpCannotOpen, textName.c_str());
     output_.open(textName, std::ios::out | std::ios::trunc);
     if (!input_.good()) Error(kMsgDumpCannotOpen, imageName_.c_str());
     if (!output_.good()) Error(kMsgDumpCannotOpen, textName.c_str());

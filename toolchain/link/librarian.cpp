@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "support/filenames.h"
+#include "support/filestatus.h"
 #include "support/koerror.h"
 #include "support/messages.h"
 #include "support/textfile.h"
@@ -36,12 +37,6 @@ std::string Canonical(const std::string& name) {
     return ec ? KoResolvePath(name) : p.string();
 }
 
-bool SameFile(const std::string& a, const std::string& b) {
-    std::error_code ec;
-    if (fs::equivalent(KoResolvePath(a), KoResolvePath(b), ec)) return true;
-    return Canonical(a) == Canonical(b);
-}
-
 std::vector<std::string> Names(int count, const char** names) {
     std::vector<std::string> out;
     for (int i = 0; names && i < count; ++i)
@@ -56,7 +51,7 @@ void KoObjData::AddObj(int count, const char** names) {
     const std::vector<std::string> given = Names(count, names);
     // Appending a library to itself would read what it writes without end.
     for (const std::string& name : given)
-        if (SameFile(name, path_)) Error(kMsgObjFileAccess, "AddObj", name.c_str());
+        if (KoSameFile(name, path_)) Error(kMsgObjFileAccess, "AddObj", name.c_str());
 
     std::set<std::string> present;
     uint64_t oldEnd = 0;
@@ -122,7 +117,7 @@ void KoObjData::RemoveObj(int count, const char** names) {
 
     // The library is only moved aside once the old backup is gone; a library
     // that is its own backup name would be lost.
-    if (SameFile(libFile, bakFile)) Error(kMsgObjFileAccess, "RemoveObj");
+    if (KoSameFile(libFile, bakFile)) Error(kMsgObjFileAccess, "RemoveObj");
     std::error_code ec;
     if (Exists(bakFile) && !fs::remove(bakFile, ec)) Error(kMsgObjFileAccess, "RemoveObj", backup.c_str());
     if (!Exists(libFile)) Error(kMsgObjFileAccess, "RemoveObj", backup.c_str());
@@ -157,7 +152,7 @@ void KoObjData::ExtractObj(int count, const char** names) {
     std::set<std::string> wanted;
     for (const std::string& name : given) {
         // Writing a module over the library being read would destroy it.
-        if (SameFile(name, path_)) Error(kMsgObjFileAccess, "ExtractObj", name.c_str());
+        if (KoSameFile(name, path_)) Error(kMsgObjFileAccess, "ExtractObj", name.c_str());
         wanted.insert(ModulName(name));
     }
 

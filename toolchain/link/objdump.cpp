@@ -1,13 +1,12 @@
 // The object dump: lists every frame of an object file or library as text,
 // indented by the nesting of begin and end frames.
-#include <cstdio>
-#include <filesystem>
 #include <fstream>
 #include <string>
-#include <system_error>
 
 #include "support/filenames.h"
+#include "support/filestatus.h"
 #include "support/koerror.h"
+#include "support/koformat.h"
 #include "support/messages.h"
 #include "support/textfile.h"
 #include "support/xlog.h"
@@ -21,32 +20,20 @@ namespace {
 constexpr size_t kBytesPerRow = 24;
 constexpr unsigned char kEscape = 0x1B;
 
-// True when both names lead to one existing file.
-bool SameFile(const std::string& a, const std::string& b) {
-    std::error_code ec;
-    return !a.empty() && !b.empty() && std::filesystem::equivalent(KoResolvePath(a), KoResolvePath(b), ec);
-}
-
-std::string Num(const char* format, unsigned long value) {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, format, value);
-    return buf;
-}
-
 std::string Z10(uint32_t v) {
-    return Num("%010lu", v);
+    return KoDec(v, 10, '0');
 }
 std::string Z5(uint32_t v) {
-    return Num("%05lu", v);
+    return KoDec(v, 5, '0');
 }
 std::string D(uint32_t v) {
-    return Num("%lu", v);
+    return KoDec(v);
 }
 std::string X(uint32_t v) {
-    return Num("%lx", v);
+    return KoHex(v);
 }
 std::string X2(uint32_t v) {
-    return Num("%02lx", v);
+    return KoHex(v, 2);
 }
 
 std::string Pad8(std::string s) {
@@ -339,7 +326,7 @@ void WriteEntry(std::ostream& out, const KoObjData::KoFrame& frame, int& level) 
 bool KoObjData::Interpret(const char* textPath) {
     const std::string textName = textPath ? std::string(textPath) : SetExt(path_.c_str(), ".txt");
     // A listing written over the file it lists would destroy that file.
-    if (SameFile(textName, path_)) return false;
+    if (KoSameFile(textName, path_)) return false;
     std::ofstream out(textName, std::ios::out | std::ios::trunc);
     if (!out.is_open()) return false;
 

@@ -130,7 +130,8 @@ void KoMakeFileCommand(KoMake& make, const char* text) {
             case 't': {
                 if (!src || dst) make.Error(kMsgMakeParamCount, "$(FILE) /t src");
                 const std::string path = KoResolvePath(src);
-                if (!IsRegularFile(path) || !MoveFileSic(path.c_str())) make.Error(kMsgMakeWriteError, "$(FILE) /t src");
+                if (!IsRegularFile(path) || !MoveFileSic(path.c_str()))
+                    make.Error(kMsgMakeWriteError, "$(FILE) /t src");
                 break;
             }
             case 'u': {

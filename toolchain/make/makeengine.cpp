@@ -10,6 +10,7 @@
 #include <new>
 
 #include "support/filenames.h"
+#include "support/filestatus.h"
 #include "support/hashvalue.h"
 #include "support/koerror.h"
 #include "support/messages.h"
@@ -313,19 +314,7 @@ void KoMake::ReadCommand(const char* text, const char* letters, size_t slots, Ko
 }
 
 void KoMake::CheckNotInput(const std::string& output, const std::string& input, const char* extra) {
-    const std::string out = KoResolvePath(output);
-    const std::string in = KoResolvePath(input);
-    struct stat a {
-    }, b{};
-    bool same;
-    if (stat(out.c_str(), &a) == 0 && stat(in.c_str(), &b) == 0) {
-        same = a.st_dev == b.st_dev && a.st_ino == b.st_ino;
-    } else {
-        std::error_code ec1, ec2;
-        same = std::filesystem::weakly_canonical(out, ec1) == std::filesystem::weakly_canonical(in, ec2) &&
-               !ec1 && !ec2;
-    }
-    if (same) Error(kMsgMakeParamCount, extra);
+    if (KoSameFile(output, input)) Error(kMsgMakeParamCount, extra);
 }
 
 void KoMake::SetAllPaths(const char* fileName) {

@@ -31,7 +31,8 @@ KoPreprocessor::KoPreprocessor()
         {"__VERSION__", KoSysReplace::tVersion}, {"__TIMESTAMP__", KoSysReplace::tTimeStamp},
     };
     for (const auto& s : kSystem) {
-        if (!replace->Insert(std::make_unique<KoSysReplace>(s.name, s.typ, this))) ErrorOut(kMsgPrcNoMemory, -1, s.name);
+        if (!replace->Insert(std::make_unique<KoSysReplace>(s.name, s.typ, this)))
+            ErrorOut(kMsgPrcNoMemory, -1, s.name);
     }
 }
 

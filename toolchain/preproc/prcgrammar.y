@@ -118,8 +118,10 @@ define_line
     | DEFINE name error             { Msg(ctx, kMsgPrcTokenList, "#define"); delete $2; }
     | DEFINE MACRO_NAME error       { Msg(ctx, kMsgPrcOpenParen, "#define"); delete $2; }
     | DEFINE MACRO_NAME '(' error   { Msg(ctx, kMsgPrcParamExpected, "#define"); delete $2; }
-    | DEFINE MACRO_NAME '(' parameters error      { Msg(ctx, kMsgPrcCloseParen, "#define"); delete $2; delete $4; }
-    | DEFINE MACRO_NAME '(' parameters ')' error  { Msg(ctx, kMsgPrcStatementExpected, "#define"); delete $2; delete $4; }
+    | DEFINE MACRO_NAME '(' parameters error
+                                    { Msg(ctx, kMsgPrcCloseParen, "#define"); delete $2; delete $4; }
+    | DEFINE MACRO_NAME '(' parameters ')' error
+                                    { Msg(ctx, kMsgPrcStatementExpected, "#define"); delete $2; delete $4; }
     ;
 
 undef_line
@@ -185,7 +187,8 @@ macro_call
     | MACRO_CALL '(' arguments ')'  { ctx->prc->UseMacro(ListPtr($3)); ctx->prc->EndParam(); }
     | MACRO_CALL error              { Msg(ctx, kMsgPrcOpenParen, "macro"); }
     | MACRO_CALL '(' error          { ctx->prc->EndParam(); Msg(ctx, kMsgPrcParamList, "macro"); }
-    | MACRO_CALL '(' arguments error  { Msg(ctx, kMsgPrcCloseParen, "macro"); ctx->prc->EndParam(); delete $3; }
+    | MACRO_CALL '(' arguments error
+                                    { Msg(ctx, kMsgPrcCloseParen, "macro"); ctx->prc->EndParam(); delete $3; }
     ;
 
 arg_token
@@ -234,17 +237,20 @@ if_head
 if_line
     : IF expression EOL             { ctx->prc->Check(P::cIf, $2); }
     | IF name EOL                   { ctx->prc->Check(P::cIf, StrPtr($2)); }
-    | IF error                      { ctx->prc->Check(P::cIf, 0); CondMsg(ctx, kMsgPrcConstantOrIdExpression, "#if"); }
+    | IF error                      { ctx->prc->Check(P::cIf, 0);
+                                      CondMsg(ctx, kMsgPrcConstantOrIdExpression, "#if"); }
     ;
 
 ifdef_line
     : IFDEF name EOL                { ctx->prc->Check(P::cIfdef, StrPtr($2)); }
-    | IFDEF error                   { ctx->prc->Check(P::cIfdef, 0); CondMsg(ctx, kMsgPrcIdentifierExpression, "#ifdef"); }
+    | IFDEF error                   { ctx->prc->Check(P::cIfdef, 0);
+                                      CondMsg(ctx, kMsgPrcIdentifierExpression, "#ifdef"); }
     ;
 
 ifndef_line
     : IFNDEF name EOL               { ctx->prc->Check(P::cIfndef, StrPtr($2)); }
-    | IFNDEF error                  { ctx->prc->Check(P::cIfndef, 0); CondMsg(ctx, kMsgPrcIdentifierExpression, "#ifndef"); }
+    | IFNDEF error                  { ctx->prc->Check(P::cIfndef, 0);
+                                      CondMsg(ctx, kMsgPrcIdentifierExpression, "#ifndef"); }
     ;
 
 else_line
@@ -254,7 +260,8 @@ else_line
 elif_line
     : ELIF expression EOL           { ctx->prc->Check(P::cElif, $2); }
     | ELIF name EOL                 { ctx->prc->Check(P::cElif, StrPtr($2)); }
-    | ELIF error                    { ctx->prc->Check(P::cElif, 0); CondMsg(ctx, kMsgPrcConstantOrIdExpression, "#elif"); }
+    | ELIF error                    { ctx->prc->Check(P::cElif, 0);
+                                      CondMsg(ctx, kMsgPrcConstantOrIdExpression, "#elif"); }
     ;
 
 endif_line

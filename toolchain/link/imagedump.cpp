@@ -57,8 +57,14 @@ bool KoReadFile::Interpret(const char* image, const char* text) {
     try {
         Run(image, text);
         done = true;
-    } catch (const std::exception&) {
-        done = false;
+    } catch (const KoError&) {
+        // Error has written its line.
+    } catch (...) {
+        // Anything else still leaves a line where the dump's errors go.
+        try {
+            WriteErrorLine(XLog::BuildError(imageName_.c_str(), -1, -1, 0, "Internal error!"));
+        } catch (...) {
+        }
     }
     input_.close();
     output_.close();
@@ -69,6 +75,11 @@ bool KoReadFile::Interpret(const char* image, const char* text) {
 
 void KoReadFile::Error(uint16_t code, const char* extra) {
     const std::string line = XLog::BuildError(imageName_.c_str(), -1, -1, code, extra);
+    WriteErrorLine(line);
+    throw KoError(line);
+}
+
+void KoReadFile::WriteErrorLine(const std::string& line) {
     if (output_.is_open()) {
         output_ << line << '\n';
         output_.flush();
@@ -77,7 +88,6 @@ void KoReadFile::Error(uint16_t code, const char* extra) {
         // that no failure passes unreported.
         XLog().WriteMsg(line);
     }
-    throw KoError(line);
 }
 
 void KoReadFile::Run(const char* image, const char* text) {

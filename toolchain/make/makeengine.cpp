@@ -22,6 +22,8 @@
 
 namespace {
 
+constexpr KoToolMessages kMakeMessages{kMsgMakeNoMemory, 0};
+
 std::string Lower(std::string s) {
     for (char& c : s)
         c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -323,18 +325,10 @@ void KoMake::SetAllPaths(const char* fileName) {
 }
 
 bool KoMake::Make(const char* line, const char* path, bool makeFile) {
-    try {
+    KoGuard(reporter_, kMakeMessages, [&] {
         if (path) SetAllPaths(path);
         RunLine(line, makeFile);
-    } catch (const std::exception& e) {
-        CmdEnd();
-        errorLogged = true;
-        XLog().WriteMsg(e.what());
-    } catch (...) {
-        CmdEnd();
-        errorLogged = true;
-        XLog().WriteMsg("");
-    }
+    });
     CmdEnd();
     return Result();
 }
@@ -522,7 +516,7 @@ void KoMake::Firmware(const char* text) {
 bool KoMake::Make(std::istream& is, const char* name) {
     SetAllPaths(name);
     makeFileName = name ? name : "";
-    try {
+    KoGuard(reporter_, kMakeMessages, [&] {
         if (!is.good()) Error(kMsgMakeUnreadable, makeFileName.c_str());
         runFlag = true;
         KoWorkingDirGuard saved;
@@ -538,13 +532,7 @@ bool KoMake::Make(std::istream& is, const char* name) {
         if (is.bad()) Error(kMsgMakeUnreadable, makeFileName.c_str());
         for (const std::string& line : KoSplitLines(content))
             Make(line.c_str(), nullptr, true);
-    } catch (const std::exception& e) {
-        errorLogged = true;
-        XLog().WriteMsg(e.what());
-    } catch (...) {
-        errorLogged = true;
-        XLog().WriteMsg("");
-    }
+    });
     CmdEnd();
     runFlag = true;
     return Result();

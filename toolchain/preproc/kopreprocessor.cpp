@@ -18,6 +18,12 @@
 #include "toolchain/preproc/prclexer.h"
 #include "toolchain/preproc/prcparser.h"
 
+namespace {
+
+constexpr KoToolMessages kPrcMessages{kMsgPrcNoMemory, kMsgPrcInternal};
+
+}  // namespace
+
 KoPreprocessor::KoPreprocessor()
     : replace(std::make_unique<KoReplaceTable>()), message(std::make_unique<KoReplaceTable>()) {
     param.write = kText;
@@ -44,8 +50,7 @@ void KoPreprocessor::SetPath(const char* dir) {
 
 bool KoPreprocessor::Compile(const char* src, const char* dst, const char* def, const char* csm, bool info_,
                              bool readDefines, bool buildCsm_) {
-    event.error = 0;
-    event.warn = 0;
+    reporter.Reset();
     info = info_;
     buildCsm = buildCsm_;
     nameSrc = src ? src : "";
@@ -55,46 +60,35 @@ bool KoPreprocessor::Compile(const char* src, const char* dst, const char* def, 
     conditionQuiet = false;
     bool ok = false;
 
+    // Whatever escapes the run is logged by the guard under the current file.
     std::unique_ptr<KoPrcParser> newParser;
     std::unique_ptr<KoPrcLexer> newLexer;
-    try {
+    const bool ran = KoGuard(reporter, kPrcMessages, [&] {
         newParser = std::make_unique<KoPrcParser>();
         newLexer = std::make_unique<KoPrcLexer>();
-    } catch (...) {
-    }
-    parser = newParser.get();
-    lexer = newLexer.get();
-
-    try {
-        if (parser && lexer && parser->create(lexer, this)) {
-            std::string content;
-            if (!lexer->OpenOutput(nameDst)) {
-                ErrorOut(kMsgPrcCannotOpen, -1, nameDst.c_str());
-            } else if (!FileOpen(nameSrc, content)) {
-                lexer->CloseOutput();
-                ErrorOut(kMsgPrcCannotOpen, -1, nameSrc.c_str());
-            } else {
-                lexer->PushFile(content);
-                content = std::string();
-                AddInfo(true, false);
-                if (readDefines) ReadDefines(def);
-                // A parse that gave up is never a success, even when its
-                // syntax error fell in an inactive region.
-                if (parser->parse() != 0 && event.error == 0) ErrorOut(0, GetLine(), "Syntax-Fehler!");
-                ok = event.error == 0;
-            }
+        parser = newParser.get();
+        lexer = newLexer.get();
+        if (!parser->create(lexer, this)) throw std::bad_alloc();
+        std::string content;
+        if (!lexer->OpenOutput(nameDst)) {
+            ErrorOut(kMsgPrcCannotOpen, -1, nameDst.c_str());
+        } else if (!FileOpen(nameSrc, content)) {
+            lexer->CloseOutput();
+            ErrorOut(kMsgPrcCannotOpen, -1, nameSrc.c_str());
+        } else {
+            lexer->PushFile(content);
+            content = std::string();
+            AddInfo(true, false);
+            if (readDefines) ReadDefines(def);
+            // A parse that gave up is never a success, even when its
+            // syntax error fell in an inactive region.
+            if (parser->parse() != 0 && event.error == 0) ErrorOut(0, GetLine(), "Syntax-Fehler!");
+            ok = event.error == 0;
         }
-    } catch (const std::bad_alloc&) {
-        ErrorOut(kMsgPrcNoMemory, -1, nullptr);
-        ok = false;
-    } catch (const std::exception& e) {
-        ErrorOut(0, -1, e.what());
-        ok = false;
-    } catch (...) {
-        ok = false;
-    }
+    });
+    if (!ran) ok = false;
 
-    try {
+    const bool closed = KoGuard(reporter, kPrcMessages, [&] {
         if (lexer && lexer->HasOutput() && !lexer->CloseOutput()) {
             ErrorOut(kMsgPrcFileAccess, -1, nullptr);
             ok = false;
@@ -104,9 +98,8 @@ bool KoPreprocessor::Compile(const char* src, const char* dst, const char* def, 
         } else if (buildCsm) {
             CsmWriteFile(nameCsm.c_str());
         }
-    } catch (...) {
-        ok = false;
-    }
+    });
+    if (!closed) ok = false;
 
     parser = nullptr;
     lexer = nullptr;
@@ -283,17 +276,11 @@ bool KoPreprocessor::EndInclude() {
 }
 
 void KoPreprocessor::ErrorOut(uint16_t code, int32_t line, const char* item) {
-    if (aborted) return;
-    XLog log;
-    log.WriteMsg(XLog::BuildError(nameSrc.c_str(), line, -1, code, item));
-    ++event.error;
+    if (!aborted) reporter.Error(line, -1, code, item);
 }
 
 void KoPreprocessor::WarningOut(uint16_t code, int32_t line, const char* item) {
-    if (aborted) return;
-    XLog log;
-    log.WriteMsg(XLog::BuildWarning(nameSrc.c_str(), line, -1, code, item));
-    ++event.warn;
+    if (!aborted) reporter.Warning(line, -1, code, item);
 }
 
 void KoPreprocessor::Error(std::unique_ptr<string_list> text, int32_t line) {

@@ -422,40 +422,40 @@ void KoMake::RuleLine(bool) {
 
 void KoMake::RunCommand(const char* word, const char* text) {
     switch (KoMakeCommandIndex(word)) {
-        case 0:
+        case kCmdPrc:
             Preprocessor(text);
             break;
-        case 1:
+        case kCmdHdr:
             Header(text);
             break;
-        case 2:
+        case kCmdCmp:
             Compiler(text);
             break;
-        case 3:
+        case kCmdAsm:
             Asm(text);
             break;
-        case 4:
+        case kCmdVtc:
             Variable(text);
             break;
-        case 5:
+        case kCmdTtc:
             Text(text);
             break;
-        case 6:
+        case kCmdPtc:
             Palette(text);
             break;
-        case 7:
+        case kCmdLink:
             Link(text);
             break;
-        case 8:
+        case kCmdLib:
             Lib(text);
             break;
-        case 9:
+        case kCmdInterpret:
             Interpret(text);
             break;
-        case 10:
+        case kCmdFile:
             File(text);
             break;
-        case 11:
+        case kCmdFirmware:
             Firmware(text);
             break;
         default:

@@ -13,28 +13,28 @@ using Line = KoParserCmd;
 // Classifiers: the column (0 to 7) of a parser ID in a state, or -1.
 int ClassLineStart(uint32_t id) {
     switch (id) {
-        case 1:
-        case 2:
-        case 3:
-        case 4:
-        case 7:
-        case 9:
+        case KoParserIds::Local:
+        case KoParserIds::Global:
+        case KoParserIds::DBlock:
+        case KoParserIds::Status:
+        case KoParserIds::Extern:
+        case KoParserIds::Declare:
             return 0;
-        case 42:
+        case KoParserIds::Label:
             return 1;
-        case 41:
+        case KoParserIds::Command:
             return 2;
-        case 8:
+        case KoParserIds::Public:
             return 3;
-        case 255:
+        case KoParserIds::Eol:
             return 4;
-        case 10:
+        case KoParserIds::Include:
             return 5;
-        case 32:
-        case 34:
-        case 36:
+        case KoParserIds::Text:
+        case KoParserIds::Variable:
+        case KoParserIds::Define:
             return 6;
-        case 54:
+        case KoParserIds::Pragma:
             return 7;
         default:
             return -1;
@@ -43,23 +43,23 @@ int ClassLineStart(uint32_t id) {
 
 int ClassOperand(uint32_t id) {
     switch (id) {
-        case 42:
+        case KoParserIds::Label:
             return 0;
-        case 43:
+        case KoParserIds::Value:
             return 1;
-        case 255:
+        case KoParserIds::Eol:
             return 2;
-        case 15:
+        case KoParserIds::Uses:
             return 3;
-        case 14:
+        case KoParserIds::NoAllocP:
             return 4;
-        case 22:
+        case KoParserIds::String:
             return 5;
-        case 21:
-        case 25:
-        case 26:
-        case 27:
-        case 28:
+        case KoParserIds::DWord:
+        case KoParserIds::Low:
+        case KoParserIds::High:
+        case KoParserIds::Offset:
+        case KoParserIds::Ptr:
             return 6;
         default:
             return -1;
@@ -68,24 +68,24 @@ int ClassOperand(uint32_t id) {
 
 int ClassSeparator(uint32_t id) {
     switch (id) {
-        case 44:
+        case KoParserIds::Begin:
             return 0;
-        case 45:
+        case KoParserIds::EndBracket:
             return 1;
-        case 46:
+        case KoParserIds::Colon:
             return 2;
-        case 47:
+        case KoParserIds::Comma:
             return 3;
-        case 255:
+        case KoParserIds::Eol:
             return 4;
-        case 48:
-        case 49:
-        case 50:
-        case 51:
+        case KoParserIds::Plus:
+        case KoParserIds::Minus:
+        case KoParserIds::Mul:
+        case KoParserIds::Div:
             return 5;
-        case 5:
+        case KoParserIds::At:
             return 6;
-        case 55:
+        case KoParserIds::Blank:
             return 7;
         default:
             return -1;
@@ -94,11 +94,11 @@ int ClassSeparator(uint32_t id) {
 
 int ClassAfterValue(uint32_t id) {
     switch (id) {
-        case 56:
+        case KoParserIds::Colors:
             return 2;
-        case 47:
+        case KoParserIds::Comma:
             return 3;
-        case 255:
+        case KoParserIds::Eol:
             return 4;
         default:
             return -1;
@@ -107,21 +107,21 @@ int ClassAfterValue(uint32_t id) {
 
 int ClassAfterType(uint32_t id) {
     switch (id) {
-        case 2:
-        case 3:
-        case 4:
+        case KoParserIds::Global:
+        case KoParserIds::DBlock:
+        case KoParserIds::Status:
             return 0;
-        case 15:
+        case KoParserIds::Uses:
             return 1;
-        case 47:
+        case KoParserIds::Comma:
             return 3;
-        case 255:
+        case KoParserIds::Eol:
             return 4;
-        case 6:
+        case KoParserIds::Init:
             return 5;
-        case 5:
+        case KoParserIds::At:
             return 6;
-        case 52:
+        case KoParserIds::NoInit:
             return 7;
         default:
             return -1;
@@ -130,26 +130,26 @@ int ClassAfterType(uint32_t id) {
 
 int ClassType(uint32_t id) {
     switch (id) {
-        case 20:
-        case 21:
-        case 23:
-        case 24:
+        case KoParserIds::Word:
+        case KoParserIds::DWord:
+        case KoParserIds::PWord:
+        case KoParserIds::PDWord:
             return 0;
-        case 12:
+        case KoParserIds::Proc:
             return 1;
-        case 22:
+        case KoParserIds::String:
             return 2;
-        case 29:
-        case 30:
-        case 31:
-        case 32:
-        case 33:
-        case 34:
-        case 39:
-        case 40:
-        case 53:
+        case KoParserIds::Screen:
+        case KoParserIds::Message:
+        case KoParserIds::TxtLst:
+        case KoParserIds::Text:
+        case KoParserIds::VarLst:
+        case KoParserIds::Variable:
+        case KoParserIds::Font:
+        case KoParserIds::Bitmap:
+        case KoParserIds::Palette:
             return 3;
-        case 19:
+        case KoParserIds::Task:
             return 4;
         default:
             return -1;
@@ -158,14 +158,14 @@ int ClassType(uint32_t id) {
 
 int ClassBlockArgs(uint32_t id) {
     switch (id) {
-        case 255:
+        case KoParserIds::Eol:
             return 0;
-        case 22:
-        case 42:
-        case 43:
+        case KoParserIds::String:
+        case KoParserIds::Label:
+        case KoParserIds::Value:
             return 1;
-        case 37:
-        case 38:
+        case KoParserIds::Mono:
+        case KoParserIds::Multi:
             return 2;
         default:
             return -1;
@@ -174,26 +174,26 @@ int ClassBlockArgs(uint32_t id) {
 
 int ClassAfterName(uint32_t id) {
     switch (id) {
-        case 19:
+        case KoParserIds::Task:
             return 0;
-        case 12:
+        case KoParserIds::Proc:
             return 1;
-        case 17:
-        case 18:
+        case KoParserIds::EndD:
+        case KoParserIds::End:
             return 2;
-        case 11:
+        case KoParserIds::Equ:
             return 3;
-        case 46:
+        case KoParserIds::Colon:
             return 4;
-        case 13:
+        case KoParserIds::Macro:
             return 5;
-        case 29:
-        case 30:
-        case 31:
-        case 33:
-        case 39:
-        case 40:
-        case 53:
+        case KoParserIds::Screen:
+        case KoParserIds::Message:
+        case KoParserIds::TxtLst:
+        case KoParserIds::VarLst:
+        case KoParserIds::Font:
+        case KoParserIds::Bitmap:
+        case KoParserIds::Palette:
             return 6;
         default:
             return -1;
@@ -289,59 +289,59 @@ void Keyword(uint32_t id, Line& line, int32_t column) {
     if (!line.params.empty()) {
         // A type word after a declared name (PROC) becomes the name's type.
         KoCmdParam& last = line.params.back();
-        if (last.id == 0 || last.id == 42) last.id = id;
+        if (last.id == KoParserIds::None || last.id == KoParserIds::Label) last.id = id;
         return;
     }
-    if (line.id == 0 || line.id == 42) {
+    if (line.id == KoParserIds::None || line.id == KoParserIds::Label) {
         line.id = id;
         line.column = column;
     }
     switch (id) {
-        case 1:
-        case 2:
-        case 3:
-        case 4:
+        case KoParserIds::Local:
+        case KoParserIds::Global:
+        case KoParserIds::DBlock:
+        case KoParserIds::Status:
             line.type = KoParser::TypData;
             break;
-        case 7:
+        case KoParserIds::Extern:
             line.type = KoParser::TypImport;
             break;
-        case 8:
+        case KoParserIds::Public:
             line.type = KoParser::TypExport;
             break;
-        case 9:
+        case KoParserIds::Declare:
             line.type = KoParser::TypDeclare;
             break;
-        case 10:
+        case KoParserIds::Include:
             line.type = KoParser::TypInclude;
             break;
-        case 12:
-        case 13:
-        case 19:
-        case 29:
-        case 30:
-        case 31:
-        case 33:
-        case 39:
-        case 40:
-        case 53:
+        case KoParserIds::Proc:
+        case KoParserIds::Macro:
+        case KoParserIds::Task:
+        case KoParserIds::Screen:
+        case KoParserIds::Message:
+        case KoParserIds::TxtLst:
+        case KoParserIds::VarLst:
+        case KoParserIds::Font:
+        case KoParserIds::Bitmap:
+        case KoParserIds::Palette:
             line.type = KoParser::TypProc;
             break;
-        case 17:
-        case 18:
+        case KoParserIds::EndD:
+        case KoParserIds::End:
             line.type = KoParser::TypEnd;
             break;
-        case 32:
-        case 34:
-        case 36:
+        case KoParserIds::Text:
+        case KoParserIds::Variable:
+        case KoParserIds::Define:
             line.type = KoParser::TypDefine;
             break;
-        case 41:
+        case KoParserIds::Command:
             line.type = KoParser::TypCommand;
             break;
-        case 14:
-        case 37:
-        case 38:
+        case KoParserIds::NoAllocP:
+        case KoParserIds::Mono:
+        case KoParserIds::Multi:
             line.area = id;
             break;
         default:
@@ -352,28 +352,28 @@ void Keyword(uint32_t id, Line& line, int32_t column) {
 void Parameter(uint32_t id, const std::string& text, Line& line, int32_t column) {
     uint32_t type = KoParser::TypLabel;
     switch (line.id) {
-        case 1:
-        case 2:
-        case 3:
-        case 4:
+        case KoParserIds::Local:
+        case KoParserIds::Global:
+        case KoParserIds::DBlock:
+        case KoParserIds::Status:
             type = KoParser::TypData;
             break;
-        case 7:
-        case 9:
-        case 12:
-        case 13:
-        case 19:
-        case 41:
+        case KoParserIds::Extern:
+        case KoParserIds::Declare:
+        case KoParserIds::Proc:
+        case KoParserIds::Macro:
+        case KoParserIds::Task:
+        case KoParserIds::Command:
             type = KoParser::TypParam;
             break;
-        case 8:
+        case KoParserIds::Public:
             type = KoParser::TypExport;
             id = KoParserIds::Proc;
             break;
-        case 10:
+        case KoParserIds::Include:
             type = KoParser::TypInclude;
             break;
-        case 42:
+        case KoParserIds::Label:
             type = KoParser::TypParam;
             line.type = KoParser::TypConst;
             break;
@@ -408,7 +408,7 @@ void RunAction(Action action, uint32_t prevId, uint32_t id, const std::string& t
             Keyword(id, line, column);
             break;
         case kLabel:
-            if (line.id == 0 || line.id == 42) {
+            if (line.id == KoParserIds::None || line.id == KoParserIds::Label) {
                 line.id = id;
                 line.type = KoParser::TypLabel;
             }
@@ -416,12 +416,12 @@ void RunAction(Action action, uint32_t prevId, uint32_t id, const std::string& t
             line.column = column;
             break;
         case kCommand:
-            if (line.id == 0) {
+            if (line.id == KoParserIds::None) {
                 line.type = KoParser::TypCommand;
                 line.id = id;
                 line.text = text;
                 line.column = column;
-            } else if (id == 21 || (id >= 25 && id <= 28)) {
+            } else if (id == KoParserIds::DWord || (id >= KoParserIds::Low && id <= KoParserIds::Ptr)) {
                 AddParam(line, KoParser::TypParam, id, text, column);
             }
             break;
@@ -459,7 +459,7 @@ void RunAction(Action action, uint32_t prevId, uint32_t id, const std::string& t
             AddParam(line, KoParser::TypKeyword, id, text, column);
             break;
         case kPragma:
-            if (line.id == 0) {
+            if (line.id == KoParserIds::None) {
                 line.type = KoParser::TypPragma;
                 line.id = id;
                 line.text = text;

@@ -138,57 +138,51 @@ void KoReadFile::Run(const char* image, const char* text) {
 }
 
 void KoReadFile::CountBlock() {
-    Counter counter;
-    switch (blockType_) {
-        case '<':
+    // By its type character, whichever format's the character is.
+    const KoBlockKind* kind = KoFindBlockKind16(blockType_);
+    if (!kind) kind = KoFindBlockKind8(blockType_);
+    if (!kind) return;
+    Counter counter = kErrors;
+    switch (kind->id) {
+        case kBlockStart:
             counter = kStart;
             break;
-        case '>':
+        case kBlockStop:
             counter = kStop;
             break;
-        case '0':
-        case 'K':
+        case kBlockComment:
             counter = kComment;
             break;
-        case '9':
-        case 'I':
+        case kBlockInfo:
             counter = kInfo;
             break;
-        case '1':
-        case 'F':
+        case kBlockScreen:
             counter = kScreen;
             break;
-        case '2':
-        case 'E':
+        case kBlockMessage:
             counter = kMessage;
             break;
-        case '3':
-        case 'U':
+        case kBlockTextList:
             counter = kText;
             break;
-        case '4':
-        case 'T':
+        case kBlockCharset:
             counter = kCharset;
             break;
-        case '5':
-        case 'R':
+        case kBlockProgram:
             counter = kProgram;
             break;
-        case '6':
+        case kBlockPalette:
             counter = kPalette;
             break;
-        case '7':
-        case 'V':
+        case kBlockVariable:
             counter = kVariable;
             break;
-        case '8':
+        case kBlockSetup:
             counter = kSetup;
             break;
-        case '/':
+        case kBlockFirmware:
             counter = kFirmware;
             break;
-        default:
-            return;
     }
     ++counters_[counter];
 }

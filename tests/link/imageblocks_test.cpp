@@ -9,7 +9,7 @@
 
 #include "support/koerror.h"
 #include "tests/link/objtestfiles.h"
-#include "tests/tempdir.h"
+#include "tests/kit/tempdir.h"
 #include "toolchain/link/kobuffer.h"
 #include "toolchain/link/kocode.h"
 #include "toolchain/link/kolinker.h"

@@ -8,7 +8,7 @@
 
 #include "support/xlog.h"
 #include "tests/link/objtestfiles.h"
-#include "tests/tempdir.h"
+#include "tests/kit/tempdir.h"
 #include "toolchain/link/imageblocks.h"
 #include "toolchain/link/kobuffer.h"
 #include "toolchain/link/kolinker.h"

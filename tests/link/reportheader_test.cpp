@@ -11,7 +11,7 @@
 
 #include "support/filestatus.h"
 #include "tests/link/objtestfiles.h"
-#include "tests/tempdir.h"
+#include "tests/kit/tempdir.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include <string>
 
 #include "support/filestatus.h"
-#include "tests/tempdir.h"
+#include "tests/kit/tempdir.h"
 
 namespace {
 

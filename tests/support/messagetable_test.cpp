@@ -9,7 +9,7 @@
 #include "support/messagecatalog.h"
 #include "support/messages.h"
 #include "support/xlog.h"
-#include "tests/tempdir.h"
+#include "tests/kit/tempdir.h"
 
 namespace {
 

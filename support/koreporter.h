@@ -21,8 +21,8 @@ public:
     // Counts into its own counters and keeps its own display name.
     KoReporter() {}
     // Counts into a tool's own counter field and names the file that the tool
-    // keeps in `displayName` at the moment of each line (for a tool whose
-    // Part gives it such fields). Both must outlive the reporter.
+    // keeps in `displayName` at the moment of each line (for a tool whose class
+    // keeps such fields of its own). Both must outlive the reporter.
     KoReporter(KoMessageCounts& counts, const std::string& displayName)
         : name_(&displayName), counts_(&counts) {}
     KoReporter(const KoReporter&) = delete;

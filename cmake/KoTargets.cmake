@@ -30,6 +30,19 @@ function(ko_tool_library name)
     set_target_properties(${name}_objs PROPERTIES POSITION_INDEPENDENT_CODE ON)
     add_library(${name} SHARED $<TARGET_OBJECTS:${name}_objs>)
     add_library(${name}_internal STATIC $<TARGET_OBJECTS:${name}_objs>)
+    ko_install_library(${name})
+endfunction()
+
+# ko_install_library(NAME): installs a shared library of the kit into lib/.
+function(ko_install_library name)
+    install(TARGETS ${name} LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR})
+endfunction()
+
+# ko_install_program(NAME): installs a program into bin/; it finds the
+# kit's libraries in lib/ beside bin/.
+function(ko_install_program name)
+    set_target_properties(${name} PROPERTIES INSTALL_RPATH "${KO_PROGRAM_INSTALL_RPATH}")
+    install(TARGETS ${name} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 endfunction()
 
 # ko_tool_link(NAME libs...): the libraries a tool library links.

@@ -7,10 +7,15 @@
 #include <memory>
 
 #include "support/filenames.h"
+#include "support/koreporter.h"
+#include "support/messages.h"
 #include "support/textfile.h"
 #include "toolchain/make/komake.h"
 
 namespace {
+
+// The build driver's messages serve for what escapes a build.
+constexpr KoToolMessages kShellMessages{kMsgMakeNoMemory, 0};
 
 bool IsSep(char c) {
     return c == '/' || c == '\\';
@@ -54,11 +59,9 @@ bool RunMakeFile(const std::string& makePath, bool logOk) {
     else
         in.setstate(std::ios::failbit);  // a stream never opened reads as good
     bool result = false;
-    try {
-        result = make.Make(in, resolved.c_str());
-    } catch (...) {
-        result = false;
-    }
+    KoReporter reporter;
+    reporter.SetDisplayName(resolved);
+    if (!KoGuard(reporter, kShellMessages, [&] { result = make.Make(in, resolved.c_str()); })) result = false;
     return result && logOk;
 }
 
@@ -67,11 +70,9 @@ bool RunCommand(const std::string& line, const std::string& logPath, bool logOk)
     LogCloser closer;
     KoMake make(nullptr);
     bool result = false;
-    try {
-        result = make.Make(line.c_str(), logPath.c_str(), false);
-    } catch (...) {
+    KoReporter reporter;
+    if (!KoGuard(reporter, kShellMessages, [&] { result = make.Make(line.c_str(), logPath.c_str(), false); }))
         result = false;
-    }
     return result && logOk;
 }
 

@@ -7,6 +7,7 @@
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 
 #include "support/modulepath.h"
 #include "support/textfile.h"
@@ -19,10 +20,18 @@ struct BuiltIn {
 };
 
 constexpr BuiltIn kBuiltIn[] = {
-#define KO_MESSAGE(number, text) {number, text},
+#define KO_MESSAGE(name, number, text) {number, text},
 #include "support/messagetable.inc"
 #undef KO_MESSAGE
 };
+
+// The lookup halves the table, so its numbers must ascend.
+constexpr bool Ascending() {
+    for (size_t i = 1; i < std::size(kBuiltIn); ++i)
+        if (kBuiltIn[i - 1].number >= kBuiltIn[i].number) return false;
+    return true;
+}
+static_assert(Ascending(), "message numbers must ascend in messagetable.inc");
 
 const char* FindBuiltIn(unsigned int number) {
     auto it = std::lower_bound(std::begin(kBuiltIn), std::end(kBuiltIn), number,

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "support/koformat.h"
 #include "support/messagecatalog.h"
 
 std::ostream* XLog::os = nullptr;
@@ -13,27 +14,21 @@ namespace {
 
 XLog::MessageHandler gHandler = nullptr;
 
-void AppendDecimal(std::string& out, long long value) {
-    char buf[24];
-    std::snprintf(buf, sizeof buf, "%lld", value);
-    out += buf;
-}
-
 std::string BuildLine(const char* kind, const char* file, int32_t line, int32_t column, uint16_t code,
                       const char* extra) {
     std::string out;
     if (file && *file) out += file;
     if (line >= 0) {
         out += '[';
-        AppendDecimal(out, line);
+        out += KoDec(line);
         out += ',';
-        AppendDecimal(out, column < 0 ? 0 : column);
+        out += KoDec(column < 0 ? 0 : column);
         out += ']';
     }
     const bool hasExtra = extra && *extra;
     if (code != 0) {
         out += kind;
-        AppendDecimal(out, code);
+        out += KoDec(code);
         out += ": ";
         out += XLog::GetString(code);
         if (hasExtra) {

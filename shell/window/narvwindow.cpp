@@ -7,16 +7,23 @@
 #include <QPlainTextEdit>
 #include <exception>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "shell/narvstartup.h"
+#include "support/cp1252.h"
 #include "support/xlog.h"
 
 namespace {
 
+// Message lines and the message log are Windows-1252 bytes.
+QString FromCp1252(std::string_view bytes) {
+    return QString::fromStdU16String(KoCp1252Decode(bytes));
+}
+
 // Message lines without a log go to a message box captioned "NARV".
 void ShowMessage(const char* line) {
-    QMessageBox::information(nullptr, QStringLiteral("NARV"), QString::fromLocal8Bit(line));
+    QMessageBox::information(nullptr, QStringLiteral("NARV"), FromCp1252(line ? line : ""));
 }
 
 }  // namespace
@@ -32,7 +39,11 @@ int NarvRunWindow(int& argc, char** argv, const std::vector<std::string>& args) 
         log->setReadOnly(true);
         if (!s.logPath.empty()) {
             QFile file(QString::fromLocal8Bit(s.logPath.c_str()));
-            if (file.open(QIODevice::ReadOnly)) log->setPlainText(QString::fromLatin1(file.readAll()));
+            if (file.open(QIODevice::ReadOnly)) {
+                const QByteArray bytes = file.readAll();
+                log->setPlainText(
+                    FromCp1252(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size()))));
+            }
             window.setWindowTitle(QStringLiteral("NARV TOOLKIT - ") +
                                   QString::fromLocal8Bit(s.logPath.c_str()));
         }

@@ -2,38 +2,17 @@
 // context whose parts are bound by hand.
 #pragma once
 
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include "support/xlog.h"
+#include "tests/kit/logcapture.h"
 #include "toolchain/compiler/kocodegen.h"
 #include "toolchain/compiler/kocompiler.h"
 #include "toolchain/compiler/kolexer.h"
 #include "toolchain/compiler/kosymtable.h"
 
 // Collects the message lines written while it lives.
-class LogCapture {
-public:
-    LogCapture() {
-        stream_ = new std::ostringstream();
-        XLog::OpenStream(stream_);
-    }
-    ~LogCapture() { XLog::CloseStream(); }
-    std::string Text() const { return stream_->str(); }
-    std::vector<std::string> Lines() const {
-        std::vector<std::string> lines;
-        std::istringstream in(stream_->str());
-        std::string line;
-        while (std::getline(in, line))
-            lines.push_back(line);
-        return lines;
-    }
-    void Clear() { stream_->str(""); }
-
-private:
-    std::ostringstream* stream_;
-};
+using LogCapture = KoLogCapture;
 
 // A compiler with a symbol table and an emitter attached, outside Compile.
 struct CompilerContext {

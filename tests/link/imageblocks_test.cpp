@@ -3,12 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <set>
 #include <sstream>
 #include <string>
 
 #include "support/koerror.h"
 #include "tests/link/objtestfiles.h"
-#include "tests/tempdir.h"
+#include "tests/kit/tempdir.h"
 #include "toolchain/link/kobuffer.h"
 #include "toolchain/link/kocode.h"
 #include "toolchain/link/kolinker.h"
@@ -337,6 +338,28 @@ TEST(ImageBlocksTest, SectionsOfBlockTypes) {
     EXPECT_FALSE(KoIsFramedLetter8('R'));
     EXPECT_TRUE(KoIsOldLetter16('R'));
     EXPECT_FALSE(KoIsOldLetter16(0));
+}
+
+TEST(ImageBlocksTest, OneKindTableForBothFormats) {
+    const char types16[] = "<>0123456789/";
+    const char letters8[] = "KFEUTRVI";
+    std::set<int> kinds;
+    for (const char* t = types16; *t; ++t) {
+        const KoBlockKind* kind = KoFindBlockKind16(*t);
+        ASSERT_NE(kind, nullptr) << *t;
+        EXPECT_EQ(kind->type16, *t);
+        EXPECT_TRUE(kinds.insert(kind->id).second) << *t;
+        EXPECT_EQ(KoFindBlockKind8(*t), nullptr) << *t;
+        if (kind->letter8 != 0) {
+            EXPECT_EQ(KoFindBlockKind8(kind->letter8), kind) << *t;
+            EXPECT_STREQ(KoBlockSection8(kind->letter8), KoBlockSection16(*t));
+        }
+    }
+    for (const char* l = letters8; *l; ++l)
+        EXPECT_NE(KoFindBlockKind8(*l), nullptr) << *l;
+    EXPECT_EQ(KoFindBlockKind16(kBlockRaw), nullptr);
+    EXPECT_EQ(KoFindBlockKind8(0), nullptr);
+    EXPECT_EQ(KoFindBlockKind16(0), nullptr);
 }
 
 // A 16-bit image as the linker writes it: start block with its head encoded

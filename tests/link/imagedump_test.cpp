@@ -6,8 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "support/xlog.h"
 #include "tests/link/objtestfiles.h"
-#include "tests/tempdir.h"
+#include "tests/kit/tempdir.h"
 #include "toolchain/link/imageblocks.h"
 #include "toolchain/link/kobuffer.h"
 #include "toolchain/link/kolinker.h"
@@ -136,6 +137,23 @@ TEST(ImageDumpTest, RunErrorsEndTheListing) {
         ASSERT_GE(dump.listing.size(), line.size());
         EXPECT_EQ(dump.listing.substr(dump.listing.size() - line.size()), line);
     }
+}
+
+TEST(ImageDumpTest, ListingNamedAsItsImageIsRefused) {
+    KoTempDir tmp;
+    const std::string image = tmp / "image.bin";
+    const std::string bytes = kStart16 + Block16('1', Bytes({0, 0, 1}));
+    WriteBytes(image, bytes);
+    std::ostringstream* log = new std::ostringstream;
+    XLog::OpenStream(log);
+    for (const std::string& listing : {image, tmp / "IMAGE.BIN", tmp / "./image.bin"}) {
+        log->str("");
+        KoReadFile reader;
+        EXPECT_FALSE(reader.Interpret(image.c_str(), listing.c_str())) << listing;
+        EXPECT_EQ(ReadBytes(image), bytes) << listing;
+        EXPECT_EQ(log->str(), image + " Error 6001: Unable to open the file!(" + listing + ")\n");
+    }
+    XLog::CloseStream();
 }
 
 TEST(ImageDumpTest, Entries16) {

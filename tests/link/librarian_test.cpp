@@ -6,7 +6,7 @@
 
 #include "support/koerror.h"
 #include "tests/link/objtestfiles.h"
-#include "tests/tempdir.h"
+#include "tests/kit/tempdir.h"
 #include "toolchain/link/koobjdata.h"
 
 namespace {

@@ -7,10 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "support/filestatus.h"
 #include "support/xlog.h"
+#include "tests/kit/logcapture.h"
+#include "tests/kit/tempdir.h"
 #include "tests/link/objtestfiles.h"
-#include "tests/tempdir.h"
-#include "toolchain/link/filestatus.h"
 #include "toolchain/link/koobjdata.h"
 
 namespace {
@@ -32,17 +33,6 @@ void SetFileTime(const std::string& path, time_t t) {
     struct timeval tv[2] = {{t, 0}, {t, 0}};
     ASSERT_EQ(utimes(path.c_str(), tv), 0);
 }
-
-// Collects the message log for one test.
-class LogCapture {
-public:
-    LogCapture() : stream_(new std::ostringstream) { XLog::OpenStream(stream_); }
-    ~LogCapture() { XLog::CloseStream(); }
-    std::string text() const { return stream_->str(); }
-
-private:
-    std::ostringstream* stream_;
-};
 
 // The lines behind the header (its two closing empty lines left out).
 std::vector<std::string> BodyLines(const std::string& listing) {
@@ -66,7 +56,7 @@ std::vector<std::string> BodyLines(const std::string& listing) {
 
 TEST(ObjDumpTest, TwoModuleLibraryMatchesGoldenListing) {
     PinnedClock clock("1700000000");
-    LogCapture log;
+    KoLogCapture log;
     KoTempDir dir;
     const std::string lib = dir / "system.lib";
     WriteBytes(lib, ReadHexFixture(kFixtures + "/allframes/allframes.hex") +
@@ -79,7 +69,7 @@ TEST(ObjDumpTest, TwoModuleLibraryMatchesGoldenListing) {
     const std::string marker = "@SOURCEFILE@";
     expected.replace(expected.find(marker), marker.size(), KoFileStatus::Query(lib.c_str()).fullPath);
     EXPECT_EQ(ReadBytes(dir / "system.txt"), expected);
-    EXPECT_EQ(log.text(), "");
+    EXPECT_EQ(log.Text(), "");
 }
 
 TEST(ObjDumpTest, EmptyFileGivesHeaderAndEnd) {
@@ -150,7 +140,7 @@ TEST(ObjDumpTest, LongTextAndVariableAreListedWhole) {
 }
 
 TEST(ObjDumpTest, DamagedFrameEndsListingWithMessage) {
-    LogCapture log;
+    KoLogCapture log;
     KoTempDir dir;
     std::string bytes = ReadHexFixture(kFixtures + "/allframes/allframes.hex");
     bytes[20] ^= 0x01;
@@ -158,7 +148,7 @@ TEST(ObjDumpTest, DamagedFrameEndsListingWithMessage) {
     WriteBytes(path, bytes);
     KoObjData obj(path.c_str());
     EXPECT_FALSE(obj.Interpret());
-    EXPECT_EQ(log.text(), path + " Error 8002: Frame with checksum error!(ReadFrame)\n");
+    EXPECT_EQ(log.Text(), path + " Error 8002: Frame with checksum error!(ReadFrame)\n");
     EXPECT_EQ(BodyLines(ReadBytes(dir / "bad.txt")),
               (std::vector<std::string>{"VERSIONINFO {2.7.0.0}", "", "", "/* EOF */"}));
 }

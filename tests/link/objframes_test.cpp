@@ -8,7 +8,7 @@
 
 #include "support/koerror.h"
 #include "tests/link/objtestfiles.h"
-#include "tests/tempdir.h"
+#include "tests/kit/tempdir.h"
 #include "toolchain/link/koobjdata.h"
 #include "toolchain/link/objframefields.h"
 
@@ -346,6 +346,31 @@ TEST(ObjFramesTest, DamagedFilesNeverCrashTheReader) {
         }
         EXPECT_TRUE(obj.Interpret((dir / "d.txt").c_str()) || true);
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ObjFramesTest, FrameNames) {
+    // Every frame the hand-written file holds has its name; an end frame is
+    // named after its begin frame.
+    KoTempDir tmp;
+    const std::string path = tmp / "all.obj";
+    WriteBytes(path, ReadHexFixture(kAllFrames));
+    const std::vector<kotest::FrameCopy> frames = kotest::ReadFrames(path);
+    ASSERT_FALSE(frames.empty());
+    for (const kotest::FrameCopy& f : frames) {
+        const std::string name = KoFrameName(f.type);
+        EXPECT_FALSE(name.empty()) << std::hex << f.type;
+        if (name.size() > 5 && name.compare(name.size() - 5, 5, "BEGIN") == 0)
+            EXPECT_EQ(std::string(KoFrameName(f.type + KoObjData::kEndOffset)),
+                      name.substr(0, name.size() - 5) + "END");
+    }
+    EXPECT_STREQ(KoFrameName(KoObjData::VersionInfo), "VERSIONINFO");
+    EXPECT_STREQ(KoFrameName(KoObjData::ExtendedTyp), "EXTENDEDTYP");
+    EXPECT_STREQ(KoFrameName(KoObjData::EndOfInput), "");
+    EXPECT_STREQ(KoFrameName(0x4300), "");
 }
 
 }  // namespace

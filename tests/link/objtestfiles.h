@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "support/textfile.h"
+#include "tests/kit/fixture.h"
 #include "toolchain/link/koobjdata.h"
 
 namespace kotest {
@@ -17,17 +19,8 @@ namespace kotest {
 // The bytes of a hex text file: pairs of hex digits, blanks between them,
 // "#" starts a comment to the end of the line.
 inline std::string ReadHexFixture(const std::string& path) {
-    std::ifstream in(path);
-    std::string out, line;
-    while (std::getline(in, line)) {
-        const size_t hash = line.find('#');
-        if (hash != std::string::npos) line.resize(hash);
-        std::istringstream words(line);
-        std::string w;
-        while (words >> w)
-            out += static_cast<char>(std::stoi(w, nullptr, 16));
-    }
-    return out;
+    std::string text;
+    return KoReadWholeFile(path, text) ? KoDecodeHexText(text) : std::string();
 }
 
 inline std::string ReadBytes(const std::string& path) {

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "support/filestatus.h"
 #include "tests/link/objtestfiles.h"
-#include "tests/tempdir.h"
-#include "toolchain/link/filestatus.h"
+#include "tests/kit/tempdir.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include <string>
 
 #include "support/textfile.h"
-#include "tests/tempdir.h"
+#include "tests/kit/tempdir.h"
 #include "toolchain/make/komake.h"
 
 class MakeTest : public ::testing::Test {

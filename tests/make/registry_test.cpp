@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <new>
+#include <stdexcept>
 #include <string>
 
 #include "tests/make/makefixture.h"
@@ -76,6 +78,25 @@ TEST_F(MakeRegistryTest, ToolFailureRecordsItsOutput) {
     EXPECT_FALSE(make.Make("$(HDR) fail out.kch", nullptr, true));
     EXPECT_EQ(Log(), "");
     EXPECT_EQ(Read("out.~ch"), "old");
+}
+
+TEST_F(MakeRegistryTest, WhatEscapesAToolIsLoggedAndFailsTheBuild) {
+    const struct {
+        KoMakeTool tool;
+        const char* line;
+    } cases[] = {
+        {[](KoMake&, const char*) { throw std::bad_alloc(); },
+         "t.mak Error 7006: Could not allocate memory!\n"},
+        {[](KoMake&, const char*) { throw std::logic_error("lost"); }, "t.mak Internal error!(lost)\n"},
+        {[](KoMake&, const char*) { throw 1; }, "t.mak Internal error!\n"},
+    };
+    for (const auto& c : cases) {
+        KoMakeRegisterTool("$(HDR)", c.tool);
+        log->str("");
+        KoMake make(nullptr);
+        EXPECT_FALSE(RunMakeFile(make, "$(HDR) a.def\n$(FILE) /d gone.kas\n"));
+        EXPECT_EQ(Log(), dir / c.line) << c.line;
+    }
 }
 
 TEST_F(MakeRegistryTest, UnbuiltToolsGive7008AndRecordTheirOutput) {

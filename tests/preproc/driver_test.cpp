@@ -1,5 +1,5 @@
-// Whole runs against hand-written expected files: line markers, listing
-// prefixes and the checksum list; the driver's file and definition errors.
+// Whole runs of the driver: when the checksum list is written, the driver's
+// file and definition errors.
 #include <fcntl.h>
 #include <stdlib.h>
 #include <sys/stat.h>
@@ -7,46 +7,19 @@
 #include <gtest/gtest.h>
 
 #include "support/textfile.h"
+#include "tests/kit/fixture.h"
 #include "tests/preproc/prctestutil.h"
 
 namespace {
 
-const std::string kCase = std::string(KO_FIXTURES) + "/preproc/include/";
-
-std::string Fixture(const std::string& name) {
-    std::string s;
-    KoReadWholeFile(kCase + name, s);
-    return s;
-}
-
-// Copies the case's sources and gives them fixed times.
+// Copies the sources of the include case and gives them fixed times.
 void Prepare(const PrcFolder& f) {
+    const KoFixture fixture = KoFixture::Case("preproc", "include");
     for (const char* name : {"main.kcs", "inc.kch"}) {
-        f.Write(name, Fixture(name));
+        f.Write(name, fixture.Read(name));
         const struct timespec times[2] = {{1614834368, 0}, {1614834367, 0}};  // access, modification
         ASSERT_EQ(0, utimensat(AT_FDCWD, f.Path(name).c_str(), times, 0));
     }
-}
-
-// The checksum list with the folder and the creation times (which no file
-// system lets a test set) put in as placeholders.
-std::string MaskCsm(const PrcFolder& f, std::string text) {
-    const std::string dir = f.dir.path();
-    for (size_t pos; (pos = text.find(dir)) != std::string::npos;)
-        text.replace(pos, dir.size(), "DIR");
-    size_t pos = 0;
-    while ((pos = text.find("=\"", pos)) != std::string::npos) {
-        const size_t end = text.find('"', pos + 2);
-        const size_t lineEnd = text.find('\n', pos);
-        if (end == std::string::npos || end > lineEnd || text.rfind("DIR/", pos) == std::string::npos ||
-            text.compare(text.rfind('\n', pos) + 1, 4, "DIR/") != 0) {
-            pos += 2;
-            continue;
-        }
-        text.replace(pos + 2, end - pos - 2, "CREATED");
-        pos = end;
-    }
-    return text;
 }
 
 class PrcGolden : public ::testing::Test {
@@ -57,30 +30,8 @@ protected:
 
 }  // namespace
 
-TEST_F(PrcGolden, IncludeOnLineTenWritesMarkers) {
-    PrcFolder f;
-    Prepare(f);
-    const PrcResult r = f.Run();
-    EXPECT_TRUE(r.ok) << r.log;
-    EXPECT_EQ(Fixture("expected.tmp"), r.out);
-    EXPECT_EQ("", r.log);
-}
-
-TEST_F(PrcGolden, ListingModeWritesPrefixes) {
-    PrcFolder f;
-    Prepare(f);
-    const PrcResult r = f.Run(true);
-    EXPECT_TRUE(r.ok) << r.log;
-    EXPECT_EQ(Fixture("expected.lst"), r.out);
-}
-
-TEST_F(PrcGolden, ChecksumList) {
-    PrcFolder f;
-    Prepare(f);
-    const PrcResult r = f.Run(false, nullptr, false, true);
-    EXPECT_TRUE(r.ok) << r.log;
-    EXPECT_EQ(Fixture("expected.csm"), MaskCsm(f, f.Read("main.csm")));
-}
+// The include case's outputs are checked by the fixture runner
+// (tests/fixtures/preproc/include).
 
 TEST_F(PrcGolden, NoChecksumListWithoutSwitchOrAfterErrors) {
     PrcFolder f;

@@ -8,7 +8,7 @@
 
 #include "support/textfile.h"
 #include "support/xlog.h"
-#include "tests/tempdir.h"
+#include "tests/kit/tempdir.h"
 #include "toolchain/preproc/kopreprocessor.h"
 
 struct PrcResult {

@@ -9,7 +9,7 @@
 
 #include "support/kobuffers.h"
 #include "support/textfile.h"
-#include "tests/tempdir.h"
+#include "tests/kit/tempdir.h"
 
 namespace {
 

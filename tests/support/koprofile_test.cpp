@@ -8,7 +8,7 @@
 
 #include "support/inidocument.h"
 #include "support/textfile.h"
-#include "tests/tempdir.h"
+#include "tests/kit/tempdir.h"
 
 namespace {
 

@@ -2,11 +2,14 @@
 
 #include <cstdio>
 #include <fstream>
+#include <iterator>
 #include <set>
+#include <string>
 
 #include "support/messagecatalog.h"
+#include "support/messages.h"
 #include "support/xlog.h"
-#include "tests/tempdir.h"
+#include "tests/kit/tempdir.h"
 
 namespace {
 
@@ -39,6 +42,45 @@ TEST(MessageTableTest, HoldsExactlyTheToolChainNumbers) {
     EXPECT_EQ(std::set<unsigned int>(numbers.begin(), numbers.end()), expected);
     for (unsigned int n : numbers)
         EXPECT_FALSE(XLog::GetString(n).empty()) << n;
+}
+
+struct NamedMessage {
+    const char* name;
+    unsigned int number;
+    const char* text;
+};
+
+constexpr NamedMessage kNamed[] = {
+#define KO_MESSAGE(name, number, text) {#name, name, text},
+#include "support/messagetable.inc"
+#undef KO_MESSAGE
+};
+
+TEST(MessageTableTest, NamesAndNumbersAreUnique) {
+    std::set<std::string> names;
+    std::set<unsigned int> numbers;
+    for (const NamedMessage& m : kNamed) {
+        EXPECT_TRUE(names.insert(m.name).second) << "name twice: " << m.name;
+        EXPECT_TRUE(numbers.insert(m.number).second) << "number twice: " << m.number;
+        EXPECT_EQ(std::string(m.name).rfind("kMsg", 0), 0u) << m.name;
+        EXPECT_EQ(XLog::GetString(m.number), m.text) << m.name;
+    }
+    const auto builtIn = KoMessageCatalog::BuiltInNumbers();
+    EXPECT_EQ(std::set<unsigned int>(builtIn.begin(), builtIn.end()), numbers);
+    EXPECT_EQ(std::size(kNamed), builtIn.size());
+}
+
+TEST(MessageTableTest, NamesStandForTheirNumbers) {
+    EXPECT_EQ(kMsgLexInvalidChar, 101);
+    EXPECT_EQ(kMsgBufferNoMemory, 501);
+    EXPECT_EQ(kMsgNoMemory, 1064);
+    EXPECT_EQ(kMsgParseComma, 2010);
+    EXPECT_EQ(kMsgAsmNoDefinition, 3064);
+    EXPECT_EQ(kMsgPrcFileAccess, 4002);
+    EXPECT_EQ(kMsgDumpFormat, 6003);
+    EXPECT_EQ(kMsgMakeInvalidInstruction, 7008);
+    EXPECT_EQ(kMsgObjVersion, 8005);
+    EXPECT_EQ(kMsgLinkTaskNotLinked, 9019);
 }
 
 TEST(MessageTableTest, SpotChecksEachRange) {

@@ -6,7 +6,7 @@
 #include <fstream>
 
 #include "support/koclock.h"
-#include "tests/tempdir.h"
+#include "tests/kit/tempdir.h"
 
 namespace {
 

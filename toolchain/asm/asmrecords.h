@@ -23,9 +23,6 @@ public:
     KoCmdItem(std::string_view name, uint16_t count, std::string types, uint32_t id);
     virtual ~KoCmdItem() = default;
 
-    // The ordering key of the tables: hash, then name.
-    std::pair<uint32_t, std::string> Key() const { return {hash, name}; }
-
     std::string name;    // lower-cased
     uint32_t hash = 0;   // hashValue of the lower-cased name
     uint16_t count = 0;  // number of parameters; 255 means any number up to 255

@@ -1,7 +1,5 @@
 #include "toolchain/asm/koasm.h"
 
-#include "support/hashvalue.h"
-
 namespace {
 
 struct Keyword {
@@ -62,34 +60,28 @@ KoAsm::~KoAsm() = default;
 
 void KoAsm::InitKeywords() {
     ForgetCurrent();
-    cmdTable_.clear();
-    macroTable_.clear();
+    cmdTable_.Clear();
+    macroTable_.Clear();
     for (const Keyword& keyword : kKeywords)
         AddCmd(KoCmdItem(keyword.name, 0, std::string(), keyword.id));
 }
 
 bool KoAsm::AddCmd(const KoCmdItem& item) {
-    return cmdTable_.try_emplace(item.Key(), item).second;
+    return cmdTable_.Insert(item.name, std::make_unique<KoCmdItem>(item)).second;
 }
 
 const KoCmdItem* KoAsm::FindCmd(std::string_view name) const {
-    std::string lower = KoAsmLower(name);
-    const uint32_t hash = hashValue(lower);
-    auto it = cmdTable_.find(Key(hash, std::move(lower)));
-    return it == cmdTable_.end() ? nullptr : &it->second;
+    return cmdTable_.Find(name);
 }
 
 bool KoAsm::AddMacro(std::unique_ptr<KoMacroItem> macro) {
     if (!macro) return false;
-    Key key = macro->Key();
-    return macroTable_.try_emplace(std::move(key), std::move(macro)).second;
+    const std::string name = macro->name;
+    return macroTable_.Insert(name, std::move(macro)).second;
 }
 
 KoMacroItem* KoAsm::FindMacro(std::string_view name) const {
-    std::string lower = KoAsmLower(name);
-    const uint32_t hash = hashValue(lower);
-    auto it = macroTable_.find(Key(hash, std::move(lower)));
-    return it == macroTable_.end() ? nullptr : it->second.get();
+    return macroTable_.Find(name);
 }
 
 KoParser::ID KoAsm::GetTokenTyp(KoToken::Typ kind, const std::string& text) {

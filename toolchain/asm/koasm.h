@@ -3,13 +3,13 @@
 #pragma once
 
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
 
 #include "support/koexport.h"
+#include "support/symbolmap.h"
 #include "support/xlog.h"
 #include "toolchain/asm/asmrecords.h"
 #include "toolchain/asm/kocmdparam.h"
@@ -76,11 +76,9 @@ public:
     virtual void InsertPragma(KoParserCmd& line);          // .F, .L
 
 protected:
-    using Key = std::pair<uint32_t, std::string>;  // hash, then lower-cased name
-
-    std::map<Key, KoCmdItem> cmdTable_;                       // keywords and instructions
-    const KoCmdItem* curCmd_ = nullptr;                       // current instruction
-    std::map<Key, std::unique_ptr<KoMacroItem>> macroTable_;  // macros defined so far
-    KoMacroItem* curMacro_ = nullptr;                         // current macro
-    std::unique_ptr<KoMacroItem> recMacro_;                   // macro whose body is recorded
+    KoSymbolMap<std::unique_ptr<KoCmdItem>, KoIgnoreCase> cmdTable_;      // keywords and instructions
+    const KoCmdItem* curCmd_ = nullptr;                                   // current instruction
+    KoSymbolMap<std::unique_ptr<KoMacroItem>, KoIgnoreCase> macroTable_;  // macros defined so far
+    KoMacroItem* curMacro_ = nullptr;                                     // current macro
+    std::unique_ptr<KoMacroItem> recMacro_;                               // macro whose body is recorded
 };

@@ -3,6 +3,7 @@
 #include <new>
 
 #include "support/koerror.h"
+#include "support/messages.h"
 
 namespace {
 
@@ -12,28 +13,28 @@ using Line = KoParserCmd;
 // Classifiers: the column (0 to 7) of a parser ID in a state, or -1.
 int ClassLineStart(uint32_t id) {
     switch (id) {
-        case 1:
-        case 2:
-        case 3:
-        case 4:
-        case 7:
-        case 9:
+        case KoParserIds::Local:
+        case KoParserIds::Global:
+        case KoParserIds::DBlock:
+        case KoParserIds::Status:
+        case KoParserIds::Extern:
+        case KoParserIds::Declare:
             return 0;
-        case 42:
+        case KoParserIds::Label:
             return 1;
-        case 41:
+        case KoParserIds::Command:
             return 2;
-        case 8:
+        case KoParserIds::Public:
             return 3;
-        case 255:
+        case KoParserIds::Eol:
             return 4;
-        case 10:
+        case KoParserIds::Include:
             return 5;
-        case 32:
-        case 34:
-        case 36:
+        case KoParserIds::Text:
+        case KoParserIds::Variable:
+        case KoParserIds::Define:
             return 6;
-        case 54:
+        case KoParserIds::Pragma:
             return 7;
         default:
             return -1;
@@ -42,23 +43,23 @@ int ClassLineStart(uint32_t id) {
 
 int ClassOperand(uint32_t id) {
     switch (id) {
-        case 42:
+        case KoParserIds::Label:
             return 0;
-        case 43:
+        case KoParserIds::Value:
             return 1;
-        case 255:
+        case KoParserIds::Eol:
             return 2;
-        case 15:
+        case KoParserIds::Uses:
             return 3;
-        case 14:
+        case KoParserIds::NoAllocP:
             return 4;
-        case 22:
+        case KoParserIds::String:
             return 5;
-        case 21:
-        case 25:
-        case 26:
-        case 27:
-        case 28:
+        case KoParserIds::DWord:
+        case KoParserIds::Low:
+        case KoParserIds::High:
+        case KoParserIds::Offset:
+        case KoParserIds::Ptr:
             return 6;
         default:
             return -1;
@@ -67,24 +68,24 @@ int ClassOperand(uint32_t id) {
 
 int ClassSeparator(uint32_t id) {
     switch (id) {
-        case 44:
+        case KoParserIds::Begin:
             return 0;
-        case 45:
+        case KoParserIds::EndBracket:
             return 1;
-        case 46:
+        case KoParserIds::Colon:
             return 2;
-        case 47:
+        case KoParserIds::Comma:
             return 3;
-        case 255:
+        case KoParserIds::Eol:
             return 4;
-        case 48:
-        case 49:
-        case 50:
-        case 51:
+        case KoParserIds::Plus:
+        case KoParserIds::Minus:
+        case KoParserIds::Mul:
+        case KoParserIds::Div:
             return 5;
-        case 5:
+        case KoParserIds::At:
             return 6;
-        case 55:
+        case KoParserIds::Blank:
             return 7;
         default:
             return -1;
@@ -93,11 +94,11 @@ int ClassSeparator(uint32_t id) {
 
 int ClassAfterValue(uint32_t id) {
     switch (id) {
-        case 56:
+        case KoParserIds::Colors:
             return 2;
-        case 47:
+        case KoParserIds::Comma:
             return 3;
-        case 255:
+        case KoParserIds::Eol:
             return 4;
         default:
             return -1;
@@ -106,21 +107,21 @@ int ClassAfterValue(uint32_t id) {
 
 int ClassAfterType(uint32_t id) {
     switch (id) {
-        case 2:
-        case 3:
-        case 4:
+        case KoParserIds::Global:
+        case KoParserIds::DBlock:
+        case KoParserIds::Status:
             return 0;
-        case 15:
+        case KoParserIds::Uses:
             return 1;
-        case 47:
+        case KoParserIds::Comma:
             return 3;
-        case 255:
+        case KoParserIds::Eol:
             return 4;
-        case 6:
+        case KoParserIds::Init:
             return 5;
-        case 5:
+        case KoParserIds::At:
             return 6;
-        case 52:
+        case KoParserIds::NoInit:
             return 7;
         default:
             return -1;
@@ -129,26 +130,26 @@ int ClassAfterType(uint32_t id) {
 
 int ClassType(uint32_t id) {
     switch (id) {
-        case 20:
-        case 21:
-        case 23:
-        case 24:
+        case KoParserIds::Word:
+        case KoParserIds::DWord:
+        case KoParserIds::PWord:
+        case KoParserIds::PDWord:
             return 0;
-        case 12:
+        case KoParserIds::Proc:
             return 1;
-        case 22:
+        case KoParserIds::String:
             return 2;
-        case 29:
-        case 30:
-        case 31:
-        case 32:
-        case 33:
-        case 34:
-        case 39:
-        case 40:
-        case 53:
+        case KoParserIds::Screen:
+        case KoParserIds::Message:
+        case KoParserIds::TxtLst:
+        case KoParserIds::Text:
+        case KoParserIds::VarLst:
+        case KoParserIds::Variable:
+        case KoParserIds::Font:
+        case KoParserIds::Bitmap:
+        case KoParserIds::Palette:
             return 3;
-        case 19:
+        case KoParserIds::Task:
             return 4;
         default:
             return -1;
@@ -157,14 +158,14 @@ int ClassType(uint32_t id) {
 
 int ClassBlockArgs(uint32_t id) {
     switch (id) {
-        case 255:
+        case KoParserIds::Eol:
             return 0;
-        case 22:
-        case 42:
-        case 43:
+        case KoParserIds::String:
+        case KoParserIds::Label:
+        case KoParserIds::Value:
             return 1;
-        case 37:
-        case 38:
+        case KoParserIds::Mono:
+        case KoParserIds::Multi:
             return 2;
         default:
             return -1;
@@ -173,26 +174,26 @@ int ClassBlockArgs(uint32_t id) {
 
 int ClassAfterName(uint32_t id) {
     switch (id) {
-        case 19:
+        case KoParserIds::Task:
             return 0;
-        case 12:
+        case KoParserIds::Proc:
             return 1;
-        case 17:
-        case 18:
+        case KoParserIds::EndD:
+        case KoParserIds::End:
             return 2;
-        case 11:
+        case KoParserIds::Equ:
             return 3;
-        case 46:
+        case KoParserIds::Colon:
             return 4;
-        case 13:
+        case KoParserIds::Macro:
             return 5;
-        case 29:
-        case 30:
-        case 31:
-        case 33:
-        case 39:
-        case 40:
-        case 53:
+        case KoParserIds::Screen:
+        case KoParserIds::Message:
+        case KoParserIds::TxtLst:
+        case KoParserIds::VarLst:
+        case KoParserIds::Font:
+        case KoParserIds::Bitmap:
+        case KoParserIds::Palette:
             return 6;
         default:
             return -1;
@@ -230,54 +231,54 @@ struct StateRecord {
 };
 
 const StateRecord kStates[] = {
-    /* 0 */ {ClassLineStart, {1, 9, 16, 22, 0, 24, 30, 43}, kNone, 2001},
-    /* 1 */ {ClassOperand, {2, X, X, X, X, X, X, X}, kKeyword, 2003},
-    /* 2 */ {ClassSeparator, {3, X, 6, X, X, X, X, X}, kParameter, 2004},
-    /* 3 */ {ClassOperand, {4, 4, X, X, X, X, X, X}, kNone, 2016},
-    /* 4 */ {ClassSeparator, {X, 5, X, X, X, 3, X, X}, kOffset, 2005},
-    /* 5 */ {ClassSeparator, {X, X, 6, X, X, X, X, X}, kNone, 2006},
-    /* 6 */ {ClassType, {7, 13, X, 7, 7, X, X, X}, kNone, 2007},
-    /* 7 */ {ClassAfterType, {X, 38, X, 1, 8, 40, 36, 42}, kType, 2022},
-    /* 8 */ {nullptr, {X, X, X, X, X, X, X, X}, kNone, 2000},
-    /* 9 */ {ClassAfterName, {14, 13, 15, 11, 10, 26, 29, X}, kLabel, 2011},
-    /* 10 */ {ClassLineStart, {X, X, X, X, 8, X, X, X}, kNone, 2017},
-    /* 11 */ {ClassOperand, {X, 12, X, X, X, X, X, X}, kNone, 2012},
-    /* 12 */ {ClassSeparator, {X, X, X, X, 8, X, X, X}, kParameter, 2008},
-    /* 13 */ {ClassOperand, {X, X, 8, 1, 13, X, X, X}, kKeyword, 2013},
-    /* 14 */ {ClassOperand, {X, X, 8, X, 13, X, X, X}, kKeyword, 2008},
-    /* 15 */ {ClassSeparator, {X, X, X, X, 8, X, X, X}, kKeyword, 2008},
-    /* 16 */ {ClassOperand, {17, 21, 8, X, X, 21, 16, X}, kCommand, 2014},
-    /* 17 */ {ClassSeparator, {18, X, X, 16, 8, 34, X, X}, kParameter, 2015},
-    /* 18 */ {ClassOperand, {19, 19, X, X, X, X, X, X}, kNone, 2016},
-    /* 19 */ {ClassSeparator, {X, 20, X, X, X, 18, X, X}, kOffset, 2005},
-    /* 20 */ {ClassSeparator, {X, X, X, 16, 8, X, X, X}, kNone, 2009},
-    /* 21 */ {ClassSeparator, {X, X, X, 16, 8, X, X, X}, kParameter, 2009},
-    /* 22 */ {ClassOperand, {23, X, X, X, X, X, X, X}, kKeyword, 2003},
-    /* 23 */ {ClassSeparator, {X, X, X, X, 8, X, X, X}, kParameter, 2008},
-    /* 24 */ {ClassType, {X, X, 25, X, X, X, X, X}, kKeyword, 2018},
-    /* 25 */ {ClassSeparator, {X, X, X, X, 8, X, X, X}, kParameter, 2008},
-    /* 26 */ {ClassOperand, {X, X, 8, 27, X, X, X, X}, kKeyword, 2013},
-    /* 27 */ {ClassOperand, {28, 28, X, X, X, 28, X, X}, kNone, 2013},
-    /* 28 */ {ClassSeparator, {X, X, X, 27, 8, X, X, X}, kParameter, 2010},
-    /* 29 */ {ClassBlockArgs, {8, 33, 29, X, X, X, X, X}, kKeyword, 2008},
-    /* 30 */ {ClassOperand, {31, X, X, X, X, X, X, X}, kKeyword, 2003},
-    /* 31 */ {ClassAfterName, {X, X, X, 32, X, X, X, X}, kLabel, 2020},
-    /* 32 */ {ClassOperand, {33, 33, X, X, X, 33, X, X}, kNone, 2021},
-    /* 33 */ {ClassAfterValue, {X, X, 45, 32, 8, X, X, X}, kParameter, 2009},
-    /* 34 */ {ClassOperand, {35, 35, X, X, X, X, X, X}, kNone, 2016},
-    /* 35 */ {ClassSeparator, {X, X, X, 16, 8, 34, X, X}, kOffset, 2009},
-    /* 36 */ {ClassOperand, {37, 37, X, X, X, X, X, X}, kAt, 2014},
-    /* 37 */ {ClassSeparator, {X, X, X, 1, 8, X, X, X}, kAtValue, 2009},
-    /* 38 */ {ClassAfterType, {39, X, X, X, X, X, X, X}, kNone, 2024},
-    /* 39 */ {ClassSeparator, {X, X, X, X, 8, X, X, X}, kArea, 2023},
-    /* 40 */ {ClassOperand, {41, 41, X, X, X, X, X, X}, kNone, 2014},
-    /* 41 */ {ClassAfterType, {X, X, X, 40, 8, X, 36, X}, kInitValue, 2009},
-    /* 42 */ {ClassSeparator, {X, X, X, X, 8, X, X, X}, kNoInit, 2023},
-    /* 43 */ {ClassSeparator, {X, X, X, X, 8, X, X, 44}, kPragma, 2021},
-    /* 44 */ {ClassOperand, {43, 43, 8, X, X, 43, X, X}, kNone, 2021},
-    /* 45 */ {ClassOperand, {33, 33, X, X, X, 33, X, X}, kColors, 2021},
-    /* 46 */ {ClassSeparator, {X, X, X, 45, 8, X, X, X}, kParameter, 2009},
-    /* 47 */ {nullptr, {X, X, X, X, X, X, X, X}, kNone, 2000},
+    /* 0 */ {ClassLineStart, {1, 9, 16, 22, 0, 24, 30, 43}, kNone, kMsgParseStatementExpected},
+    /* 1 */ {ClassOperand, {2, X, X, X, X, X, X, X}, kKeyword, kMsgParseLabelExpected},
+    /* 2 */ {ClassSeparator, {3, X, 6, X, X, X, X, X}, kParameter, kMsgParseOffsetOrType},
+    /* 3 */ {ClassOperand, {4, 4, X, X, X, X, X, X}, kNone, kMsgParseOffset},
+    /* 4 */ {ClassSeparator, {X, 5, X, X, X, 3, X, X}, kOffset, kMsgParseBracket},
+    /* 5 */ {ClassSeparator, {X, X, 6, X, X, X, X, X}, kNone, kMsgParseColon},
+    /* 6 */ {ClassType, {7, 13, X, 7, 7, X, X, X}, kNone, kMsgParseTypeExpected},
+    /* 7 */ {ClassAfterType, {X, 38, X, 1, 8, 40, 36, 42}, kType, kMsgParseDataEnd},
+    /* 8 */ {nullptr, {X, X, X, X, X, X, X, X}, kNone, kMsgParseError},
+    /* 9 */ {ClassAfterName, {14, 13, 15, 11, 10, 26, 29, X}, kLabel, kMsgParseUnknownLabelType},
+    /* 10 */ {ClassLineStart, {X, X, X, X, 8, X, X, X}, kNone, kMsgParseLabelAlone},
+    /* 11 */ {ClassOperand, {X, 12, X, X, X, X, X, X}, kNone, kMsgParseNumber},
+    /* 12 */ {ClassSeparator, {X, X, X, X, 8, X, X, X}, kParameter, kMsgParseEolOrSwitch},
+    /* 13 */ {ClassOperand, {X, X, 8, 1, 13, X, X, X}, kKeyword, kMsgParseUsesParam},
+    /* 14 */ {ClassOperand, {X, X, 8, X, 13, X, X, X}, kKeyword, kMsgParseEolOrSwitch},
+    /* 15 */ {ClassSeparator, {X, X, X, X, 8, X, X, X}, kKeyword, kMsgParseEolOrSwitch},
+    /* 16 */ {ClassOperand, {17, 21, 8, X, X, 21, 16, X}, kCommand, kMsgParseLabelOrNumber},
+    /* 17 */ {ClassSeparator, {18, X, X, 16, 8, 34, X, X}, kParameter, kMsgParseOffsetOrParam},
+    /* 18 */ {ClassOperand, {19, 19, X, X, X, X, X, X}, kNone, kMsgParseOffset},
+    /* 19 */ {ClassSeparator, {X, 20, X, X, X, 18, X, X}, kOffset, kMsgParseBracket},
+    /* 20 */ {ClassSeparator, {X, X, X, 16, 8, X, X, X}, kNone, kMsgParseEolOrComma},
+    /* 21 */ {ClassSeparator, {X, X, X, 16, 8, X, X, X}, kParameter, kMsgParseEolOrComma},
+    /* 22 */ {ClassOperand, {23, X, X, X, X, X, X, X}, kKeyword, kMsgParseLabelExpected},
+    /* 23 */ {ClassSeparator, {X, X, X, X, 8, X, X, X}, kParameter, kMsgParseEolOrSwitch},
+    /* 24 */ {ClassType, {X, X, 25, X, X, X, X, X}, kKeyword, kMsgParseFileString},
+    /* 25 */ {ClassSeparator, {X, X, X, X, 8, X, X, X}, kParameter, kMsgParseEolOrSwitch},
+    /* 26 */ {ClassOperand, {X, X, 8, 27, X, X, X, X}, kKeyword, kMsgParseUsesParam},
+    /* 27 */ {ClassOperand, {28, 28, X, X, X, 28, X, X}, kNone, kMsgParseUsesParam},
+    /* 28 */ {ClassSeparator, {X, X, X, 27, 8, X, X, X}, kParameter, kMsgParseComma},
+    /* 29 */ {ClassBlockArgs, {8, 33, 29, X, X, X, X, X}, kKeyword, kMsgParseEolOrSwitch},
+    /* 30 */ {ClassOperand, {31, X, X, X, X, X, X, X}, kKeyword, kMsgParseLabelExpected},
+    /* 31 */ {ClassAfterName, {X, X, X, 32, X, X, X, X}, kLabel, kMsgParseEqu},
+    /* 32 */ {ClassOperand, {33, 33, X, X, X, 33, X, X}, kNone, kMsgParseValue},
+    /* 33 */ {ClassAfterValue, {X, X, 45, 32, 8, X, X, X}, kParameter, kMsgParseEolOrComma},
+    /* 34 */ {ClassOperand, {35, 35, X, X, X, X, X, X}, kNone, kMsgParseOffset},
+    /* 35 */ {ClassSeparator, {X, X, X, 16, 8, 34, X, X}, kOffset, kMsgParseEolOrComma},
+    /* 36 */ {ClassOperand, {37, 37, X, X, X, X, X, X}, kAt, kMsgParseLabelOrNumber},
+    /* 37 */ {ClassSeparator, {X, X, X, 1, 8, X, X, X}, kAtValue, kMsgParseEolOrComma},
+    /* 38 */ {ClassAfterType, {39, X, X, X, X, X, X, X}, kNone, kMsgParseArea},
+    /* 39 */ {ClassSeparator, {X, X, X, X, 8, X, X, X}, kArea, kMsgParseEol},
+    /* 40 */ {ClassOperand, {41, 41, X, X, X, X, X, X}, kNone, kMsgParseLabelOrNumber},
+    /* 41 */ {ClassAfterType, {X, X, X, 40, 8, X, 36, X}, kInitValue, kMsgParseEolOrComma},
+    /* 42 */ {ClassSeparator, {X, X, X, X, 8, X, X, X}, kNoInit, kMsgParseEol},
+    /* 43 */ {ClassSeparator, {X, X, X, X, 8, X, X, 44}, kPragma, kMsgParseValue},
+    /* 44 */ {ClassOperand, {43, 43, 8, X, X, 43, X, X}, kNone, kMsgParseValue},
+    /* 45 */ {ClassOperand, {33, 33, X, X, X, 33, X, X}, kColors, kMsgParseValue},
+    /* 46 */ {ClassSeparator, {X, X, X, 45, 8, X, X, X}, kParameter, kMsgParseEolOrComma},
+    /* 47 */ {nullptr, {X, X, X, X, X, X, X, X}, kNone, kMsgParseError},
 };
 
 void AddParam(Line& line, uint32_t type, uint32_t id, const std::string& text, int32_t column) {
@@ -288,59 +289,59 @@ void Keyword(uint32_t id, Line& line, int32_t column) {
     if (!line.params.empty()) {
         // A type word after a declared name (PROC) becomes the name's type.
         KoCmdParam& last = line.params.back();
-        if (last.id == 0 || last.id == 42) last.id = id;
+        if (last.id == KoParserIds::None || last.id == KoParserIds::Label) last.id = id;
         return;
     }
-    if (line.id == 0 || line.id == 42) {
+    if (line.id == KoParserIds::None || line.id == KoParserIds::Label) {
         line.id = id;
         line.column = column;
     }
     switch (id) {
-        case 1:
-        case 2:
-        case 3:
-        case 4:
+        case KoParserIds::Local:
+        case KoParserIds::Global:
+        case KoParserIds::DBlock:
+        case KoParserIds::Status:
             line.type = KoParser::TypData;
             break;
-        case 7:
+        case KoParserIds::Extern:
             line.type = KoParser::TypImport;
             break;
-        case 8:
+        case KoParserIds::Public:
             line.type = KoParser::TypExport;
             break;
-        case 9:
+        case KoParserIds::Declare:
             line.type = KoParser::TypDeclare;
             break;
-        case 10:
+        case KoParserIds::Include:
             line.type = KoParser::TypInclude;
             break;
-        case 12:
-        case 13:
-        case 19:
-        case 29:
-        case 30:
-        case 31:
-        case 33:
-        case 39:
-        case 40:
-        case 53:
+        case KoParserIds::Proc:
+        case KoParserIds::Macro:
+        case KoParserIds::Task:
+        case KoParserIds::Screen:
+        case KoParserIds::Message:
+        case KoParserIds::TxtLst:
+        case KoParserIds::VarLst:
+        case KoParserIds::Font:
+        case KoParserIds::Bitmap:
+        case KoParserIds::Palette:
             line.type = KoParser::TypProc;
             break;
-        case 17:
-        case 18:
+        case KoParserIds::EndD:
+        case KoParserIds::End:
             line.type = KoParser::TypEnd;
             break;
-        case 32:
-        case 34:
-        case 36:
+        case KoParserIds::Text:
+        case KoParserIds::Variable:
+        case KoParserIds::Define:
             line.type = KoParser::TypDefine;
             break;
-        case 41:
+        case KoParserIds::Command:
             line.type = KoParser::TypCommand;
             break;
-        case 14:
-        case 37:
-        case 38:
+        case KoParserIds::NoAllocP:
+        case KoParserIds::Mono:
+        case KoParserIds::Multi:
             line.area = id;
             break;
         default:
@@ -351,28 +352,28 @@ void Keyword(uint32_t id, Line& line, int32_t column) {
 void Parameter(uint32_t id, const std::string& text, Line& line, int32_t column) {
     uint32_t type = KoParser::TypLabel;
     switch (line.id) {
-        case 1:
-        case 2:
-        case 3:
-        case 4:
+        case KoParserIds::Local:
+        case KoParserIds::Global:
+        case KoParserIds::DBlock:
+        case KoParserIds::Status:
             type = KoParser::TypData;
             break;
-        case 7:
-        case 9:
-        case 12:
-        case 13:
-        case 19:
-        case 41:
+        case KoParserIds::Extern:
+        case KoParserIds::Declare:
+        case KoParserIds::Proc:
+        case KoParserIds::Macro:
+        case KoParserIds::Task:
+        case KoParserIds::Command:
             type = KoParser::TypParam;
             break;
-        case 8:
+        case KoParserIds::Public:
             type = KoParser::TypExport;
             id = KoParserIds::Proc;
             break;
-        case 10:
+        case KoParserIds::Include:
             type = KoParser::TypInclude;
             break;
-        case 42:
+        case KoParserIds::Label:
             type = KoParser::TypParam;
             line.type = KoParser::TypConst;
             break;
@@ -407,7 +408,7 @@ void RunAction(Action action, uint32_t prevId, uint32_t id, const std::string& t
             Keyword(id, line, column);
             break;
         case kLabel:
-            if (line.id == 0 || line.id == 42) {
+            if (line.id == KoParserIds::None || line.id == KoParserIds::Label) {
                 line.id = id;
                 line.type = KoParser::TypLabel;
             }
@@ -415,12 +416,12 @@ void RunAction(Action action, uint32_t prevId, uint32_t id, const std::string& t
             line.column = column;
             break;
         case kCommand:
-            if (line.id == 0) {
+            if (line.id == KoParserIds::None) {
                 line.type = KoParser::TypCommand;
                 line.id = id;
                 line.text = text;
                 line.column = column;
-            } else if (id == 21 || (id >= 25 && id <= 28)) {
+            } else if (id == KoParserIds::DWord || (id >= KoParserIds::Low && id <= KoParserIds::Ptr)) {
                 AddParam(line, KoParser::TypParam, id, text, column);
             }
             break;
@@ -458,7 +459,7 @@ void RunAction(Action action, uint32_t prevId, uint32_t id, const std::string& t
             AddParam(line, KoParser::TypKeyword, id, text, column);
             break;
         case kPragma:
-            if (line.id == 0) {
+            if (line.id == KoParserIds::None) {
                 line.type = KoParser::TypPragma;
                 line.id = id;
                 line.text = text;
@@ -510,7 +511,7 @@ int KoParser::Parse(ID id, const std::string& text, int32_t column) {
     try {
         RunAction(action, prevId_, id, text, *line_, column);
     } catch (const std::bad_alloc&) {
-        Fail(2019, AllocationSite(action));
+        Fail(kMsgParseNoMemory, AllocationSite(action));
     }
     prevId_ = id;
     if (next == kDone) {

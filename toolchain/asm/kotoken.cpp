@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "support/koerror.h"
+#include "support/messages.h"
 
 namespace {
 
@@ -127,7 +128,7 @@ void KoToken::Reset() {
     atLineStart_ = true;
     crPending_ = false;
     commentTarget = nullptr;
-    errorCode_ = 101;
+    errorCode_ = kMsgLexInvalidChar;
     sign_ = 0;
 }
 
@@ -160,7 +161,7 @@ bool KoToken::SetText(const char* text) {
         try {
             owned_ = std::make_unique<std::istringstream>(value);
         } catch (const std::bad_alloc&) {
-            Raise(100, std::string());
+            Raise(kMsgLexNoMemory, std::string());
         }
         stream_ = owned_.get();
     }
@@ -224,7 +225,7 @@ void KoToken::InvalidCharacter(int c) {
         sign_ = static_cast<char>(c);
         shown.assign(1, sign_);
     }
-    Raise(101, "Sign: " + shown);
+    Raise(kMsgLexInvalidChar, "Sign: " + shown);
 }
 
 KoToken::Typ KoToken::EmitWord(int first, std::string& buffer, std::string& text) {
@@ -244,7 +245,7 @@ KoToken::Typ KoToken::EmitWord(int first, std::string& buffer, std::string& text
 }
 
 KoToken::Typ KoToken::Next(std::string& text) {
-    if (!stream_) Raise(102, std::string());
+    if (!stream_) Raise(kMsgLexNoStream, std::string());
     int c = Peek();
     if (c == kEnd) {
         text = "eof";

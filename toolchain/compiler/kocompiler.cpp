@@ -2,11 +2,17 @@
 #include "toolchain/compiler/kocompiler.h"
 
 #include "support/filenames.h"
-#include "support/xlog.h"
 #include "toolchain/compiler/kocodegen.h"
 #include "toolchain/compiler/kolexer.h"
+#include "toolchain/compiler/komessages.h"
 #include "toolchain/compiler/kosymtable.h"
 #include "toolchain/compiler/koyystype.h"
+
+namespace {
+
+constexpr KoToolMessages kCompilerMessages{kMsgNoMemory, kMsgInternal};
+
+}  // namespace
 
 KoCompiler::KoCompiler() {}
 
@@ -44,55 +50,52 @@ void KoCompiler::AttachLexer(KoCLexer* lexer) {
 bool KoCompiler::Compile(const char* source, const char* output, const char* definition, const char* test) {
     (void)test;  // handed to the parser's open by the build driver's convention; unused
     bool result = false;
-    errorCount_ = 0;
-    warningCount_ = 0;
+    reporter_.Reset();
     DestroyParts();
     sourceName_ = source ? source : "";
     outputName_ = output ? output : "";
     definitionName_ = definition ? definition : "";
-    displayName_.clear();
+    reporter_.SetDisplayName(std::string());
     if (!sourceName_.empty()) {
         KoFileNameParts parts = KoFileNameParts::Split(sourceName_);
         parts.drive.clear();
         parts.dir.clear();
-        displayName_ = parts.Join();
+        reporter_.SetDisplayName(parts.Join());
     }
 
+    // Whatever escapes a step is logged by the guard and fails the compilation.
     bool opened = false;
-    try {
-        lexer_ = new KoCLexer();
-        codeGen_ = new KoCodeGen(this);
-        symTable_ = new KoSymTable(this);
-        if (lexer_->create(this) && lexer_->OpenFile(sourceName_.c_str())) {
-            opened = true;
-            if (codeGen_->Open(outputName_.c_str())) {
-                codeGen_->OutFile(displayName_);
-                RunParse();
-                symTable_->CheckUnused();
-                result = errorCount_ == 0;
+    if (!KoGuard(reporter_, kCompilerMessages, [&] {
+            lexer_ = new KoCLexer();
+            codeGen_ = new KoCodeGen(this);
+            symTable_ = new KoSymTable(this);
+            if (lexer_->create(this) && lexer_->OpenFile(sourceName_.c_str())) {
+                opened = true;
+                if (codeGen_->Open(outputName_.c_str())) {
+                    codeGen_->OutFile(DisplayName());
+                    RunParse();
+                    symTable_->CheckUnused();
+                    result = ErrorCount() == 0;
+                }
             }
-        }
-    } catch (...) {
+        }))
         result = false;
-    }
 
     // Each clean-up step runs even when the one before threw.
-    try {
-        if (opened && lexer_ && !lexer_->CloseInput()) result = false;
-    } catch (...) {
+    if (!KoGuard(reporter_, kCompilerMessages, [&] {
+            if (opened && lexer_ && !lexer_->CloseInput()) result = false;
+        }))
         result = false;
-    }
-    try {
-        if (codeGen_) result = codeGen_->Close(result);
-    } catch (...) {
+    if (!KoGuard(reporter_, kCompilerMessages, [&] {
+            if (codeGen_) result = codeGen_->Close(result);
+        }))
         result = false;
-    }
 
     DestroyParts();
     sourceName_.clear();
     outputName_.clear();
     definitionName_.clear();
-    displayName_.clear();
+    reporter_.SetDisplayName(std::string());
     return result;
 }
 
@@ -110,22 +113,16 @@ void KoCompiler::Line(int line) {
 
 void KoCompiler::File(const char* name) {
     if (!name || !*name) return;
-    displayName_ = name;
-    if (codeGen_) codeGen_->OutFile(displayName_);
+    reporter_.SetDisplayName(name);
+    if (codeGen_) codeGen_->OutFile(DisplayName());
 }
 
 void KoCompiler::ErrorAt(int32_t line, int32_t column, const char* text, uint16_t number) {
-    XLog log;
-    log.WriteMsg(
-        XLog::BuildError(displayName_.empty() ? nullptr : displayName_.c_str(), line, column, number, text));
-    ++errorCount_;
+    reporter_.Error(line, column, number, text);
 }
 
 void KoCompiler::WarningAt(int32_t line, int32_t column, const char* text, uint16_t number) {
-    XLog log;
-    log.WriteMsg(XLog::BuildWarning(displayName_.empty() ? nullptr : displayName_.c_str(), line, column,
-                                    number, text));
-    ++warningCount_;
+    reporter_.Warning(line, column, number, text);
 }
 
 void KoCompiler::Error(uint16_t number) {

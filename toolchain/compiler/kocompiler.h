@@ -6,6 +6,7 @@
 #include <string>
 
 #include "support/koexport.h"
+#include "support/koreporter.h"
 
 class KoCLexer;
 class KoCodeGen;
@@ -28,7 +29,8 @@ public:
     // Makes `name` the display name and marks the file change in the output.
     void File(const char* name);
 
-    // Reporters without a source position; each writes one log line and counts it.
+    // Reporters without a source position; each writes one log line and counts
+    // it through the run's reporter.
     void Error(uint16_t number);
     void ErrorText(const char* text, uint16_t number);
     void Warning(uint16_t number);
@@ -37,11 +39,11 @@ public:
     void ErrorAt(int32_t line, int32_t column, const char* text, uint16_t number);
     void WarningAt(int32_t line, int32_t column, const char* text, uint16_t number);
 
-    const std::string& DisplayName() const { return displayName_; }
+    const std::string& DisplayName() const { return reporter_.DisplayName(); }
     const std::string& SourceName() const { return sourceName_; }
     const std::string& OutputName() const { return outputName_; }
-    int32_t ErrorCount() const { return errorCount_; }
-    int32_t WarningCount() const { return warningCount_; }
+    int32_t ErrorCount() const { return reporter_.Errors(); }
+    int32_t WarningCount() const { return reporter_.Warnings(); }
 
     // The parts of the running compilation (none between compilations).
     KoCLexer* Lexer() const { return lexer_; }
@@ -65,7 +67,5 @@ private:
     std::string sourceName_;
     std::string outputName_;
     std::string definitionName_;
-    std::string displayName_;
-    int32_t errorCount_ = 0;
-    int32_t warningCount_ = 0;
+    KoReporter reporter_;  // display name and counts of the run
 };

@@ -4,17 +4,31 @@
 #include <string>
 #include <string_view>
 
+#include "support/messages.h"
 #include "toolchain/link/kobuffer.h"
 #include "toolchain/link/kolinker.h"
 
 namespace {
 
-constexpr uint16_t kReadFailed = 9005;
-constexpr uint16_t kWriteFailed = 9002;
+constexpr uint16_t kReadFailed = kMsgLinkFileAccess;
+constexpr uint16_t kWriteFailed = kMsgLinkCannotOpen;
 
-// Letters that the 8-bit readers take as blocks.
-constexpr std::string_view kFramedLetters8 = "EFIKTU";
-constexpr std::string_view kOldLetters16 = "EFIKRTU";
+// The block kinds of both formats.
+constexpr KoBlockKind kBlockKinds[] = {
+    {kBlockStart, kBlock16Start, 0, "Start", false, false},
+    {kBlockStop, kBlock16Stop, 0, "Stop", false, false},
+    {kBlockComment, kBlock16Comment, kBlock8Comment, "Comment", true, true},
+    {kBlockScreen, kBlock16Screen, kBlock8Screen, "Screen", true, true},
+    {kBlockMessage, kBlock16Message, kBlock8Message, "Message", true, true},
+    {kBlockTextList, kBlock16TextList, kBlock8TextList, "TextList", true, true},
+    {kBlockCharset, kBlock16Charset, kBlock8Charset, "Charset", true, true},
+    {kBlockProgram, kBlock16Program, kBlock8Program, "Program", false, true},
+    {kBlockPalette, kBlock16Palette, 0, "Palette", false, false},
+    {kBlockVariable, kBlock16Variable, kBlock8Variable, "Variable", false, false},
+    {kBlockSetup, kBlock16Setup, 0, "Setup", false, false},
+    {kBlockInfo, kBlock16Info, kBlock8Info, "Info", true, true},
+    {kBlockFirmware, kBlock16Firmware, 0, "Firmware", false, false},
+};
 
 [[noreturn]] void Fail(uint16_t code, const char* operation) {
     KoLinker::Error(nullptr, code, operation, nullptr);
@@ -62,11 +76,11 @@ bool ReadCounted(std::istream& in, uint32_t length, KoBuffer& data) {
 }
 
 // The start of an 8-bit block: escape bytes and a letter. Returns the letter
-// when it is one of `known`, with the escapes and the letter in `header`;
-// otherwise reads the bytes up to the next escape into `data` as a raw chunk
-// and returns 0.
-char ScanBlock8(std::istream& in, KoBuffer& header, KoBuffer& data, std::string_view known,
-                const char* operation) {
+// when it begins a block (the framed letters and the program letter, all of
+// which may come in the old 16-bit framing), with the escapes and the letter
+// in `header`; otherwise reads the bytes up to the next escape into `data` as
+// a raw chunk and returns 0.
+char ScanBlock8(std::istream& in, KoBuffer& header, KoBuffer& data, const char* operation) {
     std::string escapes;
     while (in.good()) {
         const int c = in.peek();
@@ -78,7 +92,7 @@ char ScanBlock8(std::istream& in, KoBuffer& header, KoBuffer& data, std::string_
         std::string chunk;
         if (!escapes.empty()) {
             const char letter = static_cast<char>(in.get());
-            if (known.find(letter) != std::string_view::npos) {
+            if (KoIsOldLetter16(letter)) {
                 Append(header, escapes.data(), escapes.size());
                 Append(header, &letter, 1);
                 return letter;
@@ -106,72 +120,41 @@ void ReadOldBody16(std::istream& in, uint32_t& count, KoBuffer& data, uint16_t& 
 
 }  // namespace
 
+const KoBlockKind* KoFindBlockKind16(char type) {
+    for (const KoBlockKind& kind : kBlockKinds)
+        if (kind.type16 == type) return &kind;
+    return nullptr;
+}
+
+const KoBlockKind* KoFindBlockKind8(char letter) {
+    if (letter == 0) return nullptr;
+    for (const KoBlockKind& kind : kBlockKinds)
+        if (kind.letter8 == letter) return &kind;
+    return nullptr;
+}
+
 const char* KoBlockSection16(char type) {
-    switch (type) {
-        case kBlock16Firmware:
-            return "Firmware";
-        case kBlock16Comment:
-            return "Comment";
-        case kBlock16Screen:
-            return "Screen";
-        case kBlock16Message:
-            return "Message";
-        case kBlock16TextList:
-            return "TextList";
-        case kBlock16Charset:
-            return "Charset";
-        case kBlock16Program:
-            return "Program";
-        case kBlock16Palette:
-            return "Palette";
-        case kBlock16Variable:
-            return "Variable";
-        case kBlock16Setup:
-            return "Setup";
-        case kBlock16Info:
-            return "Info";
-        case kBlock16Start:
-            return "Start";
-        case kBlock16Stop:
-            return "Stop";
-        default:
-            return nullptr;
-    }
+    const KoBlockKind* kind = KoFindBlockKind16(type);
+    return kind ? kind->section : nullptr;
 }
 
 const char* KoBlockSection8(char letter) {
-    switch (letter) {
-        case kBlock8Message:
-            return "Message";
-        case kBlock8Screen:
-            return "Screen";
-        case kBlock8Info:
-            return "Info";
-        case kBlock8Comment:
-            return "Comment";
-        case kBlock8Program:
-            return "Program";
-        case kBlock8Charset:
-            return "Charset";
-        case kBlock8TextList:
-            return "TextList";
-        case kBlock8Variable:
-            return "Variable";
-        default:
-            return nullptr;
-    }
+    const KoBlockKind* kind = KoFindBlockKind8(letter);
+    return kind ? kind->section : nullptr;
 }
 
 bool KoIsBlockType16(char type) {
-    return KoBlockSection16(type) != nullptr;
+    return KoFindBlockKind16(type) != nullptr;
 }
 
 bool KoIsFramedLetter8(char letter) {
-    return letter != 0 && kFramedLetters8.find(letter) != std::string_view::npos;
+    const KoBlockKind* kind = KoFindBlockKind8(letter);
+    return kind && kind->framed8;
 }
 
 bool KoIsOldLetter16(char letter) {
-    return letter != 0 && kOldLetters16.find(letter) != std::string_view::npos;
+    const KoBlockKind* kind = KoFindBlockKind8(letter);
+    return kind && kind->old16;
 }
 
 uint16_t KoSum16(const uint8_t* bytes, size_t n, uint16_t sum) {
@@ -277,8 +260,7 @@ void KoLinker::ReadBlock8(std::istream& in, BlockTyp8& type, KoBuffer& header, u
     type = 0;
     count = 0;
     check = 0;
-    std::string_view known = kOldLetters16;  // framed letters and the program letter
-    const char letter = ScanBlock8(in, header, data, known, kOperation);
+    const char letter = ScanBlock8(in, header, data, kOperation);
     if (letter == 0) return;
     type = letter;
     if (letter == kBlock8Program) {
@@ -315,7 +297,7 @@ void KoLinker::ReadOldBlock16(std::istream& in, BlockTyp8& type, KoBuffer& heade
     type = 0;
     count = 0;
     check = 0;
-    const char letter = ScanBlock8(in, header, data, kOldLetters16, kOperation);
+    const char letter = ScanBlock8(in, header, data, kOperation);
     if (letter == 0) return;
     type = letter;
     ReadOldBody16(in, count, data, check, kOperation);

@@ -65,6 +65,38 @@ constexpr size_t kTagSize = 3;  // identifier and 16-bit length of a tagged valu
 // sum bytes and the information block's trailer.
 constexpr size_t kImage8SumTail = 5;
 
+// The kinds of block, one row each in the block-kind table.
+enum KoBlockKindId {
+    kBlockStart,
+    kBlockStop,
+    kBlockComment,
+    kBlockScreen,
+    kBlockMessage,
+    kBlockTextList,
+    kBlockCharset,
+    kBlockProgram,
+    kBlockPalette,
+    kBlockVariable,
+    kBlockSetup,
+    kBlockInfo,
+    kBlockFirmware,
+};
+
+// One row of the block-kind table: what the writers, readers and the image
+// dump know of a kind of block.
+struct KoBlockKind {
+    KoBlockKindId id;
+    char type16;          // type character in 16-bit images
+    char letter8;         // letter in 8-bit images; 0 when that format has none
+    const char* section;  // section of the instruction-definition file that encodes the header
+    bool framed8;         // an 8-bit block of this letter is framed (0x02 ... 0x03 0x20 check)
+    bool old16;           // an 8-bit block of this letter may come in the old 16-bit framing
+};
+
+// The row of a 16-bit type character, or of an 8-bit letter; null when none.
+const KoBlockKind* KoFindBlockKind16(char type);
+const KoBlockKind* KoFindBlockKind8(char letter);
+
 // Section of the instruction-definition file that encodes the header of a
 // 16-bit block type; null for raw bytes ("@") and for unknown types.
 const char* KoBlockSection16(char type);

@@ -1,8 +1,10 @@
-#include <cstdio>
 #include <exception>
 #include <string>
 
+#include "support/filestatus.h"
 #include "support/koerror.h"
+#include "support/koformat.h"
+#include "support/messages.h"
 #include "support/xlog.h"
 #include "toolchain/link/imageblocks.h"
 #include "toolchain/link/kobuffer.h"
@@ -25,23 +27,17 @@ constexpr int kTextIndent = 24;
 
 // Decimal, padded with zeros to `width` digits.
 std::string Zeros(uint32_t value, int width) {
-    char text[16];
-    std::snprintf(text, sizeof text, "%0*lu", width, static_cast<unsigned long>(value));
-    return text;
+    return KoDec(value, width, '0');
 }
 
 // Lower-case hexadecimal, padded with zeros to `width` digits.
 std::string Hex(uint32_t value, int width) {
-    char text[16];
-    std::snprintf(text, sizeof text, "%0*lx", width, static_cast<unsigned long>(value));
-    return text;
+    return KoHex(value, width);
 }
 
 // Lower-case hexadecimal, right-aligned in 4 columns.
 std::string HexBlank4(uint32_t value) {
-    char text[16];
-    std::snprintf(text, sizeof text, "%4lx", static_cast<unsigned long>(value));
-    return text;
+    return KoHex(value, 4, ' ');
 }
 
 bool IsLetter(uint8_t c) {
@@ -61,8 +57,14 @@ bool KoReadFile::Interpret(const char* image, const char* text) {
     try {
         Run(image, text);
         done = true;
-    } catch (const std::exception&) {
-        done = false;
+    } catch (const KoError&) {
+        // Error has written its line.
+    } catch (...) {
+        // Anything else still leaves a line where the dump's errors go.
+        try {
+            WriteErrorLine(XLog::BuildError(imageName_.c_str(), -1, -1, 0, "Internal error!"));
+        } catch (...) {
+        }
     }
     input_.close();
     output_.close();
@@ -73,20 +75,30 @@ bool KoReadFile::Interpret(const char* image, const char* text) {
 
 void KoReadFile::Error(uint16_t code, const char* extra) {
     const std::string line = XLog::BuildError(imageName_.c_str(), -1, -1, code, extra);
+    WriteErrorLine(line);
+    throw KoError(line);
+}
+
+void KoReadFile::WriteErrorLine(const std::string& line) {
     if (output_.is_open()) {
         output_ << line << '\n';
         output_.flush();
+    } else {
+        // Without a listing to hold it the line goes to the message log, so
+        // that no failure passes unreported.
+        XLog().WriteMsg(line);
     }
-    throw KoError(line);
 }
 
 void KoReadFile::Run(const char* image, const char* text) {
     imageName_ = image ? image : "";
     const std::string textName = text ? text : "";
     input_.open(imageName_, std::ios::in | std::ios::binary);
+    // A listing named as its own image would empty the image before reading it.
+    if (KoSameFile(imageName_, textName)) Error(kMsgDumpCannotOpen, textName.c_str());
     output_.open(textName, std::ios::out | std::ios::trunc);
-    if (!input_.good()) Error(6001, imageName_.c_str());
-    if (!output_.good()) Error(6001, textName.c_str());
+    if (!input_.good()) Error(kMsgDumpCannotOpen, imageName_.c_str());
+    if (!output_.good()) Error(kMsgDumpCannotOpen, textName.c_str());
 
     WriteReportHeader(output_, kToolName, imageName_.c_str());
     imageType_ = KoLinker::GetBinTyp(input_);
@@ -94,7 +106,7 @@ void KoReadFile::Run(const char* image, const char* text) {
         counter = 0;
 
     while (input_.good() && output_.good() && input_.peek() != std::char_traits<char>::eof()) {
-        if (imageType_ != 8 && imageType_ != 16) Error(6003, imageName_.c_str());
+        if (imageType_ != 8 && imageType_ != 16) Error(kMsgDumpFormat, imageName_.c_str());
         try {
             if (imageType_ == 8) {
                 KoLinker::ReadBlock8(input_, blockType_, *header_, length_, *data_, check_);
@@ -102,12 +114,12 @@ void KoReadFile::Run(const char* image, const char* text) {
                 KoLinker::ReadBlock16(input_, blockType_, *header_, length_, *data_, check_);
             }
         } catch (const std::exception&) {
-            Error(6002, imageName_.c_str());
+            Error(kMsgDumpReadWrite, imageName_.c_str());
         }
         CountBlock();
         WriteBlock();
-        if (input_.fail()) Error(6002, imageName_.c_str());
-        if (output_.fail()) Error(6002, textName.c_str());
+        if (input_.fail()) Error(kMsgDumpReadWrite, imageName_.c_str());
+        if (output_.fail()) Error(kMsgDumpReadWrite, textName.c_str());
     }
 
     if (imageType_ == 8) {
@@ -122,61 +134,55 @@ void KoReadFile::Run(const char* image, const char* text) {
     WriteStatistics();
     WriteReportEnd(output_);
     output_.flush();
-    if (output_.fail()) Error(6002, textName.c_str());
+    if (output_.fail()) Error(kMsgDumpReadWrite, textName.c_str());
 }
 
 void KoReadFile::CountBlock() {
-    Counter counter;
-    switch (blockType_) {
-        case '<':
+    // By its type character, whichever format's the character is.
+    const KoBlockKind* kind = KoFindBlockKind16(blockType_);
+    if (!kind) kind = KoFindBlockKind8(blockType_);
+    if (!kind) return;
+    Counter counter = kErrors;
+    switch (kind->id) {
+        case kBlockStart:
             counter = kStart;
             break;
-        case '>':
+        case kBlockStop:
             counter = kStop;
             break;
-        case '0':
-        case 'K':
+        case kBlockComment:
             counter = kComment;
             break;
-        case '9':
-        case 'I':
+        case kBlockInfo:
             counter = kInfo;
             break;
-        case '1':
-        case 'F':
+        case kBlockScreen:
             counter = kScreen;
             break;
-        case '2':
-        case 'E':
+        case kBlockMessage:
             counter = kMessage;
             break;
-        case '3':
-        case 'U':
+        case kBlockTextList:
             counter = kText;
             break;
-        case '4':
-        case 'T':
+        case kBlockCharset:
             counter = kCharset;
             break;
-        case '5':
-        case 'R':
+        case kBlockProgram:
             counter = kProgram;
             break;
-        case '6':
+        case kBlockPalette:
             counter = kPalette;
             break;
-        case '7':
-        case 'V':
+        case kBlockVariable:
             counter = kVariable;
             break;
-        case '8':
+        case kBlockSetup:
             counter = kSetup;
             break;
-        case '/':
+        case kBlockFirmware:
             counter = kFirmware;
             break;
-        default:
-            return;
     }
     ++counters_[counter];
 }

@@ -4,6 +4,7 @@
 #include <new>
 
 #include "support/koerror.h"
+#include "support/messages.h"
 #include "support/xlog.h"
 
 namespace {
@@ -61,7 +62,7 @@ void KoBuffer::Alloc(uint32_t n) {
     uint8_t* fresh = newSize <= UINT32_MAX ? new (std::nothrow) uint8_t[newSize] : nullptr;
     if (!fresh) {
         Release();
-        throw KoError(XLog::GetString(501));
+        throw KoError(XLog::GetString(kMsgBufferNoMemory));
     }
     const uint32_t cursor = static_cast<uint32_t>(readCursor - storage);
     if (used > 0) std::memcpy(fresh, storage, used);

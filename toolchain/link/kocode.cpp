@@ -12,6 +12,7 @@
 #include "support/hashvalue.h"
 #include "support/koerror.h"
 #include "support/koprofile.h"
+#include "support/messages.h"
 #include "support/textfile.h"
 #include "support/xlog.h"
 #include "toolchain/link/kocmdfile.h"
@@ -116,13 +117,13 @@ uint16_t ScanFormat(const std::string& format, std::vector<Conversion>& found, c
                 c.directive.push_back(format[j++]);
                 ++digits;
             }
-            if (digits > kMaxWidthDigits) return 403;
+            if (digits > kMaxWidthDigits) return kMsgCodeInvalidWidth;
         }
         while (j < format.size() && std::string_view("hlLqjzt").find(format[j]) != std::string_view::npos)
             ++j;
         if (j >= format.size()) {
             bad = '%';
-            return 404;
+            return kMsgCodeInvalidType;
         }
         c.type = format[j];
         c.end = j + 1;
@@ -185,7 +186,7 @@ uint16_t KoCode::FormatValue(const KoCmdParam& param, long double value, std::st
         int width = PackedWidth(f, pct);
         if (width < 0) {
             extra = type == 'a' ? " (%xa; x=1..4)" : " (%xb; x=1..4)";
-            return 403;
+            return kMsgCodeInvalidWidth;
         }
         const uint32_t v = Trunc32(value);
         if (width == 0) {
@@ -212,24 +213,24 @@ uint16_t KoCode::FormatValue(const KoCmdParam& param, long double value, std::st
     }
     if (!IsFloatType(type) && !IsIntType(type) && type != 'c') {
         extra = Bracketed(type);
-        return 404;
+        return kMsgCodeInvalidType;
     }
     std::vector<Conversion> conv;
     char bad = 0;
     if (uint16_t code = ScanFormat(f, conv, bad)) {
-        if (code == 404) extra = Bracketed(bad);
+        if (code == kMsgCodeInvalidType) extra = Bracketed(bad);
         return code;
     }
     // Exactly one conversion, the one that ends the format.
     for (const Conversion& c : conv) {
         if (c.end != f.size()) {
             extra = Bracketed(c.type);
-            return 404;
+            return kMsgCodeInvalidType;
         }
     }
     if (conv.size() != 1) {
         extra = Bracketed(type);
-        return 404;
+        return kMsgCodeInvalidType;
     }
     const Conversion& c = conv.front();
     const std::string directive = c.directive + (IsFloatType(type) ? "L" : "") + type;
@@ -252,13 +253,13 @@ uint16_t KoCode::FormatString(const std::string& format, const char* text, std::
     std::vector<Conversion> conv;
     char bad = 0;
     if (uint16_t code = ScanFormat(format, conv, bad)) {
-        if (code == 404) extra = Bracketed(bad);
+        if (code == kMsgCodeInvalidType) extra = Bracketed(bad);
         return code;
     }
     for (const Conversion& c : conv) {
         if (c.type != 's' || conv.size() > 1) {
             extra = Bracketed(c.type);
-            return 404;
+            return kMsgCodeInvalidType;
         }
     }
     if (conv.empty()) {
@@ -276,7 +277,7 @@ uint16_t KoCode::FormatString(const std::string& format, const char* text, std::
 
 KoCode::KoCode(const char* file) : file_(file ? file : "") {
     std::ifstream probe(KoResolvePath(file_), std::ios::binary);
-    if (!probe) Raise(406, " (" + file_ + ")");
+    if (!probe) Raise(kMsgCodeNoList, " (" + file_ + ")");
     list_ = KoBindCmdBuffer(file_);
 }
 
@@ -344,7 +345,7 @@ void KoCode::SelectCmd(const char* command) {
     if (!Select(command, "CMD")) {
         error_.command = command ? command : "";
         error_.parameter = "CMD";
-        Raise(400, "");
+        Raise(kMsgCodeUnknownInstruction, "");
     }
     error_.command = param_->name;
     error_.parameter.clear();
@@ -355,13 +356,13 @@ void KoCode::SelectParam(const char* command, int n) {
     if (!Select(command, key.c_str())) {
         error_.command = command ? command : "";
         error_.parameter = key;
-        Raise(401, "");
+        Raise(kMsgCodeUnknownParameter, "");
     }
     error_.parameter = param_->name;
 }
 
 void KoCode::CheckRange(long double value) {
-    if (!param_) Raise(401, "");
+    if (!param_) Raise(kMsgCodeUnknownParameter, "");
     const long double min = param_->min, max = param_->max;
     bool fails;
     if (std::isnan(value)) {
@@ -377,19 +378,19 @@ void KoCode::CheckRange(long double value) {
         const long double s = value <= 65535 ? static_cast<int16_t>(bits) : static_cast<int32_t>(bits);
         fails = s < min || s > max;
     }
-    if (fails) Raise(402, Printed(" (%.0Lf-%.0Lf)", min, max));
+    if (fails) Raise(kMsgCodeOutOfRange, Printed(" (%.0Lf-%.0Lf)", min, max));
 }
 
 void KoCode::CheckString(const char* text) {
-    if (!param_) Raise(401, "");
+    if (!param_) Raise(kMsgCodeUnknownParameter, "");
     if (param_->strings.empty()) return;
-    if (param_->strings.find(text ? text : "") == std::string::npos) Raise(402, " (" + param_->strings + ")");
+    if (param_->strings.find(text ? text : "") == std::string::npos) Raise(kMsgCodeOutOfRange, " (" + param_->strings + ")");
 }
 
 void KoCode::Append(const std::string& bytes, short id) {
     if (id != 0) {
         // The tag holds the length in 16 bits.
-        if (bytes.size() > 65535) Raise(402, " (0-65535)");
+        if (bytes.size() > 65535) Raise(kMsgCodeOutOfRange, " (0-65535)");
         output_.push_back(static_cast<char>(id & 0xFF));
         output_.push_back(static_cast<char>((bytes.size() >> 8) & 0xFF));
         output_.push_back(static_cast<char>(bytes.size() & 0xFF));
@@ -398,14 +399,14 @@ void KoCode::Append(const std::string& bytes, short id) {
 }
 
 void KoCode::PutValue(long double value, short id) {
-    if (!param_) Raise(401, "");
+    if (!param_) Raise(kMsgCodeUnknownParameter, "");
     std::string bytes, extra;
     if (uint16_t code = FormatValue(*param_, value, bytes, extra)) Raise(code, extra);
     Append(bytes, id);
 }
 
 void KoCode::PutString(const char* text, bool withZero, short id) {
-    if (!param_) Raise(401, "");
+    if (!param_) Raise(kMsgCodeUnknownParameter, "");
     std::string bytes, extra;
     if (uint16_t code = FormatString(param_->format, text, bytes, extra)) Raise(code, extra);
     if (withZero) bytes.push_back('\0');
@@ -467,9 +468,9 @@ std::string KoCode::GetValueText(const char* command, short n, long double value
     const size_t pct = f.rfind('%');
     if (pct != std::string::npos) {
         const char type = f.back();
-        if (type != 'a' && type != 'b') Raise(404, Bracketed(type));
+        if (type != 'a' && type != 'b') Raise(kMsgCodeInvalidType, Bracketed(type));
         const int width = PackedWidth(f, pct);
-        if (width <= 0) Raise(403, " (%xF; x=1..4)");
+        if (width <= 0) Raise(kMsgCodeInvalidWidth, " (%xF; x=1..4)");
         if (width < 4) v &= (1u << (8 * width)) - 1;
     }
     return "#" + std::to_string(v);

@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "support/koerror.h"
+#include "support/messages.h"
 #include "support/textfile.h"
 #include "support/xlog.h"
 
@@ -84,7 +85,7 @@ KoObjData::~KoObjData() {
 bool KoObjData::Open(const char* path, Mode mode, const char* operation) {
     Close();
     if (!path) {
-        if (path_.empty()) Error(8004, operation);
+        if (path_.empty()) Error(kMsgObjNoFileName, operation);
         path = path_.c_str();
     }
     const std::string name = KoResolvePath(path);
@@ -188,7 +189,7 @@ void KoObjData::WriteFrame(FrameTyp type, const unsigned char* bytes, uint32_t c
     file_.write(reinterpret_cast<const char*>(head), sizeof head);
     if (count) file_.write(reinterpret_cast<const char*>(bytes), count);
     file_.write(reinterpret_cast<const char*>(tail), sizeof tail);
-    if (mode_ != Mode::Write || file_.rdstate() != std::ios::goodbit) Error(8001, "WriteFrame");
+    if (mode_ != Mode::Write || file_.rdstate() != std::ios::goodbit) Error(kMsgObjFileAccess, "WriteFrame");
 }
 
 void KoObjData::WriteFrame(const KoFrame* frame) {
@@ -201,7 +202,7 @@ void KoObjData::Put(uint32_t type, const std::string& payload, const char* opera
         WriteFrame(static_cast<FrameTyp>(type), reinterpret_cast<const unsigned char*>(payload.data()),
                    static_cast<uint32_t>(payload.size()));
     } catch (const KoError&) {
-        Error(8001, operation);
+        Error(kMsgObjFileAccess, operation);
     }
 }
 
@@ -213,17 +214,17 @@ std::unique_ptr<KoObjData::KoFrame> KoObjData::ReadFrame() {
     // to a huge allocation or a read past the end.
     const uint64_t remaining = readEnd_ > readPos_ ? readEnd_ - readPos_ : 0;
     unsigned char head[6];
-    if (remaining < 8 || !file_.read(reinterpret_cast<char*>(head), sizeof head)) Error(8003, "ReadFrame");
+    if (remaining < 8 || !file_.read(reinterpret_cast<char*>(head), sizeof head)) Error(kMsgObjNoMemory, "ReadFrame");
     const uint32_t type = Get16(head);
     const int32_t length = static_cast<int32_t>(Get32(head + 2));
-    if (length < 0 || static_cast<uint64_t>(length) > remaining - 8) Error(8003, "ReadFrame");
+    if (length < 0 || static_cast<uint64_t>(length) > remaining - 8) Error(kMsgObjNoMemory, "ReadFrame");
 
     auto frame = std::make_unique<KoFrame>(type);
-    if (length > 0 && !frame->ReadPayload(file_, static_cast<uint32_t>(length))) Error(8003, "ReadFrame");
+    if (length > 0 && !frame->ReadPayload(file_, static_cast<uint32_t>(length))) Error(kMsgObjNoMemory, "ReadFrame");
     unsigned char tail[2];
-    if (!file_.read(reinterpret_cast<char*>(tail), sizeof tail)) Error(8003, "ReadFrame");
+    if (!file_.read(reinterpret_cast<char*>(tail), sizeof tail)) Error(kMsgObjNoMemory, "ReadFrame");
     readPos_ += 8 + static_cast<uint64_t>(length);
-    if (Get16(tail) != frame->Sum()) Error(8002, "ReadFrame");
+    if (Get16(tail) != frame->Sum()) Error(kMsgObjChecksum, "ReadFrame");
     return frame;
 }
 

@@ -44,7 +44,9 @@ public:
 
     // Lists the image `image` into the text file `text`. True when the listing
     // was written to its end; false when an error (6001-6003) ended it, whose
-    // line then stands in the listing. Both files are closed afterwards.
+    // line then stands in the listing (in the message log when no listing
+    // could be opened). A listing named as the image is refused (6001) before
+    // anything is written. Both files are closed afterwards.
     bool Interpret(const char* image, const char* text);
 
     // A counter of the last run.
@@ -53,6 +55,9 @@ public:
 private:
     // Writes the error line of message `code` into the listing and throws it.
     [[noreturn]] void Error(uint16_t code, const char* extra);
+    // Writes an error line into the listing, or to the message log while no
+    // listing is open.
+    void WriteErrorLine(const std::string& line);
     void Run(const char* image, const char* text);
     void CountBlock();
     void WriteStatistics();

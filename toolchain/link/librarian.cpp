@@ -9,7 +9,9 @@
 #include <vector>
 
 #include "support/filenames.h"
+#include "support/filestatus.h"
 #include "support/koerror.h"
+#include "support/messages.h"
 #include "support/textfile.h"
 #include "toolchain/link/koobjdata.h"
 #include "toolchain/link/objframefields.h"
@@ -35,12 +37,6 @@ std::string Canonical(const std::string& name) {
     return ec ? KoResolvePath(name) : p.string();
 }
 
-bool SameFile(const std::string& a, const std::string& b) {
-    std::error_code ec;
-    if (fs::equivalent(KoResolvePath(a), KoResolvePath(b), ec)) return true;
-    return Canonical(a) == Canonical(b);
-}
-
 std::vector<std::string> Names(int count, const char** names) {
     std::vector<std::string> out;
     for (int i = 0; names && i < count; ++i)
@@ -55,7 +51,7 @@ void KoObjData::AddObj(int count, const char** names) {
     const std::vector<std::string> given = Names(count, names);
     // Appending a library to itself would read what it writes without end.
     for (const std::string& name : given)
-        if (SameFile(name, path_)) Error(8001, "AddObj", name.c_str());
+        if (KoSameFile(name, path_)) Error(kMsgObjFileAccess, "AddObj", name.c_str());
 
     std::set<std::string> present;
     uint64_t oldEnd = 0;
@@ -68,7 +64,7 @@ void KoObjData::AddObj(int count, const char** names) {
         Close();
     } else if (existed) {
         // An existing library that cannot be read must not be overwritten.
-        Error(8001, "AddObj");
+        Error(kMsgObjFileAccess, "AddObj");
     }
 
     file_.clear();
@@ -76,12 +72,12 @@ void KoObjData::AddObj(int count, const char** names) {
                existed ? std::ios::in | std::ios::out | std::ios::binary : std::ios::out | std::ios::binary);
     if (!file_.is_open()) {
         file_.clear();
-        Error(8001, "AddObj");
+        Error(kMsgObjFileAccess, "AddObj");
     }
     mode_ = Mode::Write;
     openName_ = path_;
     file_.seekp(static_cast<std::streamoff>(oldEnd));
-    if (file_.rdstate() != std::ios::goodbit) Error(8001, "AddObj");
+    if (file_.rdstate() != std::ios::goodbit) Error(kMsgObjFileAccess, "AddObj");
 
     // The end of the last object file copied whole; what follows it after a
     // failure is a cut module and is taken off again.
@@ -91,17 +87,17 @@ void KoObjData::AddObj(int count, const char** names) {
             const std::string module = ModulName(name);
             if (present.count(module)) continue;
             KoObjData reader(name.c_str());
-            if (!reader.OpenRead()) Error(8001, "AddObj", name.c_str());
+            if (!reader.OpenRead()) Error(kMsgObjFileAccess, "AddObj", name.c_str());
             for (auto frame = reader.ReadFrame(); frame->type != EndOfInput; frame = reader.ReadFrame()) {
                 WriteFrame(frame.get());
                 if (frame->type == ModBegin) present.insert(module);
             }
             file_.flush();
             const std::streamoff end = file_.tellp();
-            if (end < 0 || file_.rdstate() != std::ios::goodbit) Error(8001, "AddObj");
+            if (end < 0 || file_.rdstate() != std::ios::goodbit) Error(kMsgObjFileAccess, "AddObj");
             goodEnd = static_cast<uint64_t>(end);
         }
-        if (!Close()) Error(8001, "AddObj");
+        if (!Close()) Error(kMsgObjFileAccess, "AddObj");
     } catch (const KoError&) {
         Close();
         std::error_code ec;
@@ -114,23 +110,23 @@ void KoObjData::AddObj(int count, const char** names) {
 }
 
 void KoObjData::RemoveObj(int count, const char** names) {
-    if (!Close()) Error(8001, "RemoveObj");
+    if (!Close()) Error(kMsgObjFileAccess, "RemoveObj");
     const std::string backup = SetExt(path_.c_str(), ".bak");
     const std::string libFile = KoResolvePath(path_);
     const std::string bakFile = SetExt(libFile.c_str(), ".bak");
 
     // The library is only moved aside once the old backup is gone; a library
     // that is its own backup name would be lost.
-    if (SameFile(libFile, bakFile)) Error(8001, "RemoveObj");
+    if (KoSameFile(libFile, bakFile)) Error(kMsgObjFileAccess, "RemoveObj");
     std::error_code ec;
-    if (Exists(bakFile) && !fs::remove(bakFile, ec)) Error(8001, "RemoveObj", backup.c_str());
-    if (!Exists(libFile)) Error(8001, "RemoveObj", backup.c_str());
+    if (Exists(bakFile) && !fs::remove(bakFile, ec)) Error(kMsgObjFileAccess, "RemoveObj", backup.c_str());
+    if (!Exists(libFile)) Error(kMsgObjFileAccess, "RemoveObj", backup.c_str());
     fs::rename(libFile, bakFile, ec);
-    if (ec) Error(8001, "RemoveObj");
+    if (ec) Error(kMsgObjFileAccess, "RemoveObj");
 
-    if (!OpenRead(bakFile.c_str())) Error(8001, "RemoveObj", backup.c_str());
+    if (!OpenRead(bakFile.c_str())) Error(kMsgObjFileAccess, "RemoveObj", backup.c_str());
     KoObjData writer(path_.c_str());
-    if (!writer.OpenWrite()) Error(8001, "RemoveObj");
+    if (!writer.OpenWrite()) Error(kMsgObjFileAccess, "RemoveObj");
 
     std::set<std::string> drop;
     for (const std::string& name : Names(count, names))
@@ -141,8 +137,8 @@ void KoObjData::RemoveObj(int count, const char** names) {
         if (frame->type == ModBegin) keep = drop.count(FrameModuleName(*frame)) == 0;
         if (keep) writer.WriteFrame(frame.get());
     }
-    if (!Close()) Error(8001, "RemoveObj");
-    if (!writer.Close()) Error(8001, "RemoveObj");
+    if (!Close()) Error(kMsgObjFileAccess, "RemoveObj");
+    if (!writer.Close()) Error(kMsgObjFileAccess, "RemoveObj");
 }
 
 void KoObjData::ReplaceObj(int count, const char** names) {
@@ -156,11 +152,11 @@ void KoObjData::ExtractObj(int count, const char** names) {
     std::set<std::string> wanted;
     for (const std::string& name : given) {
         // Writing a module over the library being read would destroy it.
-        if (SameFile(name, path_)) Error(8001, "ExtractObj", name.c_str());
+        if (KoSameFile(name, path_)) Error(kMsgObjFileAccess, "ExtractObj", name.c_str());
         wanted.insert(ModulName(name));
     }
 
-    if (!OpenRead()) Error(8001, "ExtractObj");
+    if (!OpenRead()) Error(kMsgObjFileAccess, "ExtractObj");
 
     // Every given name of the current module receives its frames.
     struct Output {
@@ -172,7 +168,7 @@ void KoObjData::ExtractObj(int count, const char** names) {
         std::vector<Output> done;
         done.swap(outputs);
         for (Output& out : done)
-            if (!out.file->Close()) Error(8001, "ExtractObj", out.name.c_str());
+            if (!out.file->Close()) Error(kMsgObjFileAccess, "ExtractObj", out.name.c_str());
     };
 
     for (;;) {
@@ -189,7 +185,7 @@ void KoObjData::ExtractObj(int count, const char** names) {
                 for (const std::string& name : given) {
                     if (ModulName(name) != module || !opened.insert(Canonical(name)).second) continue;
                     Output out{name, std::make_unique<KoObjData>(name.c_str())};
-                    if (!out.file->OpenWrite()) Error(8001, "ExtractObj", name.c_str());
+                    if (!out.file->OpenWrite()) Error(kMsgObjFileAccess, "ExtractObj", name.c_str());
                     outputs.push_back(std::move(out));
                 }
             }
@@ -197,5 +193,5 @@ void KoObjData::ExtractObj(int count, const char** names) {
         for (Output& out : outputs)
             out.file->WriteFrame(frame.get());
     }
-    if (!Close()) Error(8001, "ExtractObj");
+    if (!Close()) Error(kMsgObjFileAccess, "ExtractObj");
 }

@@ -1,13 +1,13 @@
 // The object dump: lists every frame of an object file or library as text,
 // indented by the nesting of begin and end frames.
-#include <cstdio>
-#include <filesystem>
 #include <fstream>
 #include <string>
-#include <system_error>
 
 #include "support/filenames.h"
+#include "support/filestatus.h"
 #include "support/koerror.h"
+#include "support/koformat.h"
+#include "support/messages.h"
 #include "support/textfile.h"
 #include "support/xlog.h"
 #include "toolchain/link/koobjdata.h"
@@ -20,32 +20,20 @@ namespace {
 constexpr size_t kBytesPerRow = 24;
 constexpr unsigned char kEscape = 0x1B;
 
-// True when both names lead to one existing file.
-bool SameFile(const std::string& a, const std::string& b) {
-    std::error_code ec;
-    return !a.empty() && !b.empty() && std::filesystem::equivalent(KoResolvePath(a), KoResolvePath(b), ec);
-}
-
-std::string Num(const char* format, unsigned long value) {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, format, value);
-    return buf;
-}
-
 std::string Z10(uint32_t v) {
-    return Num("%010lu", v);
+    return KoDec(v, 10, '0');
 }
 std::string Z5(uint32_t v) {
-    return Num("%05lu", v);
+    return KoDec(v, 5, '0');
 }
 std::string D(uint32_t v) {
-    return Num("%lu", v);
+    return KoDec(v);
 }
 std::string X(uint32_t v) {
-    return Num("%lx", v);
+    return KoHex(v);
 }
 std::string X2(uint32_t v) {
-    return Num("%02lx", v);
+    return KoHex(v, 2);
 }
 
 std::string Pad8(std::string s) {
@@ -97,81 +85,6 @@ const char* ReferenceName(uint32_t ref) {
     }
 }
 
-const char* KindName(uint32_t type) {
-    switch (type) {
-        case KoObjData::ModBegin:
-            return "MODBEGIN";
-        case KoObjData::ProcBegin:
-            return "PROCBEGIN";
-        case KoObjData::TaskBegin:
-            return "TASKBEGIN";
-        case KoObjData::DataBegin:
-            return "DATABEGIN";
-        case KoObjData::ScreenBegin:
-            return "SCREENBEGIN";
-        case KoObjData::MessageBegin:
-            return "MESSAGEBEGIN";
-        case KoObjData::TextBegin:
-            return "TEXTBEGIN";
-        case KoObjData::VariableBegin:
-            return "VARIABLEBEGIN";
-        case KoObjData::CharsetBegin:
-            return "CHARSETBEGIN";
-        case KoObjData::CharFrameBegin:
-            return "CHARFRAMEBEGIN";
-        case KoObjData::PaletteBegin:
-            return "PALETTEBEGIN";
-        case KoObjData::Code:
-            return "CODE";
-        case KoObjData::Fixup:
-            return "FIXUP";
-        case KoObjData::Data:
-            return "DATA";
-        case KoObjData::Import:
-            return "IMPORT";
-        case KoObjData::Export:
-            return "EXPORT";
-        case KoObjData::Text:
-            return "TEXT";
-        case KoObjData::Variable:
-            return "VARIABLE";
-        case KoObjData::ExtendedTyp:
-            return "EXTENDEDTYP";
-        case KoObjData::ModEnd:
-            return "MODEND";
-        case KoObjData::ProcEnd:
-            return "PROCEND";
-        case KoObjData::TaskEnd:
-            return "TASKEND";
-        case KoObjData::DataEnd:
-            return "DATAEND";
-        case KoObjData::ScreenEnd:
-            return "SCREENEND";
-        case KoObjData::MessageEnd:
-            return "MESSAGEEND";
-        case KoObjData::TextEnd:
-            return "TEXTEND";
-        case KoObjData::VariableEnd:
-            return "VARIABLEEND";
-        case KoObjData::CharsetEnd:
-            return "CHARSETEND";
-        case KoObjData::CharFrameEnd:
-            return "CHARFRAMEEND";
-        case KoObjData::PaletteEnd:
-            return "PALETTEEND";
-        case KoObjData::Comment:
-            return "COMMENT";
-        case KoObjData::ToolInfo:
-            return "TOOLINFO";
-        case KoObjData::MemInfo:
-            return "MEMINFO";
-        case KoObjData::VersionInfo:
-            return "VERSIONINFO";
-        default:
-            return "";
-    }
-}
-
 // Byte rows of CODE and DATA frames: at most 24 bytes a row, and a new row
 // before each 0x1B unless it follows a 0x1B that began its row.
 void WriteByteRows(std::ostream& out, const std::string& indent, const unsigned char* p, uint32_t n) {
@@ -195,18 +108,17 @@ void WriteEntry(std::ostream& out, const KoObjData::KoFrame& frame, int& level) 
     const std::string I = Indent(level);
     const std::string I1 = Indent(level + 1);
     const uint32_t type = frame.type;
-    const std::string kind = KindName(type);
+    const std::string kind = KoFrameName(type);
     const auto* bytes = reinterpret_cast<const unsigned char*>(f.bytes.data());
 
     switch (type) {
         case KoObjData::VersionInfo: {
             const unsigned char* v = f.version.num;
-            out << I << "VERSIONINFO"
-                << " {" << D(v[0]) << '.' << D(v[1]) << '.' << D(v[2]) << '.' << D(v[3]) << '}';
+            out << I << kind << " {" << D(v[0]) << '.' << D(v[1]) << '.' << D(v[2]) << '.' << D(v[3]) << '}';
             // A bad version keeps the line open: the empty line before the next
             // entry ends it.
             if (!KoObjData::ValidFrameVersion(f.version))
-                out << ' ' << XLog::BuildError(nullptr, -1, 0, 8005, nullptr);
+                out << ' ' << XLog::BuildError(nullptr, -1, 0, kMsgObjVersion, nullptr);
             else
                 out << '\n';
             break;
@@ -216,17 +128,15 @@ void WriteEntry(std::ostream& out, const KoObjData::KoFrame& frame, int& level) 
             out << kind << " {" << f.text << "}\n";
             break;
         case KoObjData::MemInfo:
-            out << I << "MEMINFO"
-                << " {"
+            out << I << kind << " {"
                 << " AllocP:" << Z10(f.allocP) << " AllocL:" << Z10(f.allocL) << "}\n";
             break;
         case KoObjData::ModBegin:
-            out << "MODBEGIN" << ' ' << f.name << " {\n\n";
+            out << kind << ' ' << f.name << " {\n\n";
             ++level;
             break;
         case KoObjData::ModEnd:
-            out << "\n}" << ' ' << "MODEND"
-                << "\n\n";
+            out << "\n}" << ' ' << kind << "\n\n";
             --level;
             break;
         case KoObjData::ProcBegin:
@@ -235,14 +145,12 @@ void WriteEntry(std::ostream& out, const KoObjData::KoFrame& frame, int& level) 
             ++level;
             break;
         case KoObjData::DataBegin:
-            out << I << "DATABEGIN"
-                << " RefNo:" << Z10(f.refNo) << " Typ:" << Pad8(ParserIdName(f.typ)) << " Len:" << Z10(f.len)
-                << " Name:" << f.name << "  {\n";
+            out << I << kind << " RefNo:" << Z10(f.refNo) << " Typ:" << Pad8(ParserIdName(f.typ))
+                << " Len:" << Z10(f.len) << " Name:" << f.name << "  {\n";
             ++level;
             break;
         case KoObjData::MessageBegin:
-            out << I << "MESSAGEBEGIN"
-                << " RefNo:" << Z10(f.refNo) << " Id:" << Z5(f.id) << " Pri:" << Z5(f.pri)
+            out << I << kind << " RefNo:" << Z10(f.refNo) << " Id:" << Z5(f.id) << " Pri:" << Z5(f.pri)
                 << " Name:" << f.name << "  {\n";
             ++level;
             break;
@@ -254,15 +162,13 @@ void WriteEntry(std::ostream& out, const KoObjData::KoFrame& frame, int& level) 
             ++level;
             break;
         case KoObjData::CharsetBegin:
-            out << I << "CHARSETBEGIN"
-                << " RefNo:" << Z10(f.refNo) << " Id:" << D(f.id) << " Info:" << X2(f.info) << 'h'
-                << " BitsPixel:" << D(f.bitsPixel) << " Cx:" << D(f.cx) << " Cy:" << D(f.cy)
+            out << I << kind << " RefNo:" << Z10(f.refNo) << " Id:" << D(f.id) << " Info:" << X2(f.info)
+                << 'h' << " BitsPixel:" << D(f.bitsPixel) << " Cx:" << D(f.cx) << " Cy:" << D(f.cy)
                 << " Name:" << f.name << "  {\n";
             ++level;
             break;
         case KoObjData::CharFrameBegin:
-            out << I << "CHARFRAMEBEGIN"
-                << " Code:";
+            out << I << kind << " Code:";
             if (f.code >= 32 && f.code <= 126)
                 out << " '" << static_cast<char>(f.code) << "' (" << X(f.code) << "h)";
             else
@@ -271,9 +177,8 @@ void WriteEntry(std::ostream& out, const KoObjData::KoFrame& frame, int& level) 
             ++level;
             break;
         case KoObjData::PaletteBegin:
-            out << I << "PALETTEBEGIN"
-                << " RefNo:" << Z10(f.refNo) << " Id:" << Z5(f.id) << " ItemSize:" << Z5(f.itemSize)
-                << " Name:" << f.name << "  {\n";
+            out << I << kind << " RefNo:" << Z10(f.refNo) << " Id:" << Z5(f.id)
+                << " ItemSize:" << Z5(f.itemSize) << " Name:" << f.name << "  {\n";
             ++level;
             break;
         case KoObjData::ProcEnd:
@@ -296,37 +201,33 @@ void WriteEntry(std::ostream& out, const KoObjData::KoFrame& frame, int& level) 
             out << I1 << "}\n";
             break;
         case KoObjData::Fixup:
-            out << I << "FIXUP"
-                << " {" << ' ' << Z10(f.position) << ':' << " Loc:" << Pad8(LocationName(f.loc))
+            out << I << kind << " {" << ' ' << Z10(f.position) << ':' << " Loc:" << Pad8(LocationName(f.loc))
                 << " RefTyp:" << Pad8(ReferenceName(f.refTyp)) << " Off:" << Z10(f.off)
                 << " RefNo:" << Z10(f.refNo) << ' ' << "}\n";
             break;
         case KoObjData::Import:
-            out << I << "IMPORT"
-                << " {"
+            out << I << kind << " {"
                 << " RefNo:" << Z10(f.refNo) << " Typ:" << Pad8(ParserIdName(f.typ)) << " Len:" << Z10(f.len)
                 << " Name:" << f.name << ' ' << "}\n";
             break;
         case KoObjData::Export:
-            out << I << "EXPORT\n";
+            out << I << kind << '\n';
             break;
         case KoObjData::Text:
-            out << I << "TEXT"
-                << " RefNo:" << Z10(f.refNo) << " Id:" << Z5(f.id) << " Name:" << f.name << " {\n";
+            out << I << kind << " RefNo:" << Z10(f.refNo) << " Id:" << Z5(f.id) << " Name:" << f.name
+                << " {\n";
             out << I1 << f.text << '\n';
             out << I1 << "}\n";
             break;
         case KoObjData::Variable:
-            out << I << "VARIABLE"
-                << " RefNo:" << Z10(f.refNo) << " Name:" << f.name << " {\n";
+            out << I << kind << " RefNo:" << Z10(f.refNo) << " Name:" << f.name << " {\n";
             out << I1;
             for (unsigned char c : f.bytes)
                 out << X2(c) << ' ';
             out << '\n' << I1 << "}\n";
             break;
         case KoObjData::ExtendedTyp:
-            out << I << "EXTENDEDTYP"
-                << " {" << D(f.typ) << "}\n";
+            out << I << kind << " {" << D(f.typ) << "}\n";
             break;
         default:
             break;
@@ -338,7 +239,7 @@ void WriteEntry(std::ostream& out, const KoObjData::KoFrame& frame, int& level) 
 bool KoObjData::Interpret(const char* textPath) {
     const std::string textName = textPath ? std::string(textPath) : SetExt(path_.c_str(), ".txt");
     // A listing written over the file it lists would destroy that file.
-    if (SameFile(textName, path_)) return false;
+    if (KoSameFile(textName, path_)) return false;
     std::ofstream out(textName, std::ios::out | std::ios::trunc);
     if (!out.is_open()) return false;
 

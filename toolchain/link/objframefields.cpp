@@ -2,6 +2,59 @@
 
 #include "toolchain/link/objpayload.h"
 
+namespace {
+
+struct KoFrameKindName {
+    uint32_t type;
+    const char* name;
+};
+
+// The frame kinds of the format and their names.
+constexpr KoFrameKindName kFrameNames[] = {
+    {KoObjData::ModBegin, "MODBEGIN"},
+    {KoObjData::ProcBegin, "PROCBEGIN"},
+    {KoObjData::TaskBegin, "TASKBEGIN"},
+    {KoObjData::DataBegin, "DATABEGIN"},
+    {KoObjData::ScreenBegin, "SCREENBEGIN"},
+    {KoObjData::MessageBegin, "MESSAGEBEGIN"},
+    {KoObjData::TextBegin, "TEXTBEGIN"},
+    {KoObjData::VariableBegin, "VARIABLEBEGIN"},
+    {KoObjData::CharsetBegin, "CHARSETBEGIN"},
+    {KoObjData::CharFrameBegin, "CHARFRAMEBEGIN"},
+    {KoObjData::PaletteBegin, "PALETTEBEGIN"},
+    {KoObjData::Code, "CODE"},
+    {KoObjData::Fixup, "FIXUP"},
+    {KoObjData::Data, "DATA"},
+    {KoObjData::Import, "IMPORT"},
+    {KoObjData::Export, "EXPORT"},
+    {KoObjData::Text, "TEXT"},
+    {KoObjData::Variable, "VARIABLE"},
+    {KoObjData::ExtendedTyp, "EXTENDEDTYP"},
+    {KoObjData::ModEnd, "MODEND"},
+    {KoObjData::ProcEnd, "PROCEND"},
+    {KoObjData::TaskEnd, "TASKEND"},
+    {KoObjData::DataEnd, "DATAEND"},
+    {KoObjData::ScreenEnd, "SCREENEND"},
+    {KoObjData::MessageEnd, "MESSAGEEND"},
+    {KoObjData::TextEnd, "TEXTEND"},
+    {KoObjData::VariableEnd, "VARIABLEEND"},
+    {KoObjData::CharsetEnd, "CHARSETEND"},
+    {KoObjData::CharFrameEnd, "CHARFRAMEEND"},
+    {KoObjData::PaletteEnd, "PALETTEEND"},
+    {KoObjData::Comment, "COMMENT"},
+    {KoObjData::ToolInfo, "TOOLINFO"},
+    {KoObjData::MemInfo, "MEMINFO"},
+    {KoObjData::VersionInfo, "VERSIONINFO"},
+};
+
+}  // namespace
+
+const char* KoFrameName(uint32_t type) {
+    for (const KoFrameKindName& kind : kFrameNames)
+        if (kind.type == type) return kind.name;
+    return "";
+}
+
 KoFrameFields KoDecodeFrame(const KoObjData::KoFrame& frame) {
     KoFrameFields f;
     const unsigned char* p = frame.payload.get();

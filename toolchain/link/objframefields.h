@@ -28,5 +28,9 @@ struct KoFrameFields {
     bool complete = true;
 };
 
+// The name of a frame kind as listings show it ("MODBEGIN"); empty for a
+// kind the format does not have.
+const char* KoFrameName(uint32_t type);
+
 // Decodes `frame` by its type; kinds without fields leave everything empty.
 KoFrameFields KoDecodeFrame(const KoObjData::KoFrame& frame);

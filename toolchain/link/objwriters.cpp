@@ -3,6 +3,7 @@
 #include <string>
 
 #include "support/koerror.h"
+#include "support/messages.h"
 #include "toolchain/link/koobjdata.h"
 #include "toolchain/link/objpayload.h"
 
@@ -74,7 +75,7 @@ void KoObjData::WriteCode(const unsigned char* bytes, uint32_t count) {
     try {
         WriteFrame(Code, bytes, count);
     } catch (const KoError&) {
-        Error(8001, "WriteCode");
+        Error(kMsgObjFileAccess, "WriteCode");
     }
 }
 
@@ -96,7 +97,7 @@ void KoObjData::WriteData(const unsigned char* bytes, uint32_t count) {
     try {
         WriteFrame(Data, bytes, count);
     } catch (const KoError&) {
-        Error(8001, "WriteData");
+        Error(kMsgObjFileAccess, "WriteData");
     }
 }
 

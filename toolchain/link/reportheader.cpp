@@ -2,8 +2,8 @@
 
 #include <string>
 
+#include "support/filestatus.h"
 #include "support/koclock.h"
-#include "toolchain/link/filestatus.h"
 
 const char kKoCopyright[] = "Copyright (c) KOVRA Velmor GmbH. All rights reserved.";
 const char kKoToolVersion[] = "2.70";

@@ -9,9 +9,11 @@
 #include <string>
 
 #include "support/filenames.h"
+#include "support/messages.h"
 #include "support/textfile.h"
 #include "toolchain/make/komake.h"
 #include "toolchain/make/makecommands.h"
+#include "toolchain/make/maketools.h"
 
 namespace {
 
@@ -88,69 +90,69 @@ std::string Completed(KoMake& make, const char* name) {
     return KoResolvePath(out);
 }
 
+// The action of one $(FILE) line, its switches and names read.
+void RunFileCommand(KoMake& make, const KoMakeCommand& cmd) {
+    const char* src = cmd.Arg(0);
+    const char* dst = cmd.Arg(1);
+    char mode = cmd.Last("cdrtu");
+    if (!mode) mode = 'c';
+    switch (mode) {
+        case 'c': {
+            const char* usage = "$(FILE) /c src dst";
+            if (!src || !dst) make.Error(kMsgMakeParamCount, usage);
+            const std::string from = Completed(make, src);
+            const std::string to = Completed(make, dst);
+            make.CheckNotInput(to, from, usage);
+            const CopyResult result = CopyNew(from, to);
+            // Only a destination this copy wrote itself goes to its backup name.
+            if (result == CopyResult::kPartial) MoveFileSic(to.c_str());
+            if (result != CopyResult::kDone) make.Error(kMsgMakeWriteError, usage);
+            break;
+        }
+        case 'd': {
+            if (!src || dst) make.Error(kMsgMakeParamCount, "$(FILE) /d src");
+            const std::string path = Completed(make, src);
+            if (IsRegularFile(path)) unlink(path.c_str());
+            break;
+        }
+        case 'r': {
+            const char* usage = "$(FILE) /r src dst";
+            if (!src || !dst) make.Error(kMsgMakeParamCount, usage);
+            const std::string from = Completed(make, src);
+            const std::string to = Completed(make, dst);
+            make.CheckNotInput(to, from, usage);
+            if (!RenameNew(from, to)) make.Error(kMsgMakeWriteError, usage);
+            break;
+        }
+        case 't': {
+            if (!src || dst) make.Error(kMsgMakeParamCount, "$(FILE) /t src");
+            const std::string path = KoResolvePath(src);
+            if (!IsRegularFile(path) || !MoveFileSic(path.c_str()))
+                make.Error(kMsgMakeWriteError, "$(FILE) /t src");
+            break;
+        }
+        case 'u': {
+            if (!src) make.Error(kMsgMakeParamCount, "$(FILE) /u src");
+            const std::string path = Completed(make, src);
+            struct stat st {};
+            if (stat(path.c_str(), &st) != 0) break;
+            // Linux keeps no settable creation time; access and modification times are set.
+            if (utimensat(AT_FDCWD, path.c_str(), nullptr, 0) != 0) {
+                std::error_code ec;
+                const std::string full = std::filesystem::absolute(path, ec).string();
+                make.Error(kMsgMakeWriteError, full.c_str());
+            }
+            break;
+        }
+    }
+}
+
 }  // namespace
 
 void KoMakeFileCommand(KoMake& make, const char* text) {
     KoMakeCommand cmd;
-    try {
-        make.ReadCommand(text, "cdrtu", 2, cmd);
-        const char* src = cmd.Arg(0);
-        const char* dst = cmd.Arg(1);
-        char mode = cmd.Last("cdrtu");
-        if (!mode) mode = 'c';
-        switch (mode) {
-            case 'c': {
-                const char* usage = "$(FILE) /c src dst";
-                if (!src || !dst) make.Error(7004, usage);
-                const std::string from = Completed(make, src);
-                const std::string to = Completed(make, dst);
-                make.CheckNotInput(to, from, usage);
-                const CopyResult result = CopyNew(from, to);
-                // Only a destination this copy wrote itself goes to its backup name.
-                if (result == CopyResult::kPartial) MoveFileSic(to.c_str());
-                if (result != CopyResult::kDone) make.Error(7005, usage);
-                break;
-            }
-            case 'd': {
-                if (!src || dst) make.Error(7004, "$(FILE) /d src");
-                const std::string path = Completed(make, src);
-                if (IsRegularFile(path)) unlink(path.c_str());
-                break;
-            }
-            case 'r': {
-                const char* usage = "$(FILE) /r src dst";
-                if (!src || !dst) make.Error(7004, usage);
-                const std::string from = Completed(make, src);
-                const std::string to = Completed(make, dst);
-                make.CheckNotInput(to, from, usage);
-                if (!RenameNew(from, to)) make.Error(7005, usage);
-                break;
-            }
-            case 't': {
-                if (!src || dst) make.Error(7004, "$(FILE) /t src");
-                const std::string path = KoResolvePath(src);
-                if (!IsRegularFile(path) || !MoveFileSic(path.c_str())) make.Error(7005, "$(FILE) /t src");
-                break;
-            }
-            case 'u': {
-                if (!src) make.Error(7004, "$(FILE) /u src");
-                const std::string path = Completed(make, src);
-                struct stat st {};
-                if (stat(path.c_str(), &st) != 0) break;
-                // Linux keeps no settable creation time; access and modification times are set.
-                if (utimensat(AT_FDCWD, path.c_str(), nullptr, 0) != 0) {
-                    std::error_code ec;
-                    const std::string full = std::filesystem::absolute(path, ec).string();
-                    make.Error(7005, full.c_str());
-                }
-                break;
-            }
-        }
-        make.CmdEnd();
-    } catch (...) {
+    KoMakeRunStep(
+        make, text, "cdrtu", 2, cmd, [&] { RunFileCommand(make, cmd); },
         // The destination is recorded as failed; a user's file of that name stays where it is.
-        make.KeepErrorDst(cmd.Arg(1));
-        make.CmdEnd();
-        throw;
-    }
+        [&] { make.KeepErrorDst(cmd.Arg(1)); });
 }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "support/koexport.h"
+#include "support/koreporter.h"
 #include "support/xlog.h"
 
 // The switches and positional arguments of one command line, as written.
@@ -84,7 +85,7 @@ public:
     bool Make();
 
     // True while no target failed and no error was logged by this object.
-    bool Result() const { return failedTargets.empty() && !errorLogged; }
+    bool Result() const { return failedTargets.empty() && reporter_.Errors() == 0; }
 
     // Copies `text` (an empty line for null) into a new line buffer and starts the scan.
     void CmdStart(const char* text);
@@ -148,7 +149,6 @@ public:
     std::string pathSrc, pathHdr, pathLib, pathTmp, pathDst;  // empty or a directory ending in "/"
     std::set<KoPathItem> extensionTable;                      // extension -> path variable
     std::set<KoInvalidFile> failedTargets;
-    bool errorLogged = false;  // a line's error went to the log
 
 private:
     void SetAllPaths(const char* fileName);
@@ -156,5 +156,9 @@ private:
     void RuleLine(bool makeFile);
     void RunCommand(const char* word, const char* text);
     void Record(const char* name, bool moveFile);
+    // Logs what escapes a line or a make file under `makeFileName`; its error
+    // count fails the object's result.
+    KoMessageCounts counts_;
+    KoReporter reporter_{counts_, makeFileName};
     bool scanStarted = false;
 };

@@ -1,7 +1,11 @@
-// The build steps the make library runs itself (inside komake32 only).
+// The build steps of the make library, one per built command word, named in
+// the command table of maketools.cpp.
 #pragma once
 
 class KoMake;
+
+// "$(PRC)": runs the preprocessor on one source.
+void KoMakePreprocessorCommand(KoMake& make, const char* text);
 
 // "$(FILE)": copy, delete, rename, back up or touch files.
 void KoMakeFileCommand(KoMake& make, const char* text);

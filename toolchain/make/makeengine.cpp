@@ -10,8 +10,10 @@
 #include <new>
 
 #include "support/filenames.h"
+#include "support/filestatus.h"
 #include "support/hashvalue.h"
 #include "support/koerror.h"
+#include "support/messages.h"
 #include "support/modulepath.h"
 #include "support/textfile.h"
 #include "toolchain/make/komake.h"
@@ -19,6 +21,8 @@
 #include "toolchain/make/maketools.h"
 
 namespace {
+
+constexpr KoToolMessages kMakeMessages{kMsgMakeNoMemory, 0};
 
 std::string Lower(std::string s) {
     for (char& c : s)
@@ -146,7 +150,7 @@ void KoMake::CmdStart(const char* text) {
     if (!text) text = "";
     const size_t n = std::strlen(text);
     char* buffer = new (std::nothrow) char[n + 1];
-    if (!buffer) Error(7006, "CmdStart");
+    if (!buffer) Error(kMsgMakeNoMemory, "CmdStart");
     std::memcpy(buffer, text, n + 1);
     lineBuffer.reset(buffer);
     lineEnd = buffer + n;
@@ -300,31 +304,19 @@ void KoMake::ReadCommand(const char* text, const char* letters, size_t slots, Ko
     int kind = GetNextParam();
     while (kind == kTokenSwitch) {
         const char c = static_cast<char>(std::tolower(static_cast<unsigned char>(*tokenStart)));
-        if (c == 0 || !std::strchr(letters, c)) Error(7003, tokenStart);
+        if (c == 0 || !std::strchr(letters, c)) Error(kMsgMakeInvalidParam, tokenStart);
         cmd.switches += c;
         kind = GetNextParam();
     }
     while (kind == kTokenWord) {
-        if (cmd.args.size() >= slots) Error(7004, tokenStart);
+        if (cmd.args.size() >= slots) Error(kMsgMakeParamCount, tokenStart);
         cmd.args.emplace_back(tokenStart);
         kind = GetNextParam();
     }
 }
 
 void KoMake::CheckNotInput(const std::string& output, const std::string& input, const char* extra) {
-    const std::string out = KoResolvePath(output);
-    const std::string in = KoResolvePath(input);
-    struct stat a {
-    }, b{};
-    bool same;
-    if (stat(out.c_str(), &a) == 0 && stat(in.c_str(), &b) == 0) {
-        same = a.st_dev == b.st_dev && a.st_ino == b.st_ino;
-    } else {
-        std::error_code ec1, ec2;
-        same = std::filesystem::weakly_canonical(out, ec1) == std::filesystem::weakly_canonical(in, ec2) &&
-               !ec1 && !ec2;
-    }
-    if (same) Error(7004, extra);
+    if (KoSameFile(output, input)) Error(kMsgMakeParamCount, extra);
 }
 
 void KoMake::SetAllPaths(const char* fileName) {
@@ -333,18 +325,10 @@ void KoMake::SetAllPaths(const char* fileName) {
 }
 
 bool KoMake::Make(const char* line, const char* path, bool makeFile) {
-    try {
+    KoGuard(reporter_, kMakeMessages, [&] {
         if (path) SetAllPaths(path);
         RunLine(line, makeFile);
-    } catch (const std::exception& e) {
-        CmdEnd();
-        errorLogged = true;
-        XLog().WriteMsg(e.what());
-    } catch (...) {
-        CmdEnd();
-        errorLogged = true;
-        XLog().WriteMsg("");
-    }
+    });
     CmdEnd();
     return Result();
 }
@@ -354,9 +338,9 @@ void KoMake::RunLine(const char* line, bool makeFile) {
     const int kind = GetNextParam();
     switch (kind) {
         case kTokenSwitch:
-            Error(7001, tokenStart);
+            Error(kMsgMakeUnreadable, tokenStart);
         case kTokenSlash:
-            Error(7001, nullptr);
+            Error(kMsgMakeUnreadable, nullptr);
         case kTokenAssign: {
             const std::string name = tokenStart;
             const size_t offset = static_cast<size_t>(tokenCursor - lineBuffer.get());
@@ -373,7 +357,7 @@ void KoMake::RunLine(const char* line, bool makeFile) {
             const std::string word = tokenStart;
             const bool ended = tokenCursor >= lineEnd;
             const size_t offset = static_cast<size_t>(tokenCursor - lineBuffer.get());
-            if (KoMakeCommandIndex(word.c_str()) < 0) Error(7008, word.c_str());
+            if (KoMakeCommandIndex(word.c_str()) < 0) Error(kMsgMakeInvalidInstruction, word.c_str());
             CmdEnd();
             RunCommand(word.c_str(), ended ? nullptr : line + offset + 1);
             return;
@@ -397,7 +381,7 @@ void KoMake::RuleLine(bool) {
     if (target.empty()) {
         // A rule without a target cannot decide anything: its command is skipped.
         runFlag = false;
-        Error(7004, token.c_str());
+        Error(kMsgMakeParamCount, token.c_str());
     }
     std::string targetFile;
     AddPathToExt(targetFile, target.c_str(), target.c_str());
@@ -422,7 +406,7 @@ void KoMake::RuleLine(bool) {
                     runFlag = false;
                     return;
                 }
-                Error(7002, dep);
+                Error(kMsgMakeSourceUnreadable, dep);
             }
             if (kind == '?') continue;
             if (targetExists && Newer(depStat, targetStat)) {
@@ -438,44 +422,44 @@ void KoMake::RuleLine(bool) {
 
 void KoMake::RunCommand(const char* word, const char* text) {
     switch (KoMakeCommandIndex(word)) {
-        case 0:
+        case kCmdPrc:
             Preprocessor(text);
             break;
-        case 1:
+        case kCmdHdr:
             Header(text);
             break;
-        case 2:
+        case kCmdCmp:
             Compiler(text);
             break;
-        case 3:
+        case kCmdAsm:
             Asm(text);
             break;
-        case 4:
+        case kCmdVtc:
             Variable(text);
             break;
-        case 5:
+        case kCmdTtc:
             Text(text);
             break;
-        case 6:
+        case kCmdPtc:
             Palette(text);
             break;
-        case 7:
+        case kCmdLink:
             Link(text);
             break;
-        case 8:
+        case kCmdLib:
             Lib(text);
             break;
-        case 9:
+        case kCmdInterpret:
             Interpret(text);
             break;
-        case 10:
+        case kCmdFile:
             File(text);
             break;
-        case 11:
+        case kCmdFirmware:
             Firmware(text);
             break;
         default:
-            Error(7008, word);
+            Error(kMsgMakeInvalidInstruction, word);
     }
 }
 
@@ -532,29 +516,23 @@ void KoMake::Firmware(const char* text) {
 bool KoMake::Make(std::istream& is, const char* name) {
     SetAllPaths(name);
     makeFileName = name ? name : "";
-    try {
-        if (!is.good()) Error(7001, makeFileName.c_str());
+    KoGuard(reporter_, kMakeMessages, [&] {
+        if (!is.good()) Error(kMsgMakeUnreadable, makeFileName.c_str());
         runFlag = true;
         KoWorkingDirGuard saved;
         const KoFileNameParts parts = KoFileNameParts::Split(KoSlashes(makeFileName));
         if (!parts.dir.empty()) {
             const std::string dir = KoResolvePath(parts.dir);
-            if (!saved.ok() || chdir(dir.c_str()) != 0) Error(7001, makeFileName.c_str());
+            if (!saved.ok() || chdir(dir.c_str()) != 0) Error(kMsgMakeUnreadable, makeFileName.c_str());
         }
         std::string content;
         char chunk[4096];
         while (is.read(chunk, sizeof chunk) || is.gcount() > 0)
             content.append(chunk, static_cast<size_t>(is.gcount()));
-        if (is.bad()) Error(7001, makeFileName.c_str());
+        if (is.bad()) Error(kMsgMakeUnreadable, makeFileName.c_str());
         for (const std::string& line : KoSplitLines(content))
             Make(line.c_str(), nullptr, true);
-    } catch (const std::exception& e) {
-        errorLogged = true;
-        XLog().WriteMsg(e.what());
-    } catch (...) {
-        errorLogged = true;
-        XLog().WriteMsg("");
-    }
+    });
     CmdEnd();
     runFlag = true;
     return Result();

@@ -4,47 +4,71 @@
 
 #include <array>
 #include <string>
+#include <vector>
 
+#include "support/messages.h"
 #include "toolchain/make/komake.h"
 #include "toolchain/make/makecommands.h"
 
 namespace {
 
-constexpr std::array<const char*, 12> kCommandWords = {"$(PRC)", "$(HDR)",       "$(CMP)",  "$(ASM)",
-                                                       "$(VTC)", "$(TTC)",       "$(PTC)",  "$(LINK)",
-                                                       "$(LIB)", "$(INTERPRET)", "$(FILE)", "$(FIRMWARE)"};
+struct KoMakeCommandRow {
+    const char* word;
+    KoMakeTool step;  // null: the tool is not built yet (7008)
+};
 
-constexpr int kFileIndex = 10;
+// The twelve command words and their build steps, in the order the engine
+// compares the words. Adding a tool is one row: write its step as
+// `void KoMakeXxxCommand(KoMake& make, const char* text)` in a source file of
+// toolchain/make/ (xxxcommand.cpp, running KoMakeRunStep), declare it in
+// makecommands.h, put its name in place of the null below, link the tool's
+// library in toolchain/make/CMakeLists.txt, and add the word to the list of
+// built commands that tests/make/CMakeLists.txt checks.
+constexpr std::array<KoMakeCommandRow, kCmdCount> kCommands = {{
+    {"$(PRC)", KoMakePreprocessorCommand},
+    {"$(HDR)", nullptr},
+    {"$(CMP)", nullptr},
+    {"$(ASM)", nullptr},
+    {"$(VTC)", nullptr},
+    {"$(TTC)", nullptr},
+    {"$(PTC)", nullptr},
+    {"$(LINK)", nullptr},
+    {"$(LIB)", nullptr},
+    {"$(INTERPRET)", nullptr},
+    {"$(FILE)", KoMakeFileCommand},
+    {"$(FIRMWARE)", nullptr},
+}};
 
-// The registry; the file command is the engine's own and always present.
-std::array<KoMakeTool, 12>& Tools() {
-    static std::array<KoMakeTool, 12> tools = [] {
-        std::array<KoMakeTool, 12> t{};
-        t[kFileIndex] = KoMakeFileCommand;
-        return t;
+// The steps of this process: the table's, unless a step was put in place.
+std::array<KoMakeTool, kCmdCount>& Steps() {
+    static std::array<KoMakeTool, kCmdCount> steps = [] {
+        std::array<KoMakeTool, kCmdCount> s{};
+        for (size_t i = 0; i < kCommands.size(); ++i)
+            s[i] = kCommands[i].step;
+        return s;
     }();
-    return tools;
+    return steps;
 }
 
 }  // namespace
 
 int KoMakeCommandIndex(const char* word) {
     if (!word) return -1;
-    for (size_t i = 0; i < kCommandWords.size(); ++i)
-        if (strcasecmp(word, kCommandWords[i]) == 0) return static_cast<int>(i);
+    for (size_t i = 0; i < kCommands.size(); ++i)
+        if (strcasecmp(word, kCommands[i].word) == 0) return static_cast<int>(i);
     return -1;
 }
 
 bool KoMakeRegisterTool(const char* word, KoMakeTool tool) {
     const int index = KoMakeCommandIndex(word);
     if (index < 0) return false;
-    Tools()[index] = tool;
+    Steps()[index] = tool;
     return true;
 }
 
 KoMakeTool KoMakeFindTool(const char* word) {
     const int index = KoMakeCommandIndex(word);
-    return index < 0 ? nullptr : Tools()[index];
+    return index < 0 ? nullptr : Steps()[index];
 }
 
 void KoMakeUnbuiltTool(KoMake& make, const char* word, const char* text) {
@@ -56,7 +80,7 @@ void KoMakeUnbuiltTool(KoMake& make, const char* word, const char* text) {
     try {
         make.CmdStart(text);
         int kind = make.GetNextParam();
-        if (index != 8)
+        if (index != kCmdLib)
             while (kind == KoMake::kTokenSwitch)
                 kind = make.GetNextParam();
         while (kind == KoMake::kTokenWord) {
@@ -73,32 +97,32 @@ void KoMakeUnbuiltTool(KoMake& make, const char* word, const char* text) {
         if (!make.AddPathToExt(output, name, ext)) output.clear();
     };
     switch (index) {
-        case 0:
+        case kCmdPrc:
             completed(".tmp");
             break;
-        case 1:
+        case kCmdHdr:
             make.AddPathToExt(output, arg(1) ? arg(1) : "narv.kch", ".KCS");
             if (!output.empty()) output.back() = 'H';
             break;
-        case 2:
-        case 4:
-        case 5:
-        case 6:
+        case kCmdCmp:
+        case kCmdVtc:
+        case kCmdTtc:
+        case kCmdPtc:
             completed(".kas");
             break;
-        case 3:
+        case kCmdAsm:
             completed(".obj");
             break;
-        case 7:
+        case kCmdLink:
             record = arg(0) != nullptr;
             if (record) output = arg(0);
             break;
-        case 8:
+        case kCmdLib:
             output = arg(0) ? arg(0) : "";
             break;
-        case 9:
-        case 10:
-        case 11:
+        case kCmdInterpret:
+        case kCmdFile:
+        case kCmdFirmware:
             record = arg(1) != nullptr;
             if (record) output = arg(1);
             break;
@@ -107,10 +131,10 @@ void KoMakeUnbuiltTool(KoMake& make, const char* word, const char* text) {
             break;
     }
     if (record) {
-        if (index == kFileIndex)
+        if (index == kCmdFile)
             make.KeepErrorDst(output.c_str());
         else
             make.AddErrorDst(output.c_str());
     }
-    make.Error(7008, word);
+    make.Error(kMsgMakeInvalidInstruction, word);
 }

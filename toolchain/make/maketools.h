@@ -1,51 +1,73 @@
-// The seam between the make engine and the tools it runs: one build step per
-// command word, looked up in a registry that each tool's command fills.
+// The seam between the make engine and the tools it runs: one explicit table
+// of the twelve command words (maketools.cpp), each with the build step that
+// runs its tool, and the step protocol every step follows.
 //
-// A tool's command is a function that gets the make object and the text of
-// the line behind its command word (null when the word ended the line). It
-// reads its switches and names (KoMake::ReadCommand, KoMake::AddPathToExt),
-// creates the tool, makes its call, deletes the tool, and records its output
-// with KoMake::AddErrorDst when the call fails. It catches every exception of
-// its step, records the output as far as known, calls KoMake::CmdEnd and
-// throws the exception on; KoMake::Make logs it. Errors are thrown with
-// KoMake::Error.
+// A build step is a function that gets the make object and the text of the
+// line behind its command word (null when the word ended the line). It runs
+// inside KoMakeRunStep: reads its switches and names (KoMake::AddPathToExt
+// completes them), creates the tool, makes its call, deletes the tool, and
+// records its output with KoMake::AddErrorDst when the call fails. Errors are
+// thrown with KoMake::Error; KoMake::Make logs them.
 //
-// Registering, from a source file of komake32 that links the tool's library:
-//
-//     static void PreprocessorCommand(KoMake& make, const char* text) { ... }
-//     KO_MAKE_TOOL("$(PRC)", PreprocessorCommand);
-//
-// or by calling KoMakeRegisterTool("$(PRC)", PreprocessorCommand) before the
-// first build. The command's source lives in toolchain/make/ (komake32 links
-// the tool libraries, never the other way round), and toolchain/make's
-// CMakeLists.txt links the tool's library with ko_tool_link(komake32 ...).
-// Test programs link komake32_internal as a whole archive so that such
-// registrations are kept. A command word whose tool is not registered gives
-// message 7008 with the word and records the step's output as failed.
+// The table is plain data in the make library, so a program that links the
+// static archive finds every built step without further linker switches.
+// A word whose row holds no step gives message 7008 and records the step's
+// output as failed. How to add a row is described at the table.
 #pragma once
 
-#include "support/koexport.h"
+#include <cstddef>
 
-class KoMake;
+#include "support/koexport.h"
+#include "toolchain/make/komake.h"
 
 // A build step: `text` is the line behind the command word, or null.
 using KoMakeTool = void (*)(KoMake& make, const char* text);
 
-// Registers `tool` for one of the twelve command words ("$(PRC)", "$(HDR)",
-// "$(CMP)", "$(ASM)", "$(VTC)", "$(TTC)", "$(PTC)", "$(LINK)", "$(LIB)",
-// "$(INTERPRET)", "$(FILE)", "$(FIRMWARE)"; case ignored), replacing an earlier
-// registration. False, with nothing registered, for any other word.
-KO_EXPORT bool KoMakeRegisterTool(const char* word, KoMakeTool tool);
+// The command words in the order the engine compares them.
+enum KoMakeCommandId {
+    kCmdPrc,
+    kCmdHdr,
+    kCmdCmp,
+    kCmdAsm,
+    kCmdVtc,
+    kCmdTtc,
+    kCmdPtc,
+    kCmdLink,
+    kCmdLib,
+    kCmdInterpret,
+    kCmdFile,
+    kCmdFirmware,
+    kCmdCount
+};
 
-// The tool registered for a command word, or null.
-KO_EXPORT KoMakeTool KoMakeFindTool(const char* word);
-
-// The index (0 to 11) of a command word in the order the engine compares
-// them, or -1 when it is none of the twelve (case ignored).
+// The index (a KoMakeCommandId) of a command word, or -1 when it is none of
+// the twelve (case ignored).
 KO_EXPORT int KoMakeCommandIndex(const char* word);
 
-#define KO_MAKE_TOOL_CAT2(a, b) a##b
-#define KO_MAKE_TOOL_CAT(a, b) KO_MAKE_TOOL_CAT2(a, b)
-// Registers a tool when the library holding this line is loaded.
-#define KO_MAKE_TOOL(word, tool) \
-    static const bool KO_MAKE_TOOL_CAT(koMakeToolRegistered, __LINE__) = KoMakeRegisterTool(word, tool)
+// The build step of a command word; null when its tool is not built or the
+// word is none of the twelve.
+KO_EXPORT KoMakeTool KoMakeFindTool(const char* word);
+
+// Puts `tool` in the place of a command word's step for this process (a test
+// or a program that brings a step of its own); null takes the step out.
+// False, with nothing changed, for any other word.
+KO_EXPORT bool KoMakeRegisterTool(const char* word, KoMakeTool tool);
+
+// The step protocol: reads the switches (each first letter must be in
+// `letters`, else 7003) and at most `slots` arguments (7004) into `cmd`, runs
+// `body` and frees the line buffer. When anything throws, `recordFailure`
+// records the step's output as far as it is known, the line buffer is freed
+// and the exception goes on to KoMake::Make, which logs it.
+template <class Body, class Record>
+void KoMakeRunStep(KoMake& make, const char* text, const char* letters, size_t slots, KoMakeCommand& cmd,
+                   Body&& body, Record&& recordFailure) {
+    try {
+        make.ReadCommand(text, letters, slots, cmd);
+        body();
+        make.CmdEnd();
+    } catch (...) {
+        recordFailure();
+        make.CmdEnd();
+        throw;
+    }
+}

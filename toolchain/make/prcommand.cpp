@@ -2,6 +2,7 @@
 #include <string>
 
 #include "toolchain/make/komake.h"
+#include "toolchain/make/makecommands.h"
 #include "toolchain/make/maketools.h"
 #include "toolchain/preproc/kopreprocessor.h"
 
@@ -11,33 +12,29 @@ bool Has(const KoMakeCommand& cmd, char letter) {
     return cmd.switches.find(letter) != std::string::npos;
 }
 
-// Switches /d (read the definition file's defines), /i (listing prefixes),
-// /p (checksum list); names source, output, definition file, checksum list.
-void PreprocessorCommand(KoMake& make, const char* text) {
-    KoMakeCommand cmd;
-    std::string output;
-    try {
-        make.ReadCommand(text, "dip", 4, cmd);
-        const char* src = cmd.Arg(0);
-        std::string source, definition, checksum;
-        make.AddPathToExt(source, src, src);
-        make.AddPathToExt(output, cmd.Arg(1) ? cmd.Arg(1) : src, ".tmp");
-        if (cmd.Arg(2)) make.AddPathToExt(definition, cmd.Arg(2), ".def");
-        make.AddPathToExt(checksum, cmd.Arg(3) ? cmd.Arg(3) : output.c_str(), ".csm");
-
-        KoPreprocessor prc;
-        prc.SetPath(make.pathHdr.c_str());
-        if (!prc.Compile(source.c_str(), output.c_str(), definition.c_str(), checksum.c_str(), Has(cmd, 'i'),
-                         Has(cmd, 'd'), Has(cmd, 'p')))
-            make.AddErrorDst(output.c_str());
-        make.CmdEnd();
-    } catch (...) {
-        make.AddErrorDst(output.c_str());
-        make.CmdEnd();
-        throw;
-    }
-}
-
 }  // namespace
 
-KO_MAKE_TOOL("$(PRC)", PreprocessorCommand);
+// Switches /d (read the definition file's defines), /i (listing prefixes),
+// /p (checksum list); names source, output, definition file, checksum list.
+// A failed step records the completed output, as far as it is formed.
+void KoMakePreprocessorCommand(KoMake& make, const char* text) {
+    KoMakeCommand cmd;
+    std::string output;
+    KoMakeRunStep(
+        make, text, "dip", 4, cmd,
+        [&] {
+            const char* src = cmd.Arg(0);
+            std::string source, definition, checksum;
+            make.AddPathToExt(source, src, src);
+            make.AddPathToExt(output, cmd.Arg(1) ? cmd.Arg(1) : src, ".tmp");
+            if (cmd.Arg(2)) make.AddPathToExt(definition, cmd.Arg(2), ".def");
+            make.AddPathToExt(checksum, cmd.Arg(3) ? cmd.Arg(3) : output.c_str(), ".csm");
+
+            KoPreprocessor prc;
+            prc.SetPath(make.pathHdr.c_str());
+            if (!prc.Compile(source.c_str(), output.c_str(), definition.c_str(), checksum.c_str(),
+                             Has(cmd, 'i'), Has(cmd, 'd'), Has(cmd, 'p')))
+                make.AddErrorDst(output.c_str());
+        },
+        [&] { make.AddErrorDst(output.c_str()); });
+}

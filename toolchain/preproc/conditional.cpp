@@ -1,6 +1,7 @@
 // Conditional compilation: the block state machine and the values of names.
 #include <cctype>
 
+#include "support/messages.h"
 #include "toolchain/preproc/kopreprocessor.h"
 
 void KoPreprocessor::BeginCondition(CMD cmd) {
@@ -34,7 +35,7 @@ void KoPreprocessor::Check(CMD cmd, int32_t value) {
             case cElse:
             case cElif:
             case cEndif:
-                ErrorOut(4006, GetLine(), "CheckConst");
+                ErrorOut(kMsgPrcInternal, GetLine(), "CheckConst");
                 break;
             default:
                 break;
@@ -64,7 +65,7 @@ void KoPreprocessor::Check(CMD cmd, int32_t value) {
             Pop();
             break;
         default:
-            ErrorOut(4006, GetLine(), "CheckConst");
+            ErrorOut(kMsgPrcInternal, GetLine(), "CheckConst");
             break;
     }
 }
@@ -83,14 +84,14 @@ void KoPreprocessor::Check(CMD cmd, std::unique_ptr<std::string> name) {
         case cEndif:
             break;
         default:
-            ErrorOut(4006, GetLine(), "CheckString");
+            ErrorOut(kMsgPrcInternal, GetLine(), "CheckString");
             break;
     }
 }
 
 void KoPreprocessor::Push(CMD cmd, STATE state) {
     if (state < sFalse || state > sIgnore) {
-        ErrorOut(4006, GetLine(), "Push");
+        ErrorOut(kMsgPrcInternal, GetLine(), "Push");
         return;
     }
     conditional.push_back(KoConditional{cmd, state});
@@ -115,7 +116,7 @@ void KoPreprocessor::Pop() {
             write = false;
             break;
         default:
-            ErrorOut(4006, GetLine(), "Pop");
+            ErrorOut(kMsgPrcInternal, GetLine(), "Pop");
             break;
     }
 }
@@ -135,7 +136,7 @@ void KoPreprocessor::Toggle(STATE state) {
             } else if (top == sIgnore) {
                 write = false;
             } else {
-                ErrorOut(4006, GetLine(), "Toggle");
+                ErrorOut(kMsgPrcInternal, GetLine(), "Toggle");
             }
             break;
         case sTrue:
@@ -149,7 +150,7 @@ void KoPreprocessor::Toggle(STATE state) {
             write = false;
             break;
         default:
-            ErrorOut(4006, GetLine(), "Toggle");
+            ErrorOut(kMsgPrcInternal, GetLine(), "Toggle");
             break;
     }
 }
@@ -159,17 +160,17 @@ int32_t KoPreprocessor::IdToConst(const std::string& name) {
     if (IsDefined(name, &text) == dDefined && !text.empty()) {
         uint32_t value = 0;
         if (StrToInt(text, value)) return static_cast<int32_t>(value);
-        ConditionError(4007, GetLine(), text.c_str());
+        ConditionError(kMsgPrcInvalidNumber, GetLine(), text.c_str());
         return 0;
     }
-    ConditionError(4008, GetLine(), name.c_str());
+    ConditionError(kMsgPrcUndefined, GetLine(), name.c_str());
     return 0;
 }
 
 std::string KoPreprocessor::IdToString(const std::string& name) {
     std::string text;
     if (IsDefined(name, &text) != dDefined || text.empty()) {
-        ErrorOut(4008, GetLine(), name.c_str());
+        ErrorOut(kMsgPrcUndefined, GetLine(), name.c_str());
         return std::string();
     }
     return text;

@@ -1,6 +1,7 @@
 // Definitions, macros, name lookup and "#pragma" messages.
 #include <algorithm>
 
+#include "support/messages.h"
 #include "toolchain/preproc/kopreprocessor.h"
 #include "toolchain/preproc/koreplace.h"
 #include "toolchain/preproc/prclexer.h"
@@ -11,11 +12,11 @@ void KoPreprocessor::Define(std::unique_ptr<std::string> name, std::unique_ptr<s
     if (KoReplace* old = replace->Find(*name)) {
         const bool differs =
             entry->tlPtr ? entry->GetReplace() != old->GetReplace() : !old->GetReplace().empty();
-        if (differs) ErrorOut(4003, GetLine(), name->c_str());
+        if (differs) ErrorOut(kMsgPrcDuplicateName, GetLine(), name->c_str());
         // An identical definition is not entered a second time.
         return;
     }
-    if (!replace->Insert(std::move(entry))) ErrorOut(4000, GetLine(), name->c_str());
+    if (!replace->Insert(std::move(entry))) ErrorOut(kMsgPrcNoMemory, GetLine(), name->c_str());
 }
 
 void KoPreprocessor::Undefine(std::unique_ptr<std::string> name) {
@@ -69,7 +70,7 @@ void KoPreprocessor::Macro(std::unique_ptr<std::string> name, std::unique_ptr<st
         for (size_t i = 1; i < p.size(); ++i) {
             for (size_t j = 0; j < i; ++j) {
                 if (p[i] == p[j]) {
-                    ErrorOut(4004, GetLine(), p[i].c_str());
+                    ErrorOut(kMsgPrcDuplicateParam, GetLine(), p[i].c_str());
                     return;
                 }
             }
@@ -78,16 +79,16 @@ void KoPreprocessor::Macro(std::unique_ptr<std::string> name, std::unique_ptr<st
     auto entry = std::make_unique<KoMacro>(*name, std::move(params), std::move(body));
     KoReplace* old = replace->Find(*name);
     if (!old || !old->isMacro) {
-        if (!replace->Insert(std::move(entry))) ErrorOut(4000, GetLine(), name->c_str());
+        if (!replace->Insert(std::move(entry))) ErrorOut(kMsgPrcNoMemory, GetLine(), name->c_str());
     } else if (!static_cast<KoMacro*>(old)->Compare(*entry)) {
-        ErrorOut(4003, GetLine(), name->c_str());
+        ErrorOut(kMsgPrcDuplicateName, GetLine(), name->c_str());
     }
 }
 
 void KoPreprocessor::UseMacro(std::unique_ptr<string_list> args) {
     if (!macro) return;
     if (!macro->SetParams(std::move(args))) {
-        ErrorOut(4005, GetLine(), macro->identifier.c_str());
+        ErrorOut(kMsgPrcParamCount, GetLine(), macro->identifier.c_str());
         return;
     }
     const std::string text = macro->GetReplace();
@@ -95,7 +96,7 @@ void KoPreprocessor::UseMacro(std::unique_ptr<string_list> args) {
     // A macro that expands itself would never end: the expansions of one
     // line are bounded, and the call that reaches the bound writes nothing.
     const int count = lexer->CountExpansion(text.size());
-    if (count == 1) ErrorOut(4000, GetLine(), ("Macro: " + macro->identifier).c_str());
+    if (count == 1) ErrorOut(kMsgPrcNoMemory, GetLine(), ("Macro: " + macro->identifier).c_str());
     if (count != 0) return;
     lexer->PushText(text);
 }
@@ -127,12 +128,12 @@ void KoPreprocessor::Pragma(std::unique_ptr<string_list> list, int32_t /*line*/)
     for (size_t i = 2; i < items.size(); ++i) {
         if ((i - 2) % 2 == 0) {
             if (items[i] != " ") {
-                ErrorOut(4021, GetLine(), items[i].c_str());
+                ErrorOut(kMsgPrcParamList, GetLine(), items[i].c_str());
                 return;
             }
         } else {
             if (params.size() == 5) {
-                ErrorOut(4021, GetLine(), items[i].c_str());
+                ErrorOut(kMsgPrcParamList, GetLine(), items[i].c_str());
                 return;
             }
             params.push_back(items[i]);
@@ -145,7 +146,7 @@ void KoPreprocessor::Pragma(std::unique_ptr<string_list> list, int32_t /*line*/)
     } else if (kind == "warn") {
         typ = KoMessage::tWarn;
     } else {
-        ErrorOut(4021, GetLine(), kind.c_str());
+        ErrorOut(kMsgPrcParamList, GetLine(), kind.c_str());
         return;
     }
     std::string text = params.size() >= 3 ? params[2] : std::string();
@@ -156,5 +157,5 @@ void KoPreprocessor::Pragma(std::unique_ptr<string_list> list, int32_t /*line*/)
         --e;
     const std::string name = params.empty() ? std::string() : params[0];
     if (!message->Insert(std::make_unique<KoMessage>(name, typ, text.substr(b, e - b))))
-        ErrorOut(4000, GetLine(), "Pragma");
+        ErrorOut(kMsgPrcNoMemory, GetLine(), "Pragma");
 }

@@ -1,23 +1,21 @@
 #include "toolchain/preproc/kofileinfo.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
+#include <cstdint>
 
-#include <cinttypes>
-#include <cstdio>
-
+#include "support/filestatus.h"
 #include "support/koclock.h"
+#include "support/koformat.h"
 
 std::unique_ptr<KoFileInfo> KoFileInfo::FromFile(const std::string& name) {
-    struct statx sx {};
-    if (statx(AT_FDCWD, name.c_str(), 0, STATX_BASIC_STATS | STATX_BTIME, &sx) != 0) return nullptr;
+    const KoFileStatus st = KoFileStatus::Query(name.c_str());
+    if (!st.valid) return nullptr;
     auto info = std::make_unique<KoFileInfo>();
-    info->modifyTime = sx.stx_mtime.tv_sec;
-    info->accessTime = sx.stx_atime.tv_sec;
-    info->createTime = (sx.stx_mask & STATX_BTIME) ? sx.stx_btime.tv_sec : info->modifyTime;
-    info->size = sx.stx_size > INT32_MAX ? INT32_MAX : static_cast<int32_t>(sx.stx_size);
+    info->modifyTime = st.modifyTime;
+    info->accessTime = st.accessTime;
+    info->createTime = st.createTime;
+    info->size = st.size > INT32_MAX ? INT32_MAX : static_cast<int32_t>(st.size);
     info->attribute = kArchive;
-    if (!(sx.stx_mode & S_IWUSR)) info->attribute |= kReadOnly;
+    if (st.readOnly) info->attribute |= kReadOnly;
     // The full name is kept to the 259 characters of the record's field.
     info->fullName = name.substr(0, 259);
     return info;
@@ -30,17 +28,17 @@ std::string KoFileInfo::CsmLine() const {
         out += KoFormatDateTime(t);
         out += "\",";
     }
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%" PRId32 ",%" PRIu32, size, attribute);
-    out += buf;
+    out += KoDec(size);
+    out += ',';
+    out += KoDec(attribute);
     return out;
 }
 
 std::string KoFileInfo::Key() const {
-    char buf[48];
-    std::snprintf(buf, sizeof buf, "%020lld %011" PRId32, static_cast<long long>(modifyTime), size);
     std::string key = fullName;
     key += '\0';
-    key += buf;
+    key += KoDec(modifyTime, 20, '0');
+    key += ' ';
+    key += KoDec(size, 11, '0');
     return key;
 }

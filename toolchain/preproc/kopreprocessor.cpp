@@ -10,12 +10,19 @@
 #include "support/hashvalue.h"
 #include "support/koerror.h"
 #include "support/koprofile.h"
+#include "support/messages.h"
 #include "support/textfile.h"
 #include "support/xlog.h"
 #include "toolchain/preproc/kofileinfo.h"
 #include "toolchain/preproc/koreplace.h"
 #include "toolchain/preproc/prclexer.h"
 #include "toolchain/preproc/prcparser.h"
+
+namespace {
+
+constexpr KoToolMessages kPrcMessages{kMsgPrcNoMemory, kMsgPrcInternal};
+
+}  // namespace
 
 KoPreprocessor::KoPreprocessor()
     : replace(std::make_unique<KoReplaceTable>()), message(std::make_unique<KoReplaceTable>()) {
@@ -30,7 +37,8 @@ KoPreprocessor::KoPreprocessor()
         {"__VERSION__", KoSysReplace::tVersion}, {"__TIMESTAMP__", KoSysReplace::tTimeStamp},
     };
     for (const auto& s : kSystem) {
-        if (!replace->Insert(std::make_unique<KoSysReplace>(s.name, s.typ, this))) ErrorOut(4000, -1, s.name);
+        if (!replace->Insert(std::make_unique<KoSysReplace>(s.name, s.typ, this)))
+            ErrorOut(kMsgPrcNoMemory, -1, s.name);
     }
 }
 
@@ -42,8 +50,7 @@ void KoPreprocessor::SetPath(const char* dir) {
 
 bool KoPreprocessor::Compile(const char* src, const char* dst, const char* def, const char* csm, bool info_,
                              bool readDefines, bool buildCsm_) {
-    event.error = 0;
-    event.warn = 0;
+    reporter.Reset();
     info = info_;
     buildCsm = buildCsm_;
     nameSrc = src ? src : "";
@@ -53,48 +60,37 @@ bool KoPreprocessor::Compile(const char* src, const char* dst, const char* def, 
     conditionQuiet = false;
     bool ok = false;
 
+    // Whatever escapes the run is logged by the guard under the current file.
     std::unique_ptr<KoPrcParser> newParser;
     std::unique_ptr<KoPrcLexer> newLexer;
-    try {
+    const bool ran = KoGuard(reporter, kPrcMessages, [&] {
         newParser = std::make_unique<KoPrcParser>();
         newLexer = std::make_unique<KoPrcLexer>();
-    } catch (...) {
-    }
-    parser = newParser.get();
-    lexer = newLexer.get();
-
-    try {
-        if (parser && lexer && parser->create(lexer, this)) {
-            std::string content;
-            if (!lexer->OpenOutput(nameDst)) {
-                ErrorOut(4001, -1, nameDst.c_str());
-            } else if (!FileOpen(nameSrc, content)) {
-                lexer->CloseOutput();
-                ErrorOut(4001, -1, nameSrc.c_str());
-            } else {
-                lexer->PushFile(content);
-                content = std::string();
-                AddInfo(true, false);
-                if (readDefines) ReadDefines(def);
-                // A parse that gave up is never a success, even when its
-                // syntax error fell in an inactive region.
-                if (parser->parse() != 0 && event.error == 0) ErrorOut(0, GetLine(), "Syntax-Fehler!");
-                ok = event.error == 0;
-            }
+        parser = newParser.get();
+        lexer = newLexer.get();
+        if (!parser->create(lexer, this)) throw std::bad_alloc();
+        std::string content;
+        if (!lexer->OpenOutput(nameDst)) {
+            ErrorOut(kMsgPrcCannotOpen, -1, nameDst.c_str());
+        } else if (!FileOpen(nameSrc, content)) {
+            lexer->CloseOutput();
+            ErrorOut(kMsgPrcCannotOpen, -1, nameSrc.c_str());
+        } else {
+            lexer->PushFile(content);
+            content = std::string();
+            AddInfo(true, false);
+            if (readDefines) ReadDefines(def);
+            // A parse that gave up is never a success, even when its
+            // syntax error fell in an inactive region.
+            if (parser->parse() != 0 && event.error == 0) ErrorOut(0, GetLine(), "Syntax-Fehler!");
+            ok = event.error == 0;
         }
-    } catch (const std::bad_alloc&) {
-        ErrorOut(4000, -1, nullptr);
-        ok = false;
-    } catch (const std::exception& e) {
-        ErrorOut(0, -1, e.what());
-        ok = false;
-    } catch (...) {
-        ok = false;
-    }
+    });
+    if (!ran) ok = false;
 
-    try {
+    const bool closed = KoGuard(reporter, kPrcMessages, [&] {
         if (lexer && lexer->HasOutput() && !lexer->CloseOutput()) {
-            ErrorOut(4002, -1, nullptr);
+            ErrorOut(kMsgPrcFileAccess, -1, nullptr);
             ok = false;
         }
         if (!ok) {
@@ -102,9 +98,8 @@ bool KoPreprocessor::Compile(const char* src, const char* dst, const char* def, 
         } else if (buildCsm) {
             CsmWriteFile(nameCsm.c_str());
         }
-    } catch (...) {
-        ok = false;
-    }
+    });
+    if (!closed) ok = false;
 
     parser = nullptr;
     lexer = nullptr;
@@ -166,7 +161,7 @@ bool KoPreprocessor::FileOpen(const std::string& name, std::string& content) {
     struct stat st {};
     std::string raw;
     if (name.empty() || stat(file.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || !KoReadWholeFile(file, raw)) {
-        ErrorOut(4001, 0, name.c_str());
+        ErrorOut(kMsgPrcCannotOpen, 0, name.c_str());
         return false;
     }
     // Every line end becomes one newline and the last line gets one too.
@@ -191,7 +186,7 @@ void KoPreprocessor::ReadDefines(const char* file) {
     // Without a name there is no definition file: the system profile is
     // never read in its place.
     if (!file || !*file) {
-        ErrorOut(4002, -1, nullptr);
+        ErrorOut(kMsgPrcFileAccess, -1, nullptr);
         return;
     }
     // A bare name means the file in the working directory, as any other file
@@ -203,7 +198,7 @@ void KoPreprocessor::ReadDefines(const char* file) {
         KoProfile profile("Define", name.c_str());
         struct stat st {};
         if (!profile.Good() || stat(profile.Path().c_str(), &st) != 0) {
-            ErrorOut(4002, -1, file);
+            ErrorOut(kMsgPrcFileAccess, -1, file);
             return;
         }
         std::vector<char> keys(16384);
@@ -220,7 +215,7 @@ void KoPreprocessor::ReadDefines(const char* file) {
     } catch (const std::bad_alloc&) {
         throw;
     } catch (...) {
-        ErrorOut(4002, -1, file);
+        ErrorOut(kMsgPrcFileAccess, -1, file);
     }
 }
 
@@ -246,7 +241,7 @@ void KoPreprocessor::Include(std::unique_ptr<std::string> text) {
         name = AddPath(t.substr(b, e - b), nameSrc);
     }
     if (include.size() >= kMaxIncludeDepth) {
-        ErrorOut(4000, GetLine(), ("Include: " + nameSrc).c_str());
+        ErrorOut(kMsgPrcNoMemory, GetLine(), ("Include: " + nameSrc).c_str());
         Abort();
         return;
     }
@@ -281,17 +276,11 @@ bool KoPreprocessor::EndInclude() {
 }
 
 void KoPreprocessor::ErrorOut(uint16_t code, int32_t line, const char* item) {
-    if (aborted) return;
-    XLog log;
-    log.WriteMsg(XLog::BuildError(nameSrc.c_str(), line, -1, code, item));
-    ++event.error;
+    if (!aborted) reporter.Error(line, -1, code, item);
 }
 
 void KoPreprocessor::WarningOut(uint16_t code, int32_t line, const char* item) {
-    if (aborted) return;
-    XLog log;
-    log.WriteMsg(XLog::BuildWarning(nameSrc.c_str(), line, -1, code, item));
-    ++event.warn;
+    if (!aborted) reporter.Warning(line, -1, code, item);
 }
 
 void KoPreprocessor::Error(std::unique_ptr<string_list> text, int32_t line) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "support/koexport.h"
+#include "support/koreporter.h"
 #include "toolchain/preproc/stringlist.h"
 
 class KoPrcParser;
@@ -40,10 +41,8 @@ public:
         CMD cmd = cNone;
         STATE write = sNone;
     };
-    struct EVENTS {
-        int error = -1;
-        int warn = -1;
-    };
+    // Message counters: the counts of the run's reporter.
+    using EVENTS = KoMessageCounts;
     // Scanner states to resume after a macro call.
     struct PARAM {
         bool valid = false;
@@ -146,13 +145,16 @@ public:
     std::vector<KoConditional> conditional;
     bool write = true;
     std::map<std::string, std::unique_ptr<KoFileInfo>> csmFiles;
-    EVENTS event;
+    EVENTS event{-1, -1};
     PARAM param;
 
     // Set while the condition being read cannot change the output.
     bool conditionQuiet = false;
     // Set when the run was ended early; further messages are dropped.
     bool aborted = false;
+    // Writes the messages under the name of the file being read (`nameSrc`)
+    // and counts them in `event`.
+    KoReporter reporter{event, nameSrc};
 
     // Include files open at once at most; deeper nesting ends the run.
     static constexpr size_t kMaxIncludeDepth = 200;

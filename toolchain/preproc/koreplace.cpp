@@ -1,12 +1,10 @@
 #include "toolchain/preproc/koreplace.h"
 
-#include <sys/stat.h>
-
 #include <cstdio>
 
+#include "support/filestatus.h"
 #include "support/hashvalue.h"
 #include "support/koclock.h"
-#include "support/textfile.h"
 #include "toolchain/preproc/kopreprocessor.h"
 
 KoReplace::KoReplace(std::string name, std::unique_ptr<string_list> list)
@@ -66,9 +64,9 @@ std::string KoSysReplace::GetReplace() {
         case tVersion:
             return Quoted("2.70");
         case tTimeStamp: {
-            struct stat st {};
-            if (stat(KoResolvePath(prz->nameSrc).c_str(), &st) != 0) return std::string();
-            const std::tm tm = KoLocalTime(st.st_mtime);
+            const KoFileStatus st = KoFileStatus::Query(prz->nameSrc.c_str());
+            if (!st.valid) return std::string();
+            const std::tm tm = KoLocalTime(st.modifyTime);
             return Quoted(DateText(tm) + " " + TimeText(tm));
         }
         case tNone:

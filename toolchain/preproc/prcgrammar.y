@@ -17,6 +17,7 @@ class KoPrcParser;
 }
 
 %code {
+#include "support/messages.h"
 #include "toolchain/preproc/kopreprocessor.h"
 #include "toolchain/preproc/prclexer.h"
 #include "toolchain/preproc/prcparser.h"
@@ -102,7 +103,7 @@ line_item
 include_line
     : INCLUDE PATH EOL              { ctx->prc->Include(StrPtr($2)); }
     | INCLUDE STRING EOL            { ctx->prc->Include(StrPtr($2)); }
-    | INCLUDE error EOL             { Msg(ctx, 4022, "#include"); }
+    | INCLUDE error EOL             { Msg(ctx, kMsgPrcPathExpected, "#include"); }
     ;
 
 define_line
@@ -113,17 +114,19 @@ define_line
     | DEFINE MACRO_NAME '(' parameters ')' EOL  { ctx->prc->Macro(StrPtr($2), ListPtr($4), nullptr); }
     | DEFINE MACRO_NAME '(' parameters ')' token_list EOL  {
                                       ctx->prc->Macro(StrPtr($2), ListPtr($4), ListPtr($6)); }
-    | DEFINE error                  { Msg(ctx, 4015, "#define"); }
-    | DEFINE name error             { Msg(ctx, 4024, "#define"); delete $2; }
-    | DEFINE MACRO_NAME error       { Msg(ctx, 4010, "#define"); delete $2; }
-    | DEFINE MACRO_NAME '(' error   { Msg(ctx, 4020, "#define"); delete $2; }
-    | DEFINE MACRO_NAME '(' parameters error      { Msg(ctx, 4011, "#define"); delete $2; delete $4; }
-    | DEFINE MACRO_NAME '(' parameters ')' error  { Msg(ctx, 4013, "#define"); delete $2; delete $4; }
+    | DEFINE error                  { Msg(ctx, kMsgPrcIdentifierExpected, "#define"); }
+    | DEFINE name error             { Msg(ctx, kMsgPrcTokenList, "#define"); delete $2; }
+    | DEFINE MACRO_NAME error       { Msg(ctx, kMsgPrcOpenParen, "#define"); delete $2; }
+    | DEFINE MACRO_NAME '(' error   { Msg(ctx, kMsgPrcParamExpected, "#define"); delete $2; }
+    | DEFINE MACRO_NAME '(' parameters error
+                                    { Msg(ctx, kMsgPrcCloseParen, "#define"); delete $2; delete $4; }
+    | DEFINE MACRO_NAME '(' parameters ')' error
+                                    { Msg(ctx, kMsgPrcStatementExpected, "#define"); delete $2; delete $4; }
     ;
 
 undef_line
     : UNDEF name EOL                { ctx->prc->Undefine(StrPtr($2)); }
-    | UNDEF error                   { Msg(ctx, 4015, "#undef"); }
+    | UNDEF error                   { Msg(ctx, kMsgPrcIdentifierExpected, "#undef"); }
     ;
 
 line_line
@@ -135,24 +138,24 @@ line_line
     | LINE name PATH EOL            { ctx->prc->Line(StrPtr($2)); ctx->prc->File(StrPtr($3), false); }
     | LINE name STRING EOL          { ctx->prc->Line(StrPtr($2)); ctx->prc->File(StrPtr($3), false); }
     | LINE name name EOL            { ctx->prc->Line(StrPtr($2)); ctx->prc->File(StrPtr($3), true); }
-    | LINE error                    { Msg(ctx, 4018, "#line"); }
-    | LINE NUMBER error             { Msg(ctx, 4016, "#line"); }
-    | LINE name error               { Msg(ctx, 4016, "#line"); delete $2; }
+    | LINE error                    { Msg(ctx, kMsgPrcConstantOrId, "#line"); }
+    | LINE NUMBER error             { Msg(ctx, kMsgPrcFileExpected, "#line"); }
+    | LINE name error               { Msg(ctx, kMsgPrcFileExpected, "#line"); delete $2; }
     ;
 
 pragma_line
     : PRAGMA token_list EOL         { ctx->prc->Pragma(ListPtr($2), ctx->prc->GetLine()); }
-    | PRAGMA error                  { Msg(ctx, 4024, "#pragma"); }
+    | PRAGMA error                  { Msg(ctx, kMsgPrcTokenList, "#pragma"); }
     ;
 
 warn_line
     : WARN token_list EOL           { ctx->prc->Warning(ListPtr($2), ctx->prc->GetLine()); }
-    | WARN error                    { Msg(ctx, 4024, "#warn"); }
+    | WARN error                    { Msg(ctx, kMsgPrcTokenList, "#warn"); }
     ;
 
 error_line
     : ERROR token_list EOL          { ctx->prc->Error(ListPtr($2), ctx->prc->GetLine()); }
-    | ERROR error                   { Msg(ctx, 4024, "#error"); }
+    | ERROR error                   { Msg(ctx, kMsgPrcTokenList, "#error"); }
     ;
 
 name
@@ -182,9 +185,10 @@ token_list
 macro_call
     : MACRO_CALL '(' ')'            { ctx->prc->UseMacro(nullptr); ctx->prc->EndParam(); }
     | MACRO_CALL '(' arguments ')'  { ctx->prc->UseMacro(ListPtr($3)); ctx->prc->EndParam(); }
-    | MACRO_CALL error              { Msg(ctx, 4010, "macro"); }
-    | MACRO_CALL '(' error          { ctx->prc->EndParam(); Msg(ctx, 4021, "macro"); }
-    | MACRO_CALL '(' arguments error  { Msg(ctx, 4011, "macro"); ctx->prc->EndParam(); delete $3; }
+    | MACRO_CALL error              { Msg(ctx, kMsgPrcOpenParen, "macro"); }
+    | MACRO_CALL '(' error          { ctx->prc->EndParam(); Msg(ctx, kMsgPrcParamList, "macro"); }
+    | MACRO_CALL '(' arguments error
+                                    { Msg(ctx, kMsgPrcCloseParen, "macro"); ctx->prc->EndParam(); delete $3; }
     ;
 
 arg_token
@@ -208,20 +212,20 @@ cond_block
     | if_head lines else_line lines endif_line
     | if_head lines elif_parts endif_line
     | if_head lines elif_parts else_line lines endif_line
-    | if_head error                                       { Msg(ctx, 4009, nullptr); }
-    | if_head lines error                                 { Msg(ctx, 4009, nullptr); }
-    | if_head lines else_line error                       { Msg(ctx, 4009, nullptr); }
-    | if_head lines else_line lines error                 { Msg(ctx, 4009, nullptr); }
-    | if_head lines elif_parts error                      { Msg(ctx, 4009, nullptr); }
-    | if_head lines elif_parts else_line error            { Msg(ctx, 4009, nullptr); }
-    | if_head lines elif_parts else_line lines error      { Msg(ctx, 4009, nullptr); }
+    | if_head error                                       { Msg(ctx, kMsgPrcEndifExpected, nullptr); }
+    | if_head lines error                                 { Msg(ctx, kMsgPrcEndifExpected, nullptr); }
+    | if_head lines else_line error                       { Msg(ctx, kMsgPrcEndifExpected, nullptr); }
+    | if_head lines else_line lines error                 { Msg(ctx, kMsgPrcEndifExpected, nullptr); }
+    | if_head lines elif_parts error                      { Msg(ctx, kMsgPrcEndifExpected, nullptr); }
+    | if_head lines elif_parts else_line error            { Msg(ctx, kMsgPrcEndifExpected, nullptr); }
+    | if_head lines elif_parts else_line lines error      { Msg(ctx, kMsgPrcEndifExpected, nullptr); }
     ;
 
 elif_parts
     : elif_line lines
     | elif_parts elif_line lines
-    | elif_line error               { Msg(ctx, 4013, "#elif"); }
-    | elif_parts elif_line error    { Msg(ctx, 4013, "#elif"); }
+    | elif_line error               { Msg(ctx, kMsgPrcStatementExpected, "#elif"); }
+    | elif_parts elif_line error    { Msg(ctx, kMsgPrcStatementExpected, "#elif"); }
     ;
 
 if_head
@@ -233,17 +237,20 @@ if_head
 if_line
     : IF expression EOL             { ctx->prc->Check(P::cIf, $2); }
     | IF name EOL                   { ctx->prc->Check(P::cIf, StrPtr($2)); }
-    | IF error                      { ctx->prc->Check(P::cIf, 0); CondMsg(ctx, 4017, "#if"); }
+    | IF error                      { ctx->prc->Check(P::cIf, 0);
+                                      CondMsg(ctx, kMsgPrcConstantOrIdExpression, "#if"); }
     ;
 
 ifdef_line
     : IFDEF name EOL                { ctx->prc->Check(P::cIfdef, StrPtr($2)); }
-    | IFDEF error                   { ctx->prc->Check(P::cIfdef, 0); CondMsg(ctx, 4014, "#ifdef"); }
+    | IFDEF error                   { ctx->prc->Check(P::cIfdef, 0);
+                                      CondMsg(ctx, kMsgPrcIdentifierExpression, "#ifdef"); }
     ;
 
 ifndef_line
     : IFNDEF name EOL               { ctx->prc->Check(P::cIfndef, StrPtr($2)); }
-    | IFNDEF error                  { ctx->prc->Check(P::cIfndef, 0); CondMsg(ctx, 4014, "#ifndef"); }
+    | IFNDEF error                  { ctx->prc->Check(P::cIfndef, 0);
+                                      CondMsg(ctx, kMsgPrcIdentifierExpression, "#ifndef"); }
     ;
 
 else_line
@@ -253,7 +260,8 @@ else_line
 elif_line
     : ELIF expression EOL           { ctx->prc->Check(P::cElif, $2); }
     | ELIF name EOL                 { ctx->prc->Check(P::cElif, StrPtr($2)); }
-    | ELIF error                    { ctx->prc->Check(P::cElif, 0); CondMsg(ctx, 4017, "#elif"); }
+    | ELIF error                    { ctx->prc->Check(P::cElif, 0);
+                                      CondMsg(ctx, kMsgPrcConstantOrIdExpression, "#elif"); }
     ;
 
 endif_line
@@ -267,14 +275,14 @@ expression
 disjunction
     : conjunction                   { $$ = $1; }
     | disjunction OR conjunction    { $$ = Truth($1 != 0 || $3 != 0); }
-    | disjunction OR error          { $$ = $1; CondMsg(ctx, 4019, "OR"); }
+    | disjunction OR error          { $$ = $1; CondMsg(ctx, kMsgPrcConstantExpression, "OR"); }
     ;
 
 conjunction
     : equality                      { $$ = $1; }
     | conjunction AND unary         { $$ = Truth($1 != 0 && $3 != 0); }
-    | conjunction AND error         { $$ = $1; CondMsg(ctx, 4019, "AND"); }
-    | conjunction AND unary comparison error  { $$ = $1; CondMsg(ctx, 4019, "AND"); }
+    | conjunction AND error         { $$ = $1; CondMsg(ctx, kMsgPrcConstantExpression, "AND"); }
+    | conjunction AND unary comparison error  { $$ = $1; CondMsg(ctx, kMsgPrcConstantExpression, "AND"); }
     ;
 
 /* A comparison right of "&&" without parentheses. */
@@ -290,10 +298,10 @@ equality
     | equality NE relational        { $$ = Truth($1 != $3); }
     | name_value NE relational      { $$ = Truth($1 != $3); }
     | name_value NE name_value      { $$ = Truth($1 != $3); }
-    | equality EQ error             { $$ = $1; CondMsg(ctx, 4019, "=="); }
-    | name_value EQ error           { $$ = $1; CondMsg(ctx, 4019, "=="); }
-    | equality NE error             { $$ = $1; CondMsg(ctx, 4019, "!="); }
-    | name_value NE error           { $$ = $1; CondMsg(ctx, 4019, "!="); }
+    | equality EQ error             { $$ = $1; CondMsg(ctx, kMsgPrcConstantExpression, "=="); }
+    | name_value EQ error           { $$ = $1; CondMsg(ctx, kMsgPrcConstantExpression, "=="); }
+    | equality NE error             { $$ = $1; CondMsg(ctx, kMsgPrcConstantExpression, "!="); }
+    | name_value NE error           { $$ = $1; CondMsg(ctx, kMsgPrcConstantExpression, "!="); }
     ;
 
 relational
@@ -310,36 +318,36 @@ relational
     | relational GE unary           { $$ = Truth($1 >= $3); }
     | name_value GE unary           { $$ = Truth($1 >= $3); }
     | name_value GE name_value      { $$ = Truth($1 >= $3); }
-    | relational '<' error          { $$ = $1; CondMsg(ctx, 4019, "<"); }
-    | name_value '<' error          { $$ = $1; CondMsg(ctx, 4019, "<"); }
-    | relational '>' error          { $$ = $1; CondMsg(ctx, 4019, ">"); }
-    | name_value '>' error          { $$ = $1; CondMsg(ctx, 4019, ">"); }
-    | relational LE error           { $$ = $1; CondMsg(ctx, 4019, "<="); }
-    | name_value LE error           { $$ = $1; CondMsg(ctx, 4019, "<="); }
-    | relational GE error           { $$ = $1; CondMsg(ctx, 4019, ">="); }
-    | name_value GE error           { $$ = $1; CondMsg(ctx, 4019, ">="); }
+    | relational '<' error          { $$ = $1; CondMsg(ctx, kMsgPrcConstantExpression, "<"); }
+    | name_value '<' error          { $$ = $1; CondMsg(ctx, kMsgPrcConstantExpression, "<"); }
+    | relational '>' error          { $$ = $1; CondMsg(ctx, kMsgPrcConstantExpression, ">"); }
+    | name_value '>' error          { $$ = $1; CondMsg(ctx, kMsgPrcConstantExpression, ">"); }
+    | relational LE error           { $$ = $1; CondMsg(ctx, kMsgPrcConstantExpression, "<="); }
+    | name_value LE error           { $$ = $1; CondMsg(ctx, kMsgPrcConstantExpression, "<="); }
+    | relational GE error           { $$ = $1; CondMsg(ctx, kMsgPrcConstantExpression, ">="); }
+    | name_value GE error           { $$ = $1; CondMsg(ctx, kMsgPrcConstantExpression, ">="); }
     ;
 
 unary
     : primary                       { $$ = $1; }
     | NOT unary                     { $$ = Truth($2 == 0); }
-    | NOT error                     { $$ = 0; CondMsg(ctx, 4019, "NOT"); }
+    | NOT error                     { $$ = 0; CondMsg(ctx, kMsgPrcConstantExpression, "NOT"); }
     ;
 
 primary
     : NUMBER                        { $$ = $1; }
     | defined_test                  { $$ = $1; }
     | '(' expression ')'            { $$ = $2; }
-    | '(' error                     { $$ = 0; CondMsg(ctx, 4019, nullptr); }
-    | '(' expression error          { $$ = $2; CondMsg(ctx, 4011, nullptr); }
+    | '(' error                     { $$ = 0; CondMsg(ctx, kMsgPrcConstantExpression, nullptr); }
+    | '(' expression error          { $$ = $2; CondMsg(ctx, kMsgPrcCloseParen, nullptr); }
     ;
 
 defined_test
     : DEFINED name                  { $$ = Defined(ctx, $2); }
     | DEFINED '(' name ')'          { $$ = Defined(ctx, $3); }
-    | DEFINED error                 { $$ = 0; CondMsg(ctx, 4015, "defined"); }
-    | DEFINED '(' error             { $$ = 0; CondMsg(ctx, 4015, "defined"); }
-    | DEFINED '(' name error        { $$ = 0; CondMsg(ctx, 4011, "defined"); delete $3; }
+    | DEFINED error                 { $$ = 0; CondMsg(ctx, kMsgPrcIdentifierExpected, "defined"); }
+    | DEFINED '(' error             { $$ = 0; CondMsg(ctx, kMsgPrcIdentifierExpected, "defined"); }
+    | DEFINED '(' name error        { $$ = 0; CondMsg(ctx, kMsgPrcCloseParen, "defined"); delete $3; }
     ;
 
 name_value

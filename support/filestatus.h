@@ -1,0 +1,32 @@
+// What the tools know of a file: its full path, times, size and write
+// permission as the reports, checksum lists and tool-information texts show
+// them, and whether two names lead to one file.
+#pragma once
+
+#include <cstdint>
+#include <ctime>
+#include <string>
+#include <string_view>
+
+#include "support/koexport.h"
+
+struct KO_EXPORT KoFileStatus {
+    bool valid = false;          // false when the file could not be queried
+    std::string fullPath;        // the absolute, normalised path (also when not valid)
+    std::time_t createTime = 0;  // birth time where the file system keeps one, else modification time
+    std::time_t modifyTime = 0;
+    std::time_t accessTime = 0;
+    uint64_t size = 0;
+    bool readOnly = false;  // the owner may not write it
+
+    // Queries the file a name means (KoResolvePath); null is no name. While
+    // SOURCE_DATE_EPOCH pins the clock, times later than it are clamped to it,
+    // so that reports on fresh files are reproducible.
+    static KoFileStatus Query(const char* path);
+};
+
+// Whether two names lead to one file: by the file system's identity when
+// both exist (another spelling, a link), otherwise by their normalised
+// absolute paths. An empty name is no file. Every tool asks this before it
+// writes an output, so that it never writes over a file it reads.
+KO_EXPORT bool KoSameFile(std::string_view a, std::string_view b);

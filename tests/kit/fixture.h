@@ -1,0 +1,172 @@
+// The fixture reader: one case folder tests/fixtures/<tool>/<case>/ with its
+// input files, the outputs it expects (expected/) and the message log of a
+// case that must fail (expected.log). tests/README.md gives the convention.
+#pragma once
+
+#include <dirent.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cctype>
+#include <fstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "support/textfile.h"
+
+// The bytes of hex text: pairs of hex digits with blanks between them; "#"
+// starts a comment to the end of the line.
+inline std::string KoDecodeHexText(std::string_view text) {
+    std::string out;
+    int high = -1;
+    bool comment = false;
+    for (char c : text) {
+        if (c == '\n' || c == '\r') comment = false;
+        if (comment || c == '#') {
+            comment = true;
+            continue;
+        }
+        if (!std::isxdigit(static_cast<unsigned char>(c))) {
+            high = -1;
+            continue;
+        }
+        const int digit =
+            std::isdigit(static_cast<unsigned char>(c)) ? c - '0' : (std::tolower(c) - 'a' + 10);
+        if (high < 0) {
+            high = digit;
+        } else {
+            out += static_cast<char>(high * 16 + digit);
+            high = -1;
+        }
+    }
+    return out;
+}
+
+// Whether a line matches a pattern line in which "@ANY@" stands for any
+// characters.
+inline bool KoLineMatch(std::string_view pattern, std::string_view line) {
+    constexpr std::string_view kAny = "@ANY@";
+    size_t star = pattern.find(kAny);
+    if (star == std::string_view::npos) return pattern == line;
+    if (line.substr(0, star) != pattern.substr(0, star)) return false;
+    line.remove_prefix(star);
+    pattern.remove_prefix(star + kAny.size());
+    while ((star = pattern.find(kAny)) != std::string_view::npos) {
+        const size_t at = line.find(pattern.substr(0, star));
+        if (at == std::string_view::npos) return false;
+        line.remove_prefix(at + star);
+        pattern.remove_prefix(star + kAny.size());
+    }
+    return line.size() >= pattern.size() && line.substr(line.size() - pattern.size()) == pattern;
+}
+
+// Whether `got` is what `expected` says: "@DIR@" in the expected text stands
+// for the folder `dir`, "@ANY@" for any characters within one line.
+inline bool KoFixtureMatch(std::string expected, std::string_view got, const std::string& dir) {
+    for (size_t pos; (pos = expected.find("@DIR@")) != std::string::npos;)
+        expected.replace(pos, 5, dir);
+    std::string_view want = expected;
+    for (;;) {
+        const size_t wantEnd = want.find('\n');
+        const size_t gotEnd = got.find('\n');
+        if ((wantEnd == std::string_view::npos) != (gotEnd == std::string_view::npos)) return false;
+        if (!KoLineMatch(want.substr(0, wantEnd), got.substr(0, gotEnd))) return false;
+        if (wantEnd == std::string_view::npos) return true;
+        want.remove_prefix(wantEnd + 1);
+        got.remove_prefix(gotEnd + 1);
+    }
+}
+
+class KoFixture {
+public:
+    explicit KoFixture(std::string dir) : dir_(std::move(dir)) {}
+#ifdef KO_FIXTURES
+    // The case `name` of `tool` under tests/fixtures.
+    static KoFixture Case(const std::string& tool, const std::string& name) {
+        return KoFixture(std::string(KO_FIXTURES) + "/" + tool + "/" + name);
+    }
+#endif
+
+    const std::string& Dir() const {
+        return dir_;
+    }
+    std::string Path(const std::string& name) const {
+        return dir_ + "/" + name;
+    }
+    bool Has(const std::string& name) const {
+        struct stat st {};
+        return stat(Path(name).c_str(), &st) == 0 && S_ISREG(st.st_mode);
+    }
+    // The bytes of a file of the case; a name ending in ".hex" reads as hex text.
+    std::string Read(const std::string& name) const {
+        std::string content;
+        if (!KoReadWholeFile(Path(name), content)) return std::string();
+        return IsHex(name) ? KoDecodeHexText(content) : content;
+    }
+
+    // The input files: every file of the folder but expected.log and hidden
+    // files, in name order (the make file case.mak among them).
+    std::vector<std::string> Inputs() const {
+        std::vector<std::string> names = Files(dir_);
+        names.erase(std::remove(names.begin(), names.end(), "expected.log"), names.end());
+        return names;
+    }
+    // Writes the inputs into the folder `dir`: a NAME.hex input as the bytes
+    // of NAME. False when one cannot be written.
+    bool WriteInputs(const std::string& dir) const {
+        for (const std::string& name : Inputs()) {
+            std::ofstream out(dir + "/" + OutputName(name), std::ios::binary | std::ios::trunc);
+            const std::string bytes = Read(name);
+            out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+            if (!out) return false;
+        }
+        return true;
+    }
+
+    // The outputs the case expects, as the run names them (NAME for
+    // expected/NAME.hex), in name order.
+    std::vector<std::string> ExpectedOutputs() const {
+        std::vector<std::string> names;
+        for (const std::string& name : Files(dir_ + "/expected"))
+            names.push_back(OutputName(name));
+        return names;
+    }
+    // The expected content of output `name` (see KoFixtureMatch).
+    std::string ExpectedOutput(const std::string& name) const {
+        return Has("expected/" + name + ".hex") ? Read("expected/" + name + ".hex")
+                                                : Read("expected/" + name);
+    }
+
+    // A case that must fail has the message log it must write.
+    bool MustFail() const {
+        return Has("expected.log");
+    }
+    std::string ExpectedLog() const {
+        return Read("expected.log");
+    }
+
+private:
+    static bool IsHex(const std::string& name) {
+        return name.size() > 4 && name.compare(name.size() - 4, 4, ".hex") == 0;
+    }
+    static std::string OutputName(const std::string& name) {
+        return IsHex(name) ? name.substr(0, name.size() - 4) : name;
+    }
+    static std::vector<std::string> Files(const std::string& dir) {
+        std::vector<std::string> names;
+        if (DIR* d = opendir(dir.c_str())) {
+            while (dirent* e = readdir(d)) {
+                if (e->d_name[0] == '.') continue;
+                struct stat st {};
+                if (stat((dir + "/" + e->d_name).c_str(), &st) == 0 && S_ISREG(st.st_mode))
+                    names.emplace_back(e->d_name);
+            }
+            closedir(d);
+        }
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+    std::string dir_;
+};

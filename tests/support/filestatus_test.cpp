@@ -1,0 +1,90 @@
+// The file-status query every report uses and the one "same file" test every
+// tool asks before it writes an output.
+#include <fcntl.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+
+#include "support/filestatus.h"
+#include "tests/kit/tempdir.h"
+
+namespace {
+
+void Touch(const std::string& path, const std::string& content = "x") {
+    std::ofstream(path, std::ios::binary) << content;
+}
+
+void SetTimes(const std::string& path, time_t access, time_t modify) {
+    const struct timespec times[2] = {{access, 0}, {modify, 0}};
+    ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+}
+
+TEST(SameFileTest, NamesAndTheFilesTheyMean) {
+    KoTempDir tmp;
+    Touch(tmp / "a.kas");
+    Touch(tmp / "b.kas");
+    ASSERT_EQ(mkdir((tmp / "sub").c_str(), 0755), 0);
+    ASSERT_EQ(link((tmp / "a.kas").c_str(), (tmp / "hard.kas").c_str()), 0);
+    ASSERT_EQ(symlink((tmp / "a.kas").c_str(), (tmp / "soft.kas").c_str()), 0);
+    const struct {
+        std::string a, b;
+        bool same;
+    } cases[] = {
+        {tmp / "a.kas", tmp / "a.kas", true},
+        {tmp / "a.kas", tmp / "sub/../a.kas", true},
+        {tmp / "a.kas", tmp / "A.KAS", true},  // the kit's case-insensitive lookup
+        {tmp / "a.kas", tmp / "sub\\..\\a.kas", true},
+        {tmp / "a.kas", tmp / "hard.kas", true},
+        {tmp / "soft.kas", tmp / "a.kas", true},
+        {tmp / "a.kas", tmp / "b.kas", false},
+        {tmp / "new.obj", tmp / "sub/../new.obj", true},  // neither exists yet
+        {tmp / "new.obj", tmp / "a.kas", false},
+        {tmp / "new.obj", tmp / "other.obj", false},
+        {"", "", false},
+        {tmp / "a.kas", "", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(KoSameFile(c.a, c.b), c.same) << c.a << " / " << c.b;
+}
+
+TEST(FileStatusTest, TimesSizeAndWritePermission) {
+    KoTempDir tmp;
+    const std::string path = tmp / "a.kas";
+    Touch(path, "12345");
+    SetTimes(path, 1614834368, 1614834367);
+    KoFileStatus st = KoFileStatus::Query(path.c_str());
+    EXPECT_TRUE(st.valid);
+    EXPECT_EQ(st.fullPath, path);
+    EXPECT_EQ(st.size, 5u);
+    EXPECT_EQ(st.modifyTime, 1614834367);
+    EXPECT_EQ(st.accessTime, 1614834368);
+    EXPECT_FALSE(st.readOnly);
+    ASSERT_EQ(chmod(path.c_str(), 0444), 0);
+    EXPECT_TRUE(KoFileStatus::Query(path.c_str()).readOnly);
+
+    st = KoFileStatus::Query((tmp / "sub/../missing.kas").c_str());
+    EXPECT_FALSE(st.valid);
+    EXPECT_EQ(st.fullPath, tmp / "missing.kas");
+    EXPECT_FALSE(KoFileStatus::Query(nullptr).valid);
+}
+
+TEST(FileStatusTest, PinnedClockClampsLaterTimes) {
+    KoTempDir tmp;
+    const std::string path = tmp / "a.kas";
+    Touch(path);
+    SetTimes(path, 1800000000, 1600000000);
+    setenv("SOURCE_DATE_EPOCH", "1700000000", 1);
+    const KoFileStatus st = KoFileStatus::Query(path.c_str());
+    unsetenv("SOURCE_DATE_EPOCH");
+    EXPECT_EQ(st.modifyTime, 1600000000);
+    EXPECT_EQ(st.accessTime, 1700000000);
+    EXPECT_LE(st.createTime, 1700000000);
+    EXPECT_EQ(KoFileStatus::Query(path.c_str()).accessTime, 1800000000);
+}
+
+}  // namespace

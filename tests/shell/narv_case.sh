@@ -63,7 +63,8 @@ unknown_word)
     expect_rc 1
     expect_log unknown
     ;;
-unbuilt_tool)
+asm_missing_source)
+    # The assembler cannot open the source; the old object goes to its backup name.
     run -visible=false "-path=$work" -make=asm.mak
     expect_rc 1
     expect_log asm

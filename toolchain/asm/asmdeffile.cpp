@@ -9,16 +9,11 @@
 #include "support/filenames.h"
 #include "support/koprofile.h"
 #include "support/messages.h"
+#include "toolchain/asm/asmfilenames.h"
 #include "toolchain/asm/koasm.h"
 #include "toolchain/link/koobjdata.h"
 
 namespace {
-
-// A name without a directory means the working folder (see asmrun.cpp).
-std::string WorkingFolderName(const std::string& name) {
-    if (name.empty() || name.find_first_of("/\\") != std::string::npos) return name;
-    return "./" + name;
-}
 
 // A whole value, however long.
 std::string ReadValue(const KoProfile& profile, const char* key) {
@@ -77,7 +72,7 @@ void KoAsm::AddDefFile(const char* task) {
 
 void KoAsm::WriteDefFile(const char* source) {
     if (defFile_.empty()) return;
-    const std::string definition = WorkingFolderName(defFile_);
+    const std::string definition = KoAsmWorkingFolderName(defFile_);
     const std::string companion = SetExt(definition.c_str(), ".kft");
     KoProfile defineTask("DefineTask", definition.c_str());
     KoProfile task("Task", definition.c_str());

@@ -18,6 +18,7 @@
 #include "support/messages.h"
 #include "support/modulepath.h"
 #include "support/textfile.h"
+#include "toolchain/asm/asmfilenames.h"
 #include "toolchain/asm/asmstatementloop.h"
 #include "toolchain/asm/koasm.h"
 #include "toolchain/link/kocode.h"
@@ -29,14 +30,6 @@ constexpr size_t kIncludeDepth = 20;   // sources inserted into each other at mo
 constexpr size_t kListValueSize = 255;  // characters of an instruction-list value, terminator included
 constexpr size_t kToolInfoSize = 520;   // characters of a tool-information text, terminator included
 constexpr const char* kQueuedName = "NARV";
-
-// A name without a directory means the working folder, for every file the
-// assembler is given (the profile functions would look in the kit's
-// configuration folder instead).
-std::string WorkingFolderName(const std::string& name) {
-    if (name.empty() || name.find_first_of("/\\") != std::string::npos) return name;
-    return "./" + name;
-}
 
 // Every text file the run writes (listing and map) is opened here.
 std::unique_ptr<std::ostream> OpenTextOutput(const std::string& path) {
@@ -170,7 +163,7 @@ private:
 
 KoAsm::KoAsm(const char* instructionList) {
     if (instructionList && *instructionList) {
-        instructionList_ = WorkingFolderName(instructionList);
+        instructionList_ = KoAsmWorkingFolderName(instructionList);
         InitCmdTable();
         InitVarTable();
     }
@@ -384,7 +377,7 @@ bool KoAsm::Compile(const char* source, const char* object, const char* definiti
     if (instructionList_.empty()) {
         const char* list = wide ? "koasm16.ini" : "koasm08.ini";
         instructionList_ =
-            WorkingFolderName(KoModuleDir(reinterpret_cast<const void*>(&KoAsmTypeWords)) + list);
+            KoAsmWorkingFolderName(KoModuleDir(reinterpret_cast<const void*>(&KoAsmTypeWords)) + list);
         dataBlockSize_ = wide ? 512 : 256;
         try {
             InitCmdTable();

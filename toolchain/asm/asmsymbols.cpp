@@ -72,11 +72,9 @@ std::string KoAsm::Fold(std::string_view name) const {
 uint32_t KoAsm::GetValue(const KoCmdParam* param) {
     if (!param) Error(kMsgAsmNumberExpected, param);
     if (param->id == KoParserIds::Label) {
-        uint32_t value = 0;
         const std::string name = Fold(param->text);
         if (const KoMapItem* entry = blockConstTable_.Find(name)) return entry->value;
         if (const KoMapItem* entry = idTable_.Find(name)) return entry->value;
-        (void)value;
         Error(kMsgAsmNoConstant, param);
     }
     if (param->id == KoParserIds::Value) {

@@ -70,6 +70,30 @@ asm_missing_source)
     expect_log asm
     expect_file main.~bj
     ;;
+asm_command)
+    run -visible=false "-path=$work" '-command=$(ASM) /d prog.kas'
+    expect_rc 0
+    expect_empty_log
+    expect_file prog.obj
+    grep -qx '_count=-1' "$work/prog.def" || fail "no task key in prog.def: $(cat "$work/prog.def")"
+    grep -qx 'prog.kas=@prog_kas' "$work/prog.kft" || fail "no module key in prog.kft"
+    ;;
+asm_switches)
+    # switches and names | exit code | message log ("" for none) | files the step leaves
+    while IFS='|' read -r line code log files; do
+        rm -f "$work"/prog.obj "$work"/prog.~bj "$work"/prog.map "$work"/prog.lst "$work"/message.log
+        run -visible=false "-path=$work" "-command=\$(ASM) $line"
+        [ "$rc" -eq "$code" ] || fail "$line: exit code $rc, expected $code"
+        [ "$(cat "$work/message.log")" == "$log" ] || fail "$line: log '$(cat "$work/message.log")'"
+        for f in $files; do [ -f "$work/$f" ] || fail "$line: no $f"; done
+    done <<'TABLE'
+/c /d /e /x /l /m prog.kas|0||prog.obj prog.map prog.lst
+/E /L prog.kas|0||prog.obj prog.lst
+/q prog.kas|1| Error 7003: Invalid parameter!(q)|
+prog.kas prog.obj prog.def more|1| Error 7004: Invalid number of parameters!(more)|
+prog.kas /l|0||prog.obj
+TABLE
+    ;;
 switch_line)
     run -visible=false -make="$work/switch.mak"
     expect_rc 1

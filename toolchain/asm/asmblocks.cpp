@@ -174,11 +174,11 @@ void KoAsm::InsertProc(KoParserCmd& line) {
 
     const std::string frameName = line.text + signature;
     if (task) {
-        obj_->WriteTaskBegin(refNo, frameName.c_str());
-        obj_->WriteExport();
+        Obj().WriteTaskBegin(refNo, frameName.c_str());
+        Obj().WriteExport();
         AddDefFile(line.text.c_str());
     } else {
-        obj_->WriteProcBegin(refNo, frameName.c_str());
+        Obj().WriteProcBegin(refNo, frameName.c_str());
     }
 }
 
@@ -305,7 +305,7 @@ void KoAsm::InsertExport(KoParserCmd& line) {
             Error(kMsgAsmBlockTwice, &param);
         }
     }
-    obj_->WriteExport();
+    Obj().WriteExport();
 }
 
 void KoAsm::InsertLabel(KoParserCmd& line) {
@@ -357,13 +357,13 @@ void KoAsm::EndBlock(KoParserCmd& line, bool write) {
         if (code) {
             if (write) {
                 const std::string& bytes = block_.code;
-                obj_->WriteCode(reinterpret_cast<const unsigned char*>(bytes.data()),
+                Obj().WriteCode(reinterpret_cast<const unsigned char*>(bytes.data()),
                                 static_cast<uint32_t>(bytes.size()));
-                obj_->WriteMemInfo(block_.localWords, block_.paramAreaWords);
+                Obj().WriteMemInfo(block_.localWords, block_.paramAreaWords);
                 if (block_.kind == KoParserIds::Task)
-                    obj_->WriteTaskEnd();
+                    Obj().WriteTaskEnd();
                 else
-                    obj_->WriteProcEnd();
+                    Obj().WriteProcEnd();
             }
         } else {
             EndResourceBlock(write);

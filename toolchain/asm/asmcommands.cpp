@@ -341,7 +341,7 @@ void KoAsm::InsertCmd(KoParserCmd& line) {
         if (!counted[k].hasFixup || !fixups[k].needed) continue;
         const uint32_t position =
             before + static_cast<uint32_t>(counted[k].fieldEnd) - LocationWidth(fixups[k].loc);
-        obj_->WriteFixup(position, fixups[k].loc, fixups[k].ref, fixups[k].offset, fixups[k].refNo);
+        Obj().WriteFixup(position, fixups[k].loc, fixups[k].ref, fixups[k].offset, fixups[k].refNo);
     }
     if (patch) {
         KoPatchItem item(block_.codeOffset, std::make_unique<KoParserCmd>(std::move(saved)));

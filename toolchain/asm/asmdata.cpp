@@ -118,11 +118,11 @@ void KoAsm::InsertData(KoParserCmd& line) {
         const uint32_t refNo = entry->refNo;
         dataTable_.Insert(key, std::move(entry));
 
-        obj_->WriteDataBegin(refNo, key.c_str(), static_cast<KoParserIds::ID>(area), static_cast<uint32_t>(len));
-        obj_->WriteExport();
-        if (etyp != 0) obj_->WriteExtTyp(static_cast<KoParserIds::ID>(etyp), 0);
+        Obj().WriteDataBegin(refNo, key.c_str(), static_cast<KoParserIds::ID>(area), static_cast<uint32_t>(len));
+        Obj().WriteExport();
+        if (etyp != 0) Obj().WriteExtTyp(static_cast<KoParserIds::ID>(etyp), 0);
         if (!init.empty())
-            obj_->WriteData(reinterpret_cast<const unsigned char*>(init.data()), static_cast<uint32_t>(init.size()));
-        obj_->WriteDataEnd();
+            Obj().WriteData(reinterpret_cast<const unsigned char*>(init.data()), static_cast<uint32_t>(init.size()));
+        Obj().WriteDataEnd();
     }
 }

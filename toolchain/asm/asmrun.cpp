@@ -278,6 +278,11 @@ void KoAsm::ThrowError() {
     throw KoError(line);
 }
 
+KoObjData& KoAsm::Obj() {
+    if (!obj_) Error(kMsgAsmNoMemory, "Compile", -1, -1);
+    return *obj_;
+}
+
 void KoAsm::Log(const std::string& line) {
     failed_ = true;
     reporter_.ErrorLine(line.c_str());

@@ -226,6 +226,8 @@ protected:
 
     // Names as the run compares them (lower-cased when it ignores case).
     std::string Fold(std::string_view name) const;
+    // The object file of the run; outside a run, 3049 "Compile".
+    KoObjData& Obj();
     // The next module reference number.
     uint32_t NextRefNo() { return refCounter_++; }
     // Writes a message line of the run and marks the run failed.

@@ -8,6 +8,7 @@
 #include "editors/common/koinifile.h"
 #include "editors/variables/model/kokindparams.h"
 #include "editors/variables/model/kovarkinds.h"
+#include "editors/variables/model/kovartypes.h"
 #include "tests/tempdir.h"
 
 namespace {
@@ -180,6 +181,62 @@ TEST(Params, KindWithoutParameters) {
     KoStringList errors;
     EXPECT_FALSE(set.Validate(&errors));
     EXPECT_EQ(errors.Count(), 0);
+}
+
+// A kind with a parameter of each value type keeps all of them through the
+// file, quotes, blanks and line breaks included.
+TEST(Params, EveryValueTypeThroughTheFile) {
+    static constexpr KoChoiceDef kSeparators[] = {{".", 0, 0}, {":", 0, 1}, {"/", 0, 2}};
+    static constexpr KoChoiceDef kLists[] = {{"Lamps", 0, 3}, {nullptr, 164, 9}};
+    static constexpr KoParamDef kDefs[] = {
+        {.nameId = 909, .descriptionId = 1109, .valueType = kParamInteger, .value = 2, .minimum = 0, .maximum = 15},
+        {.nameId = 931, .descriptionId = 1133, .valueType = kParamText, .text = "A/Q"},
+        {.nameId = 928, .descriptionId = 1130, .valueType = kParamYesNo, .value = 1},
+        {.nameId = 929, .descriptionId = 1131, .valueType = kParamChoice, .text = ":", .choices = kSeparators},
+        {.nameId = 922, .descriptionId = 1123, .valueType = kParamPosition, .text = ".", .choices = kSeparators},
+        {.nameId = 910, .descriptionId = 1110, .valueType = kParamObject, .text = "", .choices = kLists,
+         .editable = false},
+    };
+    const KoKindDef kind{.code = 0x801F, .name = "MIXED", .descriptionId = 819, .words = 1, .params = kDefs,
+                         .create = CreateKindParams};
+    KoKindParams set(nullptr, kind);
+    ASSERT_TRUE(set.CreateDefaults());
+    EXPECT_EQ(set.GetParamLine(2, "|"), "Plain text|Yes|Output display filter as short text (otherwise as number) (Yes/No)");
+    EXPECT_EQ(set.GetParamLine(5, "|"), "Text list||Text list with predefined texts");
+    EXPECT_FALSE(set.IsParamEditable(5));
+    KoStringList choices;
+    EXPECT_EQ(set.GetParamChoices(5, &choices), kEditList);
+    EXPECT_EQ(choices.Text(","), "Lamps,Default,");
+    EXPECT_EQ(choices.Object(1), 9);
+    EXPECT_EQ(set.GetParamChoices(2, &choices), kEditList);
+    EXPECT_EQ(choices.Text(","), "Yes,No,");
+    EXPECT_EQ(set.GetParamChoices(1, &choices), kEditField);
+
+    ASSERT_TRUE(set.SetParam(1, " \"quoted\" \r\nfilter ", -1));
+    ASSERT_TRUE(set.SetParam(2, "no", -1));
+    ASSERT_TRUE(set.SetParam(4, "/", -1));
+    ASSERT_TRUE(set.SetParam(5, "default", 9));
+    KoMemIniFile out("");
+    ASSERT_TRUE(set.WriteIni(&out, "Variable3"));
+    EXPECT_EQ(out.ReadString("Variable3", "Param2", ""), "0");
+    EXPECT_EQ(out.ReadString("Variable3", "Param3", ""), ":");
+    EXPECT_EQ(out.ReadString("Variable3", "Param4", ""), "2");
+    EXPECT_EQ(out.ReadString("Variable3", "Param5", ""), "9");
+    KoMemIniFile in("");
+    in.ParseIniText(out.FormatIniText());
+    KoKindParams read(nullptr, kind);
+    ASSERT_TRUE(read.ReadIni(&in, "Variable3"));
+    EXPECT_EQ(read.Param(1).GetValue(), " \"quoted\"   filter ");
+    EXPECT_EQ(read.Param(2).GetValue(), "0");
+    EXPECT_EQ(read.Param(4).GetValue(), "/");
+    EXPECT_EQ(read.Param(5).GetValue(), "Default");
+    EXPECT_EQ(read.Param(5).GetObject(), 9);
+    KoStringList errors;
+    EXPECT_FALSE(read.Validate(&errors));
+    // A free text made empty leaves no older value behind in the file.
+    ASSERT_TRUE(set.SetParam(1, "", -1));
+    ASSERT_TRUE(set.WriteIni(&out, "Variable3"));
+    EXPECT_FALSE(out.ValueExists("Variable3", "Param1"));
 }
 
 TEST(Params, ReadIniWithoutFileKeepsDefaults) {

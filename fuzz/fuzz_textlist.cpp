@@ -50,7 +50,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Kovra::KoStringList sections;
     ini.ReadSections(&sections);
     for (const Kovra::KoStringList::Item& s : sections) {
-        if (s.text.size() > 8 && (s.text.compare(0, 8, "Textlist") == 0 || s.text.compare(0, 8, "textlist") == 0)) {
+        if (s.text.size() > 8 &&
+            (s.text.compare(0, 8, "Textlist") == 0 || s.text.compare(0, 8, "textlist") == 0)) {
             const int id = std::atoi(s.text.c_str() + 8);
             RoundTrip(ini, id);
         }

@@ -35,25 +35,25 @@ std::string KoKindParams::GetDescription() const {
 
 std::string KoKindParams::GetFormat() {
     switch (kind_.picture) {
-    case KoPictureRule::Repeat:
-        if (ParamCount() < 1) return {};
-        return KoRepeat(kind_.pictureChar, ParamInteger(0));
-    case KoPictureRule::FixedPoint:
-    case KoPictureRule::SignedFixedPoint: {
-        if (ParamCount() < 2) return {};
-        const bool sign = kind_.picture == KoPictureRule::SignedFixedPoint;
-        const int64_t places = ParamInteger(0);
-        const int64_t decimals = ParamInteger(1);
-        // The sign takes one of the integer places.
-        if (places <= (sign ? 1 : 0)) return {};
-        std::string picture = sign ? "S" + KoRepeat('9', places - 1) : KoRepeat('9', places);
-        if (decimals > 0) picture += "." + KoRepeat('9', decimals);
-        return picture;
-    }
-    case KoPictureRule::Text:
-        return kind_.pictureText;
-    case KoPictureRule::Custom:
-        break;
+        case KoPictureRule::Repeat:
+            if (ParamCount() < 1) return {};
+            return KoRepeat(kind_.pictureChar, ParamInteger(0));
+        case KoPictureRule::FixedPoint:
+        case KoPictureRule::SignedFixedPoint: {
+            if (ParamCount() < 2) return {};
+            const bool sign = kind_.picture == KoPictureRule::SignedFixedPoint;
+            const int64_t places = ParamInteger(0);
+            const int64_t decimals = ParamInteger(1);
+            // The sign takes one of the integer places.
+            if (places <= (sign ? 1 : 0)) return {};
+            std::string picture = sign ? "S" + KoRepeat('9', places - 1) : KoRepeat('9', places);
+            if (decimals > 0) picture += "." + KoRepeat('9', decimals);
+            return picture;
+        }
+        case KoPictureRule::Text:
+            return kind_.pictureText;
+        case KoPictureRule::Custom:
+            break;
     }
     return {};
 }
@@ -74,18 +74,18 @@ KoParam KoKindParams::MakeParam(const KoParamDef& def) {
     const std::string name = ResLoadStr(def.nameId);
     const std::string description = ResLoadStr(def.descriptionId);
     switch (def.valueType) {
-    case kParamInteger:
-        return KoParam::Integer(name, def.valueType, description, def.value, def.minimum, def.maximum);
-    case kParamYesNo:
-        return KoParam::YesNo(name, def.valueType, description, def.value != 0);
-    case kParamText:
-        return KoParam::Text(name, def.valueType, description, def.text);
-    default: {
-        auto choices = std::make_unique<KoStringList>();
-        for (const KoChoiceDef& c : def.choices)
-            choices->Add(c.text ? c.text : ResLoadStr(c.textId), c.object);
-        return KoParam::Choice(name, def.valueType, description, def.text, std::move(choices));
-    }
+        case kParamInteger:
+            return KoParam::Integer(name, def.valueType, description, def.value, def.minimum, def.maximum);
+        case kParamYesNo:
+            return KoParam::YesNo(name, def.valueType, description, def.value != 0);
+        case kParamText:
+            return KoParam::Text(name, def.valueType, description, def.text);
+        default: {
+            auto choices = std::make_unique<KoStringList>();
+            for (const KoChoiceDef& c : def.choices)
+                choices->Add(c.text ? c.text : ResLoadStr(c.textId), c.object);
+            return KoParam::Choice(name, def.valueType, description, def.text, std::move(choices));
+        }
     }
 }
 

@@ -1,20 +1,12 @@
 #include "editors/variables/model/koparam.h"
 
 #include "components/koresource.h"
+#include "editors/variables/model/kovarstrings.h"
 #include "editors/variables/model/kovartext.h"
 
 namespace Kovra {
 
 namespace {
-
-constexpr int kMsgOutsideLimits = 49;
-constexpr int kMsgNotYesNo = 50;
-constexpr int kMsgNotAChoice = 51;
-constexpr int kMsgInvalidRange = 52;
-constexpr int kMsgInvalidYesNo = 53;
-constexpr int kMsgInvalidChoice = 54;
-constexpr int kStrYes = 314;
-constexpr int kStrNo = 315;
 
 // A number for a message: "???" in place of an empty one.
 std::string OrUnknown(std::string text) {
@@ -46,7 +38,8 @@ KoParam KoParam::YesNo(std::string name, uint8_t valueType, const std::string& d
     return p;
 }
 
-KoParam KoParam::Text(std::string name, uint8_t valueType, const std::string& description, std::string value) {
+KoParam KoParam::Text(std::string name, uint8_t valueType, const std::string& description,
+                      std::string value) {
     KoParam p;
     p.name_ = std::move(name);
     p.valueType_ = valueType;
@@ -55,8 +48,8 @@ KoParam KoParam::Text(std::string name, uint8_t valueType, const std::string& de
     return p;
 }
 
-KoParam KoParam::Choice(std::string name, uint8_t valueType, const std::string& description, std::string value,
-                        std::unique_ptr<KoStringList> choices) {
+KoParam KoParam::Choice(std::string name, uint8_t valueType, const std::string& description,
+                        std::string value, std::unique_ptr<KoStringList> choices) {
     KoParam p;
     p.name_ = std::move(name);
     p.valueType_ = valueType;
@@ -108,72 +101,72 @@ int KoParam::ChoicePosition(const std::string& text) const {
 bool KoParam::SetValue(const std::string& text, int32_t object) {
     errorText_.clear();
     switch (valueType_) {
-    case kParamInteger: {
-        int64_t v = 0;
-        // A text that is no integer counts as lying above the limits.
-        if (!IntegerValue(text, v) || v < minimum_ || v > maximum_) {
-            errorText_ = ResFmtLoadStr(kMsgOutsideLimits,
-                                       {MessageName(), OrUnknown(KoIntText(minimum_)), OrUnknown(KoIntText(maximum_))});
-            return false;
+        case kParamInteger: {
+            int64_t v = 0;
+            // A text that is no integer counts as lying above the limits.
+            if (!IntegerValue(text, v) || v < minimum_ || v > maximum_) {
+                errorText_ = ResFmtLoadStr(kMsgOutsideLimits, {MessageName(), OrUnknown(KoIntText(minimum_)),
+                                                               OrUnknown(KoIntText(maximum_))});
+                return false;
+            }
+            value_ = text;
+            object_ = object;
+            return true;
         }
-        value_ = text;
-        object_ = object;
-        return true;
-    }
-    case kParamText:
-        // A line break would split the line of the file that holds the value.
-        value_ = KoOneLine(text);
-        object_ = object;
-        return true;
-    case kParamYesNo:
-        if (KoSameText(text, ResLoadStr(kStrYes))) {
-            value_ = "1";
-        } else if (KoSameText(text, ResLoadStr(kStrNo))) {
-            value_ = "0";
-        } else {
-            errorText_ = ResFmtLoadStr(kMsgNotYesNo, {MessageName()});
+        case kParamText:
+            // A line break would split the line of the file that holds the value.
+            value_ = KoOneLine(text);
+            object_ = object;
+            return true;
+        case kParamYesNo:
+            if (KoSameText(text, ResLoadStr(kStrYes))) {
+                value_ = "1";
+            } else if (KoSameText(text, ResLoadStr(kStrNo))) {
+                value_ = "0";
+            } else {
+                errorText_ = ResFmtLoadStr(kMsgNotYesNo, {MessageName()});
+                return false;
+            }
+            object_ = object;
+            return true;
+        case kParamChoice:
+        case kParamPosition:
+        case kParamObject:
+            if (!InChoices(text)) {
+                errorText_ = ResFmtLoadStr(kMsgNotAChoice, {MessageName()});
+                return false;
+            }
+            value_ = text;
+            object_ = object;
+            return true;
+        default:
             return false;
-        }
-        object_ = object;
-        return true;
-    case kParamChoice:
-    case kParamPosition:
-    case kParamObject:
-        if (!InChoices(text)) {
-            errorText_ = ResFmtLoadStr(kMsgNotAChoice, {MessageName()});
-            return false;
-        }
-        value_ = text;
-        object_ = object;
-        return true;
-    default:
-        return false;
     }
 }
 
 bool KoParam::Validate() {
     errorText_.clear();
     switch (valueType_) {
-    case kParamInteger: {
-        int64_t v = 0;
-        if (IntegerValue(value_, v) && v >= minimum_ && v <= maximum_) return true;
-        errorText_ = ResFmtLoadStr(kMsgInvalidRange, {MessageName()});
-        return false;
-    }
-    case kParamText:
-        return true;
-    case kParamYesNo:
-        if (value_ == "1" || value_ == "0") return true;
-        errorText_ = ResFmtLoadStr(kMsgInvalidYesNo, {MessageName()});
-        return false;
-    case kParamChoice:
-    case kParamPosition:
-    case kParamObject:
-        if (InChoices(value_)) return true;
-        errorText_ = ResFmtLoadStr(kMsgInvalidChoice, {MessageName()});
-        return false;
-    default:
-        return false;
+        case kParamInteger: {
+            int64_t v = 0;
+            if (IntegerValue(value_, v) && v >= minimum_ && v <= maximum_) return true;
+            errorText_ = ResFmtLoadStr(kMsgInvalidRange, {MessageName()});
+            return false;
+        }
+        case kParamText:
+            return true;
+        case kParamYesNo:
+            if (value_ == "1" || value_ == "0") return true;
+            errorText_ = ResFmtLoadStr(kMsgInvalidYesNo, {MessageName()});
+            return false;
+        case kParamChoice:
+        case kParamPosition:
+        case kParamObject:
+            if (InChoices(value_)) return true;
+            errorText_ = ResFmtLoadStr(kMsgInvalidChoice, {MessageName()});
+            return false;
+        default:
+            return false;
     }
 }
 

@@ -26,10 +26,11 @@ public:
     static KoParam Integer(std::string name, uint8_t valueType, const std::string& description, int64_t value,
                            int64_t minimum, int64_t maximum);
     static KoParam YesNo(std::string name, uint8_t valueType, const std::string& description, bool flag);
-    static KoParam Text(std::string name, uint8_t valueType, const std::string& description, std::string value);
+    static KoParam Text(std::string name, uint8_t valueType, const std::string& description,
+                        std::string value);
     // The parameter takes the choice list over (none: no choices).
-    static KoParam Choice(std::string name, uint8_t valueType, const std::string& description, std::string value,
-                          std::unique_ptr<KoStringList> choices);
+    static KoParam Choice(std::string name, uint8_t valueType, const std::string& description,
+                          std::string value, std::unique_ptr<KoStringList> choices);
 
     // A copy takes everything but the error text, with its own choice list.
     KoParam(const KoParam& other);

@@ -3,14 +3,13 @@
 #include "components/koresource.h"
 #include "editors/common/koinifile.h"
 #include "editors/variables/model/kovarkinds.h"
+#include "editors/variables/model/kovarstrings.h"
 #include "editors/variables/model/kovartext.h"
 
 namespace Kovra {
 
 namespace {
 
-constexpr int kStrYes = 314;
-constexpr int kStrNo = 315;
 const char* const kParamsHead = "{{Params:";
 const char* const kParamsEnd = "Params}}";
 
@@ -65,50 +64,50 @@ int64_t KoParams::ParamInteger(int index) const {
 
 std::string KoParams::StoredValue(const KoParam& param) {
     switch (param.GetValueType()) {
-    case kParamInteger:
-    case kParamText:
-    case kParamChoice:
-        return param.GetValue();
-    case kParamYesNo:
-        return param.GetValue() == "1" ? "1" : "0";
-    case kParamPosition:
-        return KoIntText(param.ChoicePosition(param.GetValue()));
-    case kParamObject:
-        return KoIntText(param.GetObject());
-    default:
-        return {};
+        case kParamInteger:
+        case kParamText:
+        case kParamChoice:
+            return param.GetValue();
+        case kParamYesNo:
+            return param.GetValue() == "1" ? "1" : "0";
+        case kParamPosition:
+            return KoIntText(param.ChoicePosition(param.GetValue()));
+        case kParamObject:
+            return KoIntText(param.GetObject());
+        default:
+            return {};
     }
 }
 
 void KoParams::ApplyStoredValue(KoParam& param, const std::string& stored) {
     switch (param.GetValueType()) {
-    case kParamInteger:
-    case kParamText:
-    case kParamChoice:
-        param.SetValue(stored, -1);
-        break;
-    case kParamYesNo:
-        param.SetValue(ResLoadStr(stored == "1" ? kStrYes : kStrNo), -1);
-        break;
-    case kParamPosition: {
-        int32_t position = -1;
-        if (!KoParseInt32(stored, position)) position = -1;
-        param.SetValue(param.ChoiceText(position), -1);
-        break;
-    }
-    case kParamObject: {
-        int32_t id = -1;
-        if (!KoParseInt32(stored, id)) id = -1;
-        const std::string text = param.ChoiceOfObject(id);
-        // An id not (yet) among the choices is kept for the kind to resolve.
-        if (!text.empty())
-            param.SetValue(text, id);
-        else
-            param.SetObject(id);
-        break;
-    }
-    default:
-        break;
+        case kParamInteger:
+        case kParamText:
+        case kParamChoice:
+            param.SetValue(stored, -1);
+            break;
+        case kParamYesNo:
+            param.SetValue(ResLoadStr(stored == "1" ? kStrYes : kStrNo), -1);
+            break;
+        case kParamPosition: {
+            int32_t position = -1;
+            if (!KoParseInt32(stored, position)) position = -1;
+            param.SetValue(param.ChoiceText(position), -1);
+            break;
+        }
+        case kParamObject: {
+            int32_t id = -1;
+            if (!KoParseInt32(stored, id)) id = -1;
+            const std::string text = param.ChoiceOfObject(id);
+            // An id not (yet) among the choices is kept for the kind to resolve.
+            if (!text.empty())
+                param.SetValue(text, id);
+            else
+                param.SetObject(id);
+            break;
+        }
+        default:
+            break;
     }
 }
 
@@ -125,16 +124,16 @@ int KoParams::GetParamChoices(int index, KoStringList* list) {
     if (!IsValidIndex(index)) return kEditField;
     const KoParam& p = Param(index);
     switch (p.GetValueType()) {
-    case kParamYesNo:
-        GetYesNoList(list);
-        return kEditList;
-    case kParamChoice:
-    case kParamPosition:
-    case kParamObject:
-        if (p.GetChoices() && list) list->Items() = p.GetChoices()->Items();
-        return kEditList;
-    default:
-        return kEditField;
+        case kParamYesNo:
+            GetYesNoList(list);
+            return kEditList;
+        case kParamChoice:
+        case kParamPosition:
+        case kParamObject:
+            if (p.GetChoices() && list) list->Items() = p.GetChoices()->Items();
+            return kEditList;
+        default:
+            return kEditField;
     }
 }
 

@@ -43,8 +43,8 @@ public:
     // The project's text lists (see KoTextTable).
     virtual int GetTextListNames(KoStringList* /*names*/) { return 0; }
     virtual std::string GetTextListFormat(int /*listId*/, int /*a*/, int /*b*/) { return {}; }
-    virtual int GetTextListLines(int /*listId*/, const std::string& /*name*/, const std::string& /*separator*/,
-                                 KoStringList* /*lines*/) {
+    virtual int GetTextListLines(int /*listId*/, const std::string& /*name*/,
+                                 const std::string& /*separator*/, KoStringList* /*lines*/) {
         return -1;
     }
     virtual void CopyTextListLines(KoStringList* /*lines*/, int /*listId*/, int /*format*/) {}

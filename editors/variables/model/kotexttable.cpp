@@ -140,7 +140,8 @@ int KoTextTable::NewListId(int requested) {
     if (requested >= 0 && requested <= kMaxTextId && !IdInUse(requested, file)) return requested;
     // A table whose cycle was never read reads its highest id now.
     if (highestTxtLstId_ < 1)
-        highestTxtLstId_ = file ? ReadInt(file, kDefaultSection, kHighestIdKey, kDefaultHighestId) : kDefaultHighestId;
+        highestTxtLstId_ =
+            file ? ReadInt(file, kDefaultSection, kHighestIdKey, kDefaultHighestId) : kDefaultHighestId;
     // A cycle needs room above its restart at 2; a hand-edited smaller
     // highest id counts as the default.
     const int highest = highestTxtLstId_ < 2 ? kDefaultHighestId : highestTxtLstId_;
@@ -181,7 +182,8 @@ bool KoTextTable::GetListNames(KoStringList* names) {
     file->ReadSection(kTextlistSection, &keys);
     for (const KoStringList::Item& entry : keys) {
         const std::string& key = entry.text;
-        if (key.size() < kPrefixLength || !KoSameText(key.substr(0, kPrefixLength), kTextlistSection)) continue;
+        if (key.size() < kPrefixLength || !KoSameText(key.substr(0, kPrefixLength), kTextlistSection))
+            continue;
         int32_t id = -1;
         if (!KoParseInt32(key.substr(kPrefixLength), id) || id < 0 || id > kMaxTextId) continue;
         if (seen.count(id)) continue;
@@ -222,7 +224,8 @@ std::string KoTextTable::GetListName(int listId) {
 bool KoTextTable::ReadDefaults(const KoMemIniFile* ini) {
     if (!ini) return false;
     if (lastTxtLstId_ < 1) lastTxtLstId_ = ReadInt(ini, kDefaultSection, kLastIdKey, 0);
-    if (highestTxtLstId_ < 1) highestTxtLstId_ = ReadInt(ini, kDefaultSection, kHighestIdKey, kDefaultHighestId);
+    if (highestTxtLstId_ < 1)
+        highestTxtLstId_ = ReadInt(ini, kDefaultSection, kHighestIdKey, kDefaultHighestId);
     return true;
 }
 
@@ -230,7 +233,8 @@ bool KoTextTable::WriteIni(KoMemIniFile* ini, bool keepCache) {
     if (!ini) return false;
     ini->WriteInteger(kDefaultSection, kLastIdKey, lastTxtLstId_);
     // A cycle never read is the default one.
-    ini->WriteInteger(kDefaultSection, kHighestIdKey, highestTxtLstId_ < 1 ? kDefaultHighestId : highestTxtLstId_);
+    ini->WriteInteger(kDefaultSection, kHighestIdKey,
+                      highestTxtLstId_ < 1 ? kDefaultHighestId : highestTxtLstId_);
     bool all = true;
     for (const auto& [id, list] : lists_) {
         if (!list->WriteIni(ini)) all = false;

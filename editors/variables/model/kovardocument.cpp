@@ -1,18 +1,13 @@
 #include "editors/variables/model/kovardocument.h"
 
 #include "components/koresource.h"
+#include "editors/variables/model/kovarstrings.h"
 #include "editors/variables/model/kovartreerules.h"
 #include "support/filenames.h"
 
 namespace Kovra {
 
 namespace {
-
-constexpr int kStrProject = 160;
-constexpr int kStrGroup = 161;
-constexpr int kStrVariable = 162;
-constexpr int kStrTextList = 163;
-constexpr int kStrDefaultGroup = 164;
 
 std::string WithExt(const std::string& path, const char* ext) {
     return path.empty() ? std::string() : SetExt(path.c_str(), ext);
@@ -56,16 +51,16 @@ KoVarNode* KoVarDocument::FocusedTreeNode() const {
 
 std::string KoVarDocument::MakeIdentifier(int kind, const std::string& name) const {
     switch (kind) {
-    case kNodeProject:
-        return MakeTreeIdentifier(CurrentTreeView(), kind, name, ResLoadStr(kStrProject));
-    case kNodeGroup:
-        return MakeTreeIdentifier(CurrentTreeView(), kind, name, ResLoadStr(kStrGroup));
-    case kNodeVariable:
-        return MakeTreeIdentifier(&Tree(KoTreeView::Groups), kind, name, ResLoadStr(kStrVariable));
-    case kNodeTextList:
-        return MakeTreeIdentifier(&Tree(KoTreeView::Texts), kind, name, ResLoadStr(kStrTextList));
-    default:
-        return CleanIdentifier(name);
+        case kNodeProject:
+            return MakeTreeIdentifier(CurrentTreeView(), kind, name, ResLoadStr(kStrProject));
+        case kNodeGroup:
+            return MakeTreeIdentifier(CurrentTreeView(), kind, name, ResLoadStr(kStrGroup));
+        case kNodeVariable:
+            return MakeTreeIdentifier(&Tree(KoTreeView::Groups), kind, name, ResLoadStr(kStrVariable));
+        case kNodeTextList:
+            return MakeTreeIdentifier(&Tree(KoTreeView::Texts), kind, name, ResLoadStr(kStrTextList));
+        default:
+            return CleanIdentifier(name);
     }
 }
 

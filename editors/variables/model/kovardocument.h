@@ -89,7 +89,8 @@ public:
     int GetTextListNames(KoStringList* names);
     // The list's lines (see KoTextTable::GetListLines); a list made for the
     // id -1 also gets its node in the Texts tree.
-    int GetTextListLines(int listId, const std::string& name, const std::string& separator, KoStringList* lines);
+    int GetTextListLines(int listId, const std::string& name, const std::string& separator,
+                         KoStringList* lines);
     std::string GetTextListFormat(int listId, int a, int b);
     std::string GetTextListName(int listId);
     // Adds a text-list node under the Texts tree's group "Default" (made as

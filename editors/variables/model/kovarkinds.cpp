@@ -1,7 +1,7 @@
 #include "editors/variables/model/kovarkinds.h"
 
-#include "editors/variables/model/koparam.h"
 #include "editors/variables/model/kokindparams.h"
+#include "editors/variables/model/koparam.h"
 
 namespace Kovra {
 
@@ -35,9 +35,8 @@ constexpr KoParamDef kBcd8Params[] = {
 };
 // Scalable binary, unsigned: places, displayed range, data-block range.
 constexpr KoParamDef kBinAParams[] = {
-    Int(903, 1103, 5, 1, 10),        Int(904, 1104, 0, 0, 10),
-    Int(905, 1105, 0, 0, kU32Max),   Int(906, 1106, 65535, 0, kU32Max),
-    Int(907, 1107, 0, 0, 65535),     Int(908, 1108, 65535, 0, 65535),
+    Int(903, 1103, 5, 1, 10),          Int(904, 1104, 0, 0, 10),    Int(905, 1105, 0, 0, kU32Max),
+    Int(906, 1106, 65535, 0, kU32Max), Int(907, 1107, 0, 0, 65535), Int(908, 1108, 65535, 0, 65535),
 };
 // Scalable binary, signed.
 constexpr KoParamDef kVBinAParams[] = {
@@ -64,8 +63,8 @@ constexpr KoParamDef kVBinBParams[] = {
 };
 
 // A BCD kind: description, words, highest value, fill character of unused digits.
-constexpr KoKindDef Bcd(KOVARTYPE code, const char* name, int descriptionId, int words, double maxValue, char fill,
-                        std::span<const KoParamDef> params) {
+constexpr KoKindDef Bcd(KOVARTYPE code, const char* name, int descriptionId, int words, double maxValue,
+                        char fill, std::span<const KoParamDef> params) {
     return KoKindDef{.code = code,
                      .name = name,
                      .offered8 = true,

@@ -26,68 +26,95 @@ const std::vector<KoResString>& KoVarModelStrings() {
         {701, "SET"},
         {702, "NARV"},
         // Descriptions of the types.
-        {800, "Variable in BCD code with up to 4 digits. Right-justified output. All unused digits are replaced "
-              "with spaces. The variable occupies 1 data word in the data block."},
-        {801, "Variable in BCD code with up to 8 digits. Right-justified output. All unused digits are replaced "
-              "with spaces. The variable occupies 2 data words in the data block."},
-        {802, "Variable in BCD code with up to 4 digits. Right-justified output. All unused digits are replaced "
-              "with zeros. The variable occupies 1 data word in the data block."},
-        {803, "Variable in BCD code with up to 8 digits. Right-justified output. All unused digits are replaced "
-              "with zeros. The variable occupies 2 data words in the data block."},
-        {804, "Variable in fixed-point representation and binary code with up to 10 digits. Used to represent "
-              "positive numbers. Value ranges between the data block and the display are scalable. "
-              "Right-justified output. All unused digits are replaced with spaces. The variable occupies 1 data "
-              "word in the data block."},
-        {805, "Variable in fixed-point representation for unscaled representation of positive 32-bit binary "
-              "numbers. Right-justified output. All unused digits are replaced with spaces. The variable occupies "
-              "2 data words in the data block."},
-        {806, "Variable in fixed-point representation and binary code with up to 10 digits (plus sign). Used to "
-              "represent positive and negative numbers. Value ranges between the data block and the display are "
-              "scalable. Right-justified output. All unused digits are replaced with spaces. The variable "
-              "occupies 1 data word in the data block."},
-        {807, "Variable in fixed-point representation for unscaled representation of positive and negative "
-              "32-bit binary numbers. Right-justified output. All unused digits are replaced with spaces. The "
-              "variable occupies 2 data words in the data block."},
-        {808, "Variable used to output 2 texts, depending on the status of a bit in the data block. "
-              "Left-justified output. All unused digits are replaced with spaces. The variable occupies 1 bit in "
-              "the defined data word."},
-        {809, "Variable used to output up to 65536 texts, depending on the binary value of a data word. "
-              "Left-justified output. All unused digits are replaced with spaces. The variable occupies 1 data "
-              "word in the data block."},
-        {810, "Variable used to output any character strings. ASCII codes are entered in data words. 2 "
-              "characters occupy one data word. An odd number of characters is rounded up."},
-        {811, "Used to output a 32-bit floating-point number (Siemens S5 format). The variable occupies 2 data "
-              "words in the data block."},
-        {812, "Used to output a 32-bit floating-point number (Siemens S7 - IEEE 32 format). The variable "
-              "occupies 2 data words in the data block."},
-        {813, "Variable used to output 2 graphics, depending on the status of a bit in the data block. The "
-              "variable occupies 1 bit in the defined data word."},
-        {814, "Variable used to output up to 255 graphics, depending on the binary value of a data word. The "
-              "variable occupies 1 data word in the data block."},
-        {815, "Variable used to display the net weight value of a scale connected to the terminal. The length "
-              "in the data block is dependent on the connected scale."},
-        {816, "Variable used to display a barcode of a barcode reader (scanner 1) connected to the terminal. 2 "
-              "characters occupy one data word. One additional data word is reserved for status information."},
-        {817, "Variable used to display the date of the terminal. The variable occupies 3 data words in the data "
-              "block."},
-        {818, "Variable used to display the time of the terminal. The variable occupies 2 data words in the data "
-              "block."},
-        {819, "Variable used to output the display filter for messages. The variable occupies 1 data word in the "
-              "data block."},
-        {820, "Variable used to display a barcode of a barcode reader (scanner 2) connected to the terminal. 2 "
-              "characters occupy one data word. One additional data word is reserved for status information."},
-        {821, "Variable used to represent the switch position of a coding plug. The variable occupies 1 data "
-              "word in the data block."},
-        {822, "Variable used to represent and/or access internal terminal setups. The variable does not occupy "
-              "any data words in the data block."},
-        {823, "Variable used to output message lists. The messages are output with additional information in "
-              "list form. The variable does not occupy any data words in the data block."},
-        {824, "Variable used to access plotter properties. The variable does not occupy any data words in the "
-              "data block."},
-        {825, "Variable used to output the address information of a barcode reader (scanner 1) connected to the "
-              "terminal. 2 characters occupy one data word."},
-        {826, "Variable used to output the address information of a barcode reader (scanner 2) connected to the "
-              "terminal. 2 characters occupy one data word."},
+        {800,
+         "Variable in BCD code with up to 4 digits. Right-justified output. All unused digits are replaced "
+         "with spaces. The variable occupies 1 data word in the data block."},
+        {801,
+         "Variable in BCD code with up to 8 digits. Right-justified output. All unused digits are replaced "
+         "with spaces. The variable occupies 2 data words in the data block."},
+        {802,
+         "Variable in BCD code with up to 4 digits. Right-justified output. All unused digits are replaced "
+         "with zeros. The variable occupies 1 data word in the data block."},
+        {803,
+         "Variable in BCD code with up to 8 digits. Right-justified output. All unused digits are replaced "
+         "with zeros. The variable occupies 2 data words in the data block."},
+        {804,
+         "Variable in fixed-point representation and binary code with up to 10 digits. Used to represent "
+         "positive numbers. Value ranges between the data block and the display are scalable. "
+         "Right-justified output. All unused digits are replaced with spaces. The variable occupies 1 data "
+         "word in the data block."},
+        {805,
+         "Variable in fixed-point representation for unscaled representation of positive 32-bit binary "
+         "numbers. Right-justified output. All unused digits are replaced with spaces. The variable occupies "
+         "2 data words in the data block."},
+        {806,
+         "Variable in fixed-point representation and binary code with up to 10 digits (plus sign). Used to "
+         "represent positive and negative numbers. Value ranges between the data block and the display are "
+         "scalable. Right-justified output. All unused digits are replaced with spaces. The variable "
+         "occupies 1 data word in the data block."},
+        {807,
+         "Variable in fixed-point representation for unscaled representation of positive and negative "
+         "32-bit binary numbers. Right-justified output. All unused digits are replaced with spaces. The "
+         "variable occupies 2 data words in the data block."},
+        {808,
+         "Variable used to output 2 texts, depending on the status of a bit in the data block. "
+         "Left-justified output. All unused digits are replaced with spaces. The variable occupies 1 bit in "
+         "the defined data word."},
+        {809,
+         "Variable used to output up to 65536 texts, depending on the binary value of a data word. "
+         "Left-justified output. All unused digits are replaced with spaces. The variable occupies 1 data "
+         "word in the data block."},
+        {810,
+         "Variable used to output any character strings. ASCII codes are entered in data words. 2 "
+         "characters occupy one data word. An odd number of characters is rounded up."},
+        {811,
+         "Used to output a 32-bit floating-point number (Siemens S5 format). The variable occupies 2 data "
+         "words in the data block."},
+        {812,
+         "Used to output a 32-bit floating-point number (Siemens S7 - IEEE 32 format). The variable "
+         "occupies 2 data words in the data block."},
+        {813,
+         "Variable used to output 2 graphics, depending on the status of a bit in the data block. The "
+         "variable occupies 1 bit in the defined data word."},
+        {814,
+         "Variable used to output up to 255 graphics, depending on the binary value of a data word. The "
+         "variable occupies 1 data word in the data block."},
+        {815,
+         "Variable used to display the net weight value of a scale connected to the terminal. The length "
+         "in the data block is dependent on the connected scale."},
+        {816,
+         "Variable used to display a barcode of a barcode reader (scanner 1) connected to the terminal. 2 "
+         "characters occupy one data word. One additional data word is reserved for status information."},
+        {817,
+         "Variable used to display the date of the terminal. The variable occupies 3 data words in the data "
+         "block."},
+        {818,
+         "Variable used to display the time of the terminal. The variable occupies 2 data words in the data "
+         "block."},
+        {819,
+         "Variable used to output the display filter for messages. The variable occupies 1 data word in the "
+         "data block."},
+        {820,
+         "Variable used to display a barcode of a barcode reader (scanner 2) connected to the terminal. 2 "
+         "characters occupy one data word. One additional data word is reserved for status information."},
+        {821,
+         "Variable used to represent the switch position of a coding plug. The variable occupies 1 data "
+         "word in the data block."},
+        {822,
+         "Variable used to represent and/or access internal terminal setups. The variable does not occupy "
+         "any data words in the data block."},
+        {823,
+         "Variable used to output message lists. The messages are output with additional information in "
+         "list form. The variable does not occupy any data words in the data block."},
+        {824,
+         "Variable used to access plotter properties. The variable does not occupy any data words in the "
+         "data block."},
+        {825,
+         "Variable used to output the address information of a barcode reader (scanner 1) connected to the "
+         "terminal. 2 characters occupy one data word."},
+        {826,
+         "Variable used to output the address information of a barcode reader (scanner 2) connected to the "
+         "terminal. 2 characters occupy one data word."},
         // Parameter names.
         {900, "Digits"},
         {901, "MIN"},

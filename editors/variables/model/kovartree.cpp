@@ -151,7 +151,8 @@ namespace {
 
 // Visits the nodes below `parent` in tree order until `visit` answers true;
 // true when it did.
-bool Walk(const std::vector<std::unique_ptr<KoVarNode>>& nodes, const std::function<bool(KoVarNode*)>& visit) {
+bool Walk(const std::vector<std::unique_ptr<KoVarNode>>& nodes,
+          const std::function<bool(KoVarNode*)>& visit) {
     for (const auto& node : nodes) {
         if (visit(node.get())) return true;
         if (Walk(node->Children(), visit)) return true;

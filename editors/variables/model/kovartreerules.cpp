@@ -47,28 +47,28 @@ bool After(KoVarNode* x, Place& place) {
 bool PlaceAt(int kind, KoVarNode* target, Place& place) {
     if (!target) return false;
     switch (target->GetKind()) {
-    case kNodeProject:
-        if (!IsMember(kind)) {
-            place = {target, target->FirstChild()};
+        case kNodeProject:
+            if (!IsMember(kind)) {
+                place = {target, target->FirstChild()};
+                return true;
+            }
+            if (!target->FirstChild()) return false;
+            place = {target->FirstChild(), target->FirstChild()->FirstChild()};
             return true;
-        }
-        if (!target->FirstChild()) return false;
-        place = {target->FirstChild(), target->FirstChild()->FirstChild()};
-        return true;
-    case kNodeGroup:
-        if (IsMember(kind)) {
-            place = {target, target->FirstChild()};
-            return true;
-        }
-        return After(target, place);
-    case kNodeVariable:
-    case kNodeTextList:
-        if (IsMember(kind)) return After(target, place);
-        // A group goes after the target's group.
-        if (GetNodeKind(target->GetParent()) != kNodeGroup) return false;
-        return After(target->GetParent(), place);
-    default:
-        return false;
+        case kNodeGroup:
+            if (IsMember(kind)) {
+                place = {target, target->FirstChild()};
+                return true;
+            }
+            return After(target, place);
+        case kNodeVariable:
+        case kNodeTextList:
+            if (IsMember(kind)) return After(target, place);
+            // A group goes after the target's group.
+            if (GetNodeKind(target->GetParent()) != kNodeGroup) return false;
+            return After(target->GetParent(), place);
+        default:
+            return false;
     }
 }
 
@@ -81,13 +81,13 @@ KoVarNode* FindNode(const KoVarTree* tree, int kind, const std::string& name) {
 
 std::string NodeName(const KoVarNode* node) {
     switch (GetNodeKind(node)) {
-    case kNodeProject:
-    case kNodeGroup:
-    case kNodeVariable:
-    case kNodeTextList:
-        return node->GetText();
-    default:
-        return {};
+        case kNodeProject:
+        case kNodeGroup:
+        case kNodeVariable:
+        case kNodeTextList:
+            return node->GetText();
+        default:
+            return {};
     }
 }
 

@@ -2,16 +2,11 @@
 
 #include "components/koresource.h"
 #include "editors/variables/model/kovarkinds.h"
+#include "editors/variables/model/kovarstrings.h"
 
 namespace Kovra {
 
 namespace {
-
-constexpr int kStrYes = 314;
-constexpr int kStrNo = 315;
-constexpr int kStrAct = 700;
-constexpr int kStrSet = 701;
-constexpr int kStrNarv = 702;
 
 bool OfferedTo(const KoKindDef& kind, int terminalClass) {
     if (terminalClass == kClass8) return kind.offered8;
@@ -23,10 +18,14 @@ bool OfferedTo(const KoKindDef& kind, int terminalClass) {
 
 std::string GetDirectionText(uint8_t direction) {
     switch (direction) {
-    case kDirAct: return ResLoadStr(kStrAct);
-    case kDirSet: return ResLoadStr(kStrSet);
-    case kDirNarv: return ResLoadStr(kStrNarv);
-    default: return "???";
+        case kDirAct:
+            return ResLoadStr(kStrAct);
+        case kDirSet:
+            return ResLoadStr(kStrSet);
+        case kDirNarv:
+            return ResLoadStr(kStrNarv);
+        default:
+            return "???";
     }
 }
 

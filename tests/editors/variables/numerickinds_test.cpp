@@ -62,21 +62,27 @@ TEST(NumericKinds, ParameterLines) {
          {"Digits|8|Number of digits to output (1...8)", "MIN|0|Minimum limit for input (0...99999999)",
           "MAX|99999999|Maximum limit for input (0...99999999)"}},
         {0x4,
-         {"Integer places|5|Number of integer places (1...10)", "Decimal places|0|Number of decimal places (0...10)",
+         {"Integer places|5|Number of integer places (1...10)",
+          "Decimal places|0|Number of decimal places (0...10)",
           "MIN (terminal)|0|Minimum displayed value (0...4294967295)",
           "MAX (terminal)|65535|Maximum displayed value (0...4294967295)",
-          "MIN (PLC)|0|Minimum value in data block (0...65535)", "MAX (PLC)|65535|Maximum value in data block (0...65535)"}},
+          "MIN (PLC)|0|Minimum value in data block (0...65535)",
+          "MAX (PLC)|65535|Maximum value in data block (0...65535)"}},
         {0x6,
-         {"Integer places|5|Number of integer places (1...10)", "Decimal places|0|Number of decimal places (0...10)",
+         {"Integer places|5|Number of integer places (1...10)",
+          "Decimal places|0|Number of decimal places (0...10)",
           "MIN (terminal)|-32768|Minimum displayed value (-2147483648...2147483647)",
           "MAX (terminal)|32767|Maximum displayed value (-2147483648...2147483647)",
           "MIN (PLC)|-32768|Minimum value in data block (-32768...32767)",
           "MAX (PLC)|32767|Maximum value in data block (-32768...32767)"}},
         {0x5,
-         {"Integer places|10|Number of integer places (1...10)", "Decimal places|0|Number of decimal places (0...10)",
-          "MIN|0|Minimum displayed value (0...4294967295)", "MAX|4294967295|Maximum displayed value (0...4294967295)"}},
+         {"Integer places|10|Number of integer places (1...10)",
+          "Decimal places|0|Number of decimal places (0...10)",
+          "MIN|0|Minimum displayed value (0...4294967295)",
+          "MAX|4294967295|Maximum displayed value (0...4294967295)"}},
         {0x7,
-         {"Integer places|10|Number of integer places (1...10)", "Decimal places|0|Number of decimal places (0...10)",
+         {"Integer places|10|Number of integer places (1...10)",
+          "Decimal places|0|Number of decimal places (0...10)",
           "MIN|-2147483648|Minimum displayed value (-2147483648...2147483647)",
           "MAX|2147483647|Maximum displayed value (-2147483648...2147483647)"}},
     };
@@ -96,7 +102,7 @@ TEST(NumericKinds, PicturesFollowThePlaces) {
         const char* picture;
     };
     const Case cases[] = {
-        {0x4, "3", "2", "999.99"}, {0x6, "3", "2", "S99.99"}, {0x6, "1", "5", ""},
+        {0x4, "3", "2", "999.99"}, {0x6, "3", "2", "S99.99"},        {0x6, "1", "5", ""},
         {0x6, "2", "0", "S9"},     {0x5, "1", "10", "9.9999999999"}, {0x7, "10", "1", "S999999999.9"},
     };
     for (const Case& c : cases) {

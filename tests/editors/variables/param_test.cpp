@@ -58,13 +58,17 @@ TEST(Param, SetValueTakesOrRefuses) {
         {kParamInteger, "+3", true, "+3", ""},
         {kParamInteger, "0", false, "4", "Invalid input for parameter 'Digits'!\nThe value is outside 1...4"},
         {kParamInteger, "5", false, "4", "Invalid input for parameter 'Digits'!\nThe value is outside 1...4"},
-        {kParamInteger, "two", false, "4", "Invalid input for parameter 'Digits'!\nThe value is outside 1...4"},
-        {kParamInteger, " 3", false, "4", "Invalid input for parameter 'Digits'!\nThe value is outside 1...4"},
-        {kParamInteger, "0x3", false, "4", "Invalid input for parameter 'Digits'!\nThe value is outside 1...4"},
+        {kParamInteger, "two", false, "4",
+         "Invalid input for parameter 'Digits'!\nThe value is outside 1...4"},
+        {kParamInteger, " 3", false, "4",
+         "Invalid input for parameter 'Digits'!\nThe value is outside 1...4"},
+        {kParamInteger, "0x3", false, "4",
+         "Invalid input for parameter 'Digits'!\nThe value is outside 1...4"},
         {kParamInteger, "", false, "4", "Invalid input for parameter 'Digits'!\nThe value is outside 1...4"},
         {kParamYesNo, "yEs", true, "1", ""},
         {kParamYesNo, "no", true, "0", ""},
-        {kParamYesNo, "y", false, "0", "Invalid input for parameter 'Digits'!\nThe value must be either <yes> or <no>!"},
+        {kParamYesNo, "y", false, "0",
+         "Invalid input for parameter 'Digits'!\nThe value must be either <yes> or <no>!"},
         {kParamText, "", true, "", ""},
         {kParamText, "two\r\nlines", true, "two  lines", ""},
         {kParamChoice, "beta", true, "beta", ""},
@@ -73,11 +77,10 @@ TEST(Param, SetValueTakesOrRefuses) {
     };
     for (const Case& c : cases) {
         KoParam p = c.type == kParamInteger ? Digits()
-                    : c.type == kParamYesNo
-                        ? KoParam::YesNo("Digits", kParamYesNo, "", false)
-                        : c.type == kParamText ? KoParam::Text("Digits", kParamText, "", "old")
-                                               : KoParam::Choice("Digits", c.type, "", "alpha",
-                                                                 Entries({{"alpha", 3}, {"beta", 9}}));
+                    : c.type == kParamYesNo ? KoParam::YesNo("Digits", kParamYesNo, "", false)
+                    : c.type == kParamText  ? KoParam::Text("Digits", kParamText, "", "old")
+                                            : KoParam::Choice("Digits", c.type, "", "alpha",
+                                                              Entries({{"alpha", 3}, {"beta", 9}}));
         EXPECT_EQ(p.SetValue(c.text, 9), c.taken) << c.text;
         EXPECT_EQ(p.GetValue(), c.value) << c.text;
         EXPECT_EQ(p.GetErrorText(), c.error) << c.text;

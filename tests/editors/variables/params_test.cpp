@@ -43,18 +43,19 @@ void SetOtherValues(KoParams& set) {
         const KoParam& p = set.Param(i);
         std::string text;
         switch (p.GetValueType()) {
-        case kParamInteger:
-            text = std::to_string(p.GetValue() == std::to_string(p.GetMaximum()) ? p.GetMinimum() : p.GetMaximum());
-            break;
-        case kParamYesNo:
-            text = p.GetValue() == "1" ? "No" : "Yes";
-            break;
-        case kParamText:
-            text = " free text ";
-            break;
-        default:
-            text = p.ChoiceText(p.GetChoices() ? p.GetChoices()->Count() - 1 : 0);
-            break;
+            case kParamInteger:
+                text = std::to_string(p.GetValue() == std::to_string(p.GetMaximum()) ? p.GetMinimum()
+                                                                                     : p.GetMaximum());
+                break;
+            case kParamYesNo:
+                text = p.GetValue() == "1" ? "No" : "Yes";
+                break;
+            case kParamText:
+                text = " free text ";
+                break;
+            default:
+                text = p.ChoiceText(p.GetChoices() ? p.GetChoices()->Count() - 1 : 0);
+                break;
         }
         ASSERT_TRUE(set.SetParam(i, text, -1)) << GetTypeName(set.GetType()) << " " << i << " " << text;
     }
@@ -161,8 +162,8 @@ TEST(Params, ChoicesAndEditStyles) {
 
 // A kind without parameters: loaded by ReadIni, a two-line block, no keys.
 TEST(Params, KindWithoutParameters) {
-    const KoKindDef none{.code = 0x901F, .name = "PLAIN", .descriptionId = 821, .words = 1,
-                         .create = CreateKindParams};
+    const KoKindDef none{
+        .code = 0x901F, .name = "PLAIN", .descriptionId = 821, .words = 1, .create = CreateKindParams};
     KoKindParams set(nullptr, none);
     KoMemIniFile ini("");
     ini.WriteString("Variable4", "Param0", "1");
@@ -189,19 +190,41 @@ TEST(Params, EveryValueTypeThroughTheFile) {
     static constexpr KoChoiceDef kSeparators[] = {{".", 0, 0}, {":", 0, 1}, {"/", 0, 2}};
     static constexpr KoChoiceDef kLists[] = {{"Lamps", 0, 3}, {nullptr, 164, 9}};
     static constexpr KoParamDef kDefs[] = {
-        {.nameId = 909, .descriptionId = 1109, .valueType = kParamInteger, .value = 2, .minimum = 0, .maximum = 15},
+        {.nameId = 909,
+         .descriptionId = 1109,
+         .valueType = kParamInteger,
+         .value = 2,
+         .minimum = 0,
+         .maximum = 15},
         {.nameId = 931, .descriptionId = 1133, .valueType = kParamText, .text = "A/Q"},
         {.nameId = 928, .descriptionId = 1130, .valueType = kParamYesNo, .value = 1},
-        {.nameId = 929, .descriptionId = 1131, .valueType = kParamChoice, .text = ":", .choices = kSeparators},
-        {.nameId = 922, .descriptionId = 1123, .valueType = kParamPosition, .text = ".", .choices = kSeparators},
-        {.nameId = 910, .descriptionId = 1110, .valueType = kParamObject, .text = "", .choices = kLists,
+        {.nameId = 929,
+         .descriptionId = 1131,
+         .valueType = kParamChoice,
+         .text = ":",
+         .choices = kSeparators},
+        {.nameId = 922,
+         .descriptionId = 1123,
+         .valueType = kParamPosition,
+         .text = ".",
+         .choices = kSeparators},
+        {.nameId = 910,
+         .descriptionId = 1110,
+         .valueType = kParamObject,
+         .text = "",
+         .choices = kLists,
          .editable = false},
     };
-    const KoKindDef kind{.code = 0x801F, .name = "MIXED", .descriptionId = 819, .words = 1, .params = kDefs,
+    const KoKindDef kind{.code = 0x801F,
+                         .name = "MIXED",
+                         .descriptionId = 819,
+                         .words = 1,
+                         .params = kDefs,
                          .create = CreateKindParams};
     KoKindParams set(nullptr, kind);
     ASSERT_TRUE(set.CreateDefaults());
-    EXPECT_EQ(set.GetParamLine(2, "|"), "Plain text|Yes|Output display filter as short text (otherwise as number) (Yes/No)");
+    EXPECT_EQ(set.GetParamLine(2, "|"),
+              "Plain text|Yes|Output display filter as short text (otherwise as number) (Yes/No)");
     EXPECT_EQ(set.GetParamLine(5, "|"), "Text list||Text list with predefined texts");
     EXPECT_FALSE(set.IsParamEditable(5));
     KoStringList choices;

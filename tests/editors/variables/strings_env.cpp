@@ -5,6 +5,7 @@
 
 namespace {
 
-::testing::Environment* const kStrings = ::testing::AddGlobalTestEnvironment(new kotest::VarStringsEnvironment);
+::testing::Environment* const kStrings =
+    ::testing::AddGlobalTestEnvironment(new kotest::VarStringsEnvironment);
 
 }  // namespace

@@ -93,8 +93,9 @@ TEST_F(TextTable, AutoFlagFromKeyOrName) {
 
 // Keys of a list section that are no text ids in 0..65535 are passed over.
 TEST_F(TextTable, TextIdsOutsideTheRangeAreRefused) {
-    WriteKtf("[Textlist4]\n-1=minus\n2.5=half\n70000=big\n1e2=hundred\n+7=seven\n-0=zero\n0x10=hex\nnan=n\ninf=i\n"
-             ".5=x\n3.=three\n 8 =eight\n");
+    WriteKtf(
+        "[Textlist4]\n-1=minus\n2.5=half\n70000=big\n1e2=hundred\n+7=seven\n-0=zero\n0x10=hex\nnan=n\ninf=i\n"
+        ".5=x\n3.=three\n 8 =eight\n");
     KoTextList* list = table().GetList(4);
     ASSERT_NE(list, nullptr);
     std::string texts;
@@ -105,8 +106,9 @@ TEST_F(TextTable, TextIdsOutsideTheRangeAreRefused) {
 
 // Texts that a file would change come back as they were.
 TEST_F(TextTable, TextsReadBackUnchanged) {
-    const std::vector<std::string> texts = {" lead", "trail ", "'q'", "\"dq\"", "'", "\"", "a\tb", "", "=x=",
-                                            ";semi", "[br]", "mid 'q' \"d\"", "\"open"};
+    const std::vector<std::string> texts = {" lead", "trail ",        "'q'",   "\"dq\"", "'",
+                                            "\"",    "a\tb",          "",      "=x=",    ";semi",
+                                            "[br]",  "mid 'q' \"d\"", "\"open"};
     KoTextList* list = table().GetList(-1);
     ASSERT_NE(list, nullptr);
     const int id = list->GetId();
@@ -240,8 +242,9 @@ TEST_F(TextTable, NewListIdWhenEveryIdIsTaken) {
 }
 
 TEST_F(TextTable, ListNamesCachedFirstThenStored) {
-    WriteKtf("[Textlist]\nVersion=1.0\nTextlist8=Eight\ntextlist2=Two\nTextlistX=bad\nTextlist-3=neg\n"
-             "Textlist4=Four\n");
+    WriteKtf(
+        "[Textlist]\nVersion=1.0\nTextlist8=Eight\ntextlist2=Two\nTextlistX=bad\nTextlist-3=neg\n"
+        "Textlist4=Four\n");
     table().GetList(4)->SetName("Four renamed");
     table().CreateList(-1, "New");  // id 1
     KoStringList names{"kept"};

@@ -102,7 +102,8 @@ TEST_F(Trees, MoveRule) {
         const char* shape;
     };
     const Case cases[] = {
-        {&Project::groupB, &Project::a1, false, "plant.prj| A|  a1|  a2| B|  b1|"},  // after a1's group: already there
+        {&Project::groupB, &Project::a1, false,
+         "plant.prj| A|  a1|  a2| B|  b1|"},  // after a1's group: already there
         {&Project::groupA, &Project::b1, true, "plant.prj| B|  b1| A|  a1|  a2|"},
         {&Project::b1, &Project::root, true, "plant.prj| A|  b1|  a1|  a2| B|"},
         {&Project::groupB, &Project::root, true, "plant.prj| B|  b1| A|  a1|  a2|"},
@@ -149,7 +150,10 @@ TEST_F(Trees, IdentifierRule) {
         {kNodeVariable, "2speed", "_speed"},
         {kNodeVariable, "a@b", "a@b"},
         {kNodeVariable, "@ab", "_ab"},
-        {kNodeVariable, "Gr\xF6\xDF" "e", "Gr__e"},
+        {kNodeVariable,
+         "Gr\xF6\xDF"
+         "e",
+         "Gr__e"},
         {kNodeVariable, "two words", "two_words"},
         {kNodeVariable, "_12", "_12"},
         {kNodeGroup, "", "Group_1"},

@@ -42,13 +42,13 @@ TEST(VarTypes, CodesAndNames) {
         const char* name;
     };
     const Case cases[] = {
-        {0x0, "BCD1"},         {0x1, "BCD2"},          {0x2, "BCD01"},       {0x3, "BCD02"},
-        {0x4, "BINA"},         {0x5, "BINB"},          {0x6, "VBINA"},       {0x7, "VBINB"},
-        {0x8, "TEXT"},         {0x9, "TEXT16"},        {0xA, "ASCII"},       {0xB, "S5FLOAT"},
-        {0xC, "S7FLOAT"},      {0x10008, "BITMAP"},    {0x10009, "BITMAP16"}, {0x101F, "NWEIGHT"},
-        {0x201F, "SCAN"},      {0x211F, "SCAN2"},      {0x221F, "SCANADR"},  {0x231F, "SCANADR2"},
-        {0x401F, "DATE"},      {0x411F, "TIME"},       {0x801F, "MSGFILTER"}, {0x811F, "MSGLIST"},
-        {0x901F, "PLUGID"},    {0xFF1F, "SETUP"},      {0x1901F, "PPARAMS"},
+        {0x0, "BCD1"},      {0x1, "BCD2"},       {0x2, "BCD01"},        {0x3, "BCD02"},
+        {0x4, "BINA"},      {0x5, "BINB"},       {0x6, "VBINA"},        {0x7, "VBINB"},
+        {0x8, "TEXT"},      {0x9, "TEXT16"},     {0xA, "ASCII"},        {0xB, "S5FLOAT"},
+        {0xC, "S7FLOAT"},   {0x10008, "BITMAP"}, {0x10009, "BITMAP16"}, {0x101F, "NWEIGHT"},
+        {0x201F, "SCAN"},   {0x211F, "SCAN2"},   {0x221F, "SCANADR"},   {0x231F, "SCANADR2"},
+        {0x401F, "DATE"},   {0x411F, "TIME"},    {0x801F, "MSGFILTER"}, {0x811F, "MSGLIST"},
+        {0x901F, "PLUGID"}, {0xFF1F, "SETUP"},   {0x1901F, "PPARAMS"},
     };
     EXPECT_EQ(KindTable().size(), std::size(cases));
     for (const Case& c : cases)
@@ -60,18 +60,21 @@ TEST(VarTypes, CodesAndNames) {
 TEST(VarTypes, OfferListsPerTerminalClass) {
     KoStringList list;
     ASSERT_TRUE(GetTypeList(&list, 8));
-    EXPECT_EQ(Names(list),
-              "BCD1,BCD01,BCD2,BCD02,BINA,VBINA,BINB,VBINB,ASCII,TEXT,TEXT16,S5FLOAT,S7FLOAT,NWEIGHT,SCAN,SCAN2,"
-              "SCANADR,SCANADR2,DATE,TIME,MSGFILTER,PLUGID,");
+    EXPECT_EQ(
+        Names(list),
+        "BCD1,BCD01,BCD2,BCD02,BINA,VBINA,BINB,VBINB,ASCII,TEXT,TEXT16,S5FLOAT,S7FLOAT,NWEIGHT,SCAN,SCAN2,"
+        "SCANADR,SCANADR2,DATE,TIME,MSGFILTER,PLUGID,");
     EXPECT_EQ(list.Count(), 22);
     ASSERT_TRUE(GetTypeList(&list, 16));
-    EXPECT_EQ(Names(list),
-              "BCD1,BCD01,BCD2,BCD02,BINA,VBINA,BINB,VBINB,ASCII,TEXT,TEXT16,BITMAP,BITMAP16,S5FLOAT,S7FLOAT,DATE,"
-              "TIME,MSGFILTER,MSGLIST,PPARAMS,SETUP,");
+    EXPECT_EQ(
+        Names(list),
+        "BCD1,BCD01,BCD2,BCD02,BINA,VBINA,BINB,VBINB,ASCII,TEXT,TEXT16,BITMAP,BITMAP16,S5FLOAT,S7FLOAT,DATE,"
+        "TIME,MSGFILTER,MSGLIST,PPARAMS,SETUP,");
     EXPECT_EQ(list.Count(), 21);
     ASSERT_TRUE(GetTypeList(&list, 0));
-    EXPECT_EQ(Names(list),
-              "BCD1,BCD01,BCD2,BCD02,BINA,VBINA,BINB,VBINB,ASCII,TEXT,TEXT16,S5FLOAT,S7FLOAT,DATE,TIME,MSGFILTER,");
+    EXPECT_EQ(
+        Names(list),
+        "BCD1,BCD01,BCD2,BCD02,BINA,VBINA,BINB,VBINB,ASCII,TEXT,TEXT16,S5FLOAT,S7FLOAT,DATE,TIME,MSGFILTER,");
     // Every entry carries its code.
     for (int i = 0; i < list.Count(); ++i)
         EXPECT_EQ(GetTypeName(static_cast<KOVARTYPE>(list.Object(i))), list[i]);

@@ -62,37 +62,38 @@ constexpr KoParamDef kVBinBParams[] = {
     Int(902, 1106, kS32Max, kS32Min, kS32Max),
 };
 
-// A BCD kind: description, words, highest value, fill character of unused digits.
-constexpr KoKindDef Bcd(KOVARTYPE code, const char* name, int descriptionId, int words, double maxValue,
-                        char fill, std::span<const KoParamDef> params) {
+// A kind offered to both classes and built from its row alone.
+constexpr KoKindDef Numeric(KOVARTYPE code, const char* name, int descriptionId, int words,
+                            std::span<const KoParamDef> params) {
     return KoKindDef{.code = code,
                      .name = name,
                      .offered8 = true,
                      .offered16 = true,
                      .descriptionId = descriptionId,
                      .words = words,
-                     .maxValue = maxValue,
-                     .picture = KoPictureRule::Repeat,
-                     .pictureChar = fill,
                      .params = params,
                      .create = CreateKindParams};
 }
 
-// A binary fixed-point kind.
+// A BCD kind: highest value and the fill character of unused digits.
+constexpr KoKindDef Bcd(KOVARTYPE code, const char* name, int descriptionId, int words, double maxValue,
+                        char fill, std::span<const KoParamDef> params) {
+    KoKindDef kind = Numeric(code, name, descriptionId, words, params);
+    kind.maxValue = maxValue;
+    kind.picture = KoPictureRule::Repeat;
+    kind.pictureChar = fill;
+    return kind;
+}
+
+// A binary fixed-point kind, unsigned or signed; its values change colours.
 constexpr KoKindDef Bin(KOVARTYPE code, const char* name, int descriptionId, int words, bool isSigned,
                         std::span<const KoParamDef> params) {
-    return KoKindDef{.code = code,
-                     .name = name,
-                     .offered8 = true,
-                     .offered16 = true,
-                     .descriptionId = descriptionId,
-                     .words = words,
-                     .minValue = isSigned ? static_cast<double>(kS32Min) : 0.0,
-                     .maxValue = isSigned ? static_cast<double>(kS32Max) : static_cast<double>(kU32Max),
-                     .coloring = true,
-                     .picture = isSigned ? KoPictureRule::SignedFixedPoint : KoPictureRule::FixedPoint,
-                     .params = params,
-                     .create = CreateKindParams};
+    KoKindDef kind = Numeric(code, name, descriptionId, words, params);
+    kind.minValue = isSigned ? static_cast<double>(kS32Min) : 0.0;
+    kind.maxValue = isSigned ? static_cast<double>(kS32Max) : static_cast<double>(kU32Max);
+    kind.coloring = true;
+    kind.picture = isSigned ? KoPictureRule::SignedFixedPoint : KoPictureRule::FixedPoint;
+    return kind;
 }
 
 // A kind whose parameter set is not built here yet: only its name and the

@@ -1,6 +1,14 @@
 // The application's registered messages and hooks, the global-message
 // component, the single-instance guard and the hand-over socket.
 #include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstddef>
+#include <cstring>
 
 #include <QElapsedTimer>
 #include <QLocalServer>
@@ -292,6 +300,84 @@ TEST(HandOver, TheServerDropsABadFrame) {
     EXPECT_TRUE(socket.state() == QLocalSocket::UnconnectedState || socket.waitForDisconnected(5000));
     // The server goes on with the next one.
     EXPECT_TRUE(KoHandOverArguments(name, {"a"}, 5000));
+}
+
+// A raw socket of the abstract namespace for `name`.
+int RawSocket(const QByteArray& name, sockaddr_un& addr, socklen_t& length) {
+    addr = {};
+    addr.sun_family = AF_UNIX;
+    std::memcpy(addr.sun_path + 1, name.constData(), static_cast<size_t>(name.size()));
+    length = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + static_cast<size_t>(name.size()));
+    const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+    const timeval wait{5, 0};
+    setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
+    return fd;
+}
+
+constexpr uid_t kOtherUser = 65534;
+
+TEST(HandOver, OnlyTheSameUsersProcessesAreHeard) {
+    if (geteuid() != 0) GTEST_SKIP() << "needs to run a process under another user";
+    QtApp();
+    const QString name = TestName("user");
+    std::atomic<int> calls{0};
+    ServerThread server(name, [&](const KoStringList&) {
+        ++calls;
+        return true;
+    });
+    ASSERT_TRUE(server.StartListening());
+    const QByteArray raw = name.toLatin1();
+    const std::string frame = KoEncodeFrame(kHandOverLines, std::string("-def=/etc/x.def\0", 16));
+    const pid_t child = fork();
+    if (child == 0) {
+        if (setuid(kOtherUser) != 0) _exit(2);
+        sockaddr_un addr;
+        socklen_t length;
+        const int fd = RawSocket(raw, addr, length);
+        if (connect(fd, reinterpret_cast<sockaddr*>(&addr), length) != 0) _exit(3);
+        if (send(fd, frame.data(), frame.size(), MSG_NOSIGNAL) < 0) _exit(0);  // already dropped
+        char c;
+        const ssize_t n = read(fd, &c, 1);
+        // Dropped: end of file or a reset; an answer or a time-out is a fault.
+        _exit(n == 0 || (n < 0 && errno == ECONNRESET) ? 0 : 4);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    EXPECT_EQ(calls, 0);
+}
+
+TEST(HandOver, AnotherUsersServerIsNotTalkedTo) {
+    if (geteuid() != 0) GTEST_SKIP() << "needs to run a process under another user";
+    QtApp();
+    const QString name = TestName("squatter");
+    const QByteArray raw = name.toLatin1();
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
+    const pid_t child = fork();
+    if (child == 0) {
+        if (setuid(kOtherUser) != 0) _exit(2);
+        sockaddr_un addr;
+        socklen_t length;
+        const int fd = RawSocket(raw, addr, length);
+        if (bind(fd, reinterpret_cast<sockaddr*>(&addr), length) != 0 || listen(fd, 4) != 0) _exit(3);
+        if (write(ready[1], "1", 1) != 1) _exit(3);
+        const int peer = accept(fd, nullptr, nullptr);
+        if (peer < 0) _exit(5);
+        const timeval wait{2, 0};
+        setsockopt(peer, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
+        char c;
+        // The hand-over must not reach it: the connection ends without a byte.
+        _exit(read(peer, &c, 1) == 0 ? 0 : 4);
+    }
+    char c;
+    ASSERT_EQ(read(ready[0], &c, 1), 1);
+    close(ready[0]);
+    close(ready[1]);
+    EXPECT_FALSE(KoHandOverArguments(name, {"-def=/home/x.def"}, 5000));
+    int status = 0;
+    waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
 }
 
 TEST(HandOver, ServerNames) {

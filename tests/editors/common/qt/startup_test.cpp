@@ -1,0 +1,111 @@
+// Two and more starts of a small editor built on the shared start-up, as
+// separate processes with a private runtime folder.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include "tests/editors/common/qt/startprocess.h"
+
+namespace {
+
+using kotest::StartHarness;
+using namespace std::chrono_literals;
+
+bool EndedWell(const std::optional<int>& status) {
+    return status && WIFEXITED(*status) && WEXITSTATUS(*status) == 0;
+}
+
+std::string MakeDir(const StartHarness& h, const std::string& name) {
+    const std::string dir = h.Dir() / name;
+    mkdir(dir.c_str(), 0700);
+    return dir;
+}
+
+// Ends the instance running for `def` through a handed-over quit command.
+void Quit(StartHarness& h, pid_t running, const std::string& def) {
+    const pid_t quit = h.Start({"-def=" + def, "-command=quit"});
+    EXPECT_TRUE(EndedWell(h.WaitExit(quit, 20s)));
+    EXPECT_TRUE(EndedWell(h.WaitExit(running, 20s))) << h.LogText();
+    EXPECT_TRUE(h.HasLog(running, "closed"));
+}
+
+TEST(EditorStartUp, ASecondStartHandsOverAndEnds) {
+    StartHarness h;
+    const std::string proj = MakeDir(h, "My Proj");
+    const pid_t first = h.Start({"-def=" + proj + "/p.def", "a.kvf"});
+    ASSERT_TRUE(h.WaitLog(first, "own -def=" + proj + "/p.def|a.kvf|")) << h.LogText();
+    ASSERT_TRUE(h.HasLog(first, "run"));
+
+    // Another file of the same folder: the same project.
+    const pid_t second = h.Start({"-kovra", proj + "/b.kvf"});
+    EXPECT_TRUE(EndedWell(h.WaitExit(second, 20s))) << h.LogText();
+    EXPECT_TRUE(h.HasLog(first, "handed -kovra|" + proj + "/b.kvf|")) << h.LogText();
+    EXPECT_FALSE(h.HasLog(second, "run"));
+    Quit(h, first, proj + "/p.def");
+}
+
+TEST(EditorStartUp, AnotherProjectRunsOnItsOwn) {
+    StartHarness h;
+    const std::string a = MakeDir(h, "a"), b = MakeDir(h, "b");
+    const pid_t first = h.Start({"-def=" + a + "/p.def"});
+    ASSERT_TRUE(h.WaitLog(first, "own -def=" + a + "/p.def|")) << h.LogText();
+    const pid_t second = h.Start({b + "/x.kvf"});
+    ASSERT_TRUE(h.WaitLog(second, "run")) << h.LogText();
+    EXPECT_FALSE(h.WaitExit(second, 300ms));
+    Quit(h, first, a + "/p.def");
+    Quit(h, second, b + "/p.def");
+}
+
+TEST(EditorStartUp, AnotherEditorOfTheSamePrefixRunsOnItsOwn) {
+    StartHarness h;
+    const std::string a = MakeDir(h, "a");
+    const pid_t first = h.Start({"-def=" + a + "/p.def"});
+    ASSERT_TRUE(h.WaitLog(first, "own -def=" + a + "/p.def|")) << h.LogText();
+    // Same prefix and project, another title: another editor.
+    const pid_t other = h.Start({"-def=" + a + "/p.def", "-title=KOVRA Other Editor"});
+    ASSERT_TRUE(h.WaitLog(other, "run")) << h.LogText();
+    EXPECT_EQ(h.LogText().find("handed"), std::string::npos);
+    h.Kill(other);
+    Quit(h, first, a + "/p.def");
+}
+
+TEST(EditorStartUp, ARefusedHandOverRunsOnItsOwn) {
+    StartHarness h;
+    const std::string a = MakeDir(h, "a");
+    const pid_t first = h.Start({"-def=" + a + "/p.def"});
+    ASSERT_TRUE(h.WaitLog(first, "own -def=" + a + "/p.def|")) << h.LogText();
+    const pid_t second = h.Start({"-def=" + a + "/p.def", "-refuse"});
+    ASSERT_TRUE(h.WaitLog(second, "run")) << h.LogText();
+    EXPECT_TRUE(h.HasLog(first, "handed -def=" + a + "/p.def|-refuse|"));
+    h.Kill(second);
+    Quit(h, first, a + "/p.def");
+}
+
+TEST(EditorStartUp, AStartWithoutArgumentsRunsBesideTheSameKey) {
+    StartHarness h;
+    const pid_t first = h.Start({});
+    ASSERT_TRUE(h.WaitLog(first, "own ")) << h.LogText();
+    const pid_t second = h.Start({});
+    ASSERT_TRUE(h.WaitLog(second, "run")) << h.LogText();
+    EXPECT_EQ(h.LogText().find("handed"), std::string::npos);
+    h.Kill(second);
+    h.Kill(first);
+}
+
+TEST(EditorStartUp, AnInstanceThatDiesWhileASecondStartWaitsDoesNotHangIt) {
+    StartHarness h;
+    const std::string a = MakeDir(h, "a");
+    const pid_t first = h.Start({"-def=" + a + "/p.def"});
+    ASSERT_TRUE(h.WaitLog(first, "own -def=" + a + "/p.def|")) << h.LogText();
+    // The first instance's handler hangs on this command line.
+    const pid_t second = h.Start({"-def=" + a + "/p.def", "-sleep"});
+    ASSERT_TRUE(h.WaitLog(first, "handed -def=" + a + "/p.def|-sleep|")) << h.LogText();
+    const auto killed = std::chrono::steady_clock::now();
+    h.Kill(first);
+    // The second start runs at once, well before its wait would time out,
+    // and takes the project's later starts.
+    ASSERT_TRUE(h.WaitLog(second, "run", 10s)) << h.LogText();
+    EXPECT_LT(std::chrono::steady_clock::now() - killed, 10s);
+    Quit(h, second, a + "/p.def");
+}
+
+}  // namespace

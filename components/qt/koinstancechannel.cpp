@@ -9,6 +9,7 @@
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QPointer>
+#include <QThread>
 #include <QWidget>
 #include <memory>
 
@@ -19,6 +20,9 @@ namespace Kovra {
 namespace {
 
 constexpr size_t kMaxPrefix = 40;
+constexpr int kListenAttempts = 20;
+constexpr int kListenProbeMs = 100;
+constexpr unsigned long kListenPauseMs = 25;
 
 bool WriteAll(QLocalSocket& socket, const std::string& bytes, const QDeadlineTimer& deadline) {
     if (bytes.empty()) return false;
@@ -114,7 +118,18 @@ KoInstanceServer::KoInstanceServer(QObject* parent) : QObject(parent), server_(n
 KoInstanceServer::~KoInstanceServer() = default;
 
 bool KoInstanceServer::Listen(const QString& name) {
-    return server_->listen(name);
+    // An instance that has just died can hold its name a moment longer than
+    // the connection a second start watched. A running instance keeps a
+    // connection open; a dying one drops it: then the name is tried again
+    // for a short while.
+    for (int attempt = 0; attempt < kListenAttempts; ++attempt) {
+        if (server_->listen(name)) return true;
+        QLocalSocket probe;
+        if (KoConnectLocal(probe, name, kListenProbeMs) && !probe.waitForDisconnected(kListenProbeMs))
+            return false;  // a running instance holds it
+        QThread::msleep(kListenPauseMs);
+    }
+    return false;
 }
 
 bool KoInstanceServer::IsListening() const {

@@ -54,7 +54,8 @@ public:
     explicit KoInstanceServer(QObject* parent = nullptr);
     ~KoInstanceServer() override;
 
-    // Listens under `name`; false when another process holds the name.
+    // Listens under `name`; false when a running instance holds the name
+    // (or it stays taken for half a second).
     bool Listen(const QString& name);
     bool IsListening() const;
     void Close();

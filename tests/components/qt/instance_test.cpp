@@ -316,6 +316,12 @@ int RawSocket(const QByteArray& name, sockaddr_un& addr, socklen_t& length) {
 
 constexpr uid_t kOtherUser = 65534;
 
+// In a child process: becomes another user and makes a raw socket for `name`; -1 on failure.
+int OtherUsersSocket(const QByteArray& name, sockaddr_un& addr, socklen_t& length) {
+    if (setuid(kOtherUser) != 0) return -1;
+    return RawSocket(name, addr, length);
+}
+
 TEST(HandOver, OnlyTheSameUsersProcessesAreHeard) {
     if (geteuid() != 0) GTEST_SKIP() << "needs to run a process under another user";
     QtApp();
@@ -330,11 +336,10 @@ TEST(HandOver, OnlyTheSameUsersProcessesAreHeard) {
     const std::string frame = KoEncodeFrame(kHandOverLines, std::string("-def=/etc/x.def\0", 16));
     const pid_t child = fork();
     if (child == 0) {
-        if (setuid(kOtherUser) != 0) _exit(2);
         sockaddr_un addr;
         socklen_t length;
-        const int fd = RawSocket(raw, addr, length);
-        if (connect(fd, reinterpret_cast<sockaddr*>(&addr), length) != 0) _exit(3);
+        const int fd = OtherUsersSocket(raw, addr, length);
+        if (fd < 0 || connect(fd, reinterpret_cast<sockaddr*>(&addr), length) != 0) _exit(3);
         if (send(fd, frame.data(), frame.size(), MSG_NOSIGNAL) < 0) _exit(0);  // already dropped
         char c;
         const ssize_t n = read(fd, &c, 1);
@@ -356,11 +361,10 @@ TEST(HandOver, AnotherUsersServerIsNotTalkedTo) {
     ASSERT_EQ(pipe(ready), 0);
     const pid_t child = fork();
     if (child == 0) {
-        if (setuid(kOtherUser) != 0) _exit(2);
         sockaddr_un addr;
         socklen_t length;
-        const int fd = RawSocket(raw, addr, length);
-        if (bind(fd, reinterpret_cast<sockaddr*>(&addr), length) != 0 || listen(fd, 4) != 0) _exit(3);
+        const int fd = OtherUsersSocket(raw, addr, length);
+        if (fd < 0 || bind(fd, reinterpret_cast<sockaddr*>(&addr), length) != 0 || listen(fd, 4) != 0) _exit(3);
         if (write(ready[1], "1", 1) != 1) _exit(3);
         const int peer = accept(fd, nullptr, nullptr);
         if (peer < 0) _exit(5);

@@ -20,6 +20,13 @@ std::string MakeDir(const StartHarness& h, const std::string& name) {
     return dir;
 }
 
+// Starts an instance for `def` alone and waits until it handled its own
+// command line; -1 when it did not.
+pid_t StartFor(StartHarness& h, const std::string& def) {
+    const pid_t pid = h.Start({"-def=" + def});
+    return h.WaitLog(pid, "own -def=" + def + "|") ? pid : -1;
+}
+
 // Ends the instance running for `def` through a handed-over quit command.
 void Quit(StartHarness& h, pid_t running, const std::string& def) {
     const pid_t quit = h.Start({"-def=" + def, "-command=quit"});
@@ -46,8 +53,8 @@ TEST(EditorStartUp, ASecondStartHandsOverAndEnds) {
 TEST(EditorStartUp, AnotherProjectRunsOnItsOwn) {
     StartHarness h;
     const std::string a = MakeDir(h, "a"), b = MakeDir(h, "b");
-    const pid_t first = h.Start({"-def=" + a + "/p.def"});
-    ASSERT_TRUE(h.WaitLog(first, "own -def=" + a + "/p.def|")) << h.LogText();
+    const pid_t first = StartFor(h, a + "/p.def");
+    ASSERT_GT(first, 0) << h.LogText();
     const pid_t second = h.Start({b + "/x.kvf"});
     ASSERT_TRUE(h.WaitLog(second, "run")) << h.LogText();
     EXPECT_FALSE(h.WaitExit(second, 300ms));
@@ -58,8 +65,8 @@ TEST(EditorStartUp, AnotherProjectRunsOnItsOwn) {
 TEST(EditorStartUp, AnotherEditorOfTheSamePrefixRunsOnItsOwn) {
     StartHarness h;
     const std::string a = MakeDir(h, "a");
-    const pid_t first = h.Start({"-def=" + a + "/p.def"});
-    ASSERT_TRUE(h.WaitLog(first, "own -def=" + a + "/p.def|")) << h.LogText();
+    const pid_t first = StartFor(h, a + "/p.def");
+    ASSERT_GT(first, 0) << h.LogText();
     // Same prefix and project, another title: another editor.
     const pid_t other = h.Start({"-def=" + a + "/p.def", "-title=KOVRA Other Editor"});
     ASSERT_TRUE(h.WaitLog(other, "run")) << h.LogText();
@@ -71,8 +78,8 @@ TEST(EditorStartUp, AnotherEditorOfTheSamePrefixRunsOnItsOwn) {
 TEST(EditorStartUp, ARefusedHandOverRunsOnItsOwn) {
     StartHarness h;
     const std::string a = MakeDir(h, "a");
-    const pid_t first = h.Start({"-def=" + a + "/p.def"});
-    ASSERT_TRUE(h.WaitLog(first, "own -def=" + a + "/p.def|")) << h.LogText();
+    const pid_t first = StartFor(h, a + "/p.def");
+    ASSERT_GT(first, 0) << h.LogText();
     const pid_t second = h.Start({"-def=" + a + "/p.def", "-refuse"});
     ASSERT_TRUE(h.WaitLog(second, "run")) << h.LogText();
     EXPECT_TRUE(h.HasLog(first, "handed -def=" + a + "/p.def|-refuse|"));
@@ -94,8 +101,8 @@ TEST(EditorStartUp, AStartWithoutArgumentsRunsBesideTheSameKey) {
 TEST(EditorStartUp, AnInstanceThatDiesWhileASecondStartWaitsDoesNotHangIt) {
     StartHarness h;
     const std::string a = MakeDir(h, "a");
-    const pid_t first = h.Start({"-def=" + a + "/p.def"});
-    ASSERT_TRUE(h.WaitLog(first, "own -def=" + a + "/p.def|")) << h.LogText();
+    const pid_t first = StartFor(h, a + "/p.def");
+    ASSERT_GT(first, 0) << h.LogText();
     // The first instance's handler hangs on this command line.
     const pid_t second = h.Start({"-def=" + a + "/p.def", "-sleep"});
     ASSERT_TRUE(h.WaitLog(first, "handed -def=" + a + "/p.def|-sleep|")) << h.LogText();

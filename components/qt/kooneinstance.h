@@ -70,7 +70,9 @@ public:
 
     // The registered message of the key: name + ".GlobalMessage".
     uint32_t Message() const { return message_; }
-    // True once IsFirstInstance found no running instance to take the command line.
+    // After IsFirstInstance: true when this process took the key's name and
+    // hears later starts; false when it handed its command line over or runs
+    // beside an instance that holds the name.
     bool FirstInstance() const { return firstInstance_; }
     // True while this process takes hand-overs.
     bool Listening() const;

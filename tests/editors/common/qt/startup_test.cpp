@@ -50,41 +50,43 @@ TEST(EditorStartUp, ASecondStartHandsOverAndEnds) {
     Quit(h, first, proj + "/p.def");
 }
 
-TEST(EditorStartUp, AnotherProjectRunsOnItsOwn) {
-    StartHarness h;
-    const std::string a = MakeDir(h, "a"), b = MakeDir(h, "b");
-    const pid_t first = StartFor(h, a + "/p.def");
-    ASSERT_GT(first, 0) << h.LogText();
-    const pid_t second = h.Start({b + "/x.kvf"});
-    ASSERT_TRUE(h.WaitLog(second, "run")) << h.LogText();
-    EXPECT_FALSE(h.WaitExit(second, 300ms));
-    Quit(h, first, a + "/p.def");
-    Quit(h, second, b + "/p.def");
-}
-
-TEST(EditorStartUp, AnotherEditorOfTheSamePrefixRunsOnItsOwn) {
-    StartHarness h;
-    const std::string a = MakeDir(h, "a");
-    const pid_t first = StartFor(h, a + "/p.def");
-    ASSERT_GT(first, 0) << h.LogText();
-    // Same prefix and project, another title: another editor.
-    const pid_t other = h.Start({"-def=" + a + "/p.def", "-title=KOVRA Other Editor"});
-    ASSERT_TRUE(h.WaitLog(other, "run")) << h.LogText();
-    EXPECT_EQ(h.LogText().find("handed"), std::string::npos);
-    h.Kill(other);
-    Quit(h, first, a + "/p.def");
-}
-
-TEST(EditorStartUp, ARefusedHandOverRunsOnItsOwn) {
-    StartHarness h;
-    const std::string a = MakeDir(h, "a");
-    const pid_t first = StartFor(h, a + "/p.def");
-    ASSERT_GT(first, 0) << h.LogText();
-    const pid_t second = h.Start({"-def=" + a + "/p.def", "-refuse"});
-    ASSERT_TRUE(h.WaitLog(second, "run")) << h.LogText();
-    EXPECT_TRUE(h.HasLog(first, "handed -def=" + a + "/p.def|-refuse|"));
-    h.Kill(second);
-    Quit(h, first, a + "/p.def");
+TEST(EditorStartUp, StartsThatRunOnTheirOwn) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> args;  // "@" stands for the project folder
+        const char* handed;             // what the first instance was handed, if anything
+        bool ownProject;                // the start listens for a project of its own
+    };
+    const Case cases[] = {
+        {"another project", {"@/../b/x.kvf"}, nullptr, true},
+        {"another editor of the same prefix", {"-def=@/p.def", "-title=KOVRA Other Editor"}, nullptr, false},
+        {"a refused hand-over", {"-def=@/p.def", "-refuse"}, "handed -def=@/p.def|-refuse|", false},
+    };
+    for (const Case& c : cases) {
+        StartHarness h;
+        const std::string a = MakeDir(h, "a"), b = MakeDir(h, "b");
+        auto expand = [&a](std::string text) {
+            for (size_t at = text.find('@'); at != std::string::npos; at = text.find('@'))
+                text.replace(at, 1, a);
+            return text;
+        };
+        std::vector<std::string> args;
+        for (const std::string& arg : c.args)
+            args.push_back(expand(arg));
+        const pid_t first = StartFor(h, a + "/p.def");
+        ASSERT_GT(first, 0) << c.what << "\n" << h.LogText();
+        const pid_t second = h.Start(args);
+        ASSERT_TRUE(h.WaitLog(second, "run")) << c.what << "\n" << h.LogText();
+        if (c.handed)
+            EXPECT_TRUE(h.HasLog(first, expand(c.handed))) << c.what << "\n" << h.LogText();
+        else
+            EXPECT_EQ(h.LogText().find("handed"), std::string::npos) << c.what;
+        if (c.ownProject)
+            Quit(h, second, b + "/p.def");
+        else
+            h.Kill(second);
+        Quit(h, first, a + "/p.def");
+    }
 }
 
 TEST(EditorStartUp, AStartWithoutArgumentsRunsBesideTheSameKey) {

@@ -133,6 +133,7 @@ TEST_F(CompileTest, LineDirectiveMovesLaterMessages) {
     EXPECT_FALSE(compiler.Compile(source.c_str(), Out().c_str(), nullptr, nullptr));
     EXPECT_EQ(log.Text(),
               "a.kcs[11,2] Error 1101: Invalid character!($)\n"
+              "a.kcs[3,9] Error 1048: Syntax error!\n"
               "a.kcs[3,9] Error 1101: Invalid character!(`)\n");
 }
 

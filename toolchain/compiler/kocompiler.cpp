@@ -4,6 +4,7 @@
 #include "support/filenames.h"
 #include "support/xlog.h"
 #include "toolchain/compiler/kocodegen.h"
+#include "toolchain/compiler/kocparser.h"
 #include "toolchain/compiler/kolexer.h"
 #include "toolchain/compiler/kosymtable.h"
 #include "toolchain/compiler/koyystype.h"
@@ -15,34 +16,25 @@ KoCompiler::~KoCompiler() {
 }
 
 void KoCompiler::DestroyParts() {
-    delete codeGen_;
-    codeGen_ = nullptr;
-    delete symTable_;
-    symTable_ = nullptr;
-    delete lexer_;
-    lexer_ = nullptr;
+    codeGen_.reset();
+    symTable_.reset();
+    parser_.reset();
+    lexer_.reset();
 }
 
-void KoCompiler::AttachSymTable(KoSymTable* table) {
-    if (table == symTable_) return;
-    delete symTable_;
-    symTable_ = table;
+void KoCompiler::AttachSymTable(std::unique_ptr<KoSymTable> table) {
+    symTable_ = std::move(table);
 }
 
-void KoCompiler::AttachCodeGen(KoCodeGen* codeGen) {
-    if (codeGen == codeGen_) return;
-    delete codeGen_;
-    codeGen_ = codeGen;
+void KoCompiler::AttachCodeGen(std::unique_ptr<KoCodeGen> codeGen) {
+    codeGen_ = std::move(codeGen);
 }
 
-void KoCompiler::AttachLexer(KoCLexer* lexer) {
-    if (lexer == lexer_) return;
-    delete lexer_;
-    lexer_ = lexer;
+void KoCompiler::AttachLexer(std::unique_ptr<KoCLexer> lexer) {
+    lexer_ = std::move(lexer);
 }
 
 bool KoCompiler::Compile(const char* source, const char* output, const char* definition, const char* test) {
-    (void)test;  // handed to the parser's open by the build driver's convention; unused
     bool result = false;
     errorCount_ = 0;
     warningCount_ = 0;
@@ -60,14 +52,15 @@ bool KoCompiler::Compile(const char* source, const char* output, const char* def
 
     bool opened = false;
     try {
-        lexer_ = new KoCLexer();
-        codeGen_ = new KoCodeGen(this);
-        symTable_ = new KoSymTable(this);
-        if (lexer_->create(this) && lexer_->OpenFile(sourceName_.c_str())) {
+        parser_ = std::make_unique<KoCParser>();
+        lexer_ = std::make_unique<KoCLexer>();
+        codeGen_ = std::make_unique<KoCodeGen>(this);
+        symTable_ = std::make_unique<KoSymTable>(this);
+        if (parser_->create(lexer_.get(), this) && parser_->open(sourceName_.c_str(), outputName_.c_str(), test)) {
             opened = true;
             if (codeGen_->Open(outputName_.c_str())) {
                 codeGen_->OutFile(displayName_);
-                RunParse();
+                parser_->Parse();
                 symTable_->CheckUnused();
                 result = errorCount_ == 0;
             }
@@ -78,7 +71,7 @@ bool KoCompiler::Compile(const char* source, const char* output, const char* def
 
     // Each clean-up step runs even when the one before threw.
     try {
-        if (opened && lexer_ && !lexer_->CloseInput()) result = false;
+        if (opened && parser_ && !parser_->close()) result = false;
     } catch (...) {
         result = false;
     }
@@ -94,14 +87,6 @@ bool KoCompiler::Compile(const char* source, const char* output, const char* def
     definitionName_.clear();
     displayName_.clear();
     return result;
-}
-
-void KoCompiler::RunParse() {
-    // The grammar takes the tokens from here once it exists; until then the
-    // tokens are read and dropped so that the whole input is scanned.
-    KoYYSTYPE* value = nullptr;
-    while (lexer_->Lex(value) != 0)
-        delete value;
 }
 
 void KoCompiler::Line(int line) {

@@ -37,10 +37,10 @@ void KoLabItem::SetName(std::string_view newName) {
     hash = hashValue(name);
 }
 
-KoLabItem* KoLabItem::NewGenerated(KoCompiler* compiler) {
+std::unique_ptr<KoLabItem> KoLabItem::NewGenerated(KoCompiler* compiler) {
     KoSymTable* table = compiler ? compiler->SymTable() : nullptr;
     const int32_t n = table ? table->TakeLabelNumber() : 0;
-    KoLabItem* label = new KoLabItem(compiler, "@L" + std::to_string(n), true);
+    auto label = std::make_unique<KoLabItem>(compiler, "@L" + std::to_string(n), true);
     label->number = n;
     return label;
 }

@@ -33,7 +33,8 @@ inline std::string DumpNode(const KoYYSTYPE* n) {
         case kKindVarRef:
         case kKindVarArg:
             text = n->var ? n->var->name : "?";
-            if (n->dims && n->dims->state == KoDimList::kConstant) text += "[" + std::to_string(n->dims->product) + "]";
+            if (n->dims && n->dims->state != KoDimList::kVariable && (n->typeWord & kTypeArray))
+                text += "[" + std::to_string(n->dims->product) + "]";
             if (n->dims && n->dims->state == KoDimList::kVariable) text += "[" + DumpChain(n->dims->entries.get()) + "]";
             break;
         case kKindFuncRef:

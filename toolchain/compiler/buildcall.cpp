@@ -26,6 +26,7 @@ KoNodePtr StringVariable(KoNodePtr string) {
     auto reference = std::make_unique<KoYYSTYPE>(string.get(), item, false);
     reference->areaWord |= string->areaWord & kAreaArgument;
     item->inits = StringToCharList(std::move(string));
+    ClearNestingMarks(item->inits.get());
     item->SetInitialized();
     item->SetUsed();
     return reference;

@@ -27,22 +27,9 @@ bool IsOpenArray(const KoVarItem* item) {
     return item->dims && item->dims->state == KoDimList::kOpen;
 }
 
-// The braces level an initialiser records on its first element; a string
-// stands for one level of braces of its own.
-int32_t NestingLevel(const KoYYSTYPE* first, bool fromString) {
-    const int32_t level = first && first->dims ? first->dims->count : 0;
-    return fromString ? level + 1 : level;
-}
-
-// Takes the braces marks off the constant elements of an initialiser, so that
-// each element is a plain value.
-void ClearNestingMarks(KoYYSTYPE* chain) {
-    for (KoYYSTYPE* p = chain; p; p = p->next.get()) {
-        if (!p->dims || p->dims->entries || p->dims->state != KoDimList::kEmpty) continue;
-        p->dims.reset();
-        const bool arrayVariable = p->var && (p->var->typeWord & kTypeArray) && IsVarRef(p);
-        if (!arrayVariable) p->typeWord &= ~kTypeArray;
-    }
+// The braces level an initialiser records on its first element.
+int32_t NestingLevel(const KoYYSTYPE* first) {
+    return first && first->dims ? first->dims->count : 0;
 }
 
 // A constant holding an element count, at the position of `at`.
@@ -52,6 +39,15 @@ KoNodePtr CountNode(const KoYYSTYPE* at, int32_t count) {
 }
 
 }  // namespace
+
+void ClearNestingMarks(KoYYSTYPE* chain) {
+    for (KoYYSTYPE* p = chain; p; p = p->next.get()) {
+        if (!p->dims || p->dims->entries || p->dims->state != KoDimList::kEmpty) continue;
+        p->dims.reset();
+        const bool arrayVariable = p->var && (p->var->typeWord & kTypeArray) && IsVarRef(p);
+        if (!arrayVariable) p->typeWord &= ~kTypeArray;
+    }
+}
 
 KoNodePtr ApplySpecifiers(KoNodePtr specifier, KoNodePtr declarators) {
     if (!specifier) return declarators;
@@ -116,7 +112,7 @@ KoNodePtr LocalInitializers(KoNodePtr declarators) {
             item->SetInitialized();
             const bool fromString = init->kind == kTokString;
             if (fromString) init = StringToCharList(std::move(init));
-            if (array && item->dims && NestingLevel(init.get(), fromString) != item->dims->count)
+            if (array && item->dims && NestingLevel(init.get()) != item->dims->count)
                 d->WarningName(kMsgPartlyBracketed);
             ClearNestingMarks(init.get());
             if (IsInlineCall(init.get())) {
@@ -250,7 +246,9 @@ KoNodePtr StringToCharList(KoNodePtr strings) {
             last = made;
         }
         if (!characters) characters = std::make_unique<KoYYSTYPE>(node.get(), 0u, kSigned16);
-        if (node->dims) characters->SetDimensionCount(node->dims->count);
+        // The first character records the braces level: a string stands for
+        // one level of braces of its own.
+        characters->SetDimensionCount((node->dims ? node->dims->count : 0) + 1);
         add(std::move(characters));
     }
     return out;

@@ -385,9 +385,10 @@ KoNodePtr ToValue(KoNodePtr node) {
     KoSymTable* table = TableOf(node.get());
     if (node->kind == '!' && node->right && !node->left) {
         KoNodePtr operand = std::move(node->right);
-        if (IsComparisonKind(operand->kind)) {
+        if (IsComparisonKind(operand->kind) && !(operand->classWord & kClassAssign)) {
+            // The inverted comparison gives its value as any comparison does.
             operand->SetKind(InvertedComparison(operand->kind));
-            return operand;
+            return ToValue(std::move(operand));
         }
         if (IsConditionChain(operand.get())) return ChainToValue(std::move(operand), true);
         if (!table) return operand;

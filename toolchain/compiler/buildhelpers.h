@@ -38,5 +38,8 @@ KoNodePtr NewOperator(const KoYYSTYPE* at, int32_t kind, uint32_t flags, uint32_
 KoNodePtr NewTemporaryNode(const KoYYSTYPE* at, KoVarItem* item);
 // The releasing of a temporary item through the node's symbol table.
 void ReleaseTemporaryOf(const KoYYSTYPE* node);
+// Takes the braces marks off the elements of an initialiser (they count the
+// braces levels), so that each element is a plain value.
+void ClearNestingMarks(KoYYSTYPE* chain);
 // Sets the depth of a node from its operands.
 void UpdateDepth(KoYYSTYPE* node);

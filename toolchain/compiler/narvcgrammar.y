@@ -58,7 +58,9 @@ static void kocerror(KoCParser* parser, const char* text) {
     KoYYSTYPE* node;
 }
 
-/* Token numbers: the scanner returns these names, the node kinds are the same numbers. */
+/* Token numbers: the scanner returns these names, the node kinds are the same numbers.
+   Every character the scanner returns is a token here, so that a stray one is
+   discarded with its node. */
 %token <node> IDENTIFIER 257 CONSTANT 258 STRING_LITERAL 259 SIZEOF 260
 %token <node> INC_OP 261 DEC_OP 262 LEFT_OP 263 RIGHT_OP 264 LE_OP 265 GE_OP 266 EQ_OP 267 NE_OP 268
 %token <node> AND_OP 269 OR_OP 270
@@ -73,7 +75,7 @@ static void kocerror(KoCParser* parser, const char* text) {
 %token <node> CASE 311 DEFAULT 312 IF 313 ELSE 314 SWITCH 315 WHILE 316 DO 317 FOR 318
 %token <node> GOTO 319 CONTINUE 320 BREAK 321 RETURN 322
 %token <node> ASM_BEGIN 323 ASM_END 324 ASM_LOW 325 ASM_HIGH 326 ASM_OFFSET 327 ASM_PTR 328 ASM_DWORD 329
-%token <node> ';' ',' ':' '=' '(' ')' '[' ']' '{' '}' '&' '!' '~' '-' '+' '*' '/' '%' '<' '>' '^' '|' '?'
+%token <node> ';' ',' ':' '=' '(' ')' '[' ']' '{' '}' '.' '&' '!' '~' '-' '+' '*' '/' '%' '<' '>' '^' '|' '?'
 
 %type <node> primary postfix arguments unary unary_operator cast multiplicative additive shift relational
 %type <node> equality bit_and bit_xor bit_or and_head logical_and or_head logical_or conditional assignment
@@ -99,8 +101,8 @@ primary
     | CONSTANT                      { $$ = R(PrimaryConstant(N($1))); }
     | STRING_LITERAL
     | '(' expression ')'            { $$ = R(Keep(N($2), N($1), N($3))); }
-    | '(' error ')'                 { $$ = R(Keep(ErrorNode(N($1), kMsgExpressionError), N($3))); yyerrok; }
-    | '(' expression error          { $$ = R(Keep(Report(N($2), kMsgParenExpr), N($1))); }
+    | '(' error ')'                 { $$ = R(Keep(ErrorNode(*parser, N($1), kMsgExpressionError), N($3))); yyerrok; }
+    | '(' expression error          { $$ = R(Keep(Report(*parser, N($2), kMsgParenExpr), N($1))); }
     ;
 
 postfix
@@ -110,16 +112,16 @@ postfix
     | postfix '(' arguments ')'     { $$ = R(CallExpression(N($1), N($2), N($3), N($4))); }
     | postfix INC_OP                { $$ = R(PostfixStep(N($1), N($2))); }
     | postfix DEC_OP                { $$ = R(PostfixStep(N($1), N($2))); }
-    | postfix '[' error ']'         { $$ = R(Keep(N($1), Report(N($2), kMsgInvalidIndex), N($4))); yyerrok; }
-    | postfix '[' expression error  { $$ = R(Keep(PostfixIndex(N($1), Report(N($3), kMsgBracketExpr)), N($2))); }
-    | postfix '(' error ')'         { $$ = R(CallExpression(N($1), Report(N($2), kMsgInvalidParameter), nullptr, N($4))); yyerrok; }
-    | postfix '(' arguments error   { $$ = R(CallExpression(N($1), N($2), Report(N($3), kMsgParenExpr), nullptr)); }
+    | postfix '[' error ']'         { $$ = R(Keep(N($1), Report(*parser, N($2), kMsgInvalidIndex), N($4))); yyerrok; }
+    | postfix '[' expression error  { $$ = R(Keep(PostfixIndex(N($1), Report(*parser, N($3), kMsgBracketExpr)), N($2))); }
+    | postfix '(' error ')'         { $$ = R(CallExpression(N($1), Report(*parser, N($2), kMsgInvalidParameter), nullptr, N($4))); yyerrok; }
+    | postfix '(' arguments error   { $$ = R(CallExpression(N($1), N($2), Report(*parser, N($3), kMsgParenExpr), nullptr)); }
     ;
 
 arguments
     : assignment                    { $$ = R(StartList(Argument(N($1)))); }
     | arguments ',' assignment      { $$ = R(Keep(ExtendList(N($1), Argument(N($3))), N($2))); }
-    | arguments ',' error           { $$ = R(Keep(N($1), Report(N($2), kMsgInvalidParameter))); }
+    | arguments ',' error           { $$ = R(Keep(N($1), Report(*parser, N($2), kMsgInvalidParameter))); }
     ;
 
 unary
@@ -129,8 +131,8 @@ unary
     | unary_operator cast           { $$ = R(CheckDepth(*parser, UnaryExpression(N($1), N($2)))); }
     | '&' cast                      { $$ = R(AddressOf(N($1), N($2))); }
     | SIZEOF unary                  { $$ = R(SizeofExpression(N($1), N($2))); }
-    | SIZEOF '(' type_name ')'      { $$ = R(Keep(SizeofExpression(N($1), N($3)), N($2), N($4))); }
-    | SIZEOF error                  { $$ = R(ErrorNode(N($1), kMsgInvalidParameter)); }
+    | SIZEOF '(' type_name ')'      { $$ = R(Keep(SizeofType(N($3)), N($1), N($2), N($4))); }
+    | SIZEOF error                  { $$ = R(ErrorNode(*parser, N($1), kMsgInvalidParameter)); }
     ;
 
 unary_operator
@@ -140,7 +142,7 @@ unary_operator
 cast
     : unary
     | '(' type_name ')' cast        { $$ = R(Keep(CastExpression(N($2), N($4)), N($1), N($3))); }
-    | '(' type_name error           { $$ = R(Keep(CastExpression(Report(N($2), kMsgParenCast), nullptr), N($1))); }
+    | '(' type_name error           { $$ = R(Keep(CastExpression(Report(*parser, N($2), kMsgParenCast), nullptr), N($1))); }
     ;
 
 multiplicative
@@ -148,25 +150,25 @@ multiplicative
     | multiplicative '*' cast       { $$ = R(CheckDepth(*parser, BinaryExpression(N($1), N($2), N($3), 0x28))); }
     | multiplicative '/' cast       { $$ = R(CheckDepth(*parser, BinaryExpression(N($1), N($2), N($3), 0x10))); }
     | multiplicative '%' cast       { $$ = R(CheckDepth(*parser, BinaryExpression(N($1), N($2), N($3), 0x10))); }
-    | multiplicative '*' error      { $$ = R(Keep(N($1), Report(N($2), kMsgExpressionError))); }
-    | multiplicative '/' error      { $$ = R(Keep(N($1), Report(N($2), kMsgExpressionError))); }
-    | multiplicative '%' error      { $$ = R(Keep(N($1), Report(N($2), kMsgExpressionError))); }
+    | multiplicative '*' error      { $$ = R(Keep(N($1), Report(*parser, N($2), kMsgExpressionError))); }
+    | multiplicative '/' error      { $$ = R(Keep(N($1), Report(*parser, N($2), kMsgExpressionError))); }
+    | multiplicative '%' error      { $$ = R(Keep(N($1), Report(*parser, N($2), kMsgExpressionError))); }
     ;
 
 additive
     : multiplicative
     | additive '+' multiplicative   { $$ = R(CheckDepth(*parser, BinaryExpression(N($1), N($2), N($3), 0x2C))); }
     | additive '-' multiplicative   { $$ = R(CheckDepth(*parser, BinaryExpression(N($1), N($2), N($3), 0x14))); }
-    | additive '+' error            { $$ = R(Keep(N($1), Report(N($2), kMsgExpressionError))); }
-    | additive '-' error            { $$ = R(Keep(N($1), Report(N($2), kMsgExpressionError))); }
+    | additive '+' error            { $$ = R(Keep(N($1), Report(*parser, N($2), kMsgExpressionError))); }
+    | additive '-' error            { $$ = R(Keep(N($1), Report(*parser, N($2), kMsgExpressionError))); }
     ;
 
 shift
     : additive
     | shift LEFT_OP additive        { $$ = R(CheckDepth(*parser, BinaryExpression(N($1), N($2), N($3), 0x10))); }
     | shift RIGHT_OP additive       { $$ = R(CheckDepth(*parser, BinaryExpression(N($1), N($2), N($3), 0x10))); }
-    | shift LEFT_OP error           { $$ = R(Keep(N($1), Report(N($2), kMsgExpressionError))); }
-    | shift RIGHT_OP error          { $$ = R(Keep(N($1), Report(N($2), kMsgExpressionError))); }
+    | shift LEFT_OP error           { $$ = R(Keep(N($1), Report(*parser, N($2), kMsgExpressionError))); }
+    | shift RIGHT_OP error          { $$ = R(Keep(N($1), Report(*parser, N($2), kMsgExpressionError))); }
     ;
 
 relational
@@ -175,36 +177,36 @@ relational
     | relational '>' shift          { $$ = R(CheckDepth(*parser, BinaryExpression(N($1), N($2), N($3), 0x54))); }
     | relational LE_OP shift        { $$ = R(CheckDepth(*parser, BinaryExpression(N($1), N($2), N($3), 0x54))); }
     | relational GE_OP shift        { $$ = R(CheckDepth(*parser, BinaryExpression(N($1), N($2), N($3), 0x54))); }
-    | relational '<' error          { $$ = R(Keep(N($1), Report(N($2), kMsgExpressionError))); }
-    | relational '>' error          { $$ = R(Keep(N($1), Report(N($2), kMsgExpressionError))); }
-    | relational LE_OP error        { $$ = R(Keep(N($1), Report(N($2), kMsgExpressionError))); }
-    | relational GE_OP error        { $$ = R(Keep(N($1), Report(N($2), kMsgExpressionError))); }
+    | relational '<' error          { $$ = R(Keep(N($1), Report(*parser, N($2), kMsgExpressionError))); }
+    | relational '>' error          { $$ = R(Keep(N($1), Report(*parser, N($2), kMsgExpressionError))); }
+    | relational LE_OP error        { $$ = R(Keep(N($1), Report(*parser, N($2), kMsgExpressionError))); }
+    | relational GE_OP error        { $$ = R(Keep(N($1), Report(*parser, N($2), kMsgExpressionError))); }
     ;
 
 equality
     : relational
     | equality EQ_OP relational     { $$ = R(CheckDepth(*parser, BinaryExpression(N($1), N($2), N($3), 0x5C))); }
     | equality NE_OP relational     { $$ = R(CheckDepth(*parser, BinaryExpression(N($1), N($2), N($3), 0x5C))); }
-    | equality EQ_OP error          { $$ = R(Keep(N($1), Report(N($2), kMsgExpressionError))); }
-    | equality NE_OP error          { $$ = R(Keep(N($1), Report(N($2), kMsgExpressionError))); }
+    | equality EQ_OP error          { $$ = R(Keep(N($1), Report(*parser, N($2), kMsgExpressionError))); }
+    | equality NE_OP error          { $$ = R(Keep(N($1), Report(*parser, N($2), kMsgExpressionError))); }
     ;
 
 bit_and
     : equality
     | bit_and '&' equality          { $$ = R(CheckDepth(*parser, BinaryExpression(N($1), N($2), N($3), 0x2C))); }
-    | bit_and '&' error             { $$ = R(Keep(N($1), Report(N($2), kMsgExpressionError))); }
+    | bit_and '&' error             { $$ = R(Keep(N($1), Report(*parser, N($2), kMsgExpressionError))); }
     ;
 
 bit_xor
     : bit_and
     | bit_xor '^' bit_and           { $$ = R(CheckDepth(*parser, BinaryExpression(N($1), N($2), N($3), 0x2C))); }
-    | bit_xor '^' error             { $$ = R(Keep(N($1), Report(N($2), kMsgExpressionError))); }
+    | bit_xor '^' error             { $$ = R(Keep(N($1), Report(*parser, N($2), kMsgExpressionError))); }
     ;
 
 bit_or
     : bit_xor
     | bit_or '|' bit_xor            { $$ = R(CheckDepth(*parser, BinaryExpression(N($1), N($2), N($3), 0x2C))); }
-    | bit_or '|' error              { $$ = R(Keep(N($1), Report(N($2), kMsgExpressionError))); }
+    | bit_or '|' error              { $$ = R(Keep(N($1), Report(*parser, N($2), kMsgExpressionError))); }
     ;
 
 and_head
@@ -231,20 +233,20 @@ conditional
     : logical_or
     | logical_or '?' expression ':' conditional
         { $$ = R(Keep(CheckDepth(*parser, ConditionalExpression(N($1), N($3), N($5))), N($2), N($4))); }
-    | logical_or '?' error          { $$ = R(Keep(ErrorNode(N($2), kMsgExp2Conditional), N($1))); }
+    | logical_or '?' error          { $$ = R(Keep(ErrorNode(*parser, N($2), kMsgExp2Conditional), N($1))); }
     | logical_or '?' expression error
-        { $$ = R(Keep(ErrorNode(N($3), kMsgColonConditional), N($1), N($2))); }
+        { $$ = R(Keep(ErrorNode(*parser, N($3), kMsgColonConditional), N($1), N($2))); }
     | logical_or '?' expression ':' error
-        { $$ = R(Keep(ErrorNode(N($4), kMsgExp3Conditional), N($1), N($2), N($3))); }
+        { $$ = R(Keep(ErrorNode(*parser, N($4), kMsgExp3Conditional), N($1), N($2), N($3))); }
     ;
 
 assignment
     : conditional
     | unary assignment_operator assignment
         { $$ = R(CheckDepth(*parser, AssignExpression(N($1), N($2), N($3)))); }
-    | assignment_operator           { $$ = R(ErrorNode(N($1), kMsgInvalidLValue)); }
+    | assignment_operator           { $$ = R(ErrorNode(*parser, N($1), kMsgInvalidLValue)); }
     | unary assignment_operator error
-        { $$ = R(Keep(ErrorNode(N($2), kMsgInvalidRValue), N($1))); }
+        { $$ = R(Keep(ErrorNode(*parser, N($2), kMsgInvalidRValue), N($1))); }
     ;
 
 assignment_operator
@@ -340,15 +342,15 @@ init_declarators
     : init_declarator               { $$ = R(StartList(N($1))); }
     | init_declarators ',' init_declarator
         { $$ = R(Keep(NextDeclarator(N($1), N($3)), N($2))); }
-    | init_declarators error        { $$ = R(Report(N($1), kMsgIncorrectDeclaration)); }
-    | init_declarators ',' error    { $$ = R(Keep(N($1), Report(N($2), kMsgInitList))); }
-    | error ';'                     { $$ = R(ErrorNode(N($2), kMsgExpressionError)); yyerrok; }
+    | init_declarators error        { $$ = R(Report(*parser, N($1), kMsgIncorrectDeclaration)); }
+    | init_declarators ',' error    { $$ = R(Keep(N($1), Report(*parser, N($2), kMsgInitList))); }
+    | error ';'                     { $$ = R(ErrorNode(*parser, N($2), kMsgExpressionError)); yyerrok; }
     ;
 
 init_declarator
     : declarator
     | declarator '=' initializer    { $$ = R(Keep(InitDeclarator(N($1), N($3)), N($2))); }
-    | declarator '=' error          { $$ = R(Keep(N($1), Report(N($2), kMsgInitList))); }
+    | declarator '=' error          { $$ = R(Keep(N($1), Report(*parser, N($2), kMsgInitList))); }
     ;
 
 declarator
@@ -367,19 +369,19 @@ direct_declarator
         { $$ = R(Keep(NamesDeclarator(N($1), N($3)), N($2), N($4))); }
     | direct_declarator '(' ')'     { $$ = R(Keep(FunctionDeclarator(*parser, N($1), nullptr), N($2), N($3))); }
     | direct_declarator '[' constant_expression error
-        { $$ = R(Keep(ArrayDeclarator(N($1), Report(N($3), kMsgBracketDeclaration)), N($2))); }
+        { $$ = R(Keep(ArrayDeclarator(N($1), Report(*parser, N($3), kMsgBracketDeclaration)), N($2))); }
     | direct_declarator '[' error ']'
-        { $$ = R(Keep(NameDeclarator(N($1)), Report(N($2), kMsgInvalidIndex), N($4))); yyerrok; }
+        { $$ = R(Keep(NameDeclarator(N($1)), Report(*parser, N($2), kMsgInvalidIndex), N($4))); yyerrok; }
     | direct_declarator '(' parameters error
-        { $$ = R(Keep(FunctionDeclarator(*parser, N($1), N($3)), Report(N($2), kMsgParenDeclaration))); }
+        { $$ = R(Keep(FunctionDeclarator(*parser, N($1), N($3)), Report(*parser, N($2), kMsgParenDeclaration))); }
     | direct_declarator '(' error ')'
-        { $$ = R(Keep(FunctionDeclarator(*parser, N($1), nullptr), Report(N($2), kMsgParameterList), N($4))); yyerrok; }
+        { $$ = R(Keep(FunctionDeclarator(*parser, N($1), nullptr), Report(*parser, N($2), kMsgParameterList), N($4))); yyerrok; }
     ;
 
 parameters
     : parameter                     { $$ = R(StartList(N($1))); }
     | parameters ',' parameter      { $$ = R(Keep(ExtendList(N($1), N($3)), N($2))); }
-    | parameters ',' error          { $$ = R(Keep(N($1), Report(N($2), kMsgInvalidParameter))); }
+    | parameters ',' error          { $$ = R(Keep(N($1), Report(*parser, N($2), kMsgInvalidParameter))); }
     ;
 
 parameter
@@ -391,8 +393,8 @@ parameter
 identifiers
     : IDENTIFIER                    { $$ = R(StartList(N($1))); }
     | identifiers ',' IDENTIFIER    { $$ = R(Keep(ExtendList(N($1), N($3)), N($2))); }
-    | identifiers error IDENTIFIER  { $$ = R(ExtendList(Report(N($1), kMsgCommaParameters), N($3))); yyerrok; }
-    | identifiers error             { $$ = R(ErrorNode(N($1), kMsgCommaParameters)); }
+    | identifiers error IDENTIFIER  { $$ = R(ExtendList(Report(*parser, N($1), kMsgCommaParameters), N($3))); yyerrok; }
+    | identifiers error             { $$ = R(ErrorNode(*parser, N($1), kMsgCommaParameters)); }
     ;
 
 type_name
@@ -412,37 +414,37 @@ abstract_declarator
     | abstract_declarator '(' ')'   { $$ = R(Keep(AbstractFunction(nullptr, N($1), nullptr), N($2), N($3))); }
     | abstract_declarator '(' parameters ')'
         { $$ = R(Keep(AbstractFunction(nullptr, N($1), N($3)), N($2), N($4))); }
-    | '(' error ')'                 { $$ = R(Keep(ErrorNode(N($1), kMsgExpressionError), N($3))); yyerrok; }
-    | '[' error ']'                 { $$ = R(Keep(ErrorNode(N($1), kMsgInvalidIndex), N($3))); yyerrok; }
+    | '(' error ')'                 { $$ = R(Keep(ErrorNode(*parser, N($1), kMsgExpressionError), N($3))); yyerrok; }
+    | '[' error ']'                 { $$ = R(Keep(ErrorNode(*parser, N($1), kMsgInvalidIndex), N($3))); yyerrok; }
     | abstract_declarator '[' error ']'
-        { $$ = R(Keep(N($1), Report(N($2), kMsgInvalidIndex), N($4))); yyerrok; }
+        { $$ = R(Keep(N($1), Report(*parser, N($2), kMsgInvalidIndex), N($4))); yyerrok; }
     | abstract_declarator '(' error ')'
-        { $$ = R(Keep(N($1), Report(N($2), kMsgInvalidParameter), N($4))); yyerrok; }
-    | '(' abstract_declarator error { $$ = R(Keep(Report(N($2), kMsgParenDeclarator), N($1))); }
-    | '(' parameters error          { $$ = R(Keep(Report(N($2), kMsgParenDeclarator), N($1))); }
+        { $$ = R(Keep(N($1), Report(*parser, N($2), kMsgInvalidParameter), N($4))); yyerrok; }
+    | '(' abstract_declarator error { $$ = R(Keep(Report(*parser, N($2), kMsgParenDeclarator), N($1))); }
+    | '(' parameters error          { $$ = R(Keep(Report(*parser, N($2), kMsgParenDeclarator), N($1))); }
     | abstract_declarator '(' parameters error
-        { $$ = R(Keep(Report(N($3), kMsgParenDeclarator), N($1), N($2))); }
-    | '[' error                     { $$ = R(ErrorNode(N($1), kMsgBracketDeclarator)); }
-    | '[' constant_expression error { $$ = R(Keep(ErrorNode(N($2), kMsgBracketDeclarator), N($1))); }
-    | abstract_declarator '[' error { $$ = R(Keep(N($1), Report(N($2), kMsgBracketDeclarator))); }
+        { $$ = R(Keep(Report(*parser, N($3), kMsgParenDeclarator), N($1), N($2))); }
+    | '[' error                     { $$ = R(ErrorNode(*parser, N($1), kMsgBracketDeclarator)); }
+    | '[' constant_expression error { $$ = R(Keep(ErrorNode(*parser, N($2), kMsgBracketDeclarator), N($1))); }
+    | abstract_declarator '[' error { $$ = R(Keep(N($1), Report(*parser, N($2), kMsgBracketDeclarator))); }
     | abstract_declarator '[' constant_expression error
-        { $$ = R(Keep(AbstractArray(nullptr, N($1), Report(N($3), kMsgBracketDeclarator)), N($2))); }
+        { $$ = R(Keep(AbstractArray(nullptr, N($1), Report(*parser, N($3), kMsgBracketDeclarator)), N($2))); }
     ;
 
 initializer
     : assignment
     | '{' initializers '}'          { $$ = R(Keep(BracedInitializer(EndList(N($2))), N($1), N($3))); }
     | '{' initializers ',' '}'      { $$ = R(Keep(BracedInitializer(EndList(N($2))), N($1), N($3), N($4))); }
-    | '{' error '}'                 { $$ = R(Keep(ErrorNode(N($1), kMsgInitList), N($3))); yyerrok; }
-    | '{' initializers error        { $$ = R(Keep(Report(EndList(N($2)), kMsgBraceInitList), N($1))); }
-    | '{' initializers ',' error    { $$ = R(Keep(EndList(N($2)), N($1), Report(N($3), kMsgBraceInitList))); }
+    | '{' error '}'                 { $$ = R(Keep(ErrorNode(*parser, N($1), kMsgInitList), N($3))); yyerrok; }
+    | '{' initializers error        { $$ = R(Keep(Report(*parser, EndList(N($2)), kMsgBraceInitList), N($1))); }
+    | '{' initializers ',' error    { $$ = R(Keep(EndList(N($2)), N($1), Report(*parser, N($3), kMsgBraceInitList))); }
     ;
 
 initializers
     : initializer                   { $$ = R(StartList(N($1))); }
     | initializers ',' initializer  { $$ = R(Keep(ExtendList(N($1), N($3)), N($2))); }
     | initializers error initializer
-        { $$ = R(ExtendList(Report(N($1), kMsgCommaInitList), N($3))); yyerrok; }
+        { $$ = R(ExtendList(Report(*parser, N($1), kMsgCommaInitList), N($3))); yyerrok; }
     ;
 
 /* ---- Statements ---- */
@@ -462,17 +464,17 @@ labeled_statement
     | CASE constant_expression ':' statement
         { $$ = R(Keep(CaseStatement(N($1), N($2), N($4)), N($3))); }
     | DEFAULT ':' statement         { $$ = R(Keep(CaseStatement(N($1), nullptr, N($3)), N($2))); }
-    | CASE error                    { $$ = R(CaseStatement(Report(N($1), kMsgConstantCase), nullptr, nullptr)); }
+    | CASE error                    { $$ = R(CaseStatement(Report(*parser, N($1), kMsgConstantCase), nullptr, nullptr)); }
     | CASE constant_expression error
-        { $$ = R(CaseStatement(N($1), Report(N($2), kMsgColonCase), nullptr)); }
-    | DEFAULT error                 { $$ = R(CaseStatement(Report(N($1), kMsgColonDefault), nullptr, nullptr)); }
+        { $$ = R(CaseStatement(N($1), Report(*parser, N($2), kMsgColonCase), nullptr)); }
+    | DEFAULT error                 { $$ = R(CaseStatement(Report(*parser, N($1), kMsgColonDefault), nullptr, nullptr)); }
     ;
 
 block
     : '{' '}'                       { $$ = R(Keep(BlockStatement(N($1), nullptr), N($2))); }
     | '{' block_items '}'           { $$ = R(Keep(BlockStatement(N($1), EndList(N($2))), N($3))); }
-    | '{' error                     { $$ = R(ErrorNode(N($1), kMsgBraceBlock)); }
-    | '{' block_items error         { $$ = R(Keep(EndList(N($2)), Report(N($1), kMsgBraceBlock))); }
+    | '{' error                     { $$ = R(ErrorNode(*parser, N($1), kMsgBraceBlock)); }
+    | '{' block_items error         { $$ = R(Keep(EndList(N($2)), Report(*parser, N($1), kMsgBraceBlock))); }
     ;
 
 block_items
@@ -486,30 +488,30 @@ block_items
 declarations
     : declaration                   { $$ = R(StartList(N($1))); }
     | declarations declaration      { $$ = R(ExtendList(N($1), N($2))); }
-    | declarations error            { $$ = R(Report(N($1), kMsgIncorrectDeclaration)); }
+    | declarations error            { $$ = R(Report(*parser, N($1), kMsgIncorrectDeclaration)); }
     ;
 
 expression_statement
     : ';'                           { $$ = R(EmptyStatement(*parser, N($1))); }
     | expression ';'                { $$ = R(Keep(ExpressionStatement(*parser, N($1)), N($2))); }
-    | expression error              { $$ = R(ExpressionStatement(*parser, Report(N($1), kMsgSemicolonExpr))); }
-    | error ';'                     { $$ = R(ErrorNode(N($2), kMsgExpressionError)); yyerrok; }
+    | expression error              { $$ = R(ExpressionStatement(*parser, Report(*parser, N($1), kMsgSemicolonExpr))); }
+    | error ';'                     { $$ = R(ErrorNode(*parser, N($2), kMsgExpressionError)); yyerrok; }
     ;
 
 if_head
     : IF '(' expression ')'         { $$ = R(Keep(IfHead(*parser, N($3)), N($1), N($2), N($4))); }
-    | IF '(' error ')'              { $$ = R(Keep(IfHead(*parser, ErrorNode(N($2), kMsgExpressionError)), N($1), N($4))); yyerrok; }
-    | IF error                      { $$ = R(IfHead(*parser, ErrorNode(N($1), kMsgOpenParenIf))); }
-    | IF '(' error                  { $$ = R(Keep(IfHead(*parser, ErrorNode(N($2), kMsgIfExpression)), N($1))); }
-    | IF '(' expression error       { $$ = R(Keep(IfHead(*parser, Report(N($3), kMsgCloseParenIf)), N($1), N($2))); }
+    | IF '(' error ')'              { $$ = R(Keep(IfHead(*parser, ErrorNode(*parser, N($2), kMsgExpressionError)), N($1), N($4))); yyerrok; }
+    | IF error                      { $$ = R(IfHead(*parser, ErrorNode(*parser, N($1), kMsgOpenParenIf))); }
+    | IF '(' error                  { $$ = R(Keep(IfHead(*parser, ErrorNode(*parser, N($2), kMsgIfExpression)), N($1))); }
+    | IF '(' expression error       { $$ = R(Keep(IfHead(*parser, Report(*parser, N($3), kMsgCloseParenIf)), N($1), N($2))); }
     ;
 
 switch_head
     : SWITCH '(' expression ')'     { $$ = R(Keep(SwitchHead(*parser, N($1), N($3)), N($2), N($4))); }
-    | SWITCH '(' error ')'          { $$ = R(Keep(SwitchHead(*parser, N($1), ErrorNode(N($2), 0)), N($4))); yyerrok; }
-    | SWITCH error                  { $$ = R(SwitchHead(*parser, Report(N($1), kMsgParenSwitch), nullptr)); }
-    | SWITCH '(' error              { $$ = R(SwitchHead(*parser, N($1), ErrorNode(N($2), kMsgSwitchExpression))); }
-    | SWITCH '(' expression error   { $$ = R(Keep(SwitchHead(*parser, N($1), Report(N($3), kMsgParenSwitch)), N($2))); }
+    | SWITCH '(' error ')'          { $$ = R(Keep(SwitchHead(*parser, N($1), ErrorNode(*parser, N($2), 0)), N($4))); yyerrok; }
+    | SWITCH error                  { $$ = R(SwitchHead(*parser, Report(*parser, N($1), kMsgParenSwitch), nullptr)); }
+    | SWITCH '(' error              { $$ = R(SwitchHead(*parser, N($1), ErrorNode(*parser, N($2), kMsgSwitchExpression))); }
+    | SWITCH '(' expression error   { $$ = R(Keep(SwitchHead(*parser, N($1), Report(*parser, N($3), kMsgParenSwitch)), N($2))); }
     ;
 
 selection
@@ -519,17 +521,17 @@ selection
     | switch_head statement         { $$ = R(SwitchStatement(*parser, N($1), N($2))); }
     | if_head error                 { $$ = R(StatementError(*parser, N($1), kMsgIfStatement, KC_IF)); }
     | if_head error ELSE statement
-        { $$ = R(IfElseStatement(*parser, N($1), ErrorNode(N($3), 0), N($4))); yyerrok; }
+        { $$ = R(IfElseStatement(*parser, N($1), ErrorNode(*parser, N($3), 0), N($4))); yyerrok; }
     | if_head statement ELSE error
-        { $$ = R(IfElseStatement(*parser, N($1), N($2), ErrorNode(N($3), 0))); }
+        { $$ = R(IfElseStatement(*parser, N($1), N($2), ErrorNode(*parser, N($3), 0))); }
     | switch_head error             { $$ = R(StatementError(*parser, N($1), kMsgSwitchStatement, KC_SWITCH)); }
     ;
 
 while_head
     : WHILE '(' expression ')'      { $$ = R(Keep(WhileHead(*parser, N($3)), N($1), N($2), N($4))); }
-    | WHILE '(' error ')'           { $$ = R(Keep(WhileHead(*parser, ErrorNode(N($2), kMsgExpressionError)), N($1), N($4))); yyerrok; }
-    | WHILE error                   { $$ = R(WhileHead(*parser, ErrorNode(N($1), kMsgOpenParenWhile))); }
-    | WHILE '(' expression error    { $$ = R(Keep(WhileHead(*parser, Report(N($3), kMsgCloseParenWhile)), N($1), N($2))); }
+    | WHILE '(' error ')'           { $$ = R(Keep(WhileHead(*parser, ErrorNode(*parser, N($2), kMsgExpressionError)), N($1), N($4))); yyerrok; }
+    | WHILE error                   { $$ = R(WhileHead(*parser, ErrorNode(*parser, N($1), kMsgOpenParenWhile))); }
+    | WHILE '(' expression error    { $$ = R(Keep(WhileHead(*parser, Report(*parser, N($3), kMsgCloseParenWhile)), N($1), N($2))); }
     ;
 
 do_head
@@ -547,7 +549,7 @@ for_head
     | FOR '(' for_init expression_statement expression ')'
         { $$ = R(Keep(ForHead(*parser, N($1), N($3), N($4), N($5)), N($2), N($6))); }
     | FOR '(' error ')'
-        { $$ = R(Keep(ForHead(*parser, N($1), ErrorNode(N($2), kMsgExpressionError), nullptr, nullptr), N($4))); yyerrok; }
+        { $$ = R(Keep(ForHead(*parser, N($1), ErrorNode(*parser, N($2), kMsgExpressionError), nullptr, nullptr), N($4))); yyerrok; }
     ;
 
 iteration
@@ -558,11 +560,11 @@ iteration
     | for_head error                { $$ = R(StatementError(*parser, N($1), kMsgForStatement, KC_FOR)); }
     | while_head error              { $$ = R(StatementError(*parser, N($1), kMsgWhileStatement, KC_WHILE)); }
     | do_head statement error
-        { $$ = R(Keep(Report(N($2), kMsgWhileDoWhile), StatementError(*parser, N($1), 0, KC_DO))); }
+        { $$ = R(Keep(Report(*parser, N($2), kMsgWhileDoWhile), StatementError(*parser, N($1), 0, KC_DO))); }
     | do_head error while_head ';'
-        { $$ = R(Keep(DoStatement(*parser, Report(N($1), kMsgExpressionError), nullptr, N($3)), N($4))); yyerrok; }
+        { $$ = R(Keep(DoStatement(*parser, Report(*parser, N($1), kMsgExpressionError), nullptr, N($3)), N($4))); yyerrok; }
     | do_head statement while_head error
-        { $$ = R(DoStatement(*parser, N($1), N($2), Report(N($3), kMsgSemicolonDoWhile))); }
+        { $$ = R(DoStatement(*parser, N($1), N($2), Report(*parser, N($3), kMsgSemicolonDoWhile))); }
     ;
 
 jump
@@ -571,12 +573,12 @@ jump
     | BREAK ';'                     { $$ = R(Keep(BreakStatement(*parser, N($1)), N($2))); }
     | RETURN ';'                    { $$ = R(Keep(ReturnStatement(N($1), nullptr), N($2))); }
     | RETURN expression ';'         { $$ = R(Keep(ReturnStatement(N($1), N($2)), N($3))); }
-    | GOTO error ';'                { $$ = R(Keep(ErrorNode(N($1), kMsgGotoLabel), N($3))); yyerrok; }
-    | GOTO IDENTIFIER error         { $$ = R(Keep(GotoStatement(Report(N($2), kMsgSemicolonGoto)), N($1))); }
-    | CONTINUE error                { $$ = R(ErrorNode(N($1), kMsgSemicolonContinue)); }
-    | BREAK error                   { $$ = R(ErrorNode(N($1), kMsgSemicolonBreak)); }
-    | RETURN error ';'              { $$ = R(Keep(ErrorNode(N($1), kMsgSemicolonReturn), N($3))); yyerrok; }
-    | RETURN expression error       { $$ = R(ReturnStatement(N($1), Report(N($2), kMsgSemicolonReturn))); }
+    | GOTO error ';'                { $$ = R(Keep(ErrorNode(*parser, N($1), kMsgGotoLabel), N($3))); yyerrok; }
+    | GOTO IDENTIFIER error         { $$ = R(Keep(GotoStatement(Report(*parser, N($2), kMsgSemicolonGoto)), N($1))); }
+    | CONTINUE error                { $$ = R(ErrorNode(*parser, N($1), kMsgSemicolonContinue)); }
+    | BREAK error                   { $$ = R(ErrorNode(*parser, N($1), kMsgSemicolonBreak)); }
+    | RETURN error ';'              { $$ = R(Keep(ErrorNode(*parser, N($1), kMsgSemicolonReturn), N($3))); yyerrok; }
+    | RETURN expression error       { $$ = R(ReturnStatement(N($1), Report(*parser, N($2), kMsgSemicolonReturn))); }
     ;
 
 /* ---- Inline assembler ---- */
@@ -585,9 +587,9 @@ asm_statement
     : ASM_BEGIN asm_lines ASM_END   { $$ = R(Keep(AsmStatement(*parser, EndList(N($2))), N($1), N($3))); }
     | ASM_BEGIN asm_instruction ASM_END
         { $$ = R(Keep(AsmStatement(*parser, N($2)), N($1), N($3))); }
-    | ASM_BEGIN error               { $$ = R(ErrorNode(N($1), kMsgInvalidAsm)); }
-    | ASM_BEGIN error ASM_END       { $$ = R(Keep(ErrorNode(N($1), kMsgInvalidAsm), N($3))); yyerrok; }
-    | ASM_BEGIN asm_lines error     { $$ = R(Keep(ErrorNode(EndList(N($2)), kMsgInvalidAsm), N($1))); }
+    | ASM_BEGIN error               { $$ = R(ErrorNode(*parser, N($1), kMsgInvalidAsm)); }
+    | ASM_BEGIN error ASM_END       { $$ = R(Keep(ErrorNode(*parser, N($1), kMsgInvalidAsm), N($3))); yyerrok; }
+    | ASM_BEGIN asm_lines error     { $$ = R(Keep(ErrorNode(*parser, EndList(N($2)), kMsgInvalidAsm), N($1))); }
     ;
 
 asm_lines
@@ -604,8 +606,8 @@ asm_instruction
     : asm_opcode                    { $$ = R(AsmInstruction(*parser, N($1), nullptr)); }
     | asm_opcode asm_operands       { $$ = R(AsmInstruction(*parser, N($1), N($2))); }
     | IDENTIFIER ':'                { $$ = R(Keep(AsmLabel(*parser, N($1)), N($2))); }
-    | error ':'                     { $$ = R(ErrorNode(N($2), kMsgInvalidLabel)); yyerrok; }
-    | asm_opcode error              { $$ = R(AsmInstruction(*parser, Report(N($1), kMsgInvalidOperand), nullptr)); }
+    | error ':'                     { $$ = R(ErrorNode(*parser, N($2), kMsgInvalidLabel)); yyerrok; }
+    | asm_opcode error              { $$ = R(AsmInstruction(*parser, Report(*parser, N($1), kMsgInvalidOperand), nullptr)); }
     ;
 
 asm_opcode
@@ -616,8 +618,8 @@ asm_operands
     : asm_operand                   { $$ = R(StartList(N($1))); }
     | asm_operands ',' asm_operand  { $$ = R(Keep(ExtendList(N($1), N($3)), N($2))); }
     | asm_operands error asm_operand
-        { $$ = R(ExtendList(Report(N($1), kMsgCommaParameters), N($3))); yyerrok; }
-    | asm_operands error            { $$ = R(Report(N($1), kMsgInvalidOperand)); }
+        { $$ = R(ExtendList(Report(*parser, N($1), kMsgCommaParameters), N($3))); yyerrok; }
+    | asm_operands error            { $$ = R(Report(*parser, N($1), kMsgInvalidOperand)); }
     ;
 
 asm_operand
@@ -632,9 +634,9 @@ asm_prefix
 asm_indexed
     : asm_atom
     | asm_indexed '[' CONSTANT ']'  { $$ = R(Keep(AsmIndex(N($1), N($3)), N($2), N($4))); }
-    | asm_indexed '[' error ']'     { $$ = R(Keep(N($1), Report(N($2), kMsgConstantExpected), N($4))); yyerrok; }
+    | asm_indexed '[' error ']'     { $$ = R(Keep(N($1), Report(*parser, N($2), kMsgConstantExpected), N($4))); yyerrok; }
     | asm_indexed '[' CONSTANT error
-        { $$ = R(Keep(N($1), N($2), Report(N($3), kMsgBracketExpr))); }
+        { $$ = R(Keep(N($1), N($2), Report(*parser, N($3), kMsgBracketExpr))); }
     ;
 
 asm_atom
@@ -659,7 +661,7 @@ external_declaration
     : function_definition           { ExternalFunction(*parser, N($1)); EndExternal(*parser); }
     | function_definition ';'       { N($2); ExternalFunction(*parser, N($1)); EndExternal(*parser); }
     | declaration                   { ExternalDeclaration(*parser, N($1)); EndExternal(*parser); }
-    | error ';'                     { Report(N($2), kMsgIncorrectDeclaration); yyerrok; EndExternal(*parser); }
+    | error ';'                     { Report(*parser, N($2), kMsgIncorrectDeclaration); yyerrok; EndExternal(*parser); }
     ;
 
 function_definition
@@ -669,7 +671,7 @@ function_definition
         { $$ = R(FunctionDefinition(*parser, N($1), N($2), EndList(N($3)), N($4))); }
     | declarator declarations block
         { $$ = R(FunctionDefinition(*parser, nullptr, N($1), EndList(N($2)), N($3))); }
-    | '}'                           { Report(N($1), kMsgUnexpectedBrace); $$ = nullptr; }
+    | '}'                           { Report(*parser, N($1), kMsgUnexpectedBrace); $$ = nullptr; }
     ;
 
 %%

@@ -14,10 +14,11 @@ template <class... Dropped>
 KoNodePtr Keep(KoNodePtr kept, Dropped&&...) {
     return kept;
 }
-// Reports `number` at `at` and gives an error node at its position.
-KoNodePtr ErrorNode(KoNodePtr at, uint16_t number);
+// Reports `number` at `at` and gives an error node at its position. Nothing
+// is reported once the parse was stopped.
+KoNodePtr ErrorNode(KoCParser& parser, KoNodePtr at, uint16_t number);
 // Reports `number` at `at` and keeps `at` as the value.
-KoNodePtr Report(KoNodePtr at, uint16_t number);
+KoNodePtr Report(KoCParser& parser, KoNodePtr at, uint16_t number);
 
 // --- Lists that the grammar builds one element at a time ---
 
@@ -41,6 +42,7 @@ KoNodePtr PrefixStep(KoNodePtr op, KoNodePtr operand);
 KoNodePtr UnaryExpression(KoNodePtr op, KoNodePtr operand);
 KoNodePtr AddressOf(KoNodePtr ampersand, KoNodePtr operand);
 KoNodePtr SizeofExpression(KoNodePtr keyword, KoNodePtr operand);
+KoNodePtr SizeofType(KoNodePtr type);
 KoNodePtr CastExpression(KoNodePtr type, KoNodePtr operand);
 KoNodePtr BinaryExpression(KoNodePtr left, KoNodePtr op, KoNodePtr right, uint32_t flags);
 // The head of "&&" or "||": the operator with the left operand, and the jump entry.

@@ -61,9 +61,9 @@ bool IsNamelessVoid(const KoYYSTYPE* parameter) {
 }  // namespace
 
 KoNodePtr SpecifierWord(KoNodePtr word) {
-    if (word->kind == kTokTypename) {
-        // A type name takes over its type's words and dimensions; it keeps the
-        // name but is no identifier to resolve.
+    if (word->kind == kKindVarRef) {
+        // A type name (the lexer's reference to the type) takes over its type's
+        // words and dimensions; it keeps the name but is no identifier to resolve.
         word->ExpandTypedef();
         if (word->kind == kTokIdentifier) word->kind = kTokTypename;
         return word;

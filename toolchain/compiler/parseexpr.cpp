@@ -5,6 +5,7 @@
 #include "toolchain/compiler/buildhelpers.h"
 #include "toolchain/compiler/kobuilders.h"
 #include "toolchain/compiler/kocparser.h"
+#include "toolchain/compiler/kolexer.h"
 #include "toolchain/compiler/komessages.h"
 #include "toolchain/compiler/kosymtable.h"
 #include "toolchain/compiler/parseactions.h"
@@ -23,14 +24,14 @@ void StepOperator(KoYYSTYPE& op) {
 
 }  // namespace
 
-KoNodePtr ErrorNode(KoNodePtr at, uint16_t number) {
+KoNodePtr ErrorNode(KoCParser& parser, KoNodePtr at, uint16_t number) {
     if (!at) return at;
-    if (number) at->Error(number);
+    if (number && !parser.Stopped()) at->Error(number);
     return std::make_unique<KoYYSTYPE>(at.get(), kKindError);
 }
 
-KoNodePtr Report(KoNodePtr at, uint16_t number) {
-    if (at && number) at->Error(number);
+KoNodePtr Report(KoCParser& parser, KoNodePtr at, uint16_t number) {
+    if (at && number && !parser.Stopped()) at->Error(number);
     return at;
 }
 
@@ -127,6 +128,22 @@ KoNodePtr SizeofExpression(KoNodePtr, KoNodePtr operand) {
     return Sizeof(std::move(operand));
 }
 
+KoNodePtr SizeofType(KoNodePtr type) {
+    // A type name is sized as its normalised type: "int" is one word, and a
+    // type name of an array type counts all its elements.
+    if (!type) return type;
+    type->CheckTypeWord();
+    int64_t count = 1;
+    if ((type->typeWord & kTypeArray) && type->dims && type->dims->state == KoDimList::kConstant)
+        count = type->dims->product;
+    KoNodePtr size = Sizeof(std::move(type));
+    if (size && count != 1) {
+        size->value = static_cast<uint32_t>(static_cast<uint64_t>(size->value * static_cast<uint64_t>(count)));
+        size->typeWord = KoTypeOfValue(size->value);
+    }
+    return size;
+}
+
 KoNodePtr CastExpression(KoNodePtr type, KoNodePtr operand) {
     if (!type) return operand;
     type->CheckTypeWord();
@@ -155,7 +172,7 @@ KoNodePtr LogicalExpression(KoCParser& parser, KoNodePtr head, KoNodePtr right) 
 
 KoNodePtr LogicalError(KoCParser& parser, KoNodePtr head) {
     const int32_t kind = head->kind;
-    KoNodePtr error = ErrorNode(std::move(head), kMsgExpressionError);
+    KoNodePtr error = ErrorNode(parser, std::move(head), kMsgExpressionError);
     parser.symTable->PopJmp(kind);
     return error;
 }

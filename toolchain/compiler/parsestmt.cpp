@@ -226,7 +226,7 @@ KoNodePtr ForStatement(KoCParser& parser, KoNodePtr head, KoNodePtr body) {
 }
 
 KoNodePtr StatementError(KoCParser& parser, KoNodePtr at, uint16_t number, int32_t kind) {
-    KoNodePtr error = ErrorNode(std::move(at), number);
+    KoNodePtr error = ErrorNode(parser, std::move(at), number);
     if (kind) parser.symTable->PopJmp(kind);
     return error;
 }

@@ -13,6 +13,12 @@
 /* The dangling "else" and the statement-level "error ;" shift. */
 %expect 9
 
+%code top {
+// Room for deeply nested statements and expressions; beyond it the parse ends
+// with 1047.
+#define YYMAXDEPTH 10000
+}
+
 %code requires {
 class KoCParser;
 class KoYYSTYPE;

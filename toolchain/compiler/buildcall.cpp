@@ -72,18 +72,7 @@ KoNodePtr BindArguments(KoNodePtr call, KoNodePtr arguments) {
     if (!call || !call->func) return call;
     KoFuncItem* function = call->func;
     KoInlineBody* body = function->InlineBody();
-    KoNodePtr moves;
-    KoYYSTYPE* movesTail = nullptr;
-    auto addMove = [&](KoNodePtr move) {
-        if (!move) return;
-        KoYYSTYPE* last = move->Last();
-        if (movesTail) {
-            movesTail->next = std::move(move);
-        } else {
-            moves = std::move(move);
-        }
-        movesTail = last;
-    };
+    KoChainBuilder moves;
     size_t index = 0;
     bool countMismatch = false;
     while (arguments) {
@@ -105,7 +94,7 @@ KoNodePtr BindArguments(KoNodePtr call, KoNodePtr arguments) {
             // of its own stands in for it.
             KoNodePtr temp = ToTemporary(std::move(argument));
             body->ReplaceArguments(param, temp.get());
-            addMove(std::move(temp));
+            moves.Add(std::move(temp));
             continue;
         }
         const bool plainReference = IsVarRef(argument.get()) && !argument->left;
@@ -113,14 +102,13 @@ KoNodePtr BindArguments(KoNodePtr call, KoNodePtr arguments) {
         KoNodePtr converted = Convert(std::move(argument), param->typeWord, true);
         if (converted.get() != before) converted->WarningName(kMsgConversion);
         body->ReplaceArguments(param, converted.get());
-        if (converted.get() != before || !plainReference) addMove(std::move(converted));
+        if (converted.get() != before || !plainReference) moves.Add(std::move(converted));
     }
     if (countMismatch || index != function->parameters.size()) call->ErrorName(kMsgParameterCount);
-    ReleaseAllTemporaries(moves.get());
-    auto bound = std::make_unique<KoYYSTYPE>(call.get(), kKindBoundArgs);
-    bound->next = std::move(moves);
-    bound->Append(body->TakeExpansion());
-    call->left = std::move(bound);
+    KoNodePtr prepared = moves.Take();
+    ReleaseAllTemporaries(prepared.get());
+    call->left = Chain(std::make_unique<KoYYSTYPE>(call.get(), kKindBoundArgs), std::move(prepared),
+                       body->TakeExpansion());
     call->right = body->NewResultNode();
     call->right->line = call->line;
     call->right->column = call->column;

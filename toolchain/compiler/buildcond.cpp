@@ -145,7 +145,7 @@ KoNodePtr BuildSwitch(KoNodePtr sw) {
     KoLabItem* breakLabel = table->GetJumpLabel(3);
     KoNodePtr selector = std::move(sw->left);
     KoNodePtr body = std::move(sw->right);
-    KoNodePtr dispatch;
+    KoChainBuilder dispatch;
     KoNodePtr selectorModel;  // what each test compares
     if (selector) {
         if (selector->kind == kTokIdentifier) selector->Resolve();
@@ -159,34 +159,12 @@ KoNodePtr BuildSwitch(KoNodePtr sw) {
             // Computed into a temporary: the computation comes first, the tests
             // read the temporary.
             selectorModel = std::make_unique<KoYYSTYPE>(selector.get(), selector->var, false);
-            dispatch = std::move(selector);
+            dispatch.Add(std::move(selector));
         } else {
             selectorModel = std::move(selector);
         }
     }
-    KoYYSTYPE* dispatchTail = dispatch ? dispatch->Last() : nullptr;
-    auto addTest = [&](KoNodePtr test) {
-        if (!test) return;
-        KoYYSTYPE* last = test->Last();
-        if (dispatchTail) {
-            dispatchTail->next = std::move(test);
-        } else {
-            dispatch = std::move(test);
-        }
-        dispatchTail = last;
-    };
-    KoNodePtr newBody;
-    KoYYSTYPE* bodyTail = nullptr;
-    auto addBody = [&](KoNodePtr statement) {
-        if (!statement) return;
-        KoYYSTYPE* last = statement->Last();
-        if (bodyTail) {
-            bodyTail->next = std::move(statement);
-        } else {
-            newBody = std::move(statement);
-        }
-        bodyTail = last;
-    };
+    KoChainBuilder newBody;
     std::set<uint32_t> seen;
     KoLabItem* defaultLabel = nullptr;
     while (body) {
@@ -203,12 +181,12 @@ KoNodePtr BuildSwitch(KoNodePtr sw) {
                 continue;
             }
             KoLabItem* label = table->NewLabel();
-            addBody(LabelNode(label, statement.get()));
+            newBody.Add(LabelNode(label, statement.get()));
             if (selectorModel) {
                 auto equal = NewOperator(value, kTokEqual, kOpCompare | kOpIntoLeft | kOpExchange | kOpImmediate);
                 KoNodePtr compare =
                     MakeOperation(selectorModel->CopyOne(), std::move(equal), std::move(statement->left));
-                addTest(JumpTrue(std::move(compare), JumpNode(label, statement.get()), nullptr));
+                dispatch.Add(JumpTrue(std::move(compare), JumpNode(label, statement.get()), nullptr));
             }
         } else if (statement->kind == kTokDefault) {
             if (defaultLabel) {
@@ -216,13 +194,13 @@ KoNodePtr BuildSwitch(KoNodePtr sw) {
                 continue;
             }
             defaultLabel = table->NewLabel();
-            addBody(LabelNode(defaultLabel, statement.get()));
+            newBody.Add(LabelNode(defaultLabel, statement.get()));
         } else {
-            addBody(std::move(statement));
+            newBody.Add(std::move(statement));
         }
     }
-    addTest(JumpNode(defaultLabel ? defaultLabel : breakLabel, sw.get()));
-    return Chain(std::move(dispatch), std::move(newBody), LabelNode(breakLabel, sw.get()));
+    dispatch.Add(JumpNode(defaultLabel ? defaultLabel : breakLabel, sw.get()));
+    return Chain(dispatch.Take(), newBody.Take(), LabelNode(breakLabel, sw.get()));
 }
 
 KoNodePtr LabelNode(KoLabItem* label, const KoYYSTYPE* at) {

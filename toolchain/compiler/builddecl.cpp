@@ -85,13 +85,11 @@ void CheckArrayDeclaration(KoYYSTYPE* declarators) {
 KoNodePtr LocalInitializers(KoNodePtr declarators) {
     if (!declarators) return declarators;
     auto list = std::make_unique<KoYYSTYPE>(declarators.get(), kKindInitList);
-    auto head = std::make_unique<KoYYSTYPE>(declarators.get(), kKindEmpty);
-    KoYYSTYPE* tail = head.get();
+    KoChainBuilder elements;
+    elements.Add(std::make_unique<KoYYSTYPE>(declarators.get(), kKindEmpty));  // the list's head
     bool any = false;
     auto add = [&](KoNodePtr element) {
-        KoYYSTYPE* last = element->Last();
-        tail->next = std::move(element);
-        tail = last;
+        elements.Add(std::move(element));
         any = true;
     };
     KoNodePtr d = std::move(declarators);
@@ -164,7 +162,7 @@ KoNodePtr LocalInitializers(KoNodePtr declarators) {
         }
         d = std::move(rest);
     }
-    if (any) list->left = std::move(head);
+    if (any) list->left = elements.Take();
     return list;
 }
 
@@ -212,46 +210,29 @@ KoNodePtr GlobalInitializers(KoNodePtr declarators) {
 }
 
 KoNodePtr StringToCharList(KoNodePtr strings) {
-    KoNodePtr out;
-    KoYYSTYPE* tail = nullptr;
-    auto add = [&](KoNodePtr node) {
-        KoYYSTYPE* last = node->Last();
-        if (tail) {
-            tail->next = std::move(node);
-        } else {
-            out = std::move(node);
-        }
-        tail = last;
-    };
+    KoChainBuilder out;
     while (strings) {
         KoNodePtr node = std::move(strings);
         strings = node->TakeNext();
         if (node->kind != kTokString) {
-            add(std::move(node));
+            out.Add(std::move(node));
             continue;
         }
         const std::string& text = node->Name();
         const size_t end = text.size() >= 2 ? text.size() - 1 : 0;
-        KoNodePtr characters;
-        KoYYSTYPE* last = nullptr;
+        KoChainBuilder list;
         for (size_t i = 1; i <= end; ++i) {
             const uint32_t code = i < end ? static_cast<unsigned char>(text[i]) : 0u;
-            auto constant = std::make_unique<KoYYSTYPE>(node.get(), code, kSigned16);
-            KoYYSTYPE* made = constant.get();
-            if (last) {
-                last->next = std::move(constant);
-            } else {
-                characters = std::move(constant);
-            }
-            last = made;
+            list.Add(std::make_unique<KoYYSTYPE>(node.get(), code, kSigned16));
         }
-        if (!characters) characters = std::make_unique<KoYYSTYPE>(node.get(), 0u, kSigned16);
+        if (list.Empty()) list.Add(std::make_unique<KoYYSTYPE>(node.get(), 0u, kSigned16));
+        KoNodePtr characters = list.Take();
         // The first character records the braces level: a string stands for
         // one level of braces of its own.
         characters->SetDimensionCount((node->dims ? node->dims->count : 0) + 1);
-        add(std::move(characters));
+        out.Add(std::move(characters));
     }
-    return out;
+    return out.Take();
 }
 
 KoNodePtr InlineAsmNode(KoNodePtr opcode, KoNodePtr operands) {

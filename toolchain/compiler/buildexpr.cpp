@@ -64,6 +64,17 @@ KoNodePtr AssignConstant(const KoYYSTYPE* at, KoVarItem* item, uint32_t value) {
     return MakeOperation(std::move(target), std::move(op), std::move(constant));
 }
 
+// A comparison value (1 or 0) of `operand` in a new temporary, at `at`.
+KoNodePtr CompareValue(const KoYYSTYPE& at, KoNodePtr operand) {
+    KoSymTable* table = TableOf(&at);
+    if (!table) return operand;
+    auto value = std::make_unique<KoYYSTYPE>(&at, kKindCompareValue);
+    value->SetOperand(table->NewTemporary(kSigned16));
+    value->right = std::move(operand);
+    UpdateDepth(value.get());
+    return value;
+}
+
 // A condition chain as a 0/1 value in a temporary (inverted under "!").
 KoNodePtr ChainToValue(KoNodePtr chain, bool inverted) {
     KoSymTable* table = TableOf(chain.get());
@@ -302,25 +313,12 @@ bool SameVariable(const KoYYSTYPE* a, const KoYYSTYPE* b) {
     return aBound && bBound && a->var == b->var;
 }
 
-KoNodePtr ToTemporary(KoNodePtr node) {
-    if (!node) return node;
-    if (node->kind == kTokIdentifier) node->Resolve();
-    KoSymTable* table = TableOf(node.get());
-    if (!table) return node;
-    auto temp = NewTemporaryNode(node.get(), table->NewTemporary(OperandTypeOf(node.get()) & 0x7F));
-    temp->opFlags |= kOpPrepared;
-    if (IsInlineCall(node.get()) && !BindInlineResult(node.get(), temp.get()))
-        node->ErrorName(kMsgCannotReturn);
-    if (SameVariable(temp.get(), node.get())) return node;
-    temp->left = std::move(node);
-    UpdateDepth(temp.get());
-    return temp;
-}
+namespace {
 
-KoNodePtr IntoVariable(const KoYYSTYPE& variable, KoNodePtr expression) {
-    if (!expression || !variable.var) return expression;
-    if (expression->kind == kTokIdentifier) expression->Resolve();
-    auto into = NewTemporaryNode(expression.get(), variable.var);
+// A node standing for `item`, computing `expression` into it; the expression
+// itself when it already computes into that variable.
+KoNodePtr HoldIn(KoNodePtr expression, KoVarItem* item) {
+    auto into = NewTemporaryNode(expression.get(), item);
     into->opFlags |= kOpPrepared;
     if (IsInlineCall(expression.get()) && !BindInlineResult(expression.get(), into.get()))
         expression->ErrorName(kMsgCannotReturn);
@@ -328,6 +326,23 @@ KoNodePtr IntoVariable(const KoYYSTYPE& variable, KoNodePtr expression) {
     into->left = std::move(expression);
     UpdateDepth(into.get());
     return into;
+}
+
+}  // namespace
+
+KoNodePtr ToTemporary(KoNodePtr node) {
+    if (!node) return node;
+    if (node->kind == kTokIdentifier) node->Resolve();
+    KoSymTable* table = TableOf(node.get());
+    if (!table) return node;
+    KoVarItem* temp = table->NewTemporary(OperandTypeOf(node.get()) & 0x7F);
+    return HoldIn(std::move(node), temp);
+}
+
+KoNodePtr IntoVariable(const KoYYSTYPE& variable, KoNodePtr expression) {
+    if (!expression || !variable.var) return expression;
+    if (expression->kind == kTokIdentifier) expression->Resolve();
+    return HoldIn(std::move(expression), variable.var);
 }
 
 KoNodePtr Convert(KoNodePtr node, uint32_t t, bool retype) {
@@ -382,7 +397,6 @@ KoNodePtr Convert(KoNodePtr node, uint32_t t, bool retype) {
 
 KoNodePtr ToValue(KoNodePtr node) {
     if (!node) return node;
-    KoSymTable* table = TableOf(node.get());
     if (node->kind == '!' && node->right && !node->left) {
         KoNodePtr operand = std::move(node->right);
         if (IsComparisonKind(operand->kind) && !(operand->classWord & kClassAssign)) {
@@ -391,22 +405,12 @@ KoNodePtr ToValue(KoNodePtr node) {
             return ToValue(std::move(operand));
         }
         if (IsConditionChain(operand.get())) return ChainToValue(std::move(operand), true);
-        if (!table) return operand;
-        auto value = std::make_unique<KoYYSTYPE>(node.get(), kKindCompareValue);
-        value->SetOperand(table->NewTemporary(kSigned16));
-        value->kind = kKindCompareValue;
-        value->right = std::move(operand);
-        UpdateDepth(value.get());
-        return value;
+        // Any other operand: its value compared with 0.
+        return CompareValue(*node, std::move(operand));
     }
     if (IsComparisonKind(node->kind) && !(node->classWord & kClassAssign)) {
-        if (!table) return node;
-        auto value = std::make_unique<KoYYSTYPE>(node.get(), kKindCompareValue);
-        value->SetOperand(table->NewTemporary(kSigned16));
-        value->kind = kKindCompareValue;
-        value->right = std::move(node);
-        UpdateDepth(value.get());
-        return value;
+        const KoYYSTYPE at(node.get());
+        return CompareValue(at, std::move(node));
     }
     if (IsConditionChain(node.get())) return ChainToValue(std::move(node), false);
     return node;

@@ -17,23 +17,39 @@ KoSymTable* TableOf(const KoYYSTYPE* node);
 
 // Chains: `head` gets `tail` appended (either may be none).
 void AppendTo(KoNodePtr& head, KoNodePtr tail);
-// A chain of the given parts in order, skipping none; each part is walked once.
-template <class... Parts>
-KoNodePtr Chain(Parts&&... parts) {
-    KoNodePtr head;
-    KoYYSTYPE* tail = nullptr;
-    auto add = [&](KoNodePtr part) {
+
+// Builds a chain part by part, walking each part once.
+class KoChainBuilder {
+public:
+    // Appends a part (a node or a chain); none is skipped.
+    void Add(KoNodePtr part) {
         if (!part) return;
         KoYYSTYPE* last = part->Last();
-        if (tail) {
-            tail->next = std::move(part);
+        if (tail_) {
+            tail_->next = std::move(part);
         } else {
-            head = std::move(part);
+            head_ = std::move(part);
         }
-        tail = last;
-    };
-    (add(std::forward<Parts>(parts)), ...);
-    return head;
+        tail_ = last;
+    }
+    bool Empty() const { return !head_; }
+    // The chain built so far; the builder starts again empty.
+    KoNodePtr Take() {
+        tail_ = nullptr;
+        return std::move(head_);
+    }
+
+private:
+    KoNodePtr head_;
+    KoYYSTYPE* tail_ = nullptr;
+};
+
+// A chain of the given parts in order, skipping none.
+template <class... Parts>
+KoNodePtr Chain(Parts&&... parts) {
+    KoChainBuilder chain;
+    (chain.Add(std::forward<Parts>(parts)), ...);
+    return chain.Take();
 }
 
 // --- Expressions ---

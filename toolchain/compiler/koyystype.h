@@ -2,6 +2,7 @@
 // a kind, a source position, one value slot, links and four attribute words.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -153,6 +154,7 @@ public:
 
 private:
     friend class KoLabItem;
+    static constexpr size_t kNoSlot = static_cast<size_t>(-1);
     void ClearValue();
     void BindLabel(KoLabItem* label, int32_t newKind);
     void CopyPosition(const KoYYSTYPE* at);
@@ -162,4 +164,5 @@ private:
     bool ownsName_ = false;
     KoLabItem* label_ = nullptr;
     bool jumpMember_ = false;  // counted among the label's jumps
+    size_t labelSlot_ = kNoSlot;  // place in the label's list of nodes
 };

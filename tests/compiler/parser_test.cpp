@@ -135,11 +135,15 @@ TEST(Parser, DeepNestingOverflowsOnce) {
     for (int i = 0; i < 5000; ++i)
         chain += " + a";
     chain += ";\n}\n";
-    for (const std::string& source : {parens, chain}) {
+    std::string calls = "extern int f(int a);\nvoid g()\n{\n    f(";
+    for (int i = 0; i < 2500; ++i)
+        calls += "f(";
+    calls += "1" + std::string(2501, ')') + ";\n}\n";
+    for (const std::string& source : {parens, chain, calls}) {
         Parsed p(source);
         EXPECT_EQ(p.lines, Lines({"t.kcs Error 1047: Parser stack overflow!"}));
         EXPECT_NE(p.result, 0);
-        EXPECT_TRUE(p.items().empty());
+        EXPECT_LE(p.items().size(), 1u);  // at most the declaration before
     }
 }
 

@@ -115,7 +115,7 @@ postfix
     : primary
     | postfix '[' expression ']'    { $$ = R(Keep(PostfixIndex(N($1), N($3)), N($2), N($4))); }
     | postfix '(' ')'               { $$ = R(CallExpression(N($1), N($2), nullptr, N($3))); }
-    | postfix '(' arguments ')'     { $$ = R(CallExpression(N($1), N($2), N($3), N($4))); }
+    | postfix '(' arguments ')'     { $$ = R(CheckDepth(*parser, CallExpression(N($1), N($2), N($3), N($4)))); }
     | postfix INC_OP                { $$ = R(PostfixStep(N($1), N($2))); }
     | postfix DEC_OP                { $$ = R(PostfixStep(N($1), N($2))); }
     | postfix '[' error ']'         { $$ = R(Keep(N($1), Report(*parser, N($2), kMsgInvalidIndex), N($4))); yyerrok; }

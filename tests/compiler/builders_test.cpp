@@ -11,10 +11,6 @@
 
 namespace {
 
-std::vector<std::string> Lines(std::initializer_list<const char*> lines) {
-    return std::vector<std::string>(lines.begin(), lines.end());
-}
-
 TEST(Folding, ConstantExpressions) {
     // The value and type word of the constant each expression folds to;
     // nothing may be undefined (signed overflow, the smallest value by -1,

@@ -12,10 +12,6 @@
 
 namespace {
 
-std::vector<std::string> Lines(std::initializer_list<const char*> lines) {
-    return std::vector<std::string>(lines.begin(), lines.end());
-}
-
 TEST(Parser, SyntaxErrorsReportTheirLines) {
     const struct {
         const char* source;

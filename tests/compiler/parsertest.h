@@ -140,6 +140,11 @@ inline std::string DumpChain(const KoYYSTYPE* node) {
     return text;
 }
 
+// Expected message lines.
+inline std::vector<std::string> Lines(std::initializer_list<const char*> lines) {
+    return std::vector<std::string>(lines.begin(), lines.end());
+}
+
 // A parser that writes down the items it would hand to the code generator.
 class RecordingParser : public KoCParser {
 public:

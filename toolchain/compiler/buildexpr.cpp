@@ -437,6 +437,23 @@ KoNodePtr Attach(KoNodePtr left, KoNodePtr middle, KoNodePtr right) {
 
 // --- Operations ---
 
+namespace {
+
+// The operator with both operands; an assignment gives back a temporary
+// target and the temporaries of its value.
+KoNodePtr WithOperands(KoNodePtr op, KoNodePtr left, KoNodePtr right, bool assignment) {
+    if (assignment) {
+        ReleaseTemporaryOf(left.get());
+        ReleaseAllTemporaries(right.get());
+    }
+    op->left = std::move(left);
+    op->right = std::move(right);
+    UpdateDepth(op.get());
+    return op;
+}
+
+}  // namespace
+
 KoNodePtr MakeOperation(KoNodePtr left, KoNodePtr op, KoNodePtr right) {
     if (!op) return left ? std::move(left) : std::move(right);
     for (KoYYSTYPE* n : {left.get(), right.get()}) {
@@ -526,12 +543,7 @@ KoNodePtr MakeOperation(KoNodePtr left, KoNodePtr op, KoNodePtr right) {
             return right;
         }
         if (IsIndexed(left.get()) && right && right->kind == kKindCall) right = Convert(std::move(right), t, true);
-        ReleaseTemporaryOf(left.get());
-        ReleaseAllTemporaries(right.get());
-        op->left = std::move(left);
-        op->right = std::move(right);
-        UpdateDepth(op.get());
-        return op;
+        return WithOperands(std::move(op), std::move(left), std::move(right), true);
     }
 
     CheckInitialised(left.get());
@@ -561,12 +573,5 @@ KoNodePtr MakeOperation(KoNodePtr left, KoNodePtr op, KoNodePtr right) {
         remainder->SetInitialized();
         remainder->SetUsed();
     }
-    if (compound) {
-        ReleaseTemporaryOf(left.get());
-        ReleaseAllTemporaries(right.get());
-    }
-    op->left = std::move(left);
-    op->right = std::move(right);
-    UpdateDepth(op.get());
-    return op;
+    return WithOperands(std::move(op), std::move(left), std::move(right), compound);
 }

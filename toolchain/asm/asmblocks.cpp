@@ -13,11 +13,6 @@ namespace {
 
 constexpr uint64_t kMaxParamWords = 256;
 
-bool IsDataType(uint32_t id) {
-    return id == KoParserIds::Word || id == KoParserIds::DWord || id == KoParserIds::PWord ||
-           id == KoParserIds::PDWord;
-}
-
 bool IsResourceKind(uint32_t id) {
     switch (id) {
         case KoParserIds::Screen:
@@ -228,7 +223,7 @@ void KoAsm::InsertImport(KoParserCmd& line) {
             offset = 0;
             continue;
         }
-        if (IsDataType(param.id)) {
+        if (KoAsmTypeWords(param.id) != 0) {
             if (declare && !function) Error(kMsgAsmForwardKind, &param);
             const uint32_t count = GetOffset(&param);
             const uint64_t words = uint64_t{KoAsmTypeWords(param.id)} * std::max(count, 1u);

@@ -42,6 +42,18 @@ struct Counted {
 
 }  // namespace
 
+uint32_t KoAsm::DataAddress(const KoCmdParam& param, const KoMapItem& entry, bool own, uint64_t index,
+                            Fixup& fixup) {
+    if (index >= entry.len) Error(kMsgAsmInvalidOffset, &param);
+    fixup.offset = static_cast<uint32_t>(index);
+    uint32_t address = static_cast<uint32_t>(index) + entry.off;
+    if (SetMemTyp(&param, &entry, address, own)) {
+        fixup.needed = true;
+        fixup.refNo = entry.refNo;
+    }
+    return address & 0xFFFF;
+}
+
 uint32_t KoAsm::Operand(char letter, const KoCmdParam& param, Fixup& fixup, uint32_t& prefix, bool& patch,
                         KoMapItem*& usedEntry) {
     const uint32_t id = param.id;
@@ -67,18 +79,11 @@ uint32_t KoAsm::Operand(char letter, const KoCmdParam& param, Fixup& fixup, uint
                 if (id != KoParserIds::Label) Error(kMsgAsmNumberExpected, &param);
                 bool own = false;
                 KoMapItem* entry = FindData(&param, own);
-                const uint64_t index = uint64_t{GetOffset(&param)} * KoAsmTypeWords(entry->typ);
-                if (index >= entry->len) Error(kMsgAsmInvalidOffset, &param);
                 fixup.loc = letter == 'b' ? KoObjData::Data8 : letter == 'w' ? KoObjData::Data16 : KoObjData::Data32;
-                fixup.offset = static_cast<uint32_t>(index);
-                uint32_t address = static_cast<uint32_t>(index) + entry->off;
-                if (SetMemTyp(&param, entry, address, own)) {
-                    fixup.needed = true;
-                    fixup.refNo = entry->refNo;
-                }
-                usedEntry = entry;
                 prefix = 0;
-                return address & 0xFFFF;
+                usedEntry = entry;
+                return DataAddress(param, *entry, own, uint64_t{GetOffset(&param)} * KoAsmTypeWords(entry->typ),
+                                   fixup);
             } else if (id == KoParserIds::Label) {
                 KoMapItem* entry = FindConst(&param, value);
                 if (!entry) {
@@ -159,16 +164,9 @@ uint32_t KoAsm::Operand(char letter, const KoCmdParam& param, Fixup& fixup, uint
             uint64_t index = GetOffset(&param);
             // The high word of a 32-bit datum comes first.
             if (twoWords) index = index * 2 + (prefix == KoParserIds::Low ? 1 : 0);
-            if (index >= entry->len) Error(kMsgAsmInvalidOffset, &param);
-            fixup.offset = static_cast<uint32_t>(index);
-            uint32_t address = static_cast<uint32_t>(index) + entry->off;
-            if (SetMemTyp(&param, entry, address, own)) {
-                fixup.needed = true;
-                fixup.refNo = entry->refNo;
-            }
-            usedEntry = entry;
             prefix = 0;
-            return address & 0xFFFF;
+            usedEntry = entry;
+            return DataAddress(param, *entry, own, index, fixup);
         }
         case 'o': {
             fixup.loc = KoObjData::Offset16;

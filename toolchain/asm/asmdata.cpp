@@ -23,6 +23,16 @@ void KoAsm::InsertData(KoParserCmd& line) {
         const uint32_t typeWords = KoAsmTypeWords(param.id);
         const uint32_t count = std::max(GetOffset(&param), 1u);
         const uint64_t words = uint64_t{count} * typeWords;
+        auto newEntry = [&](uint32_t scope, uint64_t len) {
+            auto entry = std::make_unique<KoMapItem>(param.text, ignoreCase_);
+            entry->cls = KoParser::TypData;
+            entry->scope = scope;
+            entry->dgroup = area;
+            entry->typ = param.id;
+            entry->etyp = etyp;
+            entry->len = static_cast<uint32_t>(len);
+            return entry;
+        };
 
         bool hasAt = false;
         uint64_t at = 0;
@@ -63,13 +73,7 @@ void KoAsm::InsertData(KoParserCmd& line) {
                 *offset += static_cast<uint32_t>(words);
                 if (area == KoParserIds::Local) block_.localWords += static_cast<uint32_t>(words);
             }
-            auto entry = std::make_unique<KoMapItem>(param.text, ignoreCase_);
-            entry->cls = KoParser::TypData;
-            entry->scope = kScopeBlock;
-            entry->dgroup = area;
-            entry->typ = param.id;
-            entry->etyp = etyp;
-            entry->len = static_cast<uint32_t>(words);
+            auto entry = newEntry(kScopeBlock, words);
             entry->off = static_cast<uint16_t>(off);
             blockDataTable_.Insert(key, std::move(entry));
             continue;
@@ -97,14 +101,8 @@ void KoAsm::InsertData(KoParserCmd& line) {
             }
         }
 
-        auto entry = std::make_unique<KoMapItem>(param.text, ignoreCase_);
-        entry->cls = KoParser::TypData;
+        auto entry = newEntry(kScopeGlobal, len);
         entry->ie = KoParser::TypExport;
-        entry->scope = kScopeGlobal;
-        entry->dgroup = area;
-        entry->typ = param.id;
-        entry->etyp = etyp;
-        entry->len = static_cast<uint32_t>(len);
         const std::string key = entry->name;
         if (KoMapItem* existing = dataTable_.Find(key)) {
             // A definition of what this module imported takes the import's number.

@@ -396,6 +396,7 @@ bool KoAsm::Compile(const char* source, const char* object, const char* definiti
 
     failed_ = false;
     reporter_.Reset();
+    reporter_.SetDisplayName(sourceName_);
     pragmaFile_.clear();
     pragmaLine_ = -1;
     ResetDefFile(definitionFile);

@@ -242,6 +242,10 @@ protected:
     // The instruction operands and their encoding (asmcommands.cpp).
     uint32_t Operand(char letter, const KoCmdParam& param, Fixup& fixup, uint32_t& prefix, bool& patch,
                      KoMapItem*& usedEntry);
+    // The 16-bit address of word `index` of a datum, with its area's page
+    // (3034 beyond the datum); `fixup` gets the word and, when the linker
+    // relocates the address, the datum's number.
+    uint32_t DataAddress(const KoCmdParam& param, const KoMapItem& entry, bool own, uint64_t index, Fixup& fixup);
     // Closes the open block: name emptied, in-block cleared, block tables emptied.
     void CloseBlock();
     // The end of a block of a resource kind (frames of its kind).

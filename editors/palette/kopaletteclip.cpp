@@ -3,6 +3,7 @@
 #include <new>
 
 #include "editors/palette/kopalettedata.h"
+#include "support/inilexer.h"
 
 namespace KoPalEdt {
 
@@ -10,17 +11,9 @@ namespace {
 
 constexpr const char* kCrLf = "\r\n";
 
-std::string_view TrimBlanks(std::string_view s) {
-    while (!s.empty() && (s.front() == ' ' || s.front() == '\t'))
-        s.remove_prefix(1);
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t'))
-        s.remove_suffix(1);
-    return s;
-}
-
 // Decimal digits (blanks around them allowed) within `max`.
 bool ParseUnsigned(std::string_view text, uint64_t max, uint64_t& out) {
-    text = TrimBlanks(text);
+    text = KoIniTrim(text);
     if (text.empty() || text.front() < '0' || text.front() > '9') return false;
     uint64_t value = 0;
     const auto r = std::from_chars(text.data(), text.data() + text.size(), value, 10);
@@ -31,7 +24,7 @@ bool ParseUnsigned(std::string_view text, uint64_t max, uint64_t& out) {
 
 // A signed decimal number within 32 bits.
 bool ParseSigned32(std::string_view text, int32_t& out) {
-    text = TrimBlanks(text);
+    text = KoIniTrim(text);
     bool negative = false;
     if (!text.empty() && (text.front() == '-' || text.front() == '+')) {
         negative = text.front() == '-';

@@ -13,6 +13,18 @@ namespace {
 constexpr const char* kPaletteWord = "Palette";
 constexpr size_t kPaletteWordLength = 7;
 
+// Makes a colour block in `slot`; false, with none, when memory is short.
+template <class Arg>
+bool MakeBlock(std::unique_ptr<Kovra::KoLogPalette>& slot, Arg&& arg) {
+    try {
+        slot = std::make_unique<Kovra::KoLogPalette>(std::forward<Arg>(arg));
+        return true;
+    } catch (const std::bad_alloc&) {
+        slot.reset();
+        return false;
+    }
+}
+
 }  // namespace
 
 bool ParsePaletteKey(const std::string& key, int32_t& id) {
@@ -45,23 +57,11 @@ void KoPaletteData::SetEntry(int index, Kovra::KoPaletteEntry entry) {
 }
 
 bool KoPaletteData::ReplaceEntries(const Kovra::KoLogPalette& palette) {
-    try {
-        entries_ = std::make_unique<Kovra::KoLogPalette>(palette);
-        return true;
-    } catch (const std::bad_alloc&) {
-        entries_.reset();
-        return false;
-    }
+    return MakeBlock(entries_, palette);
 }
 
 bool KoPaletteData::AllocEntries(uint16_t count) {
-    try {
-        entries_ = std::make_unique<Kovra::KoLogPalette>(count);
-        return true;
-    } catch (const std::bad_alloc&) {
-        entries_.reset();
-        return false;
-    }
+    return MakeBlock(entries_, static_cast<int>(count));
 }
 
 bool KoPaletteData::ReadIni(const KoMemIniFile* file, const std::string& key) {
@@ -116,12 +116,9 @@ bool KoPaletteData::LoadEntries() {
 }
 
 std::unique_ptr<Kovra::KoLogPalette> KoPaletteData::CreatePaletteHandle() {
-    if (!LoadEntries() || !entries_) return nullptr;
-    try {
-        return std::make_unique<Kovra::KoLogPalette>(*entries_);
-    } catch (const std::bad_alloc&) {
-        return nullptr;
-    }
+    std::unique_ptr<Kovra::KoLogPalette> handle;
+    if (LoadEntries() && entries_) MakeBlock(handle, *entries_);
+    return handle;
 }
 
 bool KoPaletteData::SetFromPalette(const Kovra::KoLogPalette* palette) {
@@ -151,10 +148,9 @@ bool KoPaletteData::Resize(int count) {
     }
     if (count < 0 || count > Kovra::KoLogPalette::kMaxEntries) return false;
     const bool had = entries_ != nullptr;
+    if (!had && !MakeBlock(entries_, 0)) return false;
     try {
-        auto palette = had ? std::make_unique<Kovra::KoLogPalette>(*entries_) : std::make_unique<Kovra::KoLogPalette>();
-        palette->Resize(count);
-        entries_ = std::move(palette);
+        entries_->Resize(count);
     } catch (const std::bad_alloc&) {
         entries_.reset();
         return false;

@@ -11,6 +11,7 @@
 #include "editors/palette/kopalstrings.h"
 #include "support/filenames.h"
 #include "support/filestatus.h"
+#include "support/inilexer.h"
 #include "support/textfile.h"
 
 namespace KoPalEdt {
@@ -150,7 +151,7 @@ void KoPaletteProject::LoadPaletteFile() {
         // name (Palette05 for id 5, or an id another palette holds) are taken
         // now, while this file is at hand; a later save writes them under
         // the palette's own section.
-        if (table_.Find(palette->Id()) || strcasecmp(palette->GetSectionName().c_str(), key.text.c_str()) != 0)
+        if (table_.Find(palette->Id()) || !KoIniNameEqual(palette->GetSectionName(), key.text))
             palette->LoadEntries(ini);
         KoPaletteData* added = table_.AddPalette(palette);
         if (!added) continue;

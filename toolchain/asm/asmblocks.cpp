@@ -341,6 +341,8 @@ void KoAsm::EndBlock(KoParserCmd& line, bool write) {
                 Error(kMsgAsmNoEndd, block_.name.c_str(), line.column, -1);
             AddCmdDirect("ret", nullptr, 0);
         }
+        // The closing instruction of a MESSAGE block (mono or multi) belongs
+        // here, before the patch pass, once its first line is taken.
         if (block_.kind == KoParserIds::Macro) {
             std::unique_ptr<KoMacroItem> macro = TakeRecordedMacro();
             CloseBlock();

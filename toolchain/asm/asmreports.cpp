@@ -11,8 +11,9 @@ void KoAsm::ListToken(KoToken::Typ, const std::string&) {}
 // The rest of a line was skipped after an error.
 void KoAsm::ListLineSkipped() {}
 
-// A line was handed over, or the run switched its source.
-void KoAsm::ListLineDone() {}
+// A line was handed over, or the run switched its source: `lexer` reads on
+// (its comment target receives the next line's comment).
+void KoAsm::ListLineDone(KoToken&) {}
 
 // Code of the block begins at `offset`; `generated` is the mnemonic of an
 // instruction the assembler added itself, empty for a line of the source.

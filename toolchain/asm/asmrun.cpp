@@ -103,7 +103,7 @@ protected:
     void TokenRead(KoToken::Typ kind, const std::string& text) override { as_.ListToken(kind, text); }
     void Analyse(KoParserCmd& line) override {
         KoAsmStatementLoop::Analyse(line);
-        as_.ListLineDone();
+        as_.ListLineDone(lexer_);
     }
     void LineSkipped() override { as_.ListLineSkipped(); }
     std::string MessageFile() const override { return as_.pragmaFile_.empty() ? File() : as_.pragmaFile_; }
@@ -138,7 +138,7 @@ private:
         current_ = std::move(request.stream);
         SetFile(std::move(request.name));
         lexer_.SetStream(current_.get(), false);
-        as_.ListLineDone();
+        as_.ListLineDone(lexer_);
     }
 
     // Goes on in the source that inserted the one that ended.
@@ -151,7 +151,7 @@ private:
         lexer_.SetStream(current_.get(), false);
         lexer_.line = saved.line;
         lexer_.column = saved.column;
-        as_.ListLineDone();
+        as_.ListLineDone(lexer_);
     }
 
     std::unique_ptr<std::istream> current_;

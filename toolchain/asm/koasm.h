@@ -256,7 +256,7 @@ protected:
     // Listing and map contents (asmreports.cpp).
     void ListToken(KoToken::Typ kind, const std::string& text);
     void ListLineSkipped();
-    void ListLineDone();
+    void ListLineDone(KoToken& lexer);
     void ListCode(uint32_t offset, const std::string& generated);
     void ReportBlockBegin();
     void ReportBlockEnd();

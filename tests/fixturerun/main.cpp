@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -67,6 +68,14 @@ Limits ReadLimits(const KoFixture& fixture) {
     return limits;
 }
 
+// The resident memory of a running process, from /proc; 0 when unknown.
+long ResidentMegabytes(pid_t pid) {
+    std::ifstream statm("/proc/" + std::to_string(pid) + "/statm");
+    long size = 0, resident = 0;
+    if (!(statm >> size >> resident)) return 0;
+    return resident * (sysconf(_SC_PAGESIZE) / 1024) / 1024;
+}
+
 // How the run went.
 struct RunResult {
     int exitCode = -1;  // -1: no normal end
@@ -113,25 +122,30 @@ RunResult RunNarv(const std::string& narv, const std::string& work, const Limits
         execve(program.c_str(), argv, envp.data());
         _exit(127);
     }
-    // A case with limits that hangs is stopped long before the test's own timeout.
+    // A case with limits that hangs, or grows far past its memory, is stopped
+    // long before the test's own timeout or the machine's memory.
+    const bool watch = limits.seconds > 0 || limits.megabytes > 0;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     int status = 0;
     rusage usage{};
     for (;;) {
-        const pid_t done = wait4(pid, &status, limits.seconds > 0 ? WNOHANG : 0, &usage);
+        const pid_t done = wait4(pid, &status, watch ? WNOHANG : 0, &usage);
         if (done == pid) break;
         if (done < 0) return result;
-        if (std::chrono::steady_clock::now() > deadline) {
+        const long resident = ResidentMegabytes(pid);
+        if (std::chrono::steady_clock::now() > deadline ||
+            (limits.megabytes > 0 && resident > 4 * limits.megabytes)) {
             kill(pid, SIGKILL);
             wait4(pid, &status, 0, &usage);
             result.killed = true;
+            result.peakMegabytes = resident;
             break;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     result.cpuSeconds = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
                         static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-    result.peakMegabytes = usage.ru_maxrss / 1024;
+    result.peakMegabytes = std::max(result.peakMegabytes, usage.ru_maxrss / 1024);
     if (!result.killed && WIFEXITED(status)) result.exitCode = WEXITSTATUS(status);
     return result;
 }
@@ -150,7 +164,8 @@ int main(int argc, char** argv) {
     std::error_code ec;
     std::filesystem::remove_all(work, ec);
     std::filesystem::create_directories(work, ec);
-    if (ec || !(fixture.Has("case.mak") || fixture.Has("case.mak.hex")) || !fixture.WriteInputs(work)) {
+    if (ec || !(fixture.Has("case.mak") || fixture.Has("case.mak.hex") || fixture.Has("case.mak.repeat")) ||
+        !fixture.WriteInputs(work)) {
         std::printf("FAIL: cannot set up %s from %s (a case needs case.mak)\n", work.c_str(), argv[2]);
         return 1;
     }
@@ -163,7 +178,10 @@ int main(int argc, char** argv) {
     const Limits limits = ReadLimits(fixture);
     const RunResult run = RunNarv(narv, work, limits);
     const int rc = run.exitCode;
-    if (run.killed) Fail("narv32 still ran after 30 s");
+    if (limits.seconds > 0 || limits.megabytes > 0)
+        std::printf("narv32 took %.2f s of CPU time and %ld MB at its peak\n", run.cpuSeconds,
+                    run.peakMegabytes);
+    if (run.killed) Fail("narv32 was stopped: still running after 30 s or far past its memory");
     if (limits.seconds > 0 && run.cpuSeconds > limits.seconds)
         Fail("narv32 took " + std::to_string(run.cpuSeconds) + " s of CPU time, the case allows " +
              std::to_string(limits.seconds));

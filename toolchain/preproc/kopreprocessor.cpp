@@ -103,10 +103,11 @@ bool KoPreprocessor::Compile(const char* src, const char* dst, const char* def, 
                 ErrorOut(kMsgPrcFileAccess, -1, nullptr);
                 ok = false;
             }
-            // A failed output goes to its backup name, unless that name is a
-            // file the run read; the old output stays as it was.
+            // A failed output goes to its backup name, unless the run was
+            // refused or that name is a file the run read; the old output
+            // stays as it was.
             if (out.IsOpen()) {
-                if (WasRead(out.BackupName()))
+                if (!refusedOutput.empty() || WasRead(out.BackupName()))
                     out.Discard();
                 else
                     out.Fail();
@@ -119,7 +120,6 @@ bool KoPreprocessor::Compile(const char* src, const char* dst, const char* def, 
     parser = nullptr;
     lexer = nullptr;
     macro = nullptr;
-    conditional.clear();
     newParser.reset();
     newLexer.reset();
     include.clear();

@@ -117,6 +117,25 @@ readonly_output)
     expect_bytes main.~mp 'old backup
 '
     ;;
+readonly_folder)
+    # An output folder where no file can be created: the old output and backup stay whole.
+    printf 'int x;\n' > "$work/main.kcs"
+    mkdir "$work/ro"
+    printf 'old output\n' > "$work/ro/main.tmp"
+    printf 'old backup\n' > "$work/ro/main.~mp"
+    printf '@path_tmp=ro\n$(PRC) main.kcs\n' > "$work/prc.mak"
+    chmod 555 "$work/ro"
+    run_unprivileged -visible=false "-path=$work" -make=prc.mak
+    chmod 755 "$work/ro"
+    expect_rc 1
+    [ "$(cat "$work/message.log")" == "$work/main.kcs Error 4001: Unable to open the file!(ro/main.tmp)" ] ||
+        fail "log: $(cat "$work/message.log")"
+    expect_bytes ro/main.tmp 'old output
+'
+    expect_bytes ro/main.~mp 'old backup
+'
+    [ "$(ls -A "$work/ro" | wc -l)" -eq 2 ] || fail "ro holds $(ls -A "$work/ro")"
+    ;;
 directory_output)
     # An output name that is a folder: the folder is neither written nor moved.
     printf 'int x;\n' > "$work/main.kcs"

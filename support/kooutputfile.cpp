@@ -20,19 +20,6 @@ constexpr size_t kBufferSize = 1 << 16;
 constexpr size_t kTempNameKeep = 200;
 constexpr int kMaxLinks = 40;
 
-bool WriteAll(int fd, const char* data, size_t size) {
-    while (size > 0) {
-        const ssize_t n = write(fd, data, size);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        data += n;
-        size -= static_cast<size_t>(n);
-    }
-    return true;
-}
-
 // The folder part of `path` ("." for a bare name) and the name part.
 void SplitFolder(const std::string& path, std::string& folder, std::string& name) {
     const size_t slash = path.rfind('/');
@@ -103,7 +90,7 @@ private:
     bool Put(const char* s, size_t n) {
         if (owner_.failed_) return false;
         if (n == 0) return true;
-        if (owner_.fd_ < 0 || !WriteAll(owner_.fd_, s, n)) {
+        if (owner_.fd_ < 0 || !KoWriteAll(owner_.fd_, s, n)) {
             owner_.failed_ = true;
             return false;
         }
@@ -113,6 +100,19 @@ private:
     KoOutputFile& owner_;
     std::vector<char> data_;
 };
+
+bool KoWriteAll(int fd, const char* data, size_t size) {
+    while (size > 0) {
+        const ssize_t n = write(fd, data, size);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        data += n;
+        size -= static_cast<size_t>(n);
+    }
+    return true;
+}
 
 KoOutputFile::KoOutputFile() {}
 

@@ -92,6 +92,10 @@ private:
     std::unique_ptr<std::ostream> stream_;
 };
 
+// Writes all `size` bytes to the descriptor `fd`, going on after an
+// interrupted write; false when the system refuses them.
+KO_EXPORT bool KoWriteAll(int fd, const char* data, size_t size);
+
 // An output stream onto a KoOutputFile that is committed when the stream is
 // destroyed: for a file that is whole at every regular end of its writer,
 // such as the message log, which a build hands to XLog and XLog deletes when

@@ -19,6 +19,7 @@
 #include "toolchain/preproc/koreplace.h"
 #include "toolchain/preproc/prclexer.h"
 #include "toolchain/preproc/prcparser.h"
+#include "toolchain/preproc/prctext.h"
 
 namespace {
 
@@ -159,13 +160,7 @@ namespace {
 // compiler reads every name back.
 std::string MarkerName(const std::string& name) {
     if (!name.empty() && name.find_first_of(" \t\"\\") == std::string::npos) return name;
-    std::string out = "\"";
-    for (char c : name) {
-        if (c == '"' || c == '\\') out += '\\';
-        out += c;
-    }
-    out += '"';
-    return out;
+    return KoPrcBuildString(name);
 }
 
 }  // namespace

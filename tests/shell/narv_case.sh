@@ -30,6 +30,10 @@ run_unprivileged() {
         run "$@"
         return
     fi
+    if ! command -v setpriv >/dev/null 2>&1; then
+        echo "SKIP [$case_name]: running as the superuser without setpriv"
+        exit 77
+    fi
     chown -R 65534:65534 "$work"
     env -u DISPLAY -u WAYLAND_DISPLAY setpriv --reuid=65534 --regid=65534 --clear-groups "$narv" "$@" \
         2>"$work.err"

@@ -1,5 +1,5 @@
 // Every error of the assembler core that a source can reach: its exact log
-// line, a failed run, and the object file left under its backup name.
+// line, a failed run, and the object file it wrote left under its backup name.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -115,7 +115,8 @@ TEST_P(AsmErrors, LoggedFailedAndBackedUp) {
     for (const std::string& line : c.log)
         log.push_back("@DIR@/" + line);
     EXPECT_EQ(result.log, log);
-    EXPECT_FALSE(bench.dir.Exists("prog.obj"));
+    // What the run wrote is under the backup name; the old object stays as it was.
+    EXPECT_EQ(bench.dir.Read("prog.obj"), "old");
     EXPECT_TRUE(bench.dir.Exists("prog.~bj"));
     EXPECT_NE(bench.dir.Read("prog.~bj"), "old");
 }

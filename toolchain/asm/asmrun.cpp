@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -14,6 +15,7 @@
 #include "support/koclock.h"
 #include "support/koerror.h"
 #include "support/koformat.h"
+#include "support/kooutputfile.h"
 #include "support/koprofile.h"
 #include "support/messages.h"
 #include "support/modulepath.h"
@@ -31,16 +33,23 @@ constexpr size_t kListValueSize = 255;  // characters of an instruction-list val
 constexpr size_t kToolInfoSize = 520;   // characters of a tool-information text, terminator included
 constexpr const char* kQueuedName = "NARV";
 
-// Every text file the run writes (listing and map) is opened here.
-std::unique_ptr<std::ostream> OpenTextOutput(const std::string& path) {
-    auto out = std::make_unique<std::ofstream>(KoResolvePath(path), std::ios::out | std::ios::trunc);
-    if (!out->is_open() || !*out) return nullptr;
+// Every file the run writes is opened here: written beside its target and
+// renamed over it when it is complete. Null when it cannot be made.
+std::unique_ptr<KoOutputFile> OpenOutput(const std::string& path) {
+    auto out = std::make_unique<KoOutputFile>();
+    if (!out->Open(KoResolvePath(path))) return nullptr;
     return out;
 }
 
-// The object file is opened here too; its frames are written by KoObjData.
-void OpenObjectOutput(KoObjData& obj) {
-    obj.OpenWrite();
+// Ends a listing or map: kept as far as it was written when its writing
+// went well, else under its backup name. False when it could not be kept.
+bool EndReport(std::unique_ptr<KoOutputFile>& file, std::ostream*& stream) {
+    if (!file) return true;
+    const bool kept = file->Good() && file->Commit();
+    if (!kept) file->Fail();
+    file.reset();
+    stream = nullptr;
+    return kept;
 }
 
 bool IsRegularFile(const std::string& path) {
@@ -414,19 +423,23 @@ bool KoAsm::Compile(const char* source, const char* object, const char* definiti
             Error(kMsgAsmNoMemory, "Compile", -1, -1);
         }
         obj_ = std::make_unique<KoObjData>(objectName.c_str());
-        OpenObjectOutput(*obj_);
+        // A file that cannot be made fails the first frame (8001).
+        objectFile_ = OpenOutput(objectName);
+        if (objectFile_) obj_->OpenWrite(objectFile_->Stream());
         obj_->WriteVersionInfo(2, 7, 0, 0);
         obj_->WriteModBegin(sourceName_.c_str());
         AddToolInfo(sourceName_.c_str(), objectName.c_str());
 
         if (map) {
-            mapStream_ = OpenTextOutput(mapName);
-            if (!mapStream_) Error(kMsgAsmCannotOpen, mapName.c_str(), -1, -1);
+            mapFile_ = OpenOutput(mapName);
+            if (!mapFile_) Error(kMsgAsmCannotOpen, mapName.c_str(), -1, -1);
+            mapStream_ = &mapFile_->Stream();
             WriteReportHeader(*mapStream_, "NARV Assembler", sourceName_.c_str());
         }
         if (listing) {
-            lstStream_ = OpenTextOutput(lstName);
-            if (!lstStream_) Error(kMsgAsmCannotOpen, lstName.c_str(), -1, -1);
+            lstFile_ = OpenOutput(lstName);
+            if (!lstFile_) Error(kMsgAsmCannotOpen, lstName.c_str(), -1, -1);
+            lstStream_ = &lstFile_->Stream();
             WriteReportHeader(*lstStream_, "NARV Assembler", sourceName_.c_str());
         }
 
@@ -454,21 +467,18 @@ bool KoAsm::Compile(const char* source, const char* object, const char* definiti
         if (mapStream_) {
             ReportModuleEnd();
             WriteReportEnd(*mapStream_);
-            mapStream_->flush();
-            if (!*mapStream_) Error(kMsgAsmFileAccess, (sourceName_ + " (MAP-File)").c_str(), -1, -1);
-            mapStream_.reset();
+            if (!EndReport(mapFile_, mapStream_))
+                Error(kMsgAsmFileAccess, (sourceName_ + " (MAP-File)").c_str(), -1, -1);
         }
         if (lstStream_) {
             WriteReportEnd(*lstStream_);
-            lstStream_->flush();
-            if (!*lstStream_) Error(kMsgAsmFileAccess, (sourceName_ + " (LST-File)").c_str(), -1, -1);
-            lstStream_.reset();
+            if (!EndReport(lstFile_, lstStream_))
+                Error(kMsgAsmFileAccess, (sourceName_ + " (LST-File)").c_str(), -1, -1);
         }
         WriteImports();
         obj_->WriteModEnd();
         code_.reset();
         if (!obj_->Close()) obj_->Error(kMsgObjFileAccess, "Close");
-        obj_.reset();
         // End of input is no failure; a read error is.
         if (run.Current() && run.Current()->bad()) {
             atEnd();
@@ -476,20 +486,25 @@ bool KoAsm::Compile(const char* source, const char* object, const char* definiti
         }
         if (failed_ || reporter_.Errors() > 0) {
             failed_ = true;
-            MoveFileSic(KoResolvePath(objectName).c_str());
+            objectFile_->Fail();
         } else {
             WriteDefFile(sourceName_.c_str());
+            if (!objectFile_->Commit()) obj_->Error(kMsgObjFileAccess, "Close");
         }
+        objectFile_.reset();
+        obj_.reset();
     });
     if (!ran || aborted) {
-        // The run ends at once: what it wrote goes to the backup name.
+        // The run ends at once: the object file goes to its backup name, the
+        // listing and map stay as far as they were written.
         failed_ = true;
-        mapStream_.reset();
-        lstStream_.reset();
+        EndReport(mapFile_, mapStream_);
+        EndReport(lstFile_, lstStream_);
         code_.reset();
         if (obj_) obj_->Close();
         obj_.reset();
-        MoveFileSic(KoResolvePath(objectName).c_str());
+        if (objectFile_ && objectFile_->IsOpen()) objectFile_->Fail();
+        objectFile_.reset();
     }
     recMacro_.reset();
     ForgetCurrent();

@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "support/koexport.h"
+#include "support/kooutputfile.h"
 #include "support/koreporter.h"
 #include "support/symbolmap.h"
 #include "support/xlog.h"
@@ -302,8 +303,11 @@ protected:
     std::string defFile_;
     std::string definedTasks_;
     std::unique_ptr<KoCode> code_;
-    std::unique_ptr<std::ostream> mapStream_;
-    std::unique_ptr<std::ostream> lstStream_;
+    std::unique_ptr<KoOutputFile> objectFile_;  // the object file as it is written
+    std::unique_ptr<KoOutputFile> mapFile_;
+    std::unique_ptr<KoOutputFile> lstFile_;
+    std::ostream* mapStream_ = nullptr;  // the map's text; none without a map
+    std::ostream* lstStream_ = nullptr;  // the listing's text; none without a listing
     std::unique_ptr<KoObjData> obj_;
     uint32_t refCounter_ = 0;
     uint32_t dataBlockSize_ = 256;

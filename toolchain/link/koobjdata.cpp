@@ -129,8 +129,21 @@ bool KoObjData::OpenWrite(const char* path) {
     return Open(path, Mode::Write, "OpenWrite");
 }
 
+bool KoObjData::OpenWrite(std::ostream& out) {
+    Close();
+    openName_ = path_;
+    sink_ = &out;
+    mode_ = Mode::Write;
+    return out.good();
+}
+
 bool KoObjData::Close() {
     bool good = true;
+    if (sink_) {
+        sink_->flush();
+        good = !sink_->fail();
+        sink_ = nullptr;
+    }
     if (file_.is_open()) {
         good = !file_.fail();
         // Buffered bytes that cannot be written surface only when closing.
@@ -186,10 +199,11 @@ void KoObjData::WriteFrame(FrameTyp type, const unsigned char* bytes, uint32_t c
     Put32(head + 2, count);
     unsigned char tail[2];
     Put16(tail, SumOf(bytes, count));
-    file_.write(reinterpret_cast<const char*>(head), sizeof head);
-    if (count) file_.write(reinterpret_cast<const char*>(bytes), count);
-    file_.write(reinterpret_cast<const char*>(tail), sizeof tail);
-    if (mode_ != Mode::Write || file_.rdstate() != std::ios::goodbit) Error(kMsgObjFileAccess, "WriteFrame");
+    std::ostream& out = sink_ ? *sink_ : static_cast<std::ostream&>(file_);
+    out.write(reinterpret_cast<const char*>(head), sizeof head);
+    if (count) out.write(reinterpret_cast<const char*>(bytes), count);
+    out.write(reinterpret_cast<const char*>(tail), sizeof tail);
+    if (mode_ != Mode::Write || out.rdstate() != std::ios::goodbit) Error(kMsgObjFileAccess, "WriteFrame");
 }
 
 void KoObjData::WriteFrame(const KoFrame* frame) {

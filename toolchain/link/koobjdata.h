@@ -120,6 +120,9 @@ public:
     bool OpenRead(const char* path = nullptr);
     // Creates or empties `path` (the default path when null) for binary writing.
     bool OpenWrite(const char* path = nullptr);
+    // Writes the frames to `out`, a stream the caller owns and completes (an
+    // output written beside its target); errors name the default path.
+    bool OpenWrite(std::ostream& out);
     // Closes the file; false when its stream had failed before.
     bool Close();
 
@@ -204,6 +207,7 @@ private:
     std::string path_;
     std::string openName_;  // the file last opened, named in errors without a default path
     std::fstream file_;
+    std::ostream* sink_ = nullptr;  // where frames go instead of file_, when set
     Mode mode_ = Mode::Closed;
     uint64_t readPos_ = 0;  // bytes taken by the frames read so far
     uint64_t readEnd_ = 0;  // size of the file opened for reading

@@ -183,6 +183,14 @@ asm_command)
     expect_file prog.obj
     grep -qx '_count=-1' "$work/prog.def" || fail "no task key in prog.def: $(cat "$work/prog.def")"
     grep -qx 'prog.kas=@prog_kas' "$work/prog.kft" || fail "no module key in prog.kft"
+    # A listing named as the source would replace it: refused, the source stays.
+    cp "$work/prog.kas" "$work/src.lst"
+    run -visible=false "-path=$work" '-command=$(ASM) /l src.lst'
+    expect_rc 1
+    [ "$(cat "$work/message.log")" == " Error 7004: Invalid number of parameters!($work/src.lst)" ] ||
+        fail "log: $(cat "$work/message.log")"
+    cmp -s "$work/prog.kas" "$work/src.lst" || fail "src.lst changed"
+    expect_no_file src.obj
     ;;
 asm_switches)
     # switches and names | exit code | message log ("" for none) | files the step leaves

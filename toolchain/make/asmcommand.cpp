@@ -24,7 +24,6 @@ bool Has(const KoMakeCommand& cmd, char letter) {
 void KoMakeAsmCommand(KoMake& make, const char* text) {
     KoMakeCommand cmd;
     std::string object;
-    bool record = true;
     KoMakeRunStep(
         make, text, "cdexlm", 3, cmd,
         [&] {
@@ -40,18 +39,12 @@ void KoMakeAsmCommand(KoMake& make, const char* text) {
             // An output in the source's place would destroy it: the source stays.
             for (const std::string& output : {object, map ? SetExt(object.c_str(), ".map") : std::string(),
                                               listing ? SetExt(object.c_str(), ".lst") : std::string()})
-                if (!source.empty() && KoSameFile(output, source)) {
-                    record = false;
-                    make.KeepErrorDst(object.c_str());
-                    make.Error(kMsgMakeParamCount, output.c_str());
-                }
+                if (!source.empty() && KoSameFile(output, source)) make.Error(kMsgMakeParamCount, output.c_str());
 
             KoAsm as(make.configName.empty() ? nullptr : make.configName.c_str());
             if (!as.Compile(source.c_str(), object.c_str(), passDefinition ? definition.c_str() : nullptr,
                             !Has(cmd, 'c'), cmd.Last("ex") != 'e', map, listing))
                 make.AddErrorDst(object.c_str());
         },
-        [&] {
-            if (record) make.AddErrorDst(object.c_str());
-        });
+        [&] { make.AddErrorDst(object.c_str()); });
 }

@@ -24,7 +24,8 @@ public:
     // Enters a module (its name already lowered). 9004 with the module's name
     // when one of that name was entered before; `file` names the message.
     KoFileItem* AddModule(std::unique_ptr<KoFileItem> module, const std::string& file);
-    bool HasModule(const std::string& name) const { return modules_.Find(name) != nullptr; }
+    // The module entry of a (lower-case) name; null when none.
+    KoFileItem* FindModule(const std::string& name) const { return modules_.Find(name); }
     size_t ModuleCount() const { return modules_.Size(); }
 
     // Takes over `item`: appends it to the item array or merges it with the

@@ -51,6 +51,23 @@ void KoImageWriter::WriteBin(char type, const uint8_t* head, uint16_t headLength
         WriteBin8(type, head, headLength, data, dataLength);
 }
 
+void KoImageWriter::Put(const uint8_t* bytes, size_t n, bool imageSum) {
+    image_.write(reinterpret_cast<const char*>(bytes), static_cast<std::streamsize>(n));
+    if (imageSum) run_.imageSum = KoSum16(bytes, n, run_.imageSum);
+}
+
+void KoImageWriter::PutEncoded(const KoCode& encoder, bool imageSum) {
+    Put(BytesOf(encoder.Output()), encoder.Count(), imageSum);
+}
+
+void KoImageWriter::PutBcc(uint16_t sum, bool imageSum) {
+    KoCode& frame = *run_.blockFrameEncoder;
+    frame.Reset();
+    const unsigned short sums[1] = {sum};
+    frame.EncodeWords(kBcc, 1, 1, sums, kUntagged);
+    PutEncoded(frame, imageSum);
+}
+
 void KoImageWriter::WriteBin16(char type, const uint8_t* head, uint16_t headLength, const uint8_t* data,
                                uint32_t dataLength) {
     const char* section = KoBlockSection16(type);
@@ -67,17 +84,13 @@ void KoImageWriter::WriteBin16(char type, const uint8_t* head, uint16_t headLeng
         const size_t before = frame.Count();
         const unsigned short heads[1] = {headLength};
         frame.EncodeWords(section, 2, 1, heads, kUntagged);
+        // The head length is part of the block's body and its sum.
         sum = KoSum16(BytesOf(frame.Output()) + before, frame.Count() - before, sum);
-        image_.write(frame.Output().data(), static_cast<std::streamsize>(frame.Count()));
+        PutEncoded(frame, false);
     }
-    image_.write(reinterpret_cast<const char*>(head), headLength);
-    image_.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(dataLength));
-    if (section) {
-        frame.Reset();
-        const unsigned short sums[1] = {sum};
-        frame.EncodeWords(kBcc, 1, 1, sums, kUntagged);
-        image_.write(frame.Output().data(), static_cast<std::streamsize>(frame.Count()));
-    }
+    Put(head, headLength, false);
+    Put(data, dataLength, false);
+    if (section) PutBcc(sum, false);
     if (!image_) KoLinkFail(kMsgLinkFileAccess, "WriteBin16", run_.imageFile);
 }
 
@@ -92,8 +105,7 @@ void KoImageWriter::WriteBin8(char letter, const uint8_t* head, uint16_t headLen
         CountBlock();
         frame.EncodeBytes(section, 1, 0, nullptr, kUntagged);
         framed = frame.Count() > 0 && static_cast<uint8_t>(frame.Output().back()) == kImage8Open;
-        image_.write(frame.Output().data(), static_cast<std::streamsize>(frame.Count()));
-        run_.imageSum = KoSum16(BytesOf(frame.Output()), frame.Count(), run_.imageSum);
+        PutEncoded(frame, true);
     }
     // Inside a framed block every 0x03 is doubled, so that 0x03 0x20 can only
     // be the trailer.
@@ -103,9 +115,8 @@ void KoImageWriter::WriteBin8(char letter, const uint8_t* head, uint16_t headLen
         frame.Reset();
         const unsigned char check[1] = {0};
         frame.EncodeBytes(kEnd, 1, 1, check, kUntagged);
-        image_.write(frame.Output().data(), static_cast<std::streamsize>(frame.Count()));
         // The information block's trailer is outside the image sum.
-        if (letter != kBlock8Info) run_.imageSum = KoSum16(BytesOf(frame.Output()), frame.Count(), run_.imageSum);
+        PutEncoded(frame, letter != kBlock8Info);
     }
     if (!image_) KoLinkFail(kMsgLinkCannotOpen, "WriteBin8", run_.imageFile);
 }
@@ -123,19 +134,11 @@ void KoImageWriter::WriteOldBin16(char letter, const uint8_t* head, uint16_t hea
         CountBlock();
         const uint32_t lengths[1] = {static_cast<uint32_t>(length)};
         frame.EncodeLongs(section, 1, 1, lengths, kUntagged);
-        image_.write(frame.Output().data(), static_cast<std::streamsize>(frame.Count()));
-        run_.imageSum = KoSum16(BytesOf(frame.Output()), frame.Count(), run_.imageSum);
+        PutEncoded(frame, true);
     }
-    image_.write(reinterpret_cast<const char*>(head), headLength);
-    image_.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(dataLength));
-    run_.imageSum = KoSum16(data, dataLength, KoSum16(head, headLength, run_.imageSum));
-    if (section) {
-        frame.Reset();
-        const unsigned short sums[1] = {sum};
-        frame.EncodeWords(kBcc, 1, 1, sums, kUntagged);
-        image_.write(frame.Output().data(), static_cast<std::streamsize>(frame.Count()));
-        run_.imageSum = KoSum16(BytesOf(frame.Output()), frame.Count(), run_.imageSum);
-    }
+    Put(head, headLength, true);
+    Put(data, dataLength, true);
+    if (section) PutBcc(sum, true);
     if (!image_) KoLinkFail(kMsgLinkCannotOpen, "WriteOldBin16", run_.imageFile);
 }
 

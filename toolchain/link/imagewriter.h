@@ -5,9 +5,11 @@
 // linker's instruction-definition file (see imageblocks.h for the layouts).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <ostream>
 
+class KoCode;
 class KoLinkRun;
 
 class KoImageWriter {
@@ -39,6 +41,11 @@ private:
     void CountBlock();
     // Resets the block and character-set counters for a new image.
     void ResetCounters();
+    // Writes bytes to the image, adding them to the 8-bit image sum when asked.
+    void Put(const uint8_t* bytes, size_t n, bool imageSum);
+    void PutEncoded(const KoCode& encoder, bool imageSum);
+    // Encodes and writes a block's 16-bit sum.
+    void PutBcc(uint16_t sum, bool imageSum);
     // Writes the block encoder's output as the head of a block.
     void WriteHead(char type, const uint8_t* data, uint32_t dataLength);
 

@@ -20,6 +20,31 @@ namespace {
 constexpr char kOperation[] = "ReadModul";
 constexpr uint16_t kVariableId = 0xFFFF;  // a variable without its number yet
 
+// What a begin frame opens: the item's kind, and whether the item keeps the
+// frame (the image writer reads a message's priority, a character set's
+// sizes and a palette's item size from it).
+struct BlockKind {
+    uint32_t frame;
+    uint32_t kind;
+    bool keepsFrame;
+};
+constexpr BlockKind kBlockKinds[] = {
+    {KoObjData::ProcBegin, KoParserIds::Proc, false},
+    {KoObjData::TaskBegin, KoParserIds::Task, false},
+    {KoObjData::ScreenBegin, KoParserIds::Screen, false},
+    {KoObjData::MessageBegin, KoParserIds::Message, true},
+    {KoObjData::TextBegin, KoParserIds::TxtLst, false},
+    {KoObjData::VariableBegin, KoParserIds::VarLst, false},
+    {KoObjData::CharsetBegin, KoParserIds::Charset, true},
+    {KoObjData::PaletteBegin, KoParserIds::Palette, true},
+};
+
+const BlockKind& BlockKindOf(uint32_t frame) {
+    for (const BlockKind& block : kBlockKinds)
+        if (block.frame == frame) return block;
+    return kBlockKinds[0];
+}
+
 }  // namespace
 
 bool KoModuleReader::IsLibrary(const std::string& path) {
@@ -123,11 +148,15 @@ void KoModuleReader::Handle(std::unique_ptr<KoObjData::KoFrame> frame) {
         case KoObjData::ToolInfo:
             break;
         case KoObjData::ProcBegin:
-        case KoObjData::TaskBegin: {
-            const uint32_t kind = frame->type == KoObjData::ProcBegin ? KoParserIds::Proc : KoParserIds::Task;
-            WriteItemInfo(Push(NewItem(kind, f.refNo, f.name)));
+        case KoObjData::TaskBegin:
+        case KoObjData::ScreenBegin:
+        case KoObjData::MessageBegin:
+        case KoObjData::TextBegin:
+        case KoObjData::VariableBegin:
+        case KoObjData::CharsetBegin:
+        case KoObjData::PaletteBegin:
+            BeginBlock(std::move(frame), f);
             break;
-        }
         case KoObjData::DataBegin: {
             KoLinkItem* enclosing = stack_.empty() ? nullptr : stack_.back().item;
             auto item = NewItem(f.typ, f.refNo, f.name);
@@ -135,31 +164,6 @@ void KoModuleReader::Handle(std::unique_ptr<KoObjData::KoFrame> frame) {
             WriteItemInfo(Push(std::move(item)));
             // The enclosing block's data starts over after this one.
             if (enclosing) enclosing->appendState |= KoLinkItem::kRestart;
-            break;
-        }
-        case KoObjData::ScreenBegin:
-        case KoObjData::TextBegin:
-        case KoObjData::VariableBegin: {
-            const uint32_t kind = frame->type == KoObjData::ScreenBegin ? KoParserIds::Screen
-                                  : frame->type == KoObjData::TextBegin ? KoParserIds::TxtLst
-                                                                         : KoParserIds::VarLst;
-            auto item = NewItem(kind, f.refNo, f.name);
-            item->id = static_cast<uint16_t>(f.id);
-            WriteItemInfo(Push(std::move(item)));
-            break;
-        }
-        case KoObjData::MessageBegin:
-        case KoObjData::CharsetBegin:
-        case KoObjData::PaletteBegin: {
-            const uint32_t kind = frame->type == KoObjData::MessageBegin ? KoParserIds::Message
-                                  : frame->type == KoObjData::CharsetBegin ? KoParserIds::Charset
-                                                                            : KoParserIds::Palette;
-            auto item = NewItem(kind, f.refNo, f.name);
-            item->id = static_cast<uint16_t>(f.id);
-            // The set itself is not written; its character frames are.
-            if (kind == KoParserIds::Charset) item->Clear(KoLinkItem::kWriteWanted);
-            item->beginFrame = std::move(frame);
-            WriteItemInfo(Push(std::move(item)));
             break;
         }
         case KoObjData::CharFrameBegin:
@@ -239,6 +243,16 @@ void KoModuleReader::Handle(std::unique_ptr<KoObjData::KoFrame> frame) {
         default:
             Fail(kMsgLinkNoMemory);
     }
+}
+
+void KoModuleReader::BeginBlock(std::unique_ptr<KoObjData::KoFrame> frame, const KoFrameFields& fields) {
+    const BlockKind& block = BlockKindOf(frame->type);
+    auto item = NewItem(block.kind, fields.refNo, fields.name);
+    item->id = static_cast<uint16_t>(fields.id);
+    // The set itself is not written; its character frames are.
+    if (block.kind == KoParserIds::Charset) item->Clear(KoLinkItem::kWriteWanted);
+    if (block.keepsFrame) item->beginFrame = std::move(frame);
+    WriteItemInfo(Push(std::move(item)));
 }
 
 void KoModuleReader::BeginModule(const std::string& name) {

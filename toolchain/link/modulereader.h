@@ -44,6 +44,7 @@ private:
     void ReadFrames(KoObjData& file);
     void Handle(std::unique_ptr<KoObjData::KoFrame> frame);
     void BeginModule(const std::string& name);
+    void BeginBlock(std::unique_ptr<KoObjData::KoFrame> frame, const KoFrameFields& fields);
     void BeginCharFrame(const KoFrameFields& fields);
     std::unique_ptr<KoLinkItem> NewItem(uint32_t kind, uint32_t refNo, const std::string& name);
     KoLinkItem& Push(std::unique_ptr<KoLinkItem> item);

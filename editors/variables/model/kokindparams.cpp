@@ -1,0 +1,107 @@
+#include "editors/variables/model/kokindparams.h"
+
+#include <algorithm>
+
+#include "components/koresource.h"
+
+namespace Kovra {
+
+namespace {
+
+// A picture never grows beyond what a terminal line can hold.
+constexpr int64_t kMaxPicture = 255;
+
+}  // namespace
+
+std::string KoRepeat(char c, int64_t count) {
+    if (count <= 0) return {};
+    return std::string(static_cast<size_t>(std::min(count, kMaxPicture)), c);
+}
+
+std::unique_ptr<KoParams> CreateKindParams(KoParamsOwner* variable, const KoKindDef& kind) {
+    return std::make_unique<KoKindParams>(variable, kind);
+}
+
+uint8_t KoKindParams::GetDirections() const {
+    if (kind_.directionRule == KoDirectionRule::ActOnClass8 && GetVariable() &&
+        GetVariable()->GetTerminalClass() == kClass8)
+        return kDirAct;
+    return kind_.directions;
+}
+
+std::string KoKindParams::GetDescription() const {
+    return ResLoadStr(kind_.descriptionId);
+}
+
+std::string KoKindParams::GetFormat() {
+    switch (kind_.picture) {
+        case KoPictureRule::Repeat:
+            if (ParamCount() < 1) return {};
+            return KoRepeat(kind_.pictureChar, ParamInteger(0));
+        case KoPictureRule::FixedPoint:
+        case KoPictureRule::SignedFixedPoint: {
+            if (ParamCount() < 2) return {};
+            const bool sign = kind_.picture == KoPictureRule::SignedFixedPoint;
+            const int64_t places = ParamInteger(0);
+            const int64_t decimals = ParamInteger(1);
+            // The sign takes one of the integer places.
+            if (places <= (sign ? 1 : 0)) return {};
+            std::string picture = sign ? "S" + KoRepeat('9', places - 1) : KoRepeat('9', places);
+            if (decimals > 0) picture += "." + KoRepeat('9', decimals);
+            return picture;
+        }
+        case KoPictureRule::Text:
+            return kind_.pictureText;
+        case KoPictureRule::Custom:
+            break;
+    }
+    return {};
+}
+
+int KoKindParams::GetDataWordCount() {
+    if (kind_.wordRule == KoWordRule::HalfLength) {
+        // The count follows the stored length even before anyone looked at
+        // the parameters.
+        if (!HasParams() && GetVariable()) GetVariable()->LoadParams();
+        if (!HasParams() || ParamCount() < 1) return 0;
+        const int64_t length = ParamInteger(0);
+        return static_cast<int>(length / 2 + length % 2) + kind_.words;
+    }
+    return kind_.words;
+}
+
+KoParam KoKindParams::MakeParam(const KoParamDef& def) {
+    const std::string name = ResLoadStr(def.nameId);
+    const std::string description = ResLoadStr(def.descriptionId);
+    switch (def.valueType) {
+        case kParamInteger:
+            return KoParam::Integer(name, def.valueType, description, def.value, def.minimum, def.maximum);
+        case kParamYesNo:
+            return KoParam::YesNo(name, def.valueType, description, def.value != 0);
+        case kParamText:
+            return KoParam::Text(name, def.valueType, description, def.text);
+        default: {
+            auto choices = std::make_unique<KoStringList>();
+            for (const KoChoiceDef& c : def.choices)
+                choices->Add(c.text ? c.text : ResLoadStr(c.textId), c.object);
+            return KoParam::Choice(name, def.valueType, description, def.text, std::move(choices));
+        }
+    }
+}
+
+bool KoKindParams::CreateDefaults() {
+    try {
+        ClearParams();
+        Reserve(static_cast<int>(kind_.params.size()));
+        for (const KoParamDef& def : kind_.params) {
+            KoParam param = MakeParam(def);
+            param.SetEditable(def.editable);
+            AddParam(std::move(param));
+        }
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+}  // namespace Kovra

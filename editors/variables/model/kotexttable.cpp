@@ -1,0 +1,249 @@
+#include "editors/variables/model/kotexttable.h"
+
+#include <sys/stat.h>
+
+#include <cstdint>
+
+#include "editors/common/koinifile.h"
+#include "editors/variables/model/kovardocument.h"
+#include "editors/variables/model/kovartext.h"
+#include "support/filenames.h"
+
+namespace Kovra {
+
+namespace {
+
+const char* const kDefaultSection = "Default";
+const char* const kLastIdKey = "LastTxtLstId";
+const char* const kHighestIdKey = "HighestTxtLstId";
+const char* const kTextlistSection = "Textlist";
+const char* const kAutoName = "@AUTO";
+constexpr int kDefaultHighestId = 255;
+constexpr size_t kPrefixLength = 8;  // "Textlist"
+
+// An integer key read strictly; `def` for a missing key or another text.
+int ReadInt(const KoMemIniFile* ini, const char* section, const char* key, int def) {
+    int32_t v = def;
+    if (!KoParseInt32(ini->ReadString(section, key, ""), v)) return def;
+    return v;
+}
+
+}  // namespace
+
+// Which file is parsed in `file_`, as the file system names it.
+struct KoTextTable::FileStamp {
+    std::string path;
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    timespec modified{};
+
+    static bool Read(const std::string& path, FileStamp& stamp) {
+        struct stat st;
+        if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+        stamp.path = path;
+        stamp.device = st.st_dev;
+        stamp.inode = st.st_ino;
+        stamp.size = st.st_size;
+        stamp.modified = st.st_mtim;
+        return true;
+    }
+    bool operator==(const FileStamp& o) const {
+        return path == o.path && device == o.device && inode == o.inode && size == o.size &&
+               modified.tv_sec == o.modified.tv_sec && modified.tv_nsec == o.modified.tv_nsec;
+    }
+};
+
+KoTextTable::KoTextTable(KoVarDocument* mainWindow) : mainWindow_(mainWindow) {}
+
+KoTextTable::~KoTextTable() = default;
+
+void KoTextTable::Clear() {
+    lists_.clear();
+}
+
+std::string KoTextTable::GetFileName() const {
+    if (!mainWindow_) return {};
+    const std::string& varFile = mainWindow_->GetVarFileName();
+    if (varFile.empty()) return {};
+    return SetExt(varFile.c_str(), ".ktf");
+}
+
+const KoMemIniFile* KoTextTable::TextFile() {
+    const std::string path = GetFileName();
+    FileStamp now;
+    if (path.empty() || !FileStamp::Read(path, now)) {
+        ForgetTextFile();
+        return nullptr;
+    }
+    if (file_ && stamp_ && *stamp_ == now) return file_.get();
+    ForgetTextFile();
+    try {
+        file_ = std::make_unique<KoMemIniFile>(path);
+        stamp_ = std::make_unique<FileStamp>(now);
+    } catch (const std::exception&) {
+        // An unreadable file reads as none.
+        ForgetTextFile();
+    }
+    return file_.get();
+}
+
+void KoTextTable::ForgetTextFile() {
+    file_.reset();
+    stamp_.reset();
+}
+
+KoTextList* KoTextTable::FindList(int listId) const {
+    const auto it = lists_.find(listId);
+    return it == lists_.end() ? nullptr : it->second.get();
+}
+
+KoTextList* KoTextTable::GetList(int listId) {
+    return GetOrCreateList(listId, std::string());
+}
+
+KoTextList* KoTextTable::GetOrCreateList(int listId, const std::string& name) {
+    if (KoTextList* list = FindList(listId)) return list;
+    return CreateList(listId, name);
+}
+
+KoTextList* KoTextTable::CreateList(int listId, const std::string& name) {
+    auto list = std::make_unique<KoTextList>(this);
+    bool read = false;
+    if (const KoMemIniFile* file = TextFile()) read = list->ReadIni(file, listId);
+    if (!read) {
+        // No stored list to read: a new list under a fresh id.
+        const int fresh = NewListId(-1);
+        if (fresh < 0) return nullptr;
+        list->SetId(fresh);
+        list->SetName(std::string());
+    }
+    if (name == kAutoName) {
+        list->SetName("Auto_Textlist_" + KoIntText(list->GetId()));
+        list->SetAuto(true);
+    } else if (!name.empty()) {
+        list->SetName(name);
+    }
+    const int id = list->GetId();
+    if (lists_.count(id)) return nullptr;
+    KoTextList* result = list.get();
+    lists_.emplace(id, std::move(list));
+    return result;
+}
+
+bool KoTextTable::IdInUse(int listId, const KoMemIniFile* file) const {
+    return lists_.count(listId) || (file && file->SectionExists(GetSectionName(listId)));
+}
+
+int KoTextTable::NewListId(int requested) {
+    const KoMemIniFile* file = TextFile();
+    if (requested >= 0 && requested <= kMaxTextId && !IdInUse(requested, file)) return requested;
+    // A table whose cycle was never read reads its highest id now.
+    if (highestTxtLstId_ < 1)
+        highestTxtLstId_ =
+            file ? ReadInt(file, kDefaultSection, kHighestIdKey, kDefaultHighestId) : kDefaultHighestId;
+    // A cycle needs room above its restart at 2; a hand-edited smaller
+    // highest id counts as the default.
+    const int highest = highestTxtLstId_ < 2 ? kDefaultHighestId : highestTxtLstId_;
+    uint16_t candidate = static_cast<uint16_t>(lastTxtLstId_ + 1);
+    // The cycle ends when it comes back to the last id; when hand-edited
+    // counters keep it from that, after its second restart at 2.
+    int restarts = 0;
+    for (int tries = 0; tries <= 0xFFFF; ++tries) {
+        if (!IdInUse(candidate, file)) {
+            lastTxtLstId_ = candidate;
+            return candidate;
+        }
+        if (candidate > highest) {
+            candidate = 2;
+            if (++restarts > 1) break;
+        } else {
+            candidate = static_cast<uint16_t>(candidate + 1);
+        }
+        if (candidate == lastTxtLstId_) break;
+    }
+    return -1;
+}
+
+bool KoTextTable::DeleteList(int listId) {
+    return lists_.erase(listId) > 0;
+}
+
+bool KoTextTable::GetListNames(KoStringList* names) {
+    if (!names) return false;
+    std::map<int, bool> seen;
+    for (const auto& [id, list] : lists_) {
+        names->Add(list->GetName(), id);
+        seen[id] = true;
+    }
+    const KoMemIniFile* file = TextFile();
+    if (!file) return true;
+    KoStringList keys;
+    file->ReadSection(kTextlistSection, &keys);
+    for (const KoStringList::Item& entry : keys) {
+        const std::string& key = entry.text;
+        if (key.size() < kPrefixLength || !KoSameText(key.substr(0, kPrefixLength), kTextlistSection))
+            continue;
+        int32_t id = -1;
+        if (!KoParseInt32(key.substr(kPrefixLength), id) || id < 0 || id > kMaxTextId) continue;
+        if (seen.count(id)) continue;
+        seen[id] = true;
+        names->Add(file->ReadString(kTextlistSection, key, ""), id);
+    }
+    return true;
+}
+
+int KoTextTable::InsertText(int listId, int textId) {
+    KoTextList* list = GetList(listId);
+    return list ? list->InsertText(textId) : -1;
+}
+
+std::string KoTextTable::GetText(int listId, int textId) {
+    KoTextList* list = GetList(listId);
+    return list ? list->GetText(textId) : std::string();
+}
+
+int KoTextTable::GetListLines(int listId, const std::string& name, const std::string& separator,
+                              KoStringList* lines) {
+    KoTextList* list = GetOrCreateList(listId, name);
+    if (!list) return -1;
+    if (lines) list->GetLines(lines, separator);
+    return list->GetId();
+}
+
+std::string KoTextTable::GetFormat(int listId, int a, int b) {
+    KoTextList* list = GetList(listId);
+    return list ? list->GetFormat(a, b) : std::string();
+}
+
+std::string KoTextTable::GetListName(int listId) {
+    KoTextList* list = GetList(listId);
+    return list ? list->GetName() : std::string();
+}
+
+bool KoTextTable::ReadDefaults(const KoMemIniFile* ini) {
+    if (!ini) return false;
+    if (lastTxtLstId_ < 1) lastTxtLstId_ = ReadInt(ini, kDefaultSection, kLastIdKey, 0);
+    if (highestTxtLstId_ < 1)
+        highestTxtLstId_ = ReadInt(ini, kDefaultSection, kHighestIdKey, kDefaultHighestId);
+    return true;
+}
+
+bool KoTextTable::WriteIni(KoMemIniFile* ini, bool keepCache) {
+    if (!ini) return false;
+    ini->WriteInteger(kDefaultSection, kLastIdKey, lastTxtLstId_);
+    // A cycle never read is the default one.
+    ini->WriteInteger(kDefaultSection, kHighestIdKey,
+                      highestTxtLstId_ < 1 ? kDefaultHighestId : highestTxtLstId_);
+    bool all = true;
+    for (const auto& [id, list] : lists_) {
+        if (!list->WriteIni(ini)) all = false;
+    }
+    const bool written = ini->UpdateFile();
+    ForgetTextFile();
+    if (!written) return false;
+    if (all && !keepCache) Clear();
+    return all;
+}
+
+}  // namespace Kovra

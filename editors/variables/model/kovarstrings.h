@@ -1,0 +1,36 @@
+// The texts of the variable model in the program's string table: type and
+// parameter names and descriptions, choices, default names and the messages
+// of the parameter checks. A program installs them with its own texts.
+#pragma once
+
+#include <vector>
+
+#include "components/koresource.h"
+
+namespace Kovra {
+
+// Numbers of the model's texts that the code names.
+constexpr int kMsgOutsideLimits = 49;  // a value outside an integer's limits
+constexpr int kMsgNotYesNo = 50;       // a yes/no answer that is neither
+constexpr int kMsgNotAChoice = 51;     // a text not among the choices
+constexpr int kMsgInvalidRange = 52;   // checks of the values held
+constexpr int kMsgInvalidYesNo = 53;
+constexpr int kMsgInvalidChoice = 54;
+constexpr int kStrProject = 160;  // default names of new nodes
+constexpr int kStrGroup = 161;
+constexpr int kStrVariable = 162;
+constexpr int kStrTextList = 163;
+constexpr int kStrDefaultGroup = 164;  // the group of lists made on the way
+constexpr int kStrYes = 314;
+constexpr int kStrNo = 315;
+constexpr int kStrAct = 700;  // data directions
+constexpr int kStrSet = 701;
+constexpr int kStrNarv = 702;
+
+// The model's entries of the string table.
+const std::vector<KoResString>& KoVarModelStrings();
+
+// Installs the model's entries as the whole string table (tests, tools).
+void KoInstallVarModelStrings();
+
+}  // namespace Kovra

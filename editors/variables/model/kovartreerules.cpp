@@ -1,0 +1,161 @@
+#include "editors/variables/model/kovartreerules.h"
+
+#include <unordered_set>
+
+namespace Kovra {
+
+namespace {
+
+bool IsLetter(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+// Variables and text lists hang under groups; every other node is placed
+// like a group.
+bool IsMember(int kind) {
+    return kind == kNodeVariable || kind == kNodeTextList;
+}
+
+// The name without a trailing "_" followed by digits (Speed_3 gives Speed,
+// Speed3 stays); unchanged when nothing would be left.
+std::string CutNumber(const std::string& name) {
+    size_t end = name.size();
+    while (end > 0 && IsDigit(name[end - 1]))
+        --end;
+    if (end == 0 || name[end - 1] != '_' || end == 1) return name;
+    return name.substr(0, end - 1);
+}
+
+// Where a node of a kind goes at a target: under `parent`, right before
+// `before` (none: last).
+struct Place {
+    KoVarNode* parent = nullptr;
+    KoVarNode* before = nullptr;
+};
+
+bool After(KoVarNode* x, Place& place) {
+    if (!x || !x->GetParent()) return false;
+    place.parent = x->GetParent();
+    place.before = x->NextSibling();
+    return true;
+}
+
+bool PlaceAt(int kind, KoVarNode* target, Place& place) {
+    if (!target) return false;
+    switch (target->GetKind()) {
+        case kNodeProject:
+            if (!IsMember(kind)) {
+                place = {target, target->FirstChild()};
+                return true;
+            }
+            if (!target->FirstChild()) return false;
+            place = {target->FirstChild(), target->FirstChild()->FirstChild()};
+            return true;
+        case kNodeGroup:
+            if (IsMember(kind)) {
+                place = {target, target->FirstChild()};
+                return true;
+            }
+            return After(target, place);
+        case kNodeVariable:
+        case kNodeTextList:
+            if (IsMember(kind)) return After(target, place);
+            // A group goes after the target's group.
+            if (GetNodeKind(target->GetParent()) != kNodeGroup) return false;
+            return After(target->GetParent(), place);
+        default:
+            return false;
+    }
+}
+
+KoVarNode* FindNode(const KoVarTree* tree, int kind, const std::string& name) {
+    if (!tree) return nullptr;
+    return tree->FindFirst([&](const KoVarNode* n) { return n->GetKind() == kind && n->GetText() == name; });
+}
+
+}  // namespace
+
+std::string NodeName(const KoVarNode* node) {
+    switch (GetNodeKind(node)) {
+        case kNodeProject:
+        case kNodeGroup:
+        case kNodeVariable:
+        case kNodeTextList:
+            return node->GetText();
+        default:
+            return {};
+    }
+}
+
+std::string CleanIdentifier(const std::string& name) {
+    std::string out = name;
+    for (size_t i = 0; i < out.size(); ++i) {
+        const char c = out[i];
+        const bool ok = i == 0 ? IsLetter(c) || c == '_' : IsLetter(c) || IsDigit(c) || c == '_' || c == '@';
+        if (!ok) out[i] = '_';
+    }
+    return out;
+}
+
+std::string MakeTreeIdentifier(const KoVarTree* tree, int kind, const std::string& name,
+                               const std::string& defaultName) {
+    const std::string cleaned = CleanIdentifier(name);
+    if (!tree) return cleaned;
+    // The names already taken by nodes of the kind, gathered once.
+    std::unordered_set<std::string> taken;
+    tree->ForEach([&](KoVarNode* n) {
+        if (n->GetKind() == kind) taken.insert(n->GetText());
+    });
+    std::string base;
+    std::string proposed;
+    std::string a;
+    std::string b;
+    if (cleaned.empty()) {
+        base = defaultName;
+        proposed = defaultName;
+        a = b = base + "_1";
+    } else {
+        base = CutNumber(cleaned);
+        proposed = name;
+        a = base;
+        b = name;
+    }
+    for (long n = 1; taken.count(a) || taken.count(b); ++n) {
+        a = base + "_" + std::to_string(n);
+        b = proposed + "_" + std::to_string(n);
+    }
+    return a == defaultName ? b : a;
+}
+
+bool MoveTreeNode(KoVarNode* node, KoVarNode* target) {
+    if (!node || !target || node == target || node->GetKind() == kNodeProject) return false;
+    if (node->GetTree() != target->GetTree()) return false;
+    Place place;
+    if (!PlaceAt(node->GetKind(), target, place)) return false;
+    if (place.before == node) return false;  // already there
+    return node->GetTree()->MoveBefore(node, place.parent, place.before);
+}
+
+KoVarNode* InsertTreeNode(int kind, KoVarNode* target) {
+    Place place;
+    if (!PlaceAt(kind, target, place)) return nullptr;
+    KoVarTree* tree = target->GetTree();
+    const int position = place.before ? place.before->Index() : place.parent->Count();
+    KoVarNode* node = tree->Insert(place.parent, position, std::string(), kind);
+    place.parent->Expand();
+    return node;
+}
+
+KoVarNode* FindVariableNode(const KoVarTree* tree, const std::string& name) {
+    return FindNode(tree, kNodeVariable, name);
+}
+
+KoVarNode* FindScreenNode(const KoVarTree* tree, const std::string& name) {
+    return FindNode(tree, kNodeScreen, name);
+}
+
+}  // namespace Kovra

@@ -1,0 +1,74 @@
+// What the variable model needs of the variable editor's window: which tree
+// page is shown and which node is selected there, the editor page of the
+// active tab, the message box and the refresh of the commands' states. The
+// window implements KoVarView; without a window (tools, tests) the answers
+// below stand: no page, no selection, boxes on standard error answering
+// Cancel.
+#pragma once
+
+#include <string>
+
+#include "components/koresource.h"
+
+namespace Kovra {
+
+class KoVarNode;
+
+// What an undo item remembers of the window when it is recorded: the tree
+// page shown, the absolute index of its selected node and the active
+// page's selected row and sorting (-1 each when none; sort order 0).
+struct KoUndoStamp {
+    int view = -1;
+    int selectedIndex = -1;
+    int pageRow = -1;
+    int pageSortColumn = -1;
+    int pageSortOrder = 0;
+};
+
+// An editor page in the window's tabs, as the model reaches it. Each answer
+// here is the one of a page that does nothing.
+class KoVarEditorPage {
+public:
+    virtual ~KoVarEditorPage() = default;
+    // Whether the page's list has the keyboard focus.
+    virtual bool IsListFocused() { return false; }
+    // Applies an in-place edit still open (before a save).
+    virtual bool CommitEdit() { return true; }
+    // Applies what is pending and removes the page.
+    virtual int CloseEditor() { return 0; }
+    // Rebuilds the page's rows from the model.
+    virtual int UpdateView() { return 0; }
+    // The tree node of the selected row, or none.
+    virtual KoVarNode* GetSelectedNode() { return nullptr; }
+    // Selects the row of a tree node; whether there was one.
+    virtual bool SelectNode(KoVarNode* /*node*/) { return false; }
+    // Stores the page's selected row and sorting into a stamp.
+    virtual bool SaveUndoState(KoUndoStamp& /*stamp*/) { return false; }
+    // Takes them back from the stamp of the undo stack's top item.
+    virtual bool RestoreUndoState(const KoUndoStamp& /*stamp*/) { return false; }
+    // The application became active again / lost the activation.
+    virtual void RefreshOnActivate() {}
+    virtual void CommitOnDeactivate() {}
+};
+
+class KoVarView {
+public:
+    virtual ~KoVarView() = default;
+    // The application's box with the window's caption; the button pressed
+    // (kIdYes, kIdNo, kIdCancel, ...).
+    virtual int ShowMessageBox(const std::string& text, unsigned flags) { return ResMessageBox(text, flags); }
+    // Applies the enable rules of the commands.
+    virtual void UpdateActionStates() {}
+    // The tree page shown (a KoTreeView as int), -1 for another page.
+    virtual int CurrentView() const { return -1; }
+    // Shows a tree page.
+    virtual void SetCurrentView(int /*view*/) {}
+    // The selected node of the tree shown, or none.
+    virtual KoVarNode* CurrentTreeNode() const { return nullptr; }
+    // Selects a node in its tree (none: clears the selection).
+    virtual void SelectTreeNode(KoVarNode* /*node*/) {}
+    // The editor page of the active tab, or none.
+    virtual KoVarEditorPage* ActiveEditor() const { return nullptr; }
+};
+
+}  // namespace Kovra

@@ -1,0 +1,64 @@
+// A window for the variable model's tests: the tree page shown, the selected
+// node and the active page are plain fields; message boxes are recorded and
+// answered from a queue (Cancel when it is empty).
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "editors/variables/model/kovardocument.h"
+#include "editors/variables/model/kovarstrings.h"
+#include "editors/variables/model/kovarview.h"
+
+namespace kotest {
+
+class TestEditorPage : public Kovra::KoVarEditorPage {
+public:
+    bool listFocused = false;
+    Kovra::KoVarNode* selected = nullptr;
+    Kovra::KoUndoStamp state{-1, -1, 7, 2, 1};
+
+    bool IsListFocused() override { return listFocused; }
+    Kovra::KoVarNode* GetSelectedNode() override { return selected; }
+    bool SaveUndoState(Kovra::KoUndoStamp& stamp) override {
+        stamp.pageRow = state.pageRow;
+        stamp.pageSortColumn = state.pageSortColumn;
+        stamp.pageSortOrder = state.pageSortOrder;
+        return true;
+    }
+};
+
+class TestVarView : public Kovra::KoVarView {
+public:
+    int view = static_cast<int>(Kovra::KoTreeView::Groups);
+    Kovra::KoVarNode* selected = nullptr;
+    Kovra::KoVarEditorPage* page = nullptr;
+    std::vector<std::string> boxes;
+    std::deque<int> answers;
+    int actionUpdates = 0;
+
+    int ShowMessageBox(const std::string& text, unsigned /*flags*/) override {
+        boxes.push_back(text);
+        if (answers.empty()) return Kovra::kIdCancel;
+        const int answer = answers.front();
+        answers.pop_front();
+        return answer;
+    }
+    void UpdateActionStates() override { ++actionUpdates; }
+    int CurrentView() const override { return view; }
+    void SetCurrentView(int v) override { view = v; }
+    Kovra::KoVarNode* CurrentTreeNode() const override { return selected; }
+    void SelectTreeNode(Kovra::KoVarNode* node) override { selected = node; }
+    Kovra::KoVarEditorPage* ActiveEditor() const override { return page; }
+};
+
+// Installs the model's string table for every test of the program.
+class VarStringsEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override { Kovra::KoInstallVarModelStrings(); }
+};
+
+}  // namespace kotest

@@ -82,9 +82,6 @@ public:
     // Builds both encoders from the linker list.
     void BuildEncoders();
 
-    // The module name for messages ("" for none).
-    static std::string ModuleName(const KoFileItem* module) { return KoModuleNameOf(module); }
-
     // Switches.
     bool crossReference = false;
     bool referenceTree = false;

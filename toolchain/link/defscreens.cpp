@@ -14,11 +14,11 @@ namespace {
 
 constexpr int32_t kNoTask = 0x7FFFFFFF;  // [Task] has no key of the name
 
-// The piece without the blanks around it.
-std::string Trimmed(const std::string& piece) {
-    const size_t first = piece.find_first_not_of(" \t");
+// A name without the blanks around it.
+std::string Trimmed(const std::string& text) {
+    const size_t first = text.find_first_not_of(" \t");
     if (first == std::string::npos) return std::string();
-    return piece.substr(first, piece.find_last_not_of(" \t") - first + 1);
+    return text.substr(first, text.find_last_not_of(" \t") - first + 1);
 }
 
 }  // namespace
@@ -49,12 +49,12 @@ void KoAddDefScreens(KoLinkRun& run) {
             while (start <= list.size()) {
                 size_t comma = list.find(',', start);
                 if (comma == std::string::npos) comma = list.size();
-                const std::string piece = list.substr(start, comma - start);
+                const std::string entry = list.substr(start, comma - start);
                 start = comma + 1;
-                if (piece.empty()) continue;
-                task = piece;
+                if (entry.empty()) continue;
+                task = entry;
                 inTask = true;
-                const std::string name = Trimmed(piece);
+                const std::string name = Trimmed(entry);
                 // A task without a [Task] key is left out without a message.
                 if (run.definitionFile.TaskNumber(name) == kNoTask) continue;
                 auto reference = std::make_unique<KoLinkItem>();

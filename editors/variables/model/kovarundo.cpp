@@ -26,6 +26,7 @@ void KoVarUndoItem::SetVariable(KoVariable* variable) {
     variable->LoadParams();
     auto copy = std::make_unique<KoVariable>();
     copy->Assign(variable);
+    copy->SetStored(variable->IsStored());
     variable_ = std::move(copy);
 }
 

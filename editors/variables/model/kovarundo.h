@@ -50,7 +50,8 @@ public:
     // The copy of a variable as it was; none.
     KoVariable* GetVariable() const { return variable_.get(); }
     // Keeps a fresh copy of the variable (replacing an older one), with its
-    // parameters read first, so that the copy is whole; none clears it.
+    // parameters read first, so that the copy is whole, and whether it is
+    // stored in the file; none clears it.
     void SetVariable(KoVariable* variable);
     // The copy of a text list as it was; none.
     const KoTextList* GetTextList() const { return list_.get(); }

@@ -24,6 +24,17 @@ constexpr Kovra::KOVARTYPE kBcd2 = 0x1;
 constexpr Kovra::KOVARTYPE kBina = 0x4;
 constexpr Kovra::KOVARTYPE kBinb = 0x5;
 
+// The texts of a tree in tree order, each indented by a blank per ancestor.
+inline std::string Shape(const Kovra::KoVarTree& tree) {
+    std::string out;
+    tree.ForEach([&](Kovra::KoVarNode* n) {
+        for (Kovra::KoVarNode* p = n->GetParent(); p; p = p->GetParent())
+            out += ' ';
+        out += n->GetText() + "|";
+    });
+    return out;
+}
+
 struct VarProject {
     explicit VarProject(int terminalClass = 16) {
         doc.SetVarFileName(dir / "plant.kvf");

@@ -14,15 +14,6 @@ using namespace Kovra;
 using kotest::kBina;
 using kotest::VarProject;
 
-std::string Keys(const KoMemIniFile& ini, const std::string& section) {
-    KoStringList lines;
-    ini.ReadSectionValues(section, &lines);
-    std::string out;
-    for (const auto& line : lines)
-        out += (out.empty() ? "" : "|") + line.text;
-    return out;
-}
-
 KoStringList LinesOf(const std::vector<std::string>& texts) {
     KoStringList lines;
     for (const auto& t : texts)
@@ -74,7 +65,7 @@ TEST(ColorTable, WritesTheRisingLimitsAndTheirColourPairs) {
         table.SetBkgndColor(i, 20 + i);
     }
     ASSERT_TRUE(table.WriteIni(&ini, "Variable1"));
-    EXPECT_EQ(Keys(ini, "Variable1"),
+    EXPECT_EQ(kotest::SectionText(ini, "Variable1"),
               "Range1=10|Range2=2500000|TxtColor0=10|BkgndColor0=20|TxtColor1=11|BkgndColor1=21|TxtColor2=12|"
               "BkgndColor2=22");
     EXPECT_FALSE(table.WriteIni(&ini, ""));
@@ -98,7 +89,7 @@ TEST(ColorTable, WritesTheRisingLimitsAndTheirColourPairs) {
     w.SetType(kBina);
     w.GetColorTable()->SetTxtColor(0, 5);
     ASSERT_TRUE(w.GetColorTable()->WriteIni(&plain, "Variable2"));
-    EXPECT_EQ(Keys(plain, "Variable2"), "TxtColor0=5|BkgndColor0=1");
+    EXPECT_EQ(kotest::SectionText(plain, "Variable2"), "TxtColor0=5|BkgndColor0=1");
     KoColorTable again;
     again.ReadIni(&plain, "Variable2");
     EXPECT_EQ(again.GetTxtColor(0), 5);

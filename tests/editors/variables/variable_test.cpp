@@ -17,16 +17,6 @@ using kotest::kBcd2;
 using kotest::kBina;
 using kotest::VarProject;
 
-// The keys of a section as "name=value" lines joined by "|".
-std::string Keys(const KoMemIniFile& ini, const std::string& section) {
-    KoStringList lines;
-    ini.ReadSectionValues(section, &lines);
-    std::string out;
-    for (const auto& line : lines)
-        out += (out.empty() ? "" : "|") + line.text;
-    return out;
-}
-
 std::vector<std::string> Lines(const KoStringList& list) {
     std::vector<std::string> out;
     for (const auto& line : list)
@@ -163,7 +153,7 @@ TEST(Variable, WritesItsSectionAndLeavesWhatItDoesNotWrite) {
         ASSERT_TRUE(v->WriteIni(&ini));
         EXPECT_EQ(ini.ReadString("Variable", "Variable7", ""), "Speed");
         // Parameters never loaded keep their keys; the colour keys are rewritten.
-        EXPECT_EQ(Keys(ini, "Variable7"),
+        EXPECT_EQ(kotest::SectionText(ini, "Variable7"),
                   "Format=old|Param0=3|Extra=kept|Dataword=100|IO=64|Record=1|Coloring=1|Type=4|"
                   "TxtColor0=0|BkgndColor0=1");
     }
@@ -185,7 +175,7 @@ TEST(Variable, WritesItsSectionAndLeavesWhatItDoesNotWrite) {
     KoVariable* none = p.Add(nullptr, "None", 13, 0, 9);
     KoMemIniFile ini(p.VarFile());
     ASSERT_TRUE(none->WriteIni(&ini));
-    EXPECT_EQ(Keys(ini, "Variable9"), "Dataword=55|IO=0|Record=0|Coloring=0|Type=-1");
+    EXPECT_EQ(kotest::SectionText(ini, "Variable9"), "Dataword=55|IO=0|Record=0|Coloring=0|Type=-1");
     EXPECT_FALSE(none->WriteIni(nullptr));
 }
 

@@ -35,6 +35,16 @@ inline std::string Shape(const Kovra::KoVarTree& tree) {
     return out;
 }
 
+// The keys of a section as "name=value" joined by "|".
+inline std::string SectionText(const KoMemIniFile& ini, const std::string& section) {
+    Kovra::KoStringList lines;
+    ini.ReadSectionValues(section, &lines);
+    std::string out;
+    for (const auto& line : lines)
+        out += (out.empty() ? "" : "|") + line.text;
+    return out;
+}
+
 struct VarProject {
     explicit VarProject(int terminalClass = 16) {
         doc.SetVarFileName(dir / "plant.kvf");
@@ -62,6 +72,19 @@ struct VarProject {
         Kovra::KoVariable* added = table().AddVariable(std::move(v));
         if (added && group) doc.Groups().Add(group, name, Kovra::kNodeVariable)->SetVariable(added);
         return added;
+    }
+
+    // A text-list node of the list id under the group "Lists" of the Texts
+    // tree (both made when missing).
+    Kovra::KoVarNode* TextList(const std::string& name, int listId) {
+        Kovra::KoVarTree& texts = doc.Texts();
+        if (!texts.FirstNode()) texts.Add(nullptr, "plant.prj", Kovra::kNodeProject);
+        Kovra::KoVarNode* root = texts.FirstNode();
+        Kovra::KoVarNode* group = root->FirstChild();
+        if (!group) group = texts.Add(root, "Lists", Kovra::kNodeGroup);
+        Kovra::KoVarNode* node = texts.Add(group, name, Kovra::kNodeTextList);
+        node->SetListId(listId);
+        return node;
     }
 
     // Writes the [Variable] keys and every variable of the Groups tree.

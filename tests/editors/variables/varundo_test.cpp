@@ -45,13 +45,7 @@ struct Plant : VarProject {
 };
 
 std::string Section(const std::string& file, const std::string& section) {
-    KoMemIniFile ini(file);
-    KoStringList lines;
-    ini.ReadSectionValues(section, &lines);
-    std::string out;
-    for (const auto& line : lines)
-        out += (out.empty() ? "" : "|") + line.text;
-    return out;
+    return kotest::SectionText(KoMemIniFile(file), section);
 }
 
 TEST(VarUndo, GroupDeleteAndUndoRestoreOrderAndParameters) {
@@ -203,10 +197,7 @@ TEST(VarUndo, TextListDeleteAndUndo) {
     VarProject p;
     p.dir.Write("plant.ktf", "[Textlist]\nTextlist3=Lamps\n[Textlist3]\nGroup=Group0\n0=Off\n1=On\n");
     KoVarTree& texts = p.doc.Texts();
-    KoVarNode* root = texts.Add(nullptr, "plant.prj", kNodeProject);
-    KoVarNode* group = texts.Add(root, "Lists", kNodeGroup);
-    KoVarNode* node = texts.Add(group, "Lamps", kNodeTextList);
-    node->SetListId(3);
+    KoVarNode* node = p.TextList("Lamps", 3);
     p.view.view = static_cast<int>(KoTreeView::Texts);
     // Never read: the delete reads it first, so that Undo brings it back whole.
     ASSERT_TRUE(p.doc.DeleteTreeNode(node));
@@ -282,17 +273,12 @@ TEST(VarUndo, CutPasteSaveReloadKeepsTheVariable) {
 TEST(VarUndo, CommitErasesDeletedListsUnlessInUseAgain) {
     VarProject p;
     p.dir.Write("plant.ktf", "[Textlist3]\n0=Off\n[Textlist4]\n0=Low\n");
-    KoVarTree& texts = p.doc.Texts();
-    KoVarNode* root = texts.Add(nullptr, "plant.prj", kNodeProject);
-    KoVarNode* group = texts.Add(root, "Lists", kNodeGroup);
-    KoVarNode* three = texts.Add(group, "Three", kNodeTextList);
-    three->SetListId(3);
-    KoVarNode* four = texts.Add(group, "Four", kNodeTextList);
-    four->SetListId(4);
+    KoVarNode* three = p.TextList("Three", 3);
+    KoVarNode* four = p.TextList("Four", 4);
     ASSERT_TRUE(p.doc.DeleteTreeNode(three));
     ASSERT_TRUE(p.doc.DeleteTreeNode(four));
     // List 4 is back under another node (pasted, say).
-    texts.Add(group, "Four", kNodeTextList)->SetListId(4);
+    p.TextList("Four", 4);
     p.dir.Write("plant.kvf", "[Default]\n");
     ASSERT_TRUE(p.doc.ClearUndo(true, p.VarFile()));
     EXPECT_EQ(p.dir.Read("plant.ktf"), "[Textlist4]\n0=Low\n\n");

@@ -136,7 +136,7 @@ void KoVarDocument::EditUndo() {
 void KoVarDocument::UndoInsert(KoVarTree& tree, const KoVarUndoItem& item) {
     KoVarNode* node = tree.NodeAt(item.nodeIndex);
     if (!node) return;
-    if (node->GetKind() == kNodeVariable && node->GetVariable()) {
+    if (node->GetKind() == kNodeVariable && node->GetVariable() && &tree == &Groups()) {
         KoVariable* variable = node->GetVariable();
         node->SetVariable(nullptr);
         variableTable_.DeleteVariable(variable);
@@ -248,7 +248,9 @@ bool KoVarDocument::DeleteTreeNode(KoVarNode* node, KoVarUndoItem* enclosing) {
     }
     if (!deleted) return false;
     if (KoVarEditorPage* page = ActiveEditor()) page->CloseEditor();
-    if (node->GetKind() == kNodeVariable && node->GetVariable()) {
+    // A variable belongs to its node in the Groups tree; elsewhere only the
+    // node goes.
+    if (node->GetKind() == kNodeVariable && node->GetVariable() && tree == &Groups()) {
         KoVariable* variable = node->GetVariable();
         item->SetVariable(variable);
         node->SetVariable(nullptr);
@@ -291,17 +293,17 @@ bool KoVarDocument::PlaceVariable(KoVariable* variable) {
 
 void KoVarDocument::CrossReferenceChanged() {
     defFileDate_ = KoDateTime();
-    if (deleted_.empty()) return;
+    if (!variablesDeleted_) return;
     const auto drop = [&](KoVarNode* n) {
-        if (n->GetVariable() && deleted_.count(n->GetVariable())) n->SetVariable(nullptr);
+        if (n->GetVariable() && !variableTable_.Contains(n->GetVariable())) n->SetVariable(nullptr);
     };
     Screens().ForEach(drop);
     Variables().ForEach(drop);
-    deleted_.clear();
+    variablesDeleted_ = false;
 }
 
-void KoVarDocument::VariableDeleting(const KoVariable* variable) {
-    deleted_.insert(variable);
+void KoVarDocument::VariableDeleting(const KoVariable* /*variable*/) {
+    variablesDeleted_ = true;
 }
 
 int KoVarDocument::GetTextListNames(KoStringList* names) {

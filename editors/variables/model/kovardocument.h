@@ -10,7 +10,6 @@
 #include <array>
 #include <memory>
 #include <string>
-#include <unordered_set>
 
 #include "components/kofilefuncs.h"
 #include "components/kostringlist.h"
@@ -120,7 +119,8 @@ public:
 
     // --- Commands' work on the model ---
     // Deletes a node with everything below it (children first, as nested
-    // items of the node's item) and its variable or text list. The item
+    // items of the node's item) and its variable (a node of the Groups
+    // tree) or text list. The item
     // goes into the nested stack of `enclosing`, or without one onto the
     // undo stack. The project node stays (the item of its deleted children
     // is pushed when it holds any): false, as for no node.
@@ -134,7 +134,8 @@ public:
     bool PlaceVariable(KoVariable* variable);
     // The Screens and Variables trees no longer match the Groups tree:
     // forgets the definition file's date (so that the cross reference is
-    // built again) and drops their references to deleted variables.
+    // built again) and, after variables were deleted, drops their nodes'
+    // references to variables the table no longer holds.
     void CrossReferenceChanged();
     // Told by the variable table before it destroys a variable.
     void VariableDeleting(const KoVariable* variable);
@@ -167,8 +168,8 @@ private:
     KoVariableTable variableTable_;
     KoVarUndoStack undoStack_;
     std::array<KoVarTree, kTreeViewCount> trees_;
-    // Variables destroyed since the cross reference was last brought up to date.
-    std::unordered_set<const KoVariable*> deleted_;
+    // Variables were destroyed since the cross reference was last checked.
+    bool variablesDeleted_ = false;
     bool moving_ = false;
 
     // The steps of Edit Undo, one per item kind.

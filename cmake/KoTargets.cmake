@@ -1,4 +1,5 @@
 # Helpers shared by every folder's CMakeLists.txt.
+set(KO_CMAKE_DIR ${CMAKE_CURRENT_LIST_DIR})
 
 # ko_sources(VAR DIR): the C++ sources of a folder, found by glob so that
 # new files need no list edits.
@@ -58,4 +59,14 @@ function(ko_tool_link name)
             target_link_libraries(${name}_internal PUBLIC ${lib})
         endif()
     endforeach()
+endfunction()
+
+# ko_yacc_recovery(OUT GENERATED EMPTY): the parser OUT made from the bison
+# output GENERATED with yacc's error recovery (see yaccrecovery.cmake); EMPTY
+# names the "no lookahead" token of that parser (its prefixes applied).
+function(ko_yacc_recovery out generated empty)
+    add_custom_command(OUTPUT ${out}
+        COMMAND ${CMAKE_COMMAND} -DIN=${generated} -DOUT=${out} -DEMPTY=${empty}
+                -P ${KO_CMAKE_DIR}/yaccrecovery.cmake
+        DEPENDS ${generated} ${KO_CMAKE_DIR}/yaccrecovery.cmake)
 endfunction()

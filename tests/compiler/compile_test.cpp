@@ -52,14 +52,33 @@ TEST_F(CompileTest, CleanSourceWritesHeaderAndFileMarkers) {
 }
 
 TEST_F(CompileTest, ErrorMovesOutputToBackup) {
+    // Each case folder holds the source and the exact message log.
+    const struct {
+        const char* name;
+        int errors;
+    } cases[] = {{"badchar", 1}, {"syntax", 4}};
+    for (const auto& c : cases) {
+        LogCapture log;
+        KoCompiler compiler;
+        const std::string folder = c.name;
+        const std::string source = Fixture(folder + "/" + folder + ".kcs");
+        EXPECT_FALSE(compiler.Compile(source.c_str(), Out().c_str(), nullptr, nullptr));
+        EXPECT_EQ(log.Text(), ReadAll(Fixture(folder + "/expected.log")));
+        EXPECT_EQ(compiler.ErrorCount(), c.errors);
+        EXPECT_FALSE(fs::exists(Out()));
+        EXPECT_TRUE(fs::exists(Out("out.~as")));
+        fs::remove(Out("out.~as"));
+    }
+}
+
+TEST_F(CompileTest, WarningsOnlyKeepTheOutput) {
+    const std::string source = dir_ + "/w.kcs";
+    std::ofstream(source) << "static int unused;\nvoid f()\n{\n    int x;\n    x = 1;\n}\n";
     LogCapture log;
     KoCompiler compiler;
-    const std::string source = Fixture("badchar/badchar.kcs");
-    EXPECT_FALSE(compiler.Compile(source.c_str(), Out().c_str(), nullptr, nullptr));
-    EXPECT_EQ(log.Text(), ReadAll(Fixture("badchar/expected.log")));
-    EXPECT_EQ(compiler.ErrorCount(), 1);
-    EXPECT_FALSE(fs::exists(Out()));
-    EXPECT_TRUE(fs::exists(Out("out.~as")));
+    EXPECT_TRUE(compiler.Compile(source.c_str(), Out().c_str(), nullptr, nullptr));
+    EXPECT_EQ(log.Text(), "w.kcs Warning 1092: Variable is not used!(unused)\n");
+    EXPECT_TRUE(fs::exists(Out()));
 }
 
 TEST_F(CompileTest, MissingSourceMovesAnOldOutput) {
@@ -133,6 +152,7 @@ TEST_F(CompileTest, LineDirectiveMovesLaterMessages) {
     EXPECT_FALSE(compiler.Compile(source.c_str(), Out().c_str(), nullptr, nullptr));
     EXPECT_EQ(log.Text(),
               "a.kcs[11,2] Error 1101: Invalid character!($)\n"
+              "a.kcs[3,9] Error 1048: Syntax error!\n"
               "a.kcs[3,9] Error 1101: Invalid character!(`)\n");
 }
 

@@ -32,20 +32,19 @@ struct LexResult {
 LexResult Scan(const std::string& text, const char* file = "t.kcs") {
     LogCapture log;
     CompilerContext ctx;
-    auto* lexer = new KoCLexer();
-    ctx.compiler.AttachLexer(lexer);
+    KoCLexer* lexer = AttachNewLexer(ctx);
     EXPECT_TRUE(lexer->create(&ctx.compiler));
     ctx.compiler.File(file);
     lexer->OpenText(text);
     LexResult result;
-    KoYYSTYPE* value = nullptr;
+    KoNodePtr value;
     int code;
     while ((code = lexer->Lex(value)) != 0) {
         EXPECT_NE(value, nullptr);
         if (!value) break;
         result.tokens.push_back(
             {code, value->kind, value->line, value->column, value->value, value->typeWord, value->GetName()});
-        delete value;
+        value.reset();
     }
     EXPECT_EQ(value, nullptr);
     EXPECT_TRUE(lexer->AtEnd());
@@ -214,11 +213,11 @@ TEST(Lexer, CharacterConstantsAreTypedIntAlone) {
 TEST(Lexer, StringEscapes) {
     const struct {
         const char* text;
-        const char* stored;
+        std::string stored;
     } cases[] = {
         {"\"ab\"", "\"ab\""},
-        {"\"\\x41\"", "\"\\41\""},  // unknown escape: backslash kept, character
-                                    // dropped
+        {"\"\\x41\\102\\0\"", std::string("\"AB") + '\0' + "\""},  // as in character constants
+        {"\"\\x\\q\"", "\"\\\\\""},  // unknown escapes: backslash kept, character dropped
         {"\"a\\tb\"", "\"a\tb\""},
         {"\"\\\"\"", "\"\"\""},
         {"\"\"", "\"\""},
@@ -307,32 +306,31 @@ TEST(Lexer, AssemblerConditionRejectsOperators) {
 TEST(Lexer, TypedefNamesGiveTheirToken) {
     LogCapture log;
     CompilerContext ctx;
-    KoVarItem* type = new KoVarItem(&ctx.compiler, "WORD16", 0x2A, kAreaGlobal, kStoreTypedef, false);
-    ASSERT_EQ(ctx.table->AddGlobal(type, nullptr), type);
-    auto* lexer = new KoCLexer();
-    ctx.compiler.AttachLexer(lexer);
+    auto owned = std::make_unique<KoVarItem>(&ctx.compiler, "WORD16", 0x2A, kAreaGlobal, kStoreTypedef, false);
+    KoVarItem* type = owned.get();
+    ASSERT_EQ(ctx.table->AddGlobal(std::move(owned), nullptr), type);
+    KoCLexer* lexer = AttachNewLexer(ctx);
     ASSERT_TRUE(lexer->create(&ctx.compiler));
     lexer->OpenText("WORD16 x");
-    KoYYSTYPE* value = nullptr;
+    KoNodePtr value;
     ASSERT_EQ(lexer->Lex(value), kTokTypename);
     ASSERT_NE(value, nullptr);
     EXPECT_EQ(value->kind, kKindVarRef);
     EXPECT_EQ(value->var, type);
-    delete value;
+    value.reset();
     ASSERT_EQ(lexer->Lex(value), kTokIdentifier);
-    delete value;
+    value.reset();
 }
 
 TEST(Lexer, BracesOpenAndCloseScopes) {
     LogCapture log;
     CompilerContext ctx;
-    auto* lexer = new KoCLexer();
-    ctx.compiler.AttachLexer(lexer);
+    KoCLexer* lexer = AttachNewLexer(ctx);
     ASSERT_TRUE(lexer->create(&ctx.compiler));
     lexer->OpenText("{ { } __asm { } ");
-    KoYYSTYPE* value = nullptr;
+    KoNodePtr value;
     while (lexer->Lex(value) != 0)
-        delete value;
+        value.reset();
     EXPECT_EQ(ctx.table->nestingLevel, 1);  // the assembler block's braces are no scope
     EXPECT_EQ(ctx.table->blockCounter, 2);
 }
@@ -340,14 +338,13 @@ TEST(Lexer, BracesOpenAndCloseScopes) {
 TEST(Lexer, TooLongTokenFailsWithAMessage) {
     LogCapture log;
     CompilerContext ctx;
-    auto* lexer = new KoCLexer();
-    ctx.compiler.AttachLexer(lexer);
+    KoCLexer* lexer = AttachNewLexer(ctx);
     ASSERT_TRUE(lexer->create(&ctx.compiler));
     lexer->SetBufferLimit(64 * 1024);
     lexer->OpenText("a " + std::string(300000, 'x') + " b");
-    KoYYSTYPE* value = nullptr;
+    KoNodePtr value;
     ASSERT_EQ(lexer->Lex(value), kTokIdentifier);
-    delete value;
+    value.reset();
     EXPECT_EQ(lexer->Lex(value), 0);
     EXPECT_EQ(value, nullptr);
     EXPECT_EQ(lexer->Lex(value), 0);  // stays at the end

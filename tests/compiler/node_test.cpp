@@ -15,12 +15,12 @@ namespace {
 constexpr uint32_t kInt16 = 0x2A;
 constexpr uint32_t kInt32 = 0x2C;
 
-KoYYSTYPE* Ident(KoCompiler* c, const char* name, int line = 12, int column = 9) {
-    return new KoYYSTYPE(c, line, column, std::string_view(name), kTokIdentifier);
+KoNodePtr Ident(KoCompiler* c, const char* name, int line = 12, int column = 9) {
+    return std::make_unique<KoYYSTYPE>(c, line, column, std::string_view(name), kTokIdentifier);
 }
 
-KoYYSTYPE* Constant(KoCompiler* c, uint32_t value, uint32_t type = kInt16) {
-    return new KoYYSTYPE(c, 1, 1, value, type);
+KoNodePtr Constant(KoCompiler* c, uint32_t value, uint32_t type = kInt16) {
+    return std::make_unique<KoYYSTYPE>(c, 1, 1, value, type);
 }
 
 struct Session {
@@ -30,20 +30,18 @@ struct Session {
     KoCompiler* c() { return &ctx.compiler; }
     // Declares an array or scalar global with the given dimensions.
     KoVarItem* Global(const char* name, uint32_t type, std::initializer_list<uint32_t> dims, uint32_t area) {
-        KoYYSTYPE* node = Ident(c(), name, 1, 1);
+        KoNodePtr node = Ident(c(), name, 1, 1);
         node->classWord = kClassVariable;
         node->typeWord = type;
         node->areaWord = area;
         for (uint32_t d : dims)
             node->AddIndex(Constant(c(), d), true);
-        EXPECT_TRUE(ctx.table->DeclareGlobals(node));
-        KoVarItem* item = node->var;
-        delete node;
-        return item;
+        EXPECT_TRUE(ctx.table->DeclareGlobals(node.get()));
+        return node->var;
     }
     // A use of `name` with constant indexes, resolved.
-    KoYYSTYPE* Use(const char* name, std::initializer_list<uint32_t> indexes, bool* ok = nullptr) {
-        KoYYSTYPE* node = Ident(c(), name);
+    KoNodePtr Use(const char* name, std::initializer_list<uint32_t> indexes, bool* ok = nullptr) {
+        KoNodePtr node = Ident(c(), name);
         for (uint32_t i : indexes)
             node->AddIndex(Constant(c(), i), true);
         bool resolved = node->Resolve();
@@ -54,7 +52,7 @@ struct Session {
 
 TEST(Diagnostics, ErrorAtANodeAndWithoutOne) {
     Session s;
-    KoYYSTYPE* node = Ident(s.c(), "cnt");
+    KoNodePtr node = Ident(s.c(), "cnt");
     node->ErrorName(1051);
     s.c()->Error(1051);
     node->WarningText("extra", 1092);
@@ -66,21 +64,18 @@ TEST(Diagnostics, ErrorAtANodeAndWithoutOne) {
               "prog.kcs[12,9] Warning 1066: Label is not used!\n");
     EXPECT_EQ(s.c()->ErrorCount(), 2);
     EXPECT_EQ(s.c()->WarningCount(), 2);
-    delete node;
 }
 
 TEST(Diagnostics, UndefinedNameIsReportedOnce) {
     Session s;
     s.ctx.table->OpenBlock();
-    KoYYSTYPE* first = Ident(s.c(), "cnt");
+    KoNodePtr first = Ident(s.c(), "cnt");
     EXPECT_FALSE(first->Resolve());
     EXPECT_EQ(s.log.Text(), "prog.kcs[12,9] Error 1051: Symbol is not defined or is ambiguous!(cnt)\n");
-    KoYYSTYPE* second = Ident(s.c(), "cnt", 13, 2);
+    KoNodePtr second = Ident(s.c(), "cnt", 13, 2);
     EXPECT_TRUE(second->Resolve());  // declared by the first report
     EXPECT_EQ(second->kind, kKindVarRef);
     EXPECT_EQ(s.c()->ErrorCount(), 1);
-    delete first;
-    delete second;
 }
 
 TEST(Diagnostics, NodeWithoutCompilerReportsNothing) {
@@ -113,36 +108,34 @@ TEST(Diagnostics, NodeNames) {
 
 TEST(Nodes, DeepCopyAndChains) {
     CompilerContext ctx;
-    KoYYSTYPE* a = Ident(&ctx.compiler, "a");
+    KoNodePtr a = Ident(&ctx.compiler, "a");
     a->left = Constant(&ctx.compiler, 5);
     a->AddIndex(Constant(&ctx.compiler, 3), true);
     a->Append(Ident(&ctx.compiler, "b"));
     a->Append(Ident(&ctx.compiler, "c"));
-    KoYYSTYPE* copy = new KoYYSTYPE(*a);
-    delete a;  // the copy owns its own nodes
+    auto copy = std::make_unique<KoYYSTYPE>(*a);
+    a.reset();  // the copy owns its own nodes
     ASSERT_NE(copy->next, nullptr);
     EXPECT_EQ(copy->Name(), "a");
     EXPECT_EQ(copy->left->value, 5u);
     EXPECT_EQ(copy->dims->product, 3);
     EXPECT_EQ(copy->Last()->Name(), "c");
-    KoYYSTYPE* inserted = Ident(&ctx.compiler, "x");
-    copy->InsertAfter(inserted);
+    copy->InsertAfter(Ident(&ctx.compiler, "x"));
     EXPECT_EQ(copy->next->Name(), "x");
     EXPECT_EQ(copy->next->next->Name(), "b");
-    delete copy;
 }
 
 TEST(Nodes, LongChainsAreDeletedWithoutDeepRecursion) {
     CompilerContext ctx;
-    KoYYSTYPE* head = new KoYYSTYPE(&ctx.compiler, 1, 1, kKindEmpty);
-    KoYYSTYPE* tail = head;
+    auto head = std::make_unique<KoYYSTYPE>(&ctx.compiler, 1, 1, kKindEmpty);
+    KoYYSTYPE* tail = head.get();
     for (int i = 0; i < 200000; ++i) {
-        tail->next = new KoYYSTYPE(&ctx.compiler, 1, 1, kKindEmpty);
-        tail = tail->next;
+        tail->next = std::make_unique<KoYYSTYPE>(&ctx.compiler, 1, 1, kKindEmpty);
+        tail = tail->next.get();
     }
-    KoYYSTYPE* copy = new KoYYSTYPE(*head);
-    delete head;
-    delete copy;
+    auto copy = std::make_unique<KoYYSTYPE>(*head);
+    head.reset();
+    copy.reset();
 }
 
 TEST(Nodes, OpenDimensionSizedFromCount) {
@@ -153,25 +146,24 @@ TEST(Nodes, OpenDimensionSizedFromCount) {
     ASSERT_NE(decl.dims, nullptr);
     EXPECT_EQ(decl.dims->state, KoDimList::kOpen);
     EXPECT_EQ(decl.dims->product, -2);
-    KoYYSTYPE* count = Constant(&ctx.compiler, 7);
-    ASSERT_TRUE(decl.dims->SetOpenSize(count));
+    KoNodePtr count = Constant(&ctx.compiler, 7);
+    ASSERT_TRUE(decl.dims->SetOpenSize(std::move(count)));
     EXPECT_EQ(decl.dims->state, KoDimList::kConstant);
     EXPECT_EQ(decl.dims->Get(1), 4);  // rows of the open dimension
     EXPECT_EQ(decl.dims->Get(2), 2);
     EXPECT_EQ(decl.dims->Get(0), 2);
     EXPECT_EQ(decl.dims->product, 7);
-    KoYYSTYPE* again = Constant(&ctx.compiler, 3);
-    EXPECT_FALSE(decl.dims->SetOpenSize(again));
-    delete again;
+    KoNodePtr again = Constant(&ctx.compiler, 3);
+    EXPECT_FALSE(decl.dims->SetOpenSize(std::move(again)));
 }
 
 TEST(Nodes, WideIndexIsReported) {
     Session s;
     KoYYSTYPE node(s.c(), 1, 1, std::string_view("a"), kTokIdentifier);
-    KoYYSTYPE* index = Constant(s.c(), 70000, kInt32);
+    KoNodePtr index = Constant(s.c(), 70000, kInt32);
     index->line = 4;
     index->column = 8;
-    node.AddIndex(index, true);
+    node.AddIndex(std::move(index), true);
     EXPECT_EQ(s.log.Text(), "prog.kcs[4,8] Error 1105: Index must be a 16-bit number!(70000)\n");
 }
 
@@ -192,7 +184,7 @@ TEST(Nodes, ConstantIndexOffsets) {
     for (const Case& c : cases) {
         s.log.Clear();
         bool ok = false;
-        KoYYSTYPE* use = s.Use(c.name, c.indexes, &ok);
+        KoNodePtr use = s.Use(c.name, c.indexes, &ok);
         EXPECT_EQ(ok, c.ok) << c.name;
         EXPECT_EQ(use->kind, kKindVarRef);
         if (c.ok) {
@@ -202,7 +194,6 @@ TEST(Nodes, ConstantIndexOffsets) {
             EXPECT_EQ(s.log.Text(),
                       std::string("prog.kcs[12,9] Error 1050: Invalid index!(") + c.name + ")\n");
         }
-        delete use;
     }
 }
 
@@ -210,10 +201,10 @@ TEST(Nodes, PointerParameterIndex) {
     Session s;
     s.ctx.table->OpenBlock();
     KoVarItem* p = s.ctx.table->AddLocal(
-        new KoVarItem(s.c(), "p", kInt16 | kTypePointer, kAreaParam, 0, false), nullptr);
+        std::make_unique<KoVarItem>(s.c(), "p", kInt16 | kTypePointer, kAreaParam, 0, false), nullptr);
     ASSERT_NE(p, nullptr);
     bool ok = false;
-    KoYYSTYPE* use = s.Use("p", {5}, &ok);
+    KoNodePtr use = s.Use("p", {5}, &ok);
     EXPECT_TRUE(ok);
     EXPECT_EQ(use->kind, kKindVarArg);  // a parameter is used in argument form
     ASSERT_NE(use->dims, nullptr);
@@ -222,44 +213,38 @@ TEST(Nodes, PointerParameterIndex) {
     ASSERT_NE(use->dims->entries->left, nullptr);
     EXPECT_EQ(use->dims->entries->left->value, 5u);
     EXPECT_EQ(use->dims->entries->var->typeWord, 0x32u);
-    delete use;
-    KoYYSTYPE* two = s.Use("p", {1, 2}, &ok);
+    KoNodePtr two = s.Use("p", {1, 2}, &ok);
     EXPECT_FALSE(ok);
     EXPECT_EQ(s.log.Text(), "prog.kcs[12,9] Error 1050: Invalid index!(p)\n");
-    delete two;
 }
 
 TEST(Nodes, VariableAndFunctionOfOneNameIsAmbiguous) {
     Session s;
-    KoYYSTYPE* fn = new KoYYSTYPE(s.c(), 1, 1, std::string_view("f"), kTokIdentifier);
+    auto fn = std::make_unique<KoYYSTYPE>(s.c(), 1, 1, std::string_view("f"), kTokIdentifier);
     fn->classWord = kClassFunction;
-    ASSERT_TRUE(s.ctx.table->DeclareFunctions(fn));
-    delete fn;
+    ASSERT_TRUE(s.ctx.table->DeclareFunctions(fn.get()));
     s.ctx.table->OpenBlock();
-    ASSERT_NE(s.ctx.table->AddLocal(new KoVarItem(s.c(), "f", kInt16, kAreaLocal, 0, false), nullptr),
+    ASSERT_NE(s.ctx.table->AddLocal(std::make_unique<KoVarItem>(s.c(), "f", kInt16, kAreaLocal, 0, false), nullptr),
               nullptr);
-    KoYYSTYPE* use = Ident(s.c(), "f");
+    KoNodePtr use = Ident(s.c(), "f");
     EXPECT_FALSE(use->Resolve());
     EXPECT_EQ(s.log.Text(), "prog.kcs[12,9] Error 1051: Symbol is not defined or is ambiguous!(f)\n");
-    delete use;
 }
 
 TEST(Nodes, CallsOfTasksAndCounting) {
     Session s;
-    KoYYSTYPE* task = new KoYYSTYPE(s.c(), 1, 1, std::string_view("t"), kTokIdentifier);
+    auto task = std::make_unique<KoYYSTYPE>(s.c(), 1, 1, std::string_view("t"), kTokIdentifier);
     task->classWord = kClassFunction;
-    task->right = new KoYYSTYPE(s.c(), 1, 1, kKindFunctionType);
+    task->right = std::make_unique<KoYYSTYPE>(s.c(), 1, 1, kKindFunctionType);
     task->right->typeWord = kTypeVoid;
     task->right->opFlags = kRoutineTask;
-    ASSERT_TRUE(s.ctx.table->DeclareFunctions(task));
-    delete task;
-    KoYYSTYPE* call = Ident(s.c(), "t");
+    ASSERT_TRUE(s.ctx.table->DeclareFunctions(task.get()));
+    KoNodePtr call = Ident(s.c(), "t");
     call->SetCall();
     EXPECT_EQ(call->kind, kKindCall);
     EXPECT_EQ(s.ctx.table->callCount, 1);
     EXPECT_TRUE(s.ctx.table->FindFunction("t")->IsUsed());
     EXPECT_EQ(s.log.Text(), "prog.kcs[12,9] Error 1118: Task may not be called!(t)\n");
-    delete call;
 }
 
 TEST(Nodes, TypeWordChecks) {
@@ -298,16 +283,15 @@ TEST(Nodes, TypeWordChecks) {
 
 TEST(Nodes, TypedefExpansion) {
     Session s;
-    KoYYSTYPE* decl = Ident(s.c(), "row", 1, 1);
+    KoNodePtr decl = Ident(s.c(), "row", 1, 1);
     decl->classWord = kClassVariable;
     decl->typeWord = kInt16;
     decl->storageWord = kStoreTypedef;
     decl->areaWord = kAreaGlobal;
     decl->AddIndex(Constant(s.c(), 8), true);
-    ASSERT_TRUE(s.ctx.table->DeclareGlobals(decl));
+    ASSERT_TRUE(s.ctx.table->DeclareGlobals(decl.get()));
     KoVarItem* type = s.ctx.table->FindTypedef("row");
     ASSERT_NE(type, nullptr);
-    delete decl;
     KoYYSTYPE use(s.c(), 3, 1, type, false);
     use.ExpandTypedef();
     EXPECT_EQ(use.kind, kTokIdentifier);

@@ -24,8 +24,8 @@
 namespace {
 
 // A variable declarator as the grammar makes it.
-KoYYSTYPE* Declarator(KoCompiler* c, const char* name, uint32_t type, uint32_t storage, uint32_t area) {
-    auto* node = new KoYYSTYPE(c, 1, 5, std::string_view(name), kTokIdentifier);
+KoNodePtr Declarator(KoCompiler* c, const char* name, uint32_t type, uint32_t storage, uint32_t area) {
+    auto node = std::make_unique<KoYYSTYPE>(c, 1, 5, std::string_view(name), kTokIdentifier);
     node->classWord = kClassVariable;
     node->typeWord = type;
     node->storageWord = storage;
@@ -34,18 +34,18 @@ KoYYSTYPE* Declarator(KoCompiler* c, const char* name, uint32_t type, uint32_t s
 }
 
 // A function declarator: `type` is the return type, `routine` the routine bits.
-KoYYSTYPE* FunctionDeclarator(KoCompiler* c, const char* name, uint32_t type, uint32_t storage,
-                              uint32_t routine, KoYYSTYPE* params) {
-    auto* node = new KoYYSTYPE(c, 3, 5, std::string_view(name), kTokIdentifier);
+KoNodePtr FunctionDeclarator(KoCompiler* c, const char* name, uint32_t type, uint32_t storage, uint32_t routine,
+                             KoNodePtr params) {
+    auto node = std::make_unique<KoYYSTYPE>(c, 3, 5, std::string_view(name), kTokIdentifier);
     node->classWord = kClassFunction;
-    auto* spec = new KoYYSTYPE(c, 3, 1, kKindFunctionType);
+    auto spec = std::make_unique<KoYYSTYPE>(c, 3, 1, kKindFunctionType);
     spec->classWord = kClassVariable;
     spec->typeWord = type;
     spec->storageWord = storage;
     spec->areaWord = kAreaGlobal | kAreaFunction;
     spec->opFlags = routine;
-    node->right = spec;
-    node->left = params;
+    node->right = std::move(spec);
+    node->left = std::move(params);
     return node;
 }
 
@@ -71,10 +71,9 @@ TEST(SymItems, VariableAssemblerNames) {
         {"p", kInt16 | kTypeArray | kTypePointer, 0, kAreaParam, 3, "_p"},
     };
     for (const Case& c : cases) {
-        KoYYSTYPE* node = Declarator(&ctx.compiler, c.name, c.type, c.storage, c.area);
-        KoVarItem item(&ctx.compiler, node);
+        KoNodePtr node = Declarator(&ctx.compiler, c.name, c.type, c.storage, c.area);
+        KoVarItem item(&ctx.compiler, node.get());
         EXPECT_EQ(item.GetAsmName(c.index), c.expected) << c.name;
-        delete node;
     }
 }
 
@@ -101,13 +100,12 @@ TEST(SymItems, DataAndExternLines) {
         {kTypeVoid, 0, kAreaLocal, 0, 0, "LOCAL x:"},
     };
     for (const Case& c : cases) {
-        KoYYSTYPE* node = Declarator(&ctx.compiler, "x", c.type, c.storage, c.area);
-        KoVarItem item(&ctx.compiler, node);
-        if (c.initType) item.inits = new KoYYSTYPE(&ctx.compiler, 1, 9, c.init, c.initType);
+        KoNodePtr node = Declarator(&ctx.compiler, "x", c.type, c.storage, c.area);
+        KoVarItem item(&ctx.compiler, node.get());
+        if (c.initType) item.inits = std::make_unique<KoYYSTYPE>(&ctx.compiler, 1, 9, c.init, c.initType);
         std::string text;
         item.GetDeclaration(text);
         EXPECT_EQ(text, c.expected);
-        delete node;
     }
     EXPECT_EQ(log.Text(), "");
 }
@@ -116,11 +114,11 @@ TEST(SymItems, InitialiserWarningsAndErrors) {
     LogCapture log;
     CompilerContext ctx;
     ctx.compiler.File("prog.kcs");
-    KoYYSTYPE* node = Declarator(&ctx.compiler, "x", kInt16, kStoreStatic, kAreaGlobal);
-    KoVarItem item(&ctx.compiler, node);
-    item.inits = new KoYYSTYPE(&ctx.compiler, 4, 12, 70000u, kInt32);
-    item.inits->next = new KoYYSTYPE(&ctx.compiler, 4, 15, std::string_view("y"), kTokIdentifier);
-    item.inits->next->next = new KoYYSTYPE(&ctx.compiler, 4, 17, 0xFFFFFFFFu, 0x34);
+    KoNodePtr node = Declarator(&ctx.compiler, "x", kInt16, kStoreStatic, kAreaGlobal);
+    KoVarItem item(&ctx.compiler, node.get());
+    item.inits = std::make_unique<KoYYSTYPE>(&ctx.compiler, 4, 12, 70000u, kInt32);
+    item.inits->next = std::make_unique<KoYYSTYPE>(&ctx.compiler, 4, 15, std::string_view("y"), kTokIdentifier);
+    item.inits->next->next = std::make_unique<KoYYSTYPE>(&ctx.compiler, 4, 17, 0xFFFFFFFFu, 0x34);
     std::string text;
     item.GetDeclaration(text);
     EXPECT_EQ(text, "GLOBAL x@prog@00:WORD INIT #70000, #4294967295");
@@ -128,7 +126,6 @@ TEST(SymItems, InitialiserWarningsAndErrors) {
               "prog.kcs[4,12] Warning 1070: Conversion may lose significant digits!\n"
               "prog.kcs[4,15] Error 1085: Global variables can only be initialized with constants!\n"
               "prog.kcs[4,17] Warning 1070: Conversion may lose significant digits!\n");
-    delete node;
 }
 
 TEST(SymItems, ArrayDimensions) {
@@ -164,13 +161,13 @@ TEST(SymItems, FunctionTexts) {
     };
     for (const Case& c : cases) {
         // Parameters keep their declaration order whatever their names.
-        KoYYSTYPE* params = nullptr;
+        KoNodePtr params;
         if (c.withParams) {
             params = Declarator(&ctx.compiler, "a", kInt32, 0, kAreaParam);
             params->next = Declarator(&ctx.compiler, "z", kInt16, 0, kAreaParam);
         }
-        KoYYSTYPE* node = FunctionDeclarator(&ctx.compiler, "f", c.type, c.storage, c.routine, params);
-        KoFuncItem f(&ctx.compiler, node);
+        KoNodePtr node = FunctionDeclarator(&ctx.compiler, "f", c.type, c.storage, c.routine, std::move(params));
+        KoFuncItem f(&ctx.compiler, node.get());
         std::string definition, declaration;
         f.GetDefinition(definition);
         f.GetDeclaration(declaration);
@@ -186,17 +183,15 @@ TEST(SymItems, FunctionTexts) {
         if (f.result) {
             EXPECT_EQ(f.result->GetAsmName(), "_f._@ret");
         }
-        delete node;
         ctx.table->EndFunction();
     }
     // A counted call drops NOALLOCP.
-    KoYYSTYPE* node = FunctionDeclarator(&ctx.compiler, "g", kTypeVoid, 0, 0, nullptr);
-    KoFuncItem g(&ctx.compiler, node);
+    KoNodePtr node = FunctionDeclarator(&ctx.compiler, "g", kTypeVoid, 0, 0, nullptr);
+    KoFuncItem g(&ctx.compiler, node.get());
     ctx.table->callCount = 1;
     std::string definition;
     g.GetDefinition(definition);
     EXPECT_EQ(definition, "_g PROC\n\tPUBLIC _g");
-    delete node;
     EXPECT_EQ(log.Text(), "");
 }
 
@@ -204,12 +199,11 @@ TEST(SymItems, NonVariableParameterIsReported) {
     LogCapture log;
     CompilerContext ctx;
     ctx.compiler.File("prog.kcs");
-    KoYYSTYPE* params = new KoYYSTYPE(&ctx.compiler, 3, 12, 5u, kInt16);
-    KoYYSTYPE* node = FunctionDeclarator(&ctx.compiler, "f", kTypeVoid, 0, 0, params);
-    KoFuncItem f(&ctx.compiler, node);
+    auto params = std::make_unique<KoYYSTYPE>(&ctx.compiler, 3, 12, 5u, kInt16);
+    KoNodePtr node = FunctionDeclarator(&ctx.compiler, "f", kTypeVoid, 0, 0, std::move(params));
+    KoFuncItem f(&ctx.compiler, node.get());
     EXPECT_TRUE(f.parameters.empty());
     EXPECT_EQ(log.Text(), "prog.kcs[3,12] Error 1103: Data type expected!\n");
-    delete node;
 }
 
 TEST(SymItems, BlockNamesAndDataLines) {
@@ -220,19 +214,18 @@ TEST(SymItems, BlockNamesAndDataLines) {
     CompilerContext ctx;
     ctx.compiler.File("prog.kcs");
     ASSERT_TRUE(ctx.emitter->Open((dir + "/prog.kas").c_str()));
-    KoYYSTYPE* fnode = FunctionDeclarator(&ctx.compiler, "f", kTypeVoid, 0, 0, nullptr);
-    ASSERT_TRUE(ctx.table->DeclareFunctions(fnode));
+    KoNodePtr fnode = FunctionDeclarator(&ctx.compiler, "f", kTypeVoid, 0, 0, nullptr);
+    ASSERT_TRUE(ctx.table->DeclareFunctions(fnode.get()));
     ctx.emitter->currentFunction = ctx.table->currentFunction;
 
     ctx.table->OpenBlock();
     KoVarItem* x =
-        ctx.table->AddLocal(new KoVarItem(&ctx.compiler, "x", kInt16, kAreaLocal, 0, false), nullptr);
-    KoYYSTYPE* sNode = Declarator(&ctx.compiler, "s", kInt16, kStoreStatic, kAreaLocal);
-    KoVarItem* s = ctx.table->AddLocal(new KoVarItem(&ctx.compiler, sNode), nullptr);
-    delete sNode;
+        ctx.table->AddLocal(std::make_unique<KoVarItem>(&ctx.compiler, "x", kInt16, kAreaLocal, 0, false), nullptr);
+    KoNodePtr sNode = Declarator(&ctx.compiler, "s", kInt16, kStoreStatic, kAreaLocal);
+    KoVarItem* s = ctx.table->AddLocal(std::make_unique<KoVarItem>(&ctx.compiler, sNode.get()), nullptr);
     ctx.table->OpenBlock();
     KoVarItem* y =
-        ctx.table->AddLocal(new KoVarItem(&ctx.compiler, "y", kInt32, kAreaLocal, 0, false), nullptr);
+        ctx.table->AddLocal(std::make_unique<KoVarItem>(&ctx.compiler, "y", kInt32, kAreaLocal, 0, false), nullptr);
     ctx.table->CloseBlock();
     ctx.table->CloseBlock();
     ASSERT_TRUE(x && s && y);
@@ -252,38 +245,32 @@ TEST(SymItems, BlockNamesAndDataLines) {
     // Child blocks follow their parent's variables.
     EXPECT_NE(text.find(":WORD\n\tLOCAL y@22:DWORD\n"), std::string::npos) << text;
     EXPECT_EQ(log.Text(), "prog.kcs[7,1] Warning 1092: Variable is not used!(y)\n");
-    delete fnode;
     std::filesystem::remove_all(dir);
 }
 
 TEST(SymItems, GeneratedLabelsAreNumberedPerCompilation) {
     for (int run = 0; run < 2; ++run) {
         CompilerContext ctx;
-        KoLabItem* a = KoLabItem::NewGenerated(&ctx.compiler);
-        KoLabItem* b = KoLabItem::NewGenerated(&ctx.compiler);
+        KoLabItem* a = ctx.table->AddLabel(KoLabItem::NewGenerated(&ctx.compiler));
+        KoLabItem* b = ctx.table->AddLabel(KoLabItem::NewGenerated(&ctx.compiler));
         EXPECT_EQ(a->name, "@L0");
         EXPECT_EQ(b->name, "@L1");
-        ctx.table->AddLabel(a);
-        ctx.table->AddLabel(b);
         ctx.table->EndFunction();  // the next function reuses the numbers
-        KoLabItem* c = KoLabItem::NewGenerated(&ctx.compiler);
+        auto c = KoLabItem::NewGenerated(&ctx.compiler);
         EXPECT_EQ(c->name, "@L0");
-        delete c;
     }
 }
 
 TEST(SymItems, DestroyedGeneratedLabelGivesItsNumberBack) {
     CompilerContext ctx;
-    KoLabItem* a = KoLabItem::NewGenerated(&ctx.compiler);
-    KoLabItem* b = KoLabItem::NewGenerated(&ctx.compiler);
-    delete b;  // the newest number comes back
-    KoLabItem* c = KoLabItem::NewGenerated(&ctx.compiler);
+    auto a = KoLabItem::NewGenerated(&ctx.compiler);
+    auto b = KoLabItem::NewGenerated(&ctx.compiler);
+    b.reset();  // the newest number comes back
+    auto c = KoLabItem::NewGenerated(&ctx.compiler);
     EXPECT_EQ(c->name, "@L1");
-    delete a;  // an older one does not: @L1 is still in use
-    KoLabItem* d = KoLabItem::NewGenerated(&ctx.compiler);
+    a.reset();  // an older one does not: @L1 is still in use
+    auto d = KoLabItem::NewGenerated(&ctx.compiler);
     EXPECT_EQ(d->name, "@L2");
-    delete d;
-    delete c;
 }
 
 TEST(SymItems, InlineExpansionsRenameLabels) {
@@ -291,63 +278,62 @@ TEST(SymItems, InlineExpansionsRenameLabels) {
     KoFuncItem f(&ctx.compiler, "f");
     f.number = 3;
     KoInlineBody* body = f.InlineBody();
-    auto* functionNode = new KoYYSTYPE(&ctx.compiler, 1, 1, kKindFuncRef);
-    functionNode->next = new KoYYSTYPE(&ctx.compiler, 2, 1, kKindBodyStart);
-    functionNode->next->next = new KoYYSTYPE(&ctx.compiler, 3, 1, kKindReturn);
-    functionNode->next->next->next = new KoYYSTYPE(&ctx.compiler, 4, 1, kKindFunctionEnd);
-    auto* labels = new KoSymTree<KoLabItem>(true);
+    auto functionNode = std::make_unique<KoYYSTYPE>(&ctx.compiler, 1, 1, kKindFuncRef);
+    functionNode->next = std::make_unique<KoYYSTYPE>(&ctx.compiler, 2, 1, kKindBodyStart);
+    functionNode->next->next = std::make_unique<KoYYSTYPE>(&ctx.compiler, 3, 1, kKindReturn);
+    functionNode->next->next->next = std::make_unique<KoYYSTYPE>(&ctx.compiler, 4, 1, kKindFunctionEnd);
+    auto labels = std::make_unique<KoSymTree<KoLabItem>>(true);
     auto* end = new KoLabItem(&ctx.compiler, "@L5", true);
-    labels->Add(end);
+    labels->Add(end);  // the tree keeps it
     f.SetInlineEndLabel(end);
-    f.SetInlineBody(functionNode);
+    f.SetInlineBody(functionNode.get());
     ASSERT_NE(body->body, nullptr);
     EXPECT_EQ(body->body->kind, kKindJump);  // the return became a jump to the end label
     EXPECT_EQ(body->body->Label(), end);
     EXPECT_EQ(body->body->next, nullptr);
-    f.SetInlineLabels(labels);
+    f.SetInlineLabels(std::move(labels));
     EXPECT_EQ(end->name + end->suffix, "@L5@3@0");
     body->NextExpansion();
     EXPECT_EQ(end->name + end->suffix, "@L5@3@1");
-    KoYYSTYPE* expansion = body->TakeExpansion();
+    KoNodePtr expansion = body->TakeExpansion();
     ASSERT_NE(expansion, nullptr);
     EXPECT_EQ(expansion->Label(), end);
     EXPECT_EQ(end->JumpCount(), 1u);  // the copy is bound but is no counted jump
-    delete expansion;
-    delete functionNode;
 }
 
 TEST(SymItems, InlineArgumentsAndResult) {
     CompilerContext ctx;
     KoFuncItem f(&ctx.compiler, "f");
-    f.result = new KoParamItem(&ctx.compiler, &f, "@ret", 0x2A, kAreaArgument, 0x608);
-    auto* param = new KoParamItem(&ctx.compiler, &f, "a", 0x2A, kAreaArgument, 0);
-    f.AddParameter(param);
+    f.result = std::make_unique<KoParamItem>(&ctx.compiler, &f, "@ret", 0x2A, kAreaArgument, 0x608);
+    auto ownParam = std::make_unique<KoParamItem>(&ctx.compiler, &f, "a", 0x2A, kAreaArgument, 0);
+    KoParamItem* param = ownParam.get();
+    f.AddParameter(std::move(ownParam));
     KoVarItem x(&ctx.compiler, "x", 0x2A, kAreaLocal, 0, false);
     KoVarItem r(&ctx.compiler, "r", 0x2A, kAreaLocal, 0, false);
     // Body: "@ret" = a (as an inline body holds it after its returns were rewritten).
-    auto* functionNode = new KoYYSTYPE(&ctx.compiler, 1, 1, kKindFuncRef);
-    auto* assign = new KoYYSTYPE(&ctx.compiler, 2, 1, '=');
-    assign->left = new KoYYSTYPE(&ctx.compiler, 2, 1, std::string_view("@ret"), kTokIdentifier);
-    assign->right = new KoYYSTYPE(&ctx.compiler, 2, 5, param, false);
-    functionNode->next = assign;
-    f.SetInlineBody(functionNode);
-    KoInlineBody* body = f.inlineBody;
+    auto functionNode = std::make_unique<KoYYSTYPE>(&ctx.compiler, 1, 1, kKindFuncRef);
+    auto assign = std::make_unique<KoYYSTYPE>(&ctx.compiler, 2, 1, '=');
+    assign->left = std::make_unique<KoYYSTYPE>(&ctx.compiler, 2, 1, std::string_view("@ret"), kTokIdentifier);
+    assign->right = std::make_unique<KoYYSTYPE>(&ctx.compiler, 2, 5, param, false);
+    functionNode->next = std::move(assign);
+    f.SetInlineBody(functionNode.get());
+    KoInlineBody* body = f.inlineBody.get();
     KoYYSTYPE argument(&ctx.compiler, 5, 7, &x, false);
     EXPECT_TRUE(body->ReplaceArguments(param, &argument));
-    KoYYSTYPE* expansion = body->TakeExpansion();
-    ASSERT_NE(expansion, nullptr);
+    KoNodePtr owned = body->TakeExpansion();
+    ASSERT_NE(owned, nullptr);
+    KoYYSTYPE* expansion = owned.get();
     EXPECT_EQ(expansion->right->var, &x);
     EXPECT_EQ(expansion->right->line, 5);
     EXPECT_EQ(body->body->right->var, param);  // the stored body is unchanged
     KoYYSTYPE call(&ctx.compiler, 5, 3, kKindCall);
-    call.left = expansion;
+    call.left = std::move(owned);
     KoYYSTYPE target(&ctx.compiler, 5, 1, &r, false);
     EXPECT_TRUE(body->BindResult(&call, &target));
     EXPECT_EQ(expansion->left->var, &r);
     EXPECT_TRUE(r.IsInitialized());
     KoYYSTYPE constant(&ctx.compiler, 5, 7, 3u, 0x2Au);
     EXPECT_FALSE(body->ReplaceArguments(param, &constant));
-    delete functionNode;
 }
 
 TEST(SymItems, SymbolOrderKeepsEveryItemFindable) {

@@ -23,9 +23,9 @@ namespace {
 constexpr uint32_t kInt16 = 0x2A;
 constexpr uint32_t kInt32 = 0x2C;
 
-KoYYSTYPE* Declarator(KoCompiler* c, const char* name, uint32_t type, uint32_t storage, uint32_t area,
-                      int line = 2) {
-    auto* node = new KoYYSTYPE(c, line, 5, std::string_view(name), kTokIdentifier);
+KoNodePtr Declarator(KoCompiler* c, const char* name, uint32_t type, uint32_t storage, uint32_t area,
+                     int line = 2) {
+    auto node = std::make_unique<KoYYSTYPE>(c, line, 5, std::string_view(name), kTokIdentifier);
     node->classWord = kClassVariable;
     node->typeWord = type;
     node->storageWord = storage;
@@ -33,16 +33,16 @@ KoYYSTYPE* Declarator(KoCompiler* c, const char* name, uint32_t type, uint32_t s
     return node;
 }
 
-KoYYSTYPE* FunctionDeclarator(KoCompiler* c, const char* name, uint32_t type, uint32_t storage,
-                              uint32_t routine, KoYYSTYPE* params, int line = 3) {
-    auto* node = new KoYYSTYPE(c, line, 5, std::string_view(name), kTokIdentifier);
+KoNodePtr FunctionDeclarator(KoCompiler* c, const char* name, uint32_t type, uint32_t storage, uint32_t routine,
+                             KoNodePtr params, int line = 3) {
+    auto node = std::make_unique<KoYYSTYPE>(c, line, 5, std::string_view(name), kTokIdentifier);
     node->classWord = kClassFunction;
-    auto* spec = new KoYYSTYPE(c, line, 1, kKindFunctionType);
+    auto spec = std::make_unique<KoYYSTYPE>(c, line, 1, kKindFunctionType);
     spec->typeWord = type;
     spec->storageWord = storage;
     spec->opFlags = routine;
-    node->right = spec;
-    node->left = params;
+    node->right = std::move(spec);
+    node->left = std::move(params);
     return node;
 }
 
@@ -56,16 +56,13 @@ struct Session {
     // Declares one global variable; the node is dropped again.
     bool Global(const char* name, uint32_t type, uint32_t storage, uint32_t area = kAreaGlobal,
                 int line = 2) {
-        KoYYSTYPE* node = Declarator(c(), name, type, storage, area, line);
-        bool ok = table().DeclareGlobals(node);
-        delete node;
-        return ok;
+        KoNodePtr node = Declarator(c(), name, type, storage, area, line);
+        return table().DeclareGlobals(node.get());
     }
     bool Function(const char* name, uint32_t type, uint32_t storage, uint32_t routine = 0,
-                  KoYYSTYPE* params = nullptr, int line = 3) {
-        KoYYSTYPE* node = FunctionDeclarator(c(), name, type, storage, routine, params, line);
-        bool ok = table().DeclareFunctions(node);
-        delete node;
+                  KoNodePtr params = nullptr, int line = 3) {
+        KoNodePtr node = FunctionDeclarator(c(), name, type, storage, routine, std::move(params), line);
+        bool ok = table().DeclareFunctions(node.get());
         table().EndFunction();
         return ok;
     }
@@ -114,9 +111,9 @@ TEST(SymTable, FunctionAndVariableNamesClash) {
               "prog.kcs[8,5] Error 1082: Function is already defined!(f)\n"
               "prog.kcs[9,5] Error 1083: Variable is already defined!(v)\n");
     // Without a node the name stands alone.
-    KoVarItem* item = new KoVarItem(s.c(), "v", kInt16, kAreaGlobal, 0, false);
+    auto item = std::make_unique<KoVarItem>(s.c(), "v", kInt16, kAreaGlobal, 0, false);
     s.log.Clear();
-    EXPECT_EQ(s.table().AddGlobal(item, nullptr), nullptr);
+    EXPECT_EQ(s.table().AddGlobal(std::move(item), nullptr), nullptr);
     EXPECT_EQ(s.log.Text(), "prog.kcs Error 1083: Variable is already defined!(v)\n");
 }
 
@@ -205,8 +202,8 @@ TEST(SymTable, TaskAndModifierChecks) {
     };
     for (const Case& c : cases) {
         Session s;
-        KoYYSTYPE* params = c.params ? Declarator(s.c(), "a", kInt16, 0, kAreaParam) : nullptr;
-        EXPECT_TRUE(s.Function("t", c.type, c.storage, c.routine, params));
+        KoNodePtr params = c.params ? Declarator(s.c(), "a", kInt16, 0, kAreaParam) : nullptr;
+        EXPECT_TRUE(s.Function("t", c.type, c.storage, c.routine, std::move(params)));
         if (c.message) {
             EXPECT_EQ(s.log.Text(), std::string("prog.kcs[3,5] ") + c.message + "\n");
         } else {
@@ -264,18 +261,18 @@ TEST(SymTable, JumpStack) {
 TEST(SymTable, LabelChecks) {
     Session s;
     auto identifier = [&](const char* name, int line) {
-        return new KoYYSTYPE(s.c(), line, 3, std::string_view(name), kTokIdentifier);
+        return std::make_unique<KoYYSTYPE>(s.c(), line, 3, std::string_view(name), kTokIdentifier);
     };
-    KoYYSTYPE* gotoMissing = identifier("missing", 4);
-    KoYYSTYPE* unusedDef = identifier("unused", 5);
-    KoYYSTYPE* usedDef = identifier("used", 6);
-    KoYYSTYPE* gotoUsed = identifier("used", 7);
-    KoLabItem* missing = s.table().ReferenceLabel(gotoMissing);
+    KoNodePtr gotoMissing = identifier("missing", 4);
+    KoNodePtr unusedDef = identifier("unused", 5);
+    KoNodePtr usedDef = identifier("used", 6);
+    KoNodePtr gotoUsed = identifier("used", 7);
+    KoLabItem* missing = s.table().ReferenceLabel(gotoMissing.get());
     EXPECT_EQ(gotoMissing->kind, kKindJump);
     EXPECT_EQ(gotoMissing->Label(), missing);
-    s.table().DefineLabel(unusedDef);
-    s.table().DefineLabel(usedDef);
-    EXPECT_EQ(s.table().ReferenceLabel(gotoUsed), s.table().FindLabel("used"));
+    s.table().DefineLabel(unusedDef.get());
+    s.table().DefineLabel(usedDef.get());
+    EXPECT_EQ(s.table().ReferenceLabel(gotoUsed.get()), s.table().FindLabel("used"));
     s.table().PushJmp(313);  // generated labels are never reported
     KoYYSTYPE again(s.c(), 8, 3, std::string_view("used"), kTokIdentifier);
     EXPECT_EQ(s.table().DefineLabel(&again), nullptr);
@@ -285,33 +282,29 @@ TEST(SymTable, LabelChecks) {
               "prog.kcs[8,3] Error 1056: Label is already defined!(used)\n"
               "prog.kcs[9,1] Error 1063: Label is not defined!(missing)\n"
               "prog.kcs[9,1] Warning 1066: Label is not used!(unused)\n");
-    delete gotoMissing;
-    delete unusedDef;
-    delete usedDef;
-    delete gotoUsed;
 }
 
 TEST(SymTable, DefineGeneratedLabel) {
     Session s;
-    KoLabItem* gen = KoLabItem::NewGenerated(s.c());  // @L0
+    KoLabItem* gen = s.table().AddLabel(KoLabItem::NewGenerated(s.c()));  // @L0
     EXPECT_EQ(s.table().DefineGeneratedLabel(gen), gen);
     EXPECT_TRUE(gen->IsDefined());
     EXPECT_EQ(s.table().DefineGeneratedLabel(gen), nullptr);  // generated: not reported
     KoYYSTYPE user(s.c(), 5, 3, std::string_view("@L1"), kTokIdentifier);
     ASSERT_NE(s.table().DefineLabel(&user), nullptr);
-    KoLabItem* clash = KoLabItem::NewGenerated(s.c());  // @L1, a name in use
+    auto clash = KoLabItem::NewGenerated(s.c());  // @L1, a name in use
     EXPECT_EQ(clash->name, "@L1");
-    EXPECT_EQ(s.table().DefineGeneratedLabel(clash), nullptr);  // destroyed
+    EXPECT_EQ(s.table().DefineGeneratedLabel(clash.get()), nullptr);
     EXPECT_EQ(s.log.Text(), "prog.kcs Error 1056: Label is already defined!(@L1)\n");
 }
 
 TEST(SymTable, DeletedJumpNodesLeaveNoDanglingLabels) {
     Session s;
-    KoYYSTYPE* jump = new KoYYSTYPE(s.c(), 4, 3, std::string_view("target"), kTokIdentifier);
-    KoLabItem* label = s.table().ReferenceLabel(jump);
-    KoYYSTYPE* copy = new KoYYSTYPE(*jump);
+    auto jump = std::make_unique<KoYYSTYPE>(s.c(), 4, 3, std::string_view("target"), kTokIdentifier);
+    KoLabItem* label = s.table().ReferenceLabel(jump.get());
+    auto copy = std::make_unique<KoYYSTYPE>(*jump);
     EXPECT_TRUE(label->HasJumps());
-    delete jump;  // the label forgets the node
+    jump.reset();  // the label forgets the node
     EXPECT_FALSE(label->HasJumps());
     KoYYSTYPE end(s.c(), 9, 1, kKindFunctionEnd);
     s.table().CheckLabels(&end);
@@ -320,25 +313,23 @@ TEST(SymTable, DeletedJumpNodesLeaveNoDanglingLabels) {
     s.table().EndFunction();
     EXPECT_EQ(copy->Label(), nullptr);
     EXPECT_EQ(copy->GetName(), "");
-    delete copy;
 }
 
 TEST(SymTable, MoveJumps) {
     Session s;
-    KoLabItem* from = KoLabItem::NewGenerated(s.c());
-    KoLabItem* to = KoLabItem::NewGenerated(s.c());
-    KoYYSTYPE* a = new KoYYSTYPE(s.c(), 1, 1, kKindEmpty);
-    KoYYSTYPE* b = new KoYYSTYPE(s.c(), 2, 1, kKindEmpty);
-    s.table().ReferenceGeneratedLabel(from, a);
-    s.table().ReferenceGeneratedLabel(from, b);
-    s.table().AddLabel(to);
+    KoLabItem* from = s.table().AddLabel(KoLabItem::NewGenerated(s.c()));
+    KoLabItem* to = s.table().AddLabel(KoLabItem::NewGenerated(s.c()));
+    auto a = std::make_unique<KoYYSTYPE>(s.c(), 1, 1, kKindEmpty);
+    auto b = std::make_unique<KoYYSTYPE>(s.c(), 2, 1, kKindEmpty);
+    s.table().ReferenceGeneratedLabel(from, a.get());
+    s.table().ReferenceGeneratedLabel(from, b.get());
     EXPECT_FALSE(KoLabItem::MoveJumps(from, from));
     EXPECT_TRUE(KoLabItem::MoveJumps(from, to));
     EXPECT_EQ(from->JumpCount(), 0u);
     EXPECT_EQ(to->JumpCount(), 2u);
     EXPECT_EQ(a->Label(), to);
-    delete a;
-    delete b;
+    a.reset();
+    b.reset();
     EXPECT_EQ(to->JumpCount(), 0u);
 }
 
@@ -424,22 +415,20 @@ TEST(SymTable, WritePendingLines) {
 TEST(SymTable, LocalDuplicatesAndUnnamedParameters) {
     Session s;
     s.table().OpenBlock();
-    KoYYSTYPE* a = Declarator(s.c(), "a", kInt16, 0, kAreaLocal, 4);
+    KoNodePtr a = Declarator(s.c(), "a", kInt16, 0, kAreaLocal, 4);
     a->next = Declarator(s.c(), "a", kInt16, 0, kAreaLocal, 5);
-    EXPECT_TRUE(s.table().DeclareLocals(a));
+    EXPECT_TRUE(s.table().DeclareLocals(a.get()));
     EXPECT_EQ(s.log.Text(), "prog.kcs[5,5] Error 1083: Variable is already defined!(a)\n");
     EXPECT_EQ(a->kind, kKindVarRef);
     EXPECT_NE(s.table().FindLocal("a")->storageWord & kStoreAuto, 0u);
-    auto* p1 = new KoYYSTYPE(s.c(), 6, 1, kKindEmpty);
+    auto p1 = std::make_unique<KoYYSTYPE>(s.c(), 6, 1, kKindEmpty);
     p1->classWord = kClassVariable;
     p1->areaWord = kAreaParam;
     p1->typeWord = kInt16;
-    p1->next = new KoYYSTYPE(*p1);
-    EXPECT_TRUE(s.table().DeclareLocals(p1));
+    p1->next = std::make_unique<KoYYSTYPE>(*p1);
+    EXPECT_TRUE(s.table().DeclareLocals(p1.get()));
     EXPECT_NE(s.table().FindLocal("@p1"), nullptr);
     EXPECT_NE(s.table().FindLocal("@p2"), nullptr);
-    delete a;
-    delete p1;
 }
 
 }  // namespace

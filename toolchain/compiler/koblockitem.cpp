@@ -13,44 +13,37 @@ KoBlockItem::KoBlockItem(KoBlockItem* parent, int32_t number, int32_t level, boo
     : parent(parent), number(number), level(level), vars(owns), typedefs(owns), owns(owns) {}
 
 KoBlockItem::~KoBlockItem() {
-    if (owns) {
-        for (KoBlockItem* child : children)
-            delete child;
-    }
+    children.clear();
+    owned_.clear();
+}
+
+void KoBlockItem::AddChild(std::unique_ptr<KoBlockItem> block) {
+    if (!block) return;
+    children.push_back(block.get());
+    owned_.push_back(std::move(block));
 }
 
 void KoBlockItem::AddChild(KoBlockItem* block) {
     if (block) children.push_back(block);
 }
 
-KoVarItem* KoBlockItem::AddVariable(KoVarItem* item) {
+KoVarItem* KoBlockItem::AddVariable(std::unique_ptr<KoVarItem> item) {
     if (!item) return nullptr;
-    if (vars.Find(item->name) || typedefs.Find(item->name) || !vars.Add(item)) {
-        delete item;
-        return nullptr;
-    }
-    return item;
+    if (vars.Find(item->name) || typedefs.Find(item->name) || !vars.Add(item.get())) return nullptr;
+    return item.release();  // the tree keeps it
 }
 
-KoVarItem* KoBlockItem::AddTypedef(KoVarItem* item) {
+KoVarItem* KoBlockItem::AddTypedef(std::unique_ptr<KoVarItem> item) {
     if (!item) return nullptr;
-    if (vars.Find(item->name)) {
-        delete item;
-        return nullptr;
-    }
+    if (vars.Find(item->name)) return nullptr;
     if (KoVarItem* earlier = typedefs.Find(item->name)) {
         item->storageWord |= kStoreTypedef;
         item->areaWord &= ~(kAreaLocal | kAreaGlobal);
-        const bool same = item->IsSame(earlier);
-        delete item;
-        return same ? earlier : nullptr;
+        return item->IsSame(earlier) ? earlier : nullptr;
     }
     item->areaWord &= ~(kAreaLocal | kAreaGlobal);
-    if (!typedefs.Add(item)) {
-        delete item;
-        return nullptr;
-    }
-    return item;
+    if (!typedefs.Add(item.get())) return nullptr;
+    return item.release();  // the tree keeps it
 }
 
 KoVarItem* KoBlockItem::FindVariable(std::string_view name) const {

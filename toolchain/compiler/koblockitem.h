@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string_view>
 #include <vector>
 
@@ -20,12 +21,15 @@ public:
     KoBlockItem& operator=(const KoBlockItem&) = delete;
     ~KoBlockItem();
 
-    // Puts `block` first among the children.
+    // Puts `block` first among the children and keeps it.
+    void AddChild(std::unique_ptr<KoBlockItem> block);
+    // Puts a block that another owner keeps first among the children (the
+    // holder of the inline blocks).
     void AddChild(KoBlockItem* block);
     // Enters a variable; a name already held here destroys the item (none).
-    KoVarItem* AddVariable(KoVarItem* item);
+    KoVarItem* AddVariable(std::unique_ptr<KoVarItem> item);
     // Enters a type name; see the symbol table for the rules on repeats.
-    KoVarItem* AddTypedef(KoVarItem* item);
+    KoVarItem* AddTypedef(std::unique_ptr<KoVarItem> item);
     KoVarItem* FindVariable(std::string_view name) const;
     KoVarItem* FindTypedef(std::string_view name) const;
     // Writes the data lines of the block and its children; true when any.
@@ -46,4 +50,7 @@ public:
     KoSymTree<KoVarItem> vars;
     KoSymTree<KoVarItem> typedefs;
     bool owns = false;
+
+private:
+    std::vector<std::unique_ptr<KoBlockItem>> owned_;  // the children it keeps
 };

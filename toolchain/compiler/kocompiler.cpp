@@ -3,6 +3,7 @@
 
 #include "support/filenames.h"
 #include "toolchain/compiler/kocodegen.h"
+#include "toolchain/compiler/kocparser.h"
 #include "toolchain/compiler/kolexer.h"
 #include "toolchain/compiler/komessages.h"
 #include "toolchain/compiler/kosymtable.h"
@@ -21,34 +22,25 @@ KoCompiler::~KoCompiler() {
 }
 
 void KoCompiler::DestroyParts() {
-    delete codeGen_;
-    codeGen_ = nullptr;
-    delete symTable_;
-    symTable_ = nullptr;
-    delete lexer_;
-    lexer_ = nullptr;
+    codeGen_.reset();
+    symTable_.reset();
+    parser_.reset();
+    lexer_.reset();
 }
 
-void KoCompiler::AttachSymTable(KoSymTable* table) {
-    if (table == symTable_) return;
-    delete symTable_;
-    symTable_ = table;
+void KoCompiler::AttachSymTable(std::unique_ptr<KoSymTable> table) {
+    symTable_ = std::move(table);
 }
 
-void KoCompiler::AttachCodeGen(KoCodeGen* codeGen) {
-    if (codeGen == codeGen_) return;
-    delete codeGen_;
-    codeGen_ = codeGen;
+void KoCompiler::AttachCodeGen(std::unique_ptr<KoCodeGen> codeGen) {
+    codeGen_ = std::move(codeGen);
 }
 
-void KoCompiler::AttachLexer(KoCLexer* lexer) {
-    if (lexer == lexer_) return;
-    delete lexer_;
-    lexer_ = lexer;
+void KoCompiler::AttachLexer(std::unique_ptr<KoCLexer> lexer) {
+    lexer_ = std::move(lexer);
 }
 
 bool KoCompiler::Compile(const char* source, const char* output, const char* definition, const char* test) {
-    (void)test;  // handed to the parser's open by the build driver's convention; unused
     bool result = false;
     reporter_.Reset();
     DestroyParts();
@@ -66,14 +58,16 @@ bool KoCompiler::Compile(const char* source, const char* output, const char* def
     // Whatever escapes a step is logged by the guard and fails the compilation.
     bool opened = false;
     if (!KoGuard(reporter_, kCompilerMessages, [&] {
-            lexer_ = new KoCLexer();
-            codeGen_ = new KoCodeGen(this);
-            symTable_ = new KoSymTable(this);
-            if (lexer_->create(this) && lexer_->OpenFile(sourceName_.c_str())) {
+            parser_ = std::make_unique<KoCParser>();
+            lexer_ = std::make_unique<KoCLexer>();
+            codeGen_ = std::make_unique<KoCodeGen>(this);
+            symTable_ = std::make_unique<KoSymTable>(this);
+            if (parser_->create(lexer_.get(), this) &&
+                parser_->open(sourceName_.c_str(), outputName_.c_str(), test)) {
                 opened = true;
                 if (codeGen_->Open(outputName_.c_str())) {
                     codeGen_->OutFile(DisplayName());
-                    RunParse();
+                    parser_->Parse();
                     symTable_->CheckUnused();
                     result = ErrorCount() == 0;
                 }
@@ -83,7 +77,7 @@ bool KoCompiler::Compile(const char* source, const char* output, const char* def
 
     // Each clean-up step runs even when the one before threw.
     if (!KoGuard(reporter_, kCompilerMessages, [&] {
-            if (opened && lexer_ && !lexer_->CloseInput()) result = false;
+            if (opened && parser_ && !parser_->close()) result = false;
         }))
         result = false;
     if (!KoGuard(reporter_, kCompilerMessages, [&] {
@@ -97,14 +91,6 @@ bool KoCompiler::Compile(const char* source, const char* output, const char* def
     definitionName_.clear();
     reporter_.SetDisplayName(std::string());
     return result;
-}
-
-void KoCompiler::RunParse() {
-    // The grammar takes the tokens from here once it exists; until then the
-    // tokens are read and dropped so that the whole input is scanned.
-    KoYYSTYPE* value = nullptr;
-    while (lexer_->Lex(value) != 0)
-        delete value;
 }
 
 void KoCompiler::Line(int line) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "support/koexport.h"
@@ -10,6 +11,7 @@
 
 class KoCLexer;
 class KoCodeGen;
+class KoCParser;
 class KoSymTable;
 
 class KO_EXPORT KoCompiler {
@@ -46,24 +48,23 @@ public:
     int32_t WarningCount() const { return reporter_.Warnings(); }
 
     // The parts of the running compilation (none between compilations).
-    KoCLexer* Lexer() const { return lexer_; }
-    KoCodeGen* CodeGen() const { return codeGen_; }
-    KoSymTable* SymTable() const { return symTable_; }
+    KoCParser* Parser() const { return parser_.get(); }
+    KoCLexer* Lexer() const { return lexer_.get(); }
+    KoCodeGen* CodeGen() const { return codeGen_.get(); }
+    KoSymTable* SymTable() const { return symTable_.get(); }
     // Hands a part to the compiler outside `Compile` (tools and tests that drive
     // one part alone); the compiler owns it from now on and destroys the old one.
-    void AttachSymTable(KoSymTable* table);
-    void AttachCodeGen(KoCodeGen* codeGen);
-    void AttachLexer(KoCLexer* lexer);
+    void AttachSymTable(std::unique_ptr<KoSymTable> table);
+    void AttachCodeGen(std::unique_ptr<KoCodeGen> codeGen);
+    void AttachLexer(std::unique_ptr<KoCLexer> lexer);
 
 private:
-    // Runs the parse over the open input. Until the grammar exists this drains
-    // the lexer, so that positions, #line and lexical errors are real.
-    void RunParse();
     void DestroyParts();
 
-    KoCLexer* lexer_ = nullptr;
-    KoCodeGen* codeGen_ = nullptr;
-    KoSymTable* symTable_ = nullptr;
+    std::unique_ptr<KoCParser> parser_;
+    std::unique_ptr<KoCLexer> lexer_;
+    std::unique_ptr<KoCodeGen> codeGen_;
+    std::unique_ptr<KoSymTable> symTable_;
     std::string sourceName_;
     std::string outputName_;
     std::string definitionName_;

@@ -17,16 +17,13 @@ int32_t WrapMultiply(int32_t a, int32_t b) {
 
 KoDimList::KoDimList(const KoDimList& other)
     : state(other.state), product(other.product), count(other.count) {
-    if (other.entries) entries = new KoYYSTYPE(*other.entries);
+    if (other.entries) entries = std::make_unique<KoYYSTYPE>(*other.entries);
 }
 
-KoDimList::~KoDimList() {
-    delete entries;
-}
+KoDimList::~KoDimList() {}
 
 void KoDimList::Clear() {
-    delete entries;
-    entries = nullptr;
+    entries.reset();
     state = kEmpty;
     product = 0;
     count = 0;
@@ -35,18 +32,19 @@ void KoDimList::Clear() {
 int32_t KoDimList::Get(int32_t n) const {
     if (n == 0) return count;
     int32_t i = 1;
-    for (const KoYYSTYPE* p = entries; p; p = p->next, ++i) {
+    for (const KoYYSTYPE* p = entries.get(); p; p = p->next.get(), ++i) {
         if (i == n) return p->kind == kTokConstant ? static_cast<int32_t>(p->value) : 0;
     }
     return 0;
 }
 
-void KoDimList::Add(KoYYSTYPE* entry) {
-    if (entry) {
+void KoDimList::Add(KoNodePtr owned) {
+    if (owned) {
+        KoYYSTYPE* entry = owned.get();
         if (entries) {
-            entries->Append(entry);
+            entries->Append(std::move(owned));
         } else {
-            entries = entry;
+            entries = std::move(owned);
         }
         if (state != kVariable) {
             if (entry->kind == kTokConstant) {
@@ -72,11 +70,10 @@ void KoDimList::Add(KoYYSTYPE* entry) {
 void KoDimList::Append(KoDimList& other) {
     if (other.entries) {
         if (entries) {
-            entries->Append(other.entries);
+            entries->Append(std::move(other.entries));
         } else {
-            entries = other.entries;
+            entries = std::move(other.entries);
         }
-        other.entries = nullptr;
     }
     if (other.state == kVariable || state == kVariable) {
         state = kVariable;
@@ -100,7 +97,7 @@ void KoDimList::Append(KoDimList& other) {
     other.count = 0;
 }
 
-bool KoDimList::SetOpenSize(KoYYSTYPE* countNode) {
+bool KoDimList::SetOpenSize(KoNodePtr countNode) {
     if (state != kOpen || !countNode || countNode->kind != kTokConstant || countNode->next || product >= 0) {
         return false;
     }
@@ -109,8 +106,8 @@ bool KoDimList::SetOpenSize(KoYYSTYPE* countNode) {
     int64_t rows = n >= 0 ? (n + rowSize - 1) / rowSize : n / rowSize;
     product = static_cast<int32_t>(n);
     countNode->SetConstant(static_cast<uint32_t>(static_cast<int32_t>(rows)));
-    countNode->next = entries;
-    entries = countNode;
+    countNode->next = std::move(entries);
+    entries = std::move(countNode);
     state = kConstant;
     return true;
 }

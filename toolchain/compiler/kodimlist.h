@@ -3,8 +3,10 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 class KoYYSTYPE;
+using KoNodePtr = std::unique_ptr<KoYYSTYPE>;
 
 class KoDimList {
 public:
@@ -24,16 +26,16 @@ public:
     // 0 gives the count; n >= 1 the value of the n-th entry node when it is a
     // constant, else 0.
     int32_t Get(int32_t n) const;
-    // Adds an entry (owned from now on); null adds an open dimension.
-    void Add(KoYYSTYPE* entry);
+    // Adds an entry; null adds an open dimension.
+    void Add(KoNodePtr entry);
     // Moves the entries of `other` behind this list's entries.
     void Append(KoDimList& other);
     // Sizes an open first dimension from an element count held by the constant
-    // `countNode` (owned from now on when done); false when not done.
-    bool SetOpenSize(KoYYSTYPE* countNode);
+    // `countNode`, which becomes the first entry; false (node dropped) when not done.
+    bool SetOpenSize(KoNodePtr countNode);
 
     int32_t state = kEmpty;
     int32_t product = 0;
     int32_t count = 0;
-    KoYYSTYPE* entries = nullptr;  // owned chain
+    KoNodePtr entries;  // chain of the entries
 };

@@ -12,33 +12,31 @@
 #include "toolchain/compiler/kowords.h"
 #include "toolchain/compiler/koyystype.h"
 
+KoFuncItem::KoFuncItem() {}
+
 KoFuncItem::KoFuncItem(KoCompiler* compiler, std::string_view name)
     : name(name), hash(hashValue(name)), compiler(compiler) {}
 
 KoFuncItem::KoFuncItem(KoCompiler* compiler, KoYYSTYPE* declarator) : compiler(compiler) {
     if (declarator) {
         if (declarator->OwnsName()) name = declarator->Name();
-        const KoYYSTYPE* type = declarator->right;
+        const KoYYSTYPE* type = declarator->right.get();
         if (type) {
             kindWord = type->opFlags & (kRoutineTask | kRoutineProc);
             storageWord = type->storageWord;
             if (type->kind == kKindFunctionType && !(type->typeWord & kTypeVoid)) {
                 const uint32_t resultStorage = (storageWord & kStoreInline) ? 0x608u : 0x408u;
-                result =
-                    new KoParamItem(compiler, this, "@ret", type->typeWord, kAreaArgument, resultStorage);
+                result = std::make_unique<KoParamItem>(compiler, this, "@ret", type->typeWord, kAreaArgument,
+                                                       resultStorage);
                 result->typeWord |= declarator->typeWord & kTypeReference;
-                KoVarItem* own = new KoVarItem(compiler, "@ret", type->typeWord, kAreaParam, 0x408u, false);
+                auto own = std::make_unique<KoVarItem>(compiler, "@ret", type->typeWord, kAreaParam, 0x408u, false);
                 own->SetUsed();
-                if (compiler && compiler->SymTable()) {
-                    compiler->SymTable()->AddLocal(own, nullptr);
-                } else {
-                    delete own;
-                }
+                if (compiler && compiler->SymTable()) compiler->SymTable()->AddLocal(std::move(own), nullptr);
             }
         }
-        for (KoYYSTYPE* p = declarator->left; p; p = p->next) {
+        for (KoYYSTYPE* p = declarator->left.get(); p; p = p->next.get()) {
             if (p->classWord & kClassVariable) {
-                AddParameter(new KoParamItem(compiler, this, p));
+                AddParameter(std::make_unique<KoParamItem>(compiler, this, p));
             } else {
                 p->Error(kMsgDataTypeExpected);
             }
@@ -49,16 +47,15 @@ KoFuncItem::KoFuncItem(KoCompiler* compiler, KoYYSTYPE* declarator) : compiler(c
 }
 
 KoFuncItem::~KoFuncItem() {
-    for (KoParamItem* p : parameters)
-        delete p;
-    delete inlineBody;
-    delete result;
+    parameters.clear();
+    inlineBody.reset();
+    result.reset();
 }
 
-void KoFuncItem::AddParameter(KoParamItem* param) {
+void KoFuncItem::AddParameter(std::unique_ptr<KoParamItem> param) {
     if (!param) return;
     param->function = this;
-    parameters.push_back(param);
+    parameters.push_back(std::move(param));
 }
 
 void KoFuncItem::SetUsed() {
@@ -82,9 +79,9 @@ std::string KoFuncItem::GetUsesList() const {
         item->GetUsesText(out);
         first = false;
     };
-    if (result) entry(result);
-    for (const KoParamItem* p : parameters)
-        entry(p);
+    if (result) entry(result.get());
+    for (const auto& p : parameters)
+        entry(p.get());
     return out;
 }
 
@@ -113,29 +110,29 @@ bool KoFuncItem::IsSameDeclaration(const KoFuncItem* other) const {
     if (!other || kindWord != other->kindWord) return false;
     if ((storageWord & ~kStoreExtern) != (other->storageWord & ~kStoreExtern)) return false;
     if ((result == nullptr) != (other->result == nullptr)) return false;
-    if (result && !result->IsSameDeclaration(other->result)) return false;
+    if (result && !result->IsSameDeclaration(other->result.get())) return false;
     if (parameters.size() != other->parameters.size()) return false;
     for (size_t i = 0; i < parameters.size(); ++i) {
-        if (!parameters[i]->IsSameDeclaration(other->parameters[i])) return false;
+        if (!parameters[i]->IsSameDeclaration(other->parameters[i].get())) return false;
     }
     return true;
 }
 
 KoInlineBody* KoFuncItem::InlineBody() {
-    if (!inlineBody) inlineBody = new KoInlineBody(this);
-    return inlineBody;
+    if (!inlineBody) inlineBody = std::make_unique<KoInlineBody>(this);
+    return inlineBody.get();
 }
 
 void KoFuncItem::SetInlineBody(KoYYSTYPE* functionNode) {
     InlineBody()->SetBody(functionNode);
 }
 
-void KoFuncItem::SetInlineBlocks(KoBlockItem* blocks) {
-    InlineBody()->SetBlocks(blocks);
+void KoFuncItem::SetInlineBlocks(std::unique_ptr<KoBlockItem> blocks) {
+    InlineBody()->SetBlocks(std::move(blocks));
 }
 
-void KoFuncItem::SetInlineLabels(KoSymTree<KoLabItem>* labels) {
-    InlineBody()->SetLabels(labels);
+void KoFuncItem::SetInlineLabels(std::unique_ptr<KoSymTree<KoLabItem>> labels) {
+    InlineBody()->SetLabels(std::move(labels));
 }
 
 void KoFuncItem::SetInlineEndLabel(KoLabItem* label) {

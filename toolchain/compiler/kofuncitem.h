@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,7 +21,7 @@ class KoFuncItem {
 public:
     static constexpr uint32_t kUsed = 0x01;
 
-    KoFuncItem() {}
+    KoFuncItem();
     KoFuncItem(KoCompiler* compiler, std::string_view name);
     // From a function declarator: an identifier whose right operand holds the
     // return type and specifiers and whose left operand the parameters.
@@ -40,21 +41,21 @@ public:
     // Appends the header line (and the PUBLIC line behind a line feed).
     void GetDefinition(std::string& text) const;
     bool IsSameDeclaration(const KoFuncItem* other) const;
-    // Adds a parameter (owned from now on) behind the others.
-    void AddParameter(KoParamItem* param);
+    // Adds a parameter behind the others.
+    void AddParameter(std::unique_ptr<KoParamItem> param);
 
     // Hand parts of an inline function to its body, made on first use.
     void SetInlineBody(KoYYSTYPE* functionNode);
-    void SetInlineBlocks(KoBlockItem* blocks);
-    void SetInlineLabels(KoSymTree<KoLabItem>* labels);
+    void SetInlineBlocks(std::unique_ptr<KoBlockItem> blocks);
+    void SetInlineLabels(std::unique_ptr<KoSymTree<KoLabItem>> labels);
     void SetInlineEndLabel(KoLabItem* label);
     KoInlineBody* InlineBody();
 
     bool IsUsed() const { return (flags & kUsed) != 0; }
 
     std::string name;
-    KoParamItem* result = nullptr;         // owned
-    std::vector<KoParamItem*> parameters;  // owned, in declaration order
+    std::unique_ptr<KoParamItem> result;
+    std::vector<std::unique_ptr<KoParamItem>> parameters;  // in declaration order
     uint32_t storageWord = 0;
     uint32_t kindWord = 0;
     int32_t number = 0;
@@ -63,5 +64,5 @@ public:
     int32_t line = 0;
     uint32_t hash = 0;
     KoCompiler* compiler = nullptr;
-    KoInlineBody* inlineBody = nullptr;  // owned
+    std::unique_ptr<KoInlineBody> inlineBody;
 };

@@ -12,70 +12,56 @@
 #include "toolchain/compiler/kowords.h"
 #include "toolchain/compiler/koyystype.h"
 
+KoInlineBody::KoInlineBody(KoFuncItem* function) : function(function) {}
+
 KoInlineBody::~KoInlineBody() {
-    if (flags & kCopyOwned) delete copy;
-    delete body;
-    delete blocks;
-    delete labels;
+    copy.reset();
+    body.reset();
+    blocks.reset();
+    labels.reset();
 }
 
 void KoInlineBody::SetBody(KoYYSTYPE* functionNode) {
-    delete body;
-    body = nullptr;
-    if (flags & kCopyOwned) delete copy;
-    copy = nullptr;
+    body.reset();
+    copy.reset();
     flags &= ~(kCopyOwned | kCopyHandedOut);
     if (!functionNode) return;
-    KoYYSTYPE* chain = functionNode->next;
-    functionNode->next = nullptr;
-    if (chain && chain->kind == kKindBodyStart) {
-        KoYYSTYPE* rest = chain->next;
-        chain->next = nullptr;
-        delete chain;
-        chain = rest;
-    }
+    KoNodePtr chain = functionNode->TakeNext();
+    if (chain && chain->kind == kKindBodyStart) chain = chain->TakeNext();
     if (chain && chain->kind == kKindInitList) {
-        KoYYSTYPE* list = chain;
-        KoYYSTYPE* rest = list->next;
-        list->next = nullptr;
-        KoYYSTYPE* elements = list->left;
-        list->left = nullptr;
-        delete list;
+        KoNodePtr rest = chain->TakeNext();
+        KoNodePtr elements = std::move(chain->left);
         if (elements) {
-            elements->Append(rest);
-            chain = elements;
+            elements->Append(std::move(rest));
+            chain = std::move(elements);
         } else {
-            chain = rest;
+            chain = std::move(rest);
         }
     }
     // Cut before the function's end node.
-    KoYYSTYPE* prev = nullptr;
-    for (KoYYSTYPE* p = chain; p; prev = p, p = p->next) {
-        if (p->kind == kKindFunctionEnd) {
-            if (prev) {
-                prev->next = nullptr;
-            } else {
-                chain = nullptr;
+    if (chain && chain->kind == kKindFunctionEnd) {
+        chain.reset();
+    } else {
+        for (KoYYSTYPE* p = chain.get(); p && p->next; p = p->next.get()) {
+            if (p->next->kind == kKindFunctionEnd) {
+                p->next.reset();
+                break;
             }
-            delete p;
-            break;
         }
     }
-    body = chain;
+    body = std::move(chain);
     if (body) body->ReturnsToResult(function, endLabel);
 }
 
-void KoInlineBody::SetBlocks(KoBlockItem* newBlocks) {
+void KoInlineBody::SetBlocks(std::unique_ptr<KoBlockItem> newBlocks) {
     if (newBlocks == blocks) return;
-    delete blocks;
-    blocks = newBlocks;
+    blocks = std::move(newBlocks);
     if (blocks && function) blocks->PrefixNames(std::to_string(function->number));
 }
 
-void KoInlineBody::SetLabels(KoSymTree<KoLabItem>* newLabels) {
+void KoInlineBody::SetLabels(std::unique_ptr<KoSymTree<KoLabItem>> newLabels) {
     if (newLabels == labels) return;
-    delete labels;
-    labels = newLabels;
+    labels = std::move(newLabels);
     RenameLabels();
 }
 
@@ -88,12 +74,9 @@ void KoInlineBody::RenameLabels() {
 }
 
 void KoInlineBody::PrepareCopy() {
-    if (flags & kCopyHandedOut) {
-        copy = nullptr;  // the caller owns the copy it was handed
-        flags &= ~kCopyHandedOut;
-    }
+    flags &= ~kCopyHandedOut;
     if (!copy && body) {
-        copy = new KoYYSTYPE(*body);
+        copy = std::make_unique<KoYYSTYPE>(*body);
         flags |= kCopyOwned;
     }
 }
@@ -105,32 +88,32 @@ bool KoInlineBody::ReplaceArguments(const KoVarItem* param, const KoYYSTYPE* arg
     return copy->ReplaceVariable(param, argument);
 }
 
-KoYYSTYPE* KoInlineBody::TakeExpansion() {
+std::unique_ptr<KoYYSTYPE> KoInlineBody::TakeExpansion() {
     PrepareCopy();
     if (!(flags & kBlocksRegistered) && blocks && function && function->compiler &&
         function->compiler->SymTable()) {
-        function->compiler->SymTable()->AddInlineBlocks(blocks);
+        function->compiler->SymTable()->AddInlineBlocks(blocks.get());
         flags |= kBlocksRegistered;
     }
     resultNode = nullptr;
-    KoYYSTYPE* out = copy;
-    copy = nullptr;
     flags &= ~kCopyOwned;
-    flags &= ~kCopyHandedOut;
-    return out;
+    if (copy) flags |= kCopyHandedOut;
+    return std::move(copy);
 }
 
-KoYYSTYPE* KoInlineBody::NewResultNode() {
+std::unique_ptr<KoYYSTYPE> KoInlineBody::NewResultNode() {
     KoCompiler* compiler = function ? function->compiler : nullptr;
-    resultNode = new KoYYSTYPE(compiler);
-    return resultNode;
+    auto node = std::make_unique<KoYYSTYPE>(compiler);
+    resultNode = node.get();
+    return node;
 }
 
 bool KoInlineBody::BindResult(KoYYSTYPE* call, const KoYYSTYPE* variable) {
     if (!call || !variable || !variable->IsVariableNode() || !function || !function->result) return false;
     if (variable->var) variable->var->SetInitialized();
-    if (resultNode) resultNode->SetVariable(variable->var);
+    // The call holds its own result node; a node of another call is not touched.
     if (call->right) call->right->SetVariable(variable->var);
+    if (resultNode == call->right.get()) resultNode = nullptr;
     return call->ReplaceName("@ret", variable);
 }
 

@@ -25,6 +25,7 @@ KoLabItem::KoLabItem(const KoYYSTYPE* node) {
 KoLabItem::~KoLabItem() {
     for (KoYYSTYPE* node : nodes_) {
         node->label_ = nullptr;
+        node->labelSlot_ = KoYYSTYPE::kNoSlot;
         node->jumpMember_ = false;
     }
     // A destroyed generated label gives its number back when it was the newest.
@@ -37,10 +38,10 @@ void KoLabItem::SetName(std::string_view newName) {
     hash = hashValue(name);
 }
 
-KoLabItem* KoLabItem::NewGenerated(KoCompiler* compiler) {
+std::unique_ptr<KoLabItem> KoLabItem::NewGenerated(KoCompiler* compiler) {
     KoSymTable* table = compiler ? compiler->SymTable() : nullptr;
     const int32_t n = table ? table->TakeLabelNumber() : 0;
-    KoLabItem* label = new KoLabItem(compiler, "@L" + std::to_string(n), true);
+    auto label = std::make_unique<KoLabItem>(compiler, "@L" + std::to_string(n), true);
     label->number = n;
     return label;
 }
@@ -69,12 +70,21 @@ size_t KoLabItem::JumpCount() const {
         std::count_if(nodes_.begin(), nodes_.end(), [](const KoYYSTYPE* n) { return n->jumpMember_; }));
 }
 
+// Each node knows its place in the label's list, so that binding and
+// unbinding take constant time however many jumps a label has.
 void KoLabItem::Bind(KoYYSTYPE* node) {
-    if (std::find(nodes_.begin(), nodes_.end(), node) == nodes_.end()) nodes_.push_back(node);
+    if (node->labelSlot_ < nodes_.size() && nodes_[node->labelSlot_] == node) return;
+    node->labelSlot_ = nodes_.size();
+    nodes_.push_back(node);
 }
 
 void KoLabItem::Unbind(KoYYSTYPE* node) {
-    auto it = std::find(nodes_.begin(), nodes_.end(), node);
-    if (it != nodes_.end()) nodes_.erase(it);
+    const size_t slot = node->labelSlot_;
+    if (slot < nodes_.size() && nodes_[slot] == node) {
+        nodes_[slot] = nodes_.back();
+        nodes_[slot]->labelSlot_ = slot;
+        nodes_.pop_back();
+    }
+    node->labelSlot_ = KoYYSTYPE::kNoSlot;
     node->jumpMember_ = false;
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,7 +27,7 @@ public:
     ~KoLabItem();
 
     // A new generated label "@L" + n from the compilation's label counter.
-    static KoLabItem* NewGenerated(KoCompiler* compiler);
+    static std::unique_ptr<KoLabItem> NewGenerated(KoCompiler* compiler);
     // Turns every jump to `from` into a jump to `to`; false for one label.
     static bool MoveJumps(KoLabItem* from, KoLabItem* to);
 

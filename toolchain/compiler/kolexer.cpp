@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "narvcgrammar.h"
 #include "support/escapes.h"
 #include "toolchain/compiler/kocompiler.h"
 #include "toolchain/compiler/kolexerfatal.h"
@@ -88,7 +89,7 @@ KoCLexer::KoCLexer() {
 }
 
 KoCLexer::~KoCLexer() {
-    delete value_;
+    value_.reset();
     if (scanner_) narvclex_destroy(scanner_);
 }
 
@@ -116,8 +117,8 @@ bool KoCLexer::CloseInput() {
     return false;
 }
 
-int KoCLexer::Lex(KoYYSTYPE*& value) {
-    value = nullptr;
+int KoCLexer::Lex(std::unique_ptr<KoYYSTYPE>& value) {
+    value.reset();
     if (failed_ || !scanner_) return 0;
     int token = 0;
     try {
@@ -125,23 +126,17 @@ int KoCLexer::Lex(KoYYSTYPE*& value) {
     } catch (const KoLexerFatalError& e) {
         failed_ = true;
         endOfInput_ = true;
-        delete value_;
-        value_ = nullptr;
+        value_.reset();
         if (compiler_) compiler_->ErrorAt(line_, column_, e.what(), kMsgNoMemory);
         return 0;
     }
-    value = value_;
-    value_ = nullptr;
-    if (token == 0) {
-        delete value;
-        value = nullptr;
-    }
+    value = std::move(value_);
+    if (token == 0) value.reset();
     return token;
 }
 
-void KoCLexer::SetValue(KoYYSTYPE* node) {
-    delete value_;
-    value_ = node;
+void KoCLexer::SetValue(std::unique_ptr<KoYYSTYPE> node) {
+    value_ = std::move(node);
 }
 
 void KoCLexer::Count(const char* text, size_t len) {
@@ -161,7 +156,7 @@ int KoCLexer::Token(const char* text, size_t len, int code) {
 
 int KoCLexer::TokenKind(const char* text, size_t len, int code, int kind) {
     Count(text, len);
-    SetValue(new KoYYSTYPE(compiler_, line_, column_, kind));
+    SetValue(std::make_unique<KoYYSTYPE>(compiler_, line_, column_, kind));
     return code;
 }
 
@@ -180,11 +175,11 @@ int KoCLexer::Identifier(const char* text, size_t len) {
     const std::string_view name(text, len);
     KoVarItem* type = symTable_ ? symTable_->FindTypedef(name) : nullptr;
     if (type) {
-        SetValue(new KoYYSTYPE(compiler_, line_, column_, type, false));
-        return kTokTypename;
+        SetValue(std::make_unique<KoYYSTYPE>(compiler_, line_, column_, type, false));
+        return KC_TYPE_NAME;
     }
-    SetValue(new KoYYSTYPE(compiler_, line_, column_, name, kTokIdentifier));
-    return kTokIdentifier;
+    SetValue(std::make_unique<KoYYSTYPE>(compiler_, line_, column_, name, kTokIdentifier));
+    return KC_IDENTIFIER;
 }
 
 int KoCLexer::Number(const char* text, size_t len) {
@@ -192,8 +187,8 @@ int KoCLexer::Number(const char* text, size_t len) {
     uint32_t value = 0;
     uint32_t typeWord = 0;
     KoNumberValue(std::string_view(text, len), value, typeWord);
-    SetValue(new KoYYSTYPE(compiler_, line_, column_, value, typeWord));
-    return kTokConstant;
+    SetValue(std::make_unique<KoYYSTYPE>(compiler_, line_, column_, value, typeWord));
+    return KC_CONSTANT;
 }
 
 int KoCLexer::BadOctal(const char* text, size_t len) {
@@ -202,8 +197,8 @@ int KoCLexer::BadOctal(const char* text, size_t len) {
     KoYYSTYPE at(compiler_, line_, column_, kKindEmpty);
     at.ErrorText(token.c_str(), kMsgBadOctal);
     const uint32_t value = ConvertDigits(std::string_view(text, len).substr(1), 8);
-    SetValue(new KoYYSTYPE(compiler_, line_, column_, value, KoTypeOfValue(value)));
-    return kTokConstant;
+    SetValue(std::make_unique<KoYYSTYPE>(compiler_, line_, column_, value, KoTypeOfValue(value)));
+    return KC_CONSTANT;
 }
 
 int KoCLexer::CharConstant(const char* text, size_t len) {
@@ -288,8 +283,8 @@ int KoCLexer::CharConstant(const char* text, size_t len) {
         }
     }
     const uint32_t value = elements == 1 ? single : packed;
-    SetValue(new KoYYSTYPE(compiler_, line_, column_, value, kTypeInt));
-    return kTokConstant;
+    SetValue(std::make_unique<KoYYSTYPE>(compiler_, line_, column_, value, kTypeInt));
+    return KC_CONSTANT;
 }
 
 int KoCLexer::StringConstant(const char* text, size_t len) {
@@ -298,22 +293,41 @@ int KoCLexer::StringConstant(const char* text, size_t len) {
     out.reserve(len);
     out += '"';
     const size_t end = len - 1;
-    for (size_t i = 1; i < end; ++i) {
+    size_t i = 1;
+    while (i < end) {
         if (text[i] != '\\') {
-            out += text[i];
+            out += text[i++];
             continue;
         }
-        int simple = KoSimpleEscape(text[i + 1]);
+        const char e = text[i + 1];
+        const int simple = KoSimpleEscape(e);
         if (simple >= 0) {
             out += static_cast<char>(simple);
+            i += 2;
+        } else if ((e == 'x' || e == 'X') && i + 2 < end && HexDigit(text[i + 2]) >= 0) {
+            // One or two hexadecimal digits, as in a character constant.
+            unsigned v = 0;
+            size_t j = i + 2;
+            for (int digits = 0; j < end && digits < 2 && HexDigit(text[j]) >= 0; ++j, ++digits)
+                v = v * 16 + unsigned(HexDigit(text[j]));
+            out += static_cast<char>(v);
+            i = j;
+        } else if (e >= '0' && e <= '7') {
+            // One to three octal digits.
+            unsigned v = 0;
+            size_t j = i + 1;
+            for (int digits = 0; j < end && digits < 3 && text[j] >= '0' && text[j] <= '7'; ++j, ++digits)
+                v = v * 8 + unsigned(text[j] - '0');
+            out += static_cast<char>(v & 0xFF);
+            i = j;
         } else {
-            out += '\\';  // an unknown escape keeps the backslash, drops the character
+            out += '\\';  // any other escape keeps the backslash and drops the character
+            i += 2;
         }
-        ++i;
     }
     out += '"';
-    SetValue(new KoYYSTYPE(compiler_, line_, column_, std::string_view(out), kTokString));
-    return kTokString;
+    SetValue(std::make_unique<KoYYSTYPE>(compiler_, line_, column_, std::string_view(out), kTokString));
+    return KC_STRING_LITERAL;
 }
 
 void KoCLexer::LineDirective(const char* text, size_t len) {

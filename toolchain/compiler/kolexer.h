@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string_view>
 
 #include "toolchain/compiler/kolexinput.h"
@@ -30,10 +31,9 @@ public:
     // Closes the input; false with 1076 (no text) after a read error.
     bool CloseInput();
 
-    // The next token; `value` receives its node (owned by the caller), or none
-    // at the end of the input. Returns 0 at the end, and for ever after the
-    // scanner failed.
-    int Lex(KoYYSTYPE*& value);
+    // The next token; `value` receives its node, or none at the end of the
+    // input. Returns 0 at the end, and for ever after the scanner failed.
+    int Lex(std::unique_ptr<KoYYSTYPE>& value);
 
     // Sets the current line number (the count of line feeds read).
     void SetLine(int32_t line) { line_ = line; }
@@ -62,7 +62,7 @@ public:
     size_t ReadInput(char* buf, size_t max) { return input_.Read(buf, max); }
 
 private:
-    void SetValue(KoYYSTYPE* node);
+    void SetValue(std::unique_ptr<KoYYSTYPE> node);
 
     int32_t column_ = 0;
     KoCompiler* compiler_ = nullptr;
@@ -71,7 +71,7 @@ private:
     bool failed_ = false;
     int32_t line_ = 1;
     void* scanner_ = nullptr;
-    KoYYSTYPE* value_ = nullptr;
+    std::unique_ptr<KoYYSTYPE> value_;
     KoLexInput input_;
     size_t bufferLimit_ = size_t(64) << 20;
 };

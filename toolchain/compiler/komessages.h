@@ -2,4 +2,9 @@
 // message table (the compiler's carry no tool word, e.g. kMsgNoMemory).
 #pragma once
 
+#include <cstdint>
+
 #include "support/messages.h"
+
+// A run-time message of the parser without a number of its own.
+constexpr uint16_t kMsgUnnumbered = 0;

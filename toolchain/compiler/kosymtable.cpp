@@ -20,25 +20,19 @@ constexpr int32_t kKindForStatement = 318;
 
 }  // namespace
 
-KoSymTable::KoSymTable(KoCompiler* compiler) : compiler(compiler), labels_(new KoSymTree<KoLabItem>(true)) {}
+KoSymTable::KoSymTable(KoCompiler* compiler)
+    : compiler(compiler), labels_(std::make_unique<KoSymTree<KoLabItem>>(true)) {}
 
 KoSymTable::~KoSymTable() {
     pendingFunctions_.Release();
     pendingVariables_.Release();
     freeTemps_.clear();
-    for (KoJump* jump : jumps_)
-        delete jump;
     jumps_.clear();
-    delete labels_;
-    labels_ = nullptr;
-    for (KoLabItem* label : orphans_)
-        delete label;
+    labels_.reset();
     orphans_.clear();
-    delete inlineBlocks;
-    inlineBlocks = nullptr;
-    delete rootBlock;
-    rootBlock = nullptr;
+    inlineBlocks.reset();
     currentBlock = nullptr;
+    rootBlock.reset();
     functions.Clear();
     globals.Clear();
     globalTypedefs.Clear();
@@ -53,27 +47,21 @@ void KoSymTable::UnqueueBlock(KoBlockItem* block) {
 }
 
 void KoSymTable::EndFunction() {
+    currentBlock = nullptr;
     if (currentFunction && (currentFunction->storageWord & kStoreInline)) {
-        currentFunction->SetInlineLabels(labels_);
-        labels_ = new KoSymTree<KoLabItem>(true);
-        currentFunction->SetInlineBlocks(rootBlock);
-        rootBlock = nullptr;
+        currentFunction->SetInlineLabels(std::move(labels_));
+        labels_ = std::make_unique<KoSymTree<KoLabItem>>(true);
+        currentFunction->SetInlineBlocks(std::move(rootBlock));
         labelBase_ = labelCounter_;
     } else {
         labels_->Clear();
-        UnqueueBlock(rootBlock);
-        delete rootBlock;
-        rootBlock = nullptr;
+        UnqueueBlock(rootBlock.get());
+        rootBlock.reset();
         labelCounter_ = labelBase_;  // the next function numbers its labels from here again
     }
-    for (KoLabItem* label : orphans_)
-        delete label;
     orphans_.clear();
-    delete inlineBlocks;
-    inlineBlocks = nullptr;
+    inlineBlocks.reset();
     freeTemps_.clear();
-    for (KoJump* jump : jumps_)
-        delete jump;
     jumps_.clear();
     currentFunction = nullptr;
     currentBlock = nullptr;
@@ -87,16 +75,17 @@ void KoSymTable::EndFunction() {
 void KoSymTable::OpenBlock() {
     ++blockCounter;
     ++nestingLevel;
-    KoBlockItem* block = new KoBlockItem(currentBlock, blockCounter, nestingLevel, true);
+    auto block = std::make_unique<KoBlockItem>(currentBlock, blockCounter, nestingLevel, true);
+    KoBlockItem* opened = block.get();
     if (currentBlock) {
-        currentBlock->AddChild(block);
+        currentBlock->AddChild(std::move(block));
     } else if (rootBlock) {
-        block->parent = rootBlock;
-        rootBlock->AddChild(block);
+        block->parent = rootBlock.get();
+        rootBlock->AddChild(std::move(block));
     } else {
-        rootBlock = block;
+        rootBlock = std::move(block);
     }
-    currentBlock = block;
+    currentBlock = opened;
 }
 
 void KoSymTable::CloseBlock() {
@@ -128,22 +117,22 @@ KoVarItem* KoSymTable::NewTemporary(uint32_t typeWord) {
     do {
         name = "@t" + std::to_string(temporaryCounter++);
     } while (FindLocal(name));
-    KoVarItem* item = new KoVarItem(compiler, name, typeWord, kAreaLocal, 0, true);
+    auto item = std::make_unique<KoVarItem>(compiler, name, typeWord, kAreaLocal, 0, true);
     item->serial = NextSerial();
-    return AddLocal(item, nullptr);
+    return AddLocal(std::move(item), nullptr);
 }
 
 KoVarItem* KoSymTable::NewString(int32_t length) {
     if (length == 0) return nullptr;
     const std::string name = "@s" + std::to_string(stringCounter++);
-    KoVarItem* item = new KoVarItem(compiler, name, kTypeArray | kTypeChar | kTypeSigned, kAreaLocal,
-                                    kStoreStatic | kStoreConst, false);
+    auto item = std::make_unique<KoVarItem>(compiler, name, kTypeArray | kTypeChar | kTypeSigned, kAreaLocal,
+                                            kStoreStatic | kStoreConst, false);
     item->SetDimension(length);
-    return AddLocal(item, nullptr);
+    return AddLocal(std::move(item), nullptr);
 }
 
 KoVarItem* KoSymTable::FindLocal(std::string_view name) const {
-    const KoBlockItem* block = currentBlock ? currentBlock : rootBlock;
+    const KoBlockItem* block = currentBlock ? currentBlock : rootBlock.get();
     return block ? block->FindVariable(name) : nullptr;
 }
 
@@ -152,7 +141,7 @@ KoVarItem* KoSymTable::FindGlobal(std::string_view name) const {
 }
 
 KoVarItem* KoSymTable::FindTypedef(std::string_view name) const {
-    const KoBlockItem* block = currentBlock ? currentBlock : rootBlock;
+    const KoBlockItem* block = currentBlock ? currentBlock : rootBlock.get();
     if (block) {
         if (KoVarItem* item = block->FindTypedef(name)) return item;
     }
@@ -180,73 +169,70 @@ void KoSymTable::ReportAt(const KoYYSTYPE* node, const std::string& name, uint16
 }
 
 KoLabItem* KoSymTable::ReferenceLabel(KoYYSTYPE* node) {
-    KoLabItem* made = new KoLabItem(node);
+    auto made = std::make_unique<KoLabItem>(node);
     if (KoLabItem* held = labels_->Find(made->name)) {
-        delete made;
         held->AddJump(node);
         return held;
     }
-    labels_->Add(made);
-    made->AddJump(node);
-    return made;
+    KoLabItem* entered = made.release();  // the tree keeps it
+    labels_->Add(entered);
+    entered->AddJump(node);
+    return entered;
 }
 
 KoLabItem* KoSymTable::ReferenceGeneratedLabel(KoLabItem* label, KoYYSTYPE* node) {
     if (!label) return nullptr;
-    if (KoLabItem* held = labels_->Find(label->name)) {
-        held->AddJump(node);
-        return held;
-    }
-    label->AddJump(node);
-    labels_->Add(label);
-    return label;
+    KoLabItem* held = labels_->Find(label->name);
+    if (!held) held = label;  // a label its caller keeps
+    held->AddJump(node);
+    return held;
 }
 
 KoLabItem* KoSymTable::DefineLabel(KoYYSTYPE* node) {
-    KoLabItem* made = new KoLabItem(node);
+    auto made = std::make_unique<KoLabItem>(node);
     if (KoLabItem* held = labels_->Find(made->name)) {
-        KoLabItem* result = nullptr;
         if (held->IsDefined()) {
             if (!held->IsGenerated() && node) node->ErrorName(kMsgLabelDefined);
-        } else {
-            held->flags |= KoLabItem::kDefined;
-            result = held;
+            return nullptr;
         }
-        delete made;
-        return result;
+        held->flags |= KoLabItem::kDefined;
+        return held;
     }
     made->flags |= KoLabItem::kDefined;
-    labels_->Add(made);
-    return made;
+    KoLabItem* entered = made.release();  // the tree keeps it
+    labels_->Add(entered);
+    return entered;
 }
 
 KoLabItem* KoSymTable::DefineGeneratedLabel(KoLabItem* label) {
     if (!label) return nullptr;
     KoLabItem* held = labels_->Find(label->name);
     if (!held) {
-        label->flags |= KoLabItem::kDefined;
-        labels_->Add(label);
+        label->flags |= KoLabItem::kDefined;  // a label its caller keeps
         return label;
     }
-    KoLabItem* result = nullptr;
     if (held->IsDefined()) {
         if (!held->IsGenerated()) ReportAt(nullptr, label->name, kMsgLabelDefined, false);
-    } else {
-        held->flags |= KoLabItem::kDefined;
-        result = held;
+        return nullptr;
     }
-    if (held != label) delete label;
-    return result;
+    held->flags |= KoLabItem::kDefined;
+    return held;
 }
 
-void KoSymTable::AddLabel(KoLabItem* label) {
-    if (!label) return;
-    if (KoLabItem* held = labels_->Find(label->name)) {
+KoLabItem* KoSymTable::AddLabel(std::unique_ptr<KoLabItem> label) {
+    if (!label) return nullptr;
+    KoLabItem* added = label.get();
+    if (labels_->Find(label->name)) {
         ReportAt(nullptr, label->name, kMsgLabelDefined, false);
-        if (held != label) orphans_.push_back(label);  // still referenced by the caller
-        return;
+        orphans_.push_back(std::move(label));  // still referenced by the caller
+        return added;
     }
-    labels_->Add(label);
+    labels_->Add(label.release());  // the tree keeps it
+    return added;
+}
+
+KoLabItem* KoSymTable::NewLabel() {
+    return AddLabel(KoLabItem::NewGenerated(compiler));
 }
 
 void KoSymTable::CheckLabels(const KoYYSTYPE* node) {
@@ -269,12 +255,10 @@ void KoSymTable::ReturnLabelNumber(int32_t number) {
 
 KoLabItem* KoSymTable::PushJmp(int32_t kind) {
     try {
-        KoJump* jump = new KoJump(compiler, kind);
-        jumps_.push_back(jump);
-        for (KoLabItem*& slot : jump->labels) {
-            slot = KoLabItem::NewGenerated(compiler);
-            AddLabel(slot);
-        }
+        jumps_.push_back(std::make_unique<KoJump>(compiler, kind));
+        KoJump* jump = jumps_.back().get();
+        for (KoLabItem*& slot : jump->labels)
+            slot = NewLabel();
         return jump->labels[3];
     } catch (const std::bad_alloc&) {
         ReportAt(nullptr, "PushJmp", kMsgNoMemory, false);
@@ -284,10 +268,9 @@ KoLabItem* KoSymTable::PushJmp(int32_t kind) {
 
 void KoSymTable::PopJmp(int32_t kind) {
     if (jumps_.empty()) return;
-    KoJump* jump = jumps_.back();
+    std::unique_ptr<KoJump> jump = std::move(jumps_.back());
     jumps_.pop_back();
     if (jump->kind != kind) ReportAt(nullptr, "PopJmp", kMsgLabelStack, false);
-    delete jump;
 }
 
 KoLabItem* KoSymTable::GetJumpLabel(int32_t n) const {

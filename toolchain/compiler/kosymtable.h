@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -41,10 +42,10 @@ public:
     // Declarations.
     void CheckDeclaration(KoVarItem* item, const KoYYSTYPE* node);
     bool DeclareLocals(KoYYSTYPE* declarators);
-    KoVarItem* AddLocal(KoVarItem* item, const KoYYSTYPE* node);
+    KoVarItem* AddLocal(std::unique_ptr<KoVarItem> item, const KoYYSTYPE* node);
     bool AddInlineBlocks(KoBlockItem* blocks);
     bool DeclareGlobals(KoYYSTYPE* declarators);
-    KoVarItem* AddGlobal(KoVarItem* item, const KoYYSTYPE* node);
+    KoVarItem* AddGlobal(std::unique_ptr<KoVarItem> item, const KoYYSTYPE* node);
     bool DeclareFunctions(KoYYSTYPE* declarators);
 
     // Look-ups.
@@ -59,7 +60,10 @@ public:
     KoLabItem* ReferenceGeneratedLabel(KoLabItem* label, KoYYSTYPE* node);
     KoLabItem* DefineLabel(KoYYSTYPE* node);
     KoLabItem* DefineGeneratedLabel(KoLabItem* label);
-    void AddLabel(KoLabItem* label);
+    // Enters a label (a name in use gives 1056; the label is kept aside).
+    KoLabItem* AddLabel(std::unique_ptr<KoLabItem> label);
+    // A new generated label, entered.
+    KoLabItem* NewLabel();
     void CheckLabels(const KoYYSTYPE* node);
 
     // Jump stack.
@@ -88,8 +92,8 @@ public:
     KoSymTree<KoFuncItem> functions{true};
     KoSymTree<KoVarItem> globals{true};
     KoSymTree<KoVarItem> globalTypedefs{true};
-    KoBlockItem* rootBlock = nullptr;
-    KoBlockItem* inlineBlocks = nullptr;
+    std::unique_ptr<KoBlockItem> rootBlock;
+    std::unique_ptr<KoBlockItem> inlineBlocks;  // holds, does not own, the inline blocks
     KoBlockItem* currentBlock = nullptr;
     KoFuncItem* currentFunction = nullptr;
     int32_t blockCounter = 0;
@@ -105,14 +109,14 @@ public:
     bool IsPending(const KoFuncItem* item) const { return pendingFunctions_.Contains(item); }
 
 private:
-    void DestroyVariable(KoVarItem* item);
+    void DestroyVariable(std::unique_ptr<KoVarItem> item);
     void UnqueueBlock(KoBlockItem* block);
     // A message at the node with `name`, or without position when none.
     void ReportAt(const KoYYSTYPE* node, const std::string& name, uint16_t number, bool warning);
 
-    KoSymTree<KoLabItem>* labels_;
-    std::vector<KoJump*> jumps_;                // newest last
-    std::vector<KoLabItem*> orphans_;           // generated labels whose name was taken
+    std::unique_ptr<KoSymTree<KoLabItem>> labels_;
+    std::vector<std::unique_ptr<KoJump>> jumps_;      // newest last
+    std::vector<std::unique_ptr<KoLabItem>> orphans_;  // generated labels whose name was taken
     std::map<uint64_t, KoVarItem*> freeTemps_;  // by creation order
     KoSymTree<KoFuncItem> pendingFunctions_{false};
     KoSymTree<KoVarItem> pendingVariables_{false};

@@ -31,8 +31,8 @@ KoVarItem::KoVarItem(const KoVarItem& other)
       storageWord(other.storageWord),
       areaWord(other.areaWord),
       flags(other.flags) {
-    if (other.dims) dims = new KoDimList(*other.dims);
-    if (other.inits) inits = new KoYYSTYPE(*other.inits);
+    if (other.dims) dims = std::make_unique<KoDimList>(*other.dims);
+    if (other.inits) inits = std::make_unique<KoYYSTYPE>(*other.inits);
     hash = hashValue(name);
     serial = SerialOf(compiler);
 }
@@ -58,8 +58,7 @@ KoVarItem::KoVarItem(KoCompiler* compiler, KoYYSTYPE* declarator) : compiler(com
         areaWord = declarator->areaWord;
         if (declarator->kind == kTokIdentifier && declarator->OwnsName()) {
             name = declarator->Name();
-            dims = declarator->dims;
-            declarator->dims = nullptr;
+            dims = std::move(declarator->dims);
             if (storageWord & kStoreStatic) {
                 KoCodeGen* emitter = compiler ? compiler->CodeGen() : nullptr;
                 suffix = "@" + (emitter ? emitter->ModuleName() : std::string());
@@ -70,7 +69,7 @@ KoVarItem::KoVarItem(KoCompiler* compiler, KoYYSTYPE* declarator) : compiler(com
             name = other->name;
             suffix = other->suffix;
             flags = other->flags;
-            if (other->dims) dims = new KoDimList(*other->dims);
+            if (other->dims) dims = std::make_unique<KoDimList>(*other->dims);
         }
     }
     hash = hashValue(name);
@@ -78,10 +77,7 @@ KoVarItem::KoVarItem(KoCompiler* compiler, KoYYSTYPE* declarator) : compiler(com
     InitFlags();
 }
 
-KoVarItem::~KoVarItem() {
-    delete dims;
-    delete inits;
-}
+KoVarItem::~KoVarItem() {}
 
 void KoVarItem::InitFlags() {
     if ((areaWord & (kAreaStatus | kAreaDblock)) ||
@@ -109,7 +105,7 @@ void KoVarItem::SetInitialized() {
 }
 
 void KoVarItem::SetDimension(int32_t n) {
-    if (!dims) dims = new KoDimList();
+    if (!dims) dims = std::make_unique<KoDimList>();
     if (n < 0) {
         dims->state = KoDimList::kOpen;
         dims->product = 0;
@@ -234,7 +230,7 @@ void KoVarItem::GetInitializer(std::string& text) const {
         return;
     }
     bool first = true;
-    for (const KoYYSTYPE* p = inits; p; p = p->next) {
+    for (const KoYYSTYPE* p = inits.get(); p; p = p->next.get()) {
         if (p->kind != kTokConstant) {
             p->Error(kMsgGlobalInit);
             continue;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -67,8 +68,8 @@ public:
     uint32_t typeWord = 0;
     uint32_t storageWord = 0;
     uint32_t areaWord = 0;
-    KoDimList* dims = nullptr;   // owned
-    KoYYSTYPE* inits = nullptr;  // owned chain of initial values
+    std::unique_ptr<KoDimList> dims;
+    std::unique_ptr<KoYYSTYPE> inits;  // chain of initial values
     uint32_t flags = 0;
     std::string file;
     int32_t line = 0;

@@ -4,7 +4,8 @@
 
 #include <cstdint>
 
-// Token codes; codes below 256 are the character itself.
+// Token codes as node kinds; codes below 256 are the character itself. The
+// grammar owns the token numbers; it checks these against them when it is built.
 enum KoToken : int32_t {
     kTokEnd = 0,
     kTokIdentifier = 257,

@@ -63,55 +63,68 @@ void KoYYSTYPE::CopyPosition(const KoYYSTYPE* at) {
     column = at->column;
 }
 
+namespace {
+
+// Copies the fields and operands of one node, not its chain.
+void CopyFields(KoYYSTYPE* to, const KoYYSTYPE& from) {
+    to->compiler = from.compiler;
+    to->kind = from.kind;
+    to->line = from.line;
+    to->column = from.column;
+    to->value = from.value;
+    to->var = from.var;
+    to->func = from.func;
+    to->assigned = from.assigned;
+    to->classWord = from.classWord;
+    to->typeWord = from.typeWord;
+    to->storageWord = from.storageWord;
+    to->areaWord = from.areaWord;
+    to->opFlags = from.opFlags;
+    to->depth = from.depth;
+    if (from.dims) to->dims = std::make_unique<KoDimList>(*from.dims);
+    if (from.left) to->left = std::make_unique<KoYYSTYPE>(*from.left);
+    if (from.right) to->right = std::make_unique<KoYYSTYPE>(*from.right);
+}
+
+}  // namespace
+
 KoYYSTYPE::KoYYSTYPE(const KoYYSTYPE& other) {
-    // One node with its operands; the next chain is copied node by node below
-    // so that long statement chains need no deep recursion.
-    auto copyOne = [](KoYYSTYPE* to, const KoYYSTYPE& from) {
-        to->compiler = from.compiler;
-        to->kind = from.kind;
-        to->line = from.line;
-        to->column = from.column;
-        to->value = from.value;
-        to->var = from.var;
-        to->func = from.func;
-        to->assigned = from.assigned;
-        to->classWord = from.classWord;
-        to->typeWord = from.typeWord;
-        to->storageWord = from.storageWord;
-        to->areaWord = from.areaWord;
-        to->opFlags = from.opFlags;
-        to->name_ = from.name_;
-        to->ownsName_ = from.ownsName_;
-        if (from.label_) {
-            to->label_ = from.label_;
-            to->label_->Bind(to);
-        }
-        if (from.dims) to->dims = new KoDimList(*from.dims);
-        if (from.left) to->left = new KoYYSTYPE(*from.left);
-        if (from.right) to->right = new KoYYSTYPE(*from.right);
-    };
-    copyOne(this, other);
+    // The next chain is copied node by node so that long statement chains
+    // need no deep recursion.
+    CopyFields(this, other);
+    CopyName(other);
     KoYYSTYPE* tail = this;
-    for (const KoYYSTYPE* p = other.next; p; p = p->next) {
-        KoYYSTYPE* node = new KoYYSTYPE(compiler);
-        tail->next = node;
-        copyOne(node, *p);
-        tail = node;
+    for (const KoYYSTYPE* p = other.next.get(); p; p = p->next.get()) {
+        tail->next = std::make_unique<KoYYSTYPE>(compiler);
+        tail = tail->next.get();
+        CopyFields(tail, *p);
+        tail->CopyName(*p);
     }
 }
 
-KoYYSTYPE::~KoYYSTYPE() {
-    KoYYSTYPE* chain = next;
-    next = nullptr;
-    while (chain) {
-        KoYYSTYPE* after = chain->next;
-        chain->next = nullptr;
-        delete chain;
-        chain = after;
+void KoYYSTYPE::CopyName(const KoYYSTYPE& from) {
+    name_ = from.name_;
+    ownsName_ = from.ownsName_;
+    if (from.label_) {
+        label_ = from.label_;
+        label_->Bind(this);
     }
-    delete right;
-    delete left;
-    delete dims;
+}
+
+KoNodePtr KoYYSTYPE::CopyOne() const {
+    auto copy = std::make_unique<KoYYSTYPE>(compiler);
+    CopyFields(copy.get(), *this);
+    copy->CopyName(*this);
+    return copy;
+}
+
+KoYYSTYPE::~KoYYSTYPE() {
+    KoNodePtr chain = std::move(next);
+    while (chain)
+        chain = std::move(chain->next);
+    right.reset();
+    left.reset();
+    dims.reset();
     if (label_) label_->Unbind(this);
 }
 
@@ -236,35 +249,37 @@ void KoYYSTYPE::SetAssignedItem(KoVarItem* item) {
 KoYYSTYPE* KoYYSTYPE::Last() {
     KoYYSTYPE* p = this;
     while (p->next)
-        p = p->next;
+        p = p->next.get();
     return p;
 }
 
-KoYYSTYPE* KoYYSTYPE::Append(KoYYSTYPE* chain) {
-    if (chain && chain != this) Last()->next = chain;
-    return chain;
+KoYYSTYPE* KoYYSTYPE::Append(KoNodePtr chain) {
+    KoYYSTYPE* appended = chain.get();
+    if (chain) Last()->next = std::move(chain);
+    return appended;
 }
 
-KoYYSTYPE* KoYYSTYPE::Concat(KoYYSTYPE* chain) {
-    Append(chain);
+KoYYSTYPE* KoYYSTYPE::Concat(KoNodePtr chain) {
+    Append(std::move(chain));
     return this;
 }
 
-void KoYYSTYPE::InsertAfter(KoYYSTYPE* chain) {
+void KoYYSTYPE::InsertAfter(KoNodePtr chain) {
     if (!chain) return;
-    chain->Last()->next = next;
-    next = chain;
+    KoYYSTYPE* last = chain->Last();
+    last->next = std::move(next);
+    next = std::move(chain);
 }
 
 KoYYSTYPE* KoYYSTYPE::FindFalseExit() {
-    for (KoYYSTYPE* p = this; p; p = p->next) {
+    for (KoYYSTYPE* p = this; p; p = p->next.get()) {
         if (p->kind == kKindFalseExit) return p;
     }
     return nullptr;
 }
 
 KoYYSTYPE* KoYYSTYPE::FindTrueExit() {
-    for (KoYYSTYPE* p = this; p; p = p->next) {
+    for (KoYYSTYPE* p = this; p; p = p->next.get()) {
         if (p->kind == kKindTrueExit) return p;
     }
     return nullptr;
@@ -277,8 +292,7 @@ void KoYYSTYPE::ExpandTypedef() {
     storageWord = type->storageWord & ~kStoreTypedef;
     areaWord = type->areaWord & ~(kAreaLocal | kAreaGlobal);
     if ((type->typeWord & kTypeArray) && type->dims) {
-        delete dims;
-        dims = new KoDimList(*type->dims);
+        dims = std::make_unique<KoDimList>(*type->dims);
         typeWord |= kTypeArray;
     }
     SetName(type->name);
@@ -310,37 +324,34 @@ void KoYYSTYPE::MergeAttributes(KoYYSTYPE* a, KoYYSTYPE* b) {
     for (KoYYSTYPE* n : {a, b}) {
         if (!n || n == this || !(n->classWord & kClassOwnsName) || !(n->typeWord & kTypeArray) || !n->dims)
             continue;
-        KoDimList* moved = n->dims;
-        n->dims = nullptr;
-        AppendDimensions(moved, true);
+        AppendDimensions(std::move(n->dims), true);
     }
 }
 
-void KoYYSTYPE::AddIndex(KoYYSTYPE* entry, bool arrayMark) {
+void KoYYSTYPE::AddIndex(KoNodePtr entry, bool arrayMark) {
     if (arrayMark) typeWord |= kTypeArray;
     if (entry && entry->kind != kTokConstant) {
         entry->Resolve();
         entry->opFlags |= kOpPrepared;
         entry->MarkUsed();
         if (entry->next) {
-            KoYYSTYPE* chain = entry->next;
-            entry->next = nullptr;
+            KoNodePtr chain = std::move(entry->next);
             if (entry->left) {
-                entry->left->Append(chain);
+                entry->left->Append(std::move(chain));
             } else if (entry->right) {
-                entry->right->Append(chain);
+                entry->right->Append(std::move(chain));
             } else {
-                entry->left = chain;
+                entry->left = std::move(chain);
             }
         }
     }
-    if (!dims) dims = new KoDimList();
-    dims->Add(entry);
+    if (!dims) dims = std::make_unique<KoDimList>();
+    dims->Add(std::move(entry));
 }
 
 void KoYYSTYPE::SetConstantIndex(int32_t offset) {
     typeWord |= kTypeArray;
-    if (!dims) dims = new KoDimList();
+    if (!dims) dims = std::make_unique<KoDimList>();
     if (offset < 0) {
         dims->state = KoDimList::kOpen;
         dims->product = 0;
@@ -351,26 +362,23 @@ void KoYYSTYPE::SetConstantIndex(int32_t offset) {
 
 void KoYYSTYPE::SetDimensionCount(int32_t count) {
     typeWord |= kTypeArray;
-    if (!dims) dims = new KoDimList();
+    if (!dims) dims = std::make_unique<KoDimList>();
     dims->count = count;
 }
 
-void KoYYSTYPE::AppendDimensions(KoDimList* other, bool arrayMark) {
+void KoYYSTYPE::AppendDimensions(std::unique_ptr<KoDimList> other, bool arrayMark) {
     if (arrayMark) typeWord |= kTypeArray;
     if (!other) return;
     if (!dims) {
-        dims = other;
+        dims = std::move(other);
         return;
     }
     dims->Append(*other);
-    delete other;
 }
 
 void KoYYSTYPE::CopyDimensions(const KoYYSTYPE* other) {
     if (!other || !other->dims || other == this) return;
-    KoDimList* copy = new KoDimList(*other->dims);
-    delete dims;
-    dims = copy;
+    dims = std::make_unique<KoDimList>(*other->dims);
 }
 
 void KoYYSTYPE::MarkUsed() {

@@ -2,7 +2,9 @@
 // a kind, a source position, one value slot, links and four attribute words.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -13,6 +15,10 @@ class KoCompiler;
 class KoVarItem;
 class KoFuncItem;
 class KoLabItem;
+class KoYYSTYPE;
+
+// The owner of a node and of everything the node owns.
+using KoNodePtr = std::unique_ptr<KoYYSTYPE>;
 
 class KoYYSTYPE {
 public:
@@ -66,11 +72,14 @@ public:
     void SetAssignedItem(KoVarItem* item);
 
     // Chains: append a chain (returns the appended node / this node), the last
-    // node, splice a chain directly behind this node.
-    KoYYSTYPE* Append(KoYYSTYPE* chain);
-    KoYYSTYPE* Concat(KoYYSTYPE* chain);
+    // node, splice a chain directly behind this node, cut the chain behind it.
+    KoYYSTYPE* Append(KoNodePtr chain);
+    KoYYSTYPE* Concat(KoNodePtr chain);
     KoYYSTYPE* Last();
-    void InsertAfter(KoYYSTYPE* chain);
+    void InsertAfter(KoNodePtr chain);
+    KoNodePtr TakeNext() { return std::move(next); }
+    // A copy of this node alone: its operands and index list, not its chain.
+    KoNodePtr CopyOne() const;
     KoYYSTYPE* FindFalseExit();
     KoYYSTYPE* FindTrueExit();
 
@@ -81,10 +90,10 @@ public:
     // This node's words become the OR of `a` and `b` (either may be this node).
     void MergeAttributes(KoYYSTYPE* a, KoYYSTYPE* b);
     // Adds an index or dimension (owned from now on); null adds an open one.
-    void AddIndex(KoYYSTYPE* entry, bool arrayMark);
+    void AddIndex(KoNodePtr entry, bool arrayMark);
     void SetConstantIndex(int32_t offset);
     void SetDimensionCount(int32_t count);
-    void AppendDimensions(KoDimList* other, bool arrayMark);
+    void AppendDimensions(std::unique_ptr<KoDimList> other, bool arrayMark);
     void CopyDimensions(const KoYYSTYPE* other);
 
     // Binds identifiers of the tree to symbols; true when all were found.
@@ -111,6 +120,9 @@ public:
     // Marks the items the node uses.
     void MarkUsed();
 
+    // Hands a finished item to the code generator.
+    void Generate();
+
     bool IsVariableNode() const {
         return kind == kKindVarRef || kind == kKindVarArg || (classWord & kClassOperand) != 0;
     }
@@ -126,29 +138,31 @@ public:
     KoVarItem* var = nullptr;       // kinds 1, 2, 6 and class 8
     KoFuncItem* func = nullptr;     // kinds 3, 4
     KoVarItem* assigned = nullptr;  // target recorded by an assignment
-    KoYYSTYPE* next = nullptr;
-    KoYYSTYPE* left = nullptr;
-    KoYYSTYPE* right = nullptr;
-    KoDimList* dims = nullptr;
+    KoNodePtr next;
+    KoNodePtr left;
+    KoNodePtr right;
+    std::unique_ptr<KoDimList> dims;
     uint32_t classWord = 0;
     uint32_t typeWord = 0;
     uint32_t storageWord = 0;
     uint32_t areaWord = 0;
     uint32_t opFlags = 0;
+    // Nesting of operations below the node (bounds the depth of expressions).
+    int32_t depth = 0;
+    // While the parser builds a list headed by this node: its last node.
+    KoYYSTYPE* listTail = nullptr;
 
 private:
     friend class KoLabItem;
+    static constexpr size_t kNoSlot = static_cast<size_t>(-1);
     void ClearValue();
     void BindLabel(KoLabItem* label, int32_t newKind);
     void CopyPosition(const KoYYSTYPE* at);
+    void CopyName(const KoYYSTYPE& from);
 
     std::string name_;
     bool ownsName_ = false;
     KoLabItem* label_ = nullptr;
     bool jumpMember_ = false;  // counted among the label's jumps
+    size_t labelSlot_ = kNoSlot;  // place in the label's list of nodes
 };
-
-// Deletes a node chain; null is allowed.
-inline void KoDelete(KoYYSTYPE* node) {
-    delete node;
-}

@@ -2,6 +2,7 @@
 // tree rewrites of inline expansion.
 #include <cstdint>
 
+#include "toolchain/compiler/kobuilders.h"
 #include "toolchain/compiler/kocompiler.h"
 #include "toolchain/compiler/kofuncitem.h"
 #include "toolchain/compiler/kolabitem.h"
@@ -36,11 +37,53 @@ int32_t Wrap(int64_t v) {
     return static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(v)));
 }
 
+// The run-time offset of indexes that are not all constants: each index times
+// the size of its dimension, summed, and doubled for 32-bit elements. A single
+// index is moved into a temporary of its own.
+KoNodePtr RunTimeOffset(KoYYSTYPE* node, const KoVarItem* item, bool pointerAccess, int32_t elementSize) {
+    KoDimList* indexes = node->dims.get();
+    int64_t size = pointerAccess ? kUnbounded : item->ElementCount();
+    KoNodePtr sum;
+    KoNodePtr entry = std::move(indexes->entries);
+    for (int32_t i = 1; entry; ++i) {
+        KoNodePtr rest = entry->TakeNext();
+        const int64_t dimension = pointerAccess ? kUnbounded : (item->dims ? item->dims->Get(i) : 0);
+        size = dimension == 0 ? 0 : size / dimension;
+        KoNodePtr term = std::move(entry);
+        if (size != 1) {
+            auto times = std::make_unique<KoYYSTYPE>(term.get(), int32_t('*'));
+            times->opFlags = kOpCommutative | kOpExchange;
+            auto factor = std::make_unique<KoYYSTYPE>(term.get(), static_cast<uint32_t>(Wrap(size)),
+                                                      kTypeInt | kType16 | kTypeSigned);
+            term = MakeOperation(std::move(term), std::move(times), std::move(factor));
+        }
+        if (sum) {
+            auto plus = std::make_unique<KoYYSTYPE>(term.get(), int32_t('+'));
+            plus->opFlags = kOpCommutative | kOpExchange | kOpImmediate;
+            sum = MakeOperation(std::move(sum), std::move(plus), std::move(term));
+        } else {
+            sum = std::move(term);
+        }
+        entry = std::move(rest);
+    }
+    if (sum && elementSize != 1) {
+        auto times = std::make_unique<KoYYSTYPE>(sum.get(), int32_t('*'));
+        times->opFlags = kOpCommutative | kOpExchange;
+        auto two = std::make_unique<KoYYSTYPE>(sum.get(), 2u, kTypeInt | kType16 | kTypeSigned);
+        sum = MakeOperation(std::move(sum), std::move(times), std::move(two));
+    }
+    if (sum && indexes->count == 1) {
+        sum->MarkUsed();
+        sum = ToTemporary(std::move(sum));
+    }
+    return sum;
+}
+
 }  // namespace
 
 bool KoYYSTYPE::Resolve() {
     bool ok = true;
-    for (KoYYSTYPE* node = this; node; node = node->next) {
+    for (KoYYSTYPE* node = this; node; node = node->next.get()) {
         if (node->kind == kTokIdentifier && node->ownsName_ && !node->name_.empty() && node->compiler &&
             node->compiler->SymTable()) {
             KoSymTable* table = node->compiler->SymTable();
@@ -63,6 +106,10 @@ bool KoYYSTYPE::Resolve() {
                 }
                 int64_t offset = 0;
                 bool constantIndex = false;
+                bool runTimeIndex = false;
+                uint32_t elementType = variable->typeWord;
+                if (pointerAccess) elementType &= ~kTypePointer;
+                const int32_t elementSize = ElementSize(elementType);
                 if (indexed && !badCount && ((variable->typeWord & kTypeArray) || pointerAccess) &&
                     indexCount > 0) {
                     const int32_t dimCount = variable->dims ? variable->dims->count : 0;
@@ -70,39 +117,40 @@ bool KoYYSTYPE::Resolve() {
                         node->ErrorName(kMsgInvalidIndex);
                         ok = false;
                     } else if (node->dims->state == KoDimList::kConstant) {
-                        if (!ConstantOffset(node->dims, variable, pointerAccess, offset)) {
+                        if (!ConstantOffset(node->dims.get(), variable, pointerAccess, offset)) {
                             node->ErrorName(kMsgInvalidIndex);
                             ok = false;
                         }
-                        uint32_t elementType = variable->typeWord;
-                        if (pointerAccess) elementType &= ~kTypePointer;
-                        const int32_t elementSize = ElementSize(elementType);
                         if (elementSize != 1) {
                             offset = static_cast<int64_t>(static_cast<uint64_t>(offset) *
                                                           static_cast<uint64_t>(elementSize));
                         }
                         constantIndex = true;
-                    } else if (node->dims->state != KoDimList::kVariable) {
+                    } else if (node->dims->state == KoDimList::kVariable) {
+                        runTimeIndex = true;
+                    } else {
                         node->ErrorName(kMsgInvalidIndex);
                         ok = false;
                     }
-                    // Indexes computed at run time keep their list; the builders
-                    // turn it into the offset expression.
                 }
                 node->SetVariable(variable);
                 if (pointerAccess) node->typeWord |= kTypeArray;
                 if (constantIndex) {
                     if (pointerAccess) {
-                        KoYYSTYPE* temporary = new KoYYSTYPE(node, kKindTemporary);
+                        auto temporary = std::make_unique<KoYYSTYPE>(node, kKindTemporary);
                         temporary->SetTemporary(table->NewTemporary(kTypeInt | kType16 | kTypeUnsigned));
-                        temporary->left = new KoYYSTYPE(node, static_cast<uint32_t>(Wrap(offset)),
-                                                        kTypeInt | kType16 | kTypeUnsigned);
-                        delete node->dims;
-                        node->dims = new KoDimList();
-                        node->dims->Add(temporary);
+                        temporary->opFlags |= kOpPrepared;
+                        temporary->left = std::make_unique<KoYYSTYPE>(node, static_cast<uint32_t>(Wrap(offset)),
+                                                                      kTypeInt | kType16 | kTypeUnsigned);
+                        node->dims = std::make_unique<KoDimList>();
+                        node->dims->Add(std::move(temporary));
                     } else {
                         node->SetConstantIndex(Wrap(offset));
                     }
+                } else if (runTimeIndex) {
+                    // The index chain becomes the offset expression; the list keeps
+                    // its count and its state (computed at run time).
+                    node->dims->entries = RunTimeOffset(node, variable, pointerAccess, elementSize);
                 }
                 if ((ownArea & kAreaArgument) || (variable->areaWord & kAreaParam)) node->UseVariable();
             } else if (function && !variable) {
@@ -111,8 +159,7 @@ bool KoYYSTYPE::Resolve() {
                 ok = false;
                 const bool inlineResult = (node->storageWord & (kStoreInline | kStoreInlineResult)) ==
                                           (kStoreInline | kStoreInlineResult);
-                KoYYSTYPE* after = node->next;
-                node->next = nullptr;  // declare this node alone
+                KoNodePtr after = std::move(node->next);  // declare this node alone
                 if (node->classWord & kClassFunction) {
                     node->ErrorName(kMsgUndefined);
                     if (!function && !variable) table->DeclareFunctions(node);
@@ -121,7 +168,7 @@ bool KoYYSTYPE::Resolve() {
                     node->classWord = kClassVariable;
                     if (!function && !variable) table->DeclareLocals(node);
                 }
-                node->next = after;
+                node->next = std::move(after);
             }
         }
         if (node->left && !node->left->Resolve()) ok = false;
@@ -147,7 +194,7 @@ void KoYYSTYPE::ResolveAsmOperand() {
     if (indexCount > 0 && (variable->typeWord & kTypeArray)) {
         const int32_t dimCount = variable->dims ? variable->dims->count : 0;
         if (indexCount != dimCount || dims->state != KoDimList::kConstant ||
-            !ConstantOffset(dims, variable, false, offset)) {
+            !ConstantOffset(dims.get(), variable, false, offset)) {
             ErrorName(kMsgInvalidIndex);
         } else {
             constantIndex = true;
@@ -162,7 +209,7 @@ void KoYYSTYPE::ResolveAsmOperand() {
 bool KoYYSTYPE::ReplaceName(std::string_view name, const KoYYSTYPE* variable) {
     if (!variable) return false;
     bool any = false;
-    for (KoYYSTYPE* node = this; node; node = node->next) {
+    for (KoYYSTYPE* node = this; node; node = node->next.get()) {
         if (node != variable && node->ownsName_ && node->name_ == name) {
             node->SetVariable(variable->var, true);
             node->typeWord = variable->typeWord;
@@ -184,7 +231,7 @@ bool KoYYSTYPE::ReplaceName(std::string_view name, const KoYYSTYPE* variable) {
 bool KoYYSTYPE::ReplaceVariable(const KoVarItem* param, const KoYYSTYPE* variable) {
     if (!param || !variable) return false;
     bool any = false;
-    for (KoYYSTYPE* node = this; node; node = node->next) {
+    for (KoYYSTYPE* node = this; node; node = node->next.get()) {
         if (node != variable && node->var && node->var != variable->var && node->var->hash == param->hash &&
             node->var->name == param->name) {
             node->var = variable->var;
@@ -204,7 +251,7 @@ bool KoYYSTYPE::ReplaceVariable(const KoVarItem* param, const KoYYSTYPE* variabl
 
 bool KoYYSTYPE::ReturnsToResult(KoFuncItem* function, KoLabItem* endLabel) {
     bool any = false;
-    for (KoYYSTYPE* node = this; node; node = node->next) {
+    for (KoYYSTYPE* node = this; node; node = node->next.get()) {
         if (node->left && node->left->ReturnsToResult(function, endLabel)) any = true;
         if (node->right && node->right->ReturnsToResult(function, endLabel)) any = true;
         if (node->kind != kKindReturn) continue;
@@ -215,9 +262,10 @@ bool KoYYSTYPE::ReturnsToResult(KoFuncItem* function, KoLabItem* endLabel) {
             node->opFlags = kOpCommutative | kOpImmediate;
             node->storageWord |= kStoreInline;
             if (node->left) node->left->storageWord |= kStoreInline | kStoreInlineResult;
-            KoYYSTYPE* jump = new KoYYSTYPE(node, kKindJump);
+            auto owned = std::make_unique<KoYYSTYPE>(node, kKindJump);
+            KoYYSTYPE* jump = owned.get();
             if (endLabel) endLabel->AddJump(jump);
-            node->InsertAfter(jump);
+            node->InsertAfter(std::move(owned));
             node = jump;  // the jump needs no visit
         } else {
             if (endLabel) {

@@ -19,9 +19,8 @@ bool HasName(const KoYYSTYPE* node) {
 
 }  // namespace
 
-void KoSymTable::DestroyVariable(KoVarItem* item) {
-    Unqueue(item);
-    delete item;
+void KoSymTable::DestroyVariable(std::unique_ptr<KoVarItem> item) {
+    Unqueue(item.get());
 }
 
 void KoSymTable::CheckDeclaration(KoVarItem* item, const KoYYSTYPE* node) {
@@ -65,16 +64,16 @@ void KoSymTable::CheckDeclaration(KoVarItem* item, const KoYYSTYPE* node) {
 bool KoSymTable::DeclareLocals(KoYYSTYPE* declarators) {
     bool any = false;
     int32_t unnamed = 0;
-    for (KoYYSTYPE* node = declarators; node; node = node->next) {
+    for (KoYYSTYPE* node = declarators; node; node = node->next.get()) {
         if (!(node->classWord & kClassVariable)) continue;
         if (!HasName(node) && node->kind != kKindVarRef && (node->areaWord & kAreaParam)) {
             node->SetName("@p" + std::to_string(++unnamed));
         }
         node->storageWord |= kStoreAuto;
         node->CheckTypeWord();
-        KoVarItem* item = new KoVarItem(compiler, node);
+        auto item = std::make_unique<KoVarItem>(compiler, node);
         if (node->right) item->SetInitialized();
-        if (KoVarItem* entered = AddLocal(item, node)) {
+        if (KoVarItem* entered = AddLocal(std::move(item), node)) {
             node->SetVariable(entered);
             any = true;
         }
@@ -82,19 +81,20 @@ bool KoSymTable::DeclareLocals(KoYYSTYPE* declarators) {
     return any;
 }
 
-KoVarItem* KoSymTable::AddLocal(KoVarItem* item, const KoYYSTYPE* node) {
-    if (!item) return nullptr;
+KoVarItem* KoSymTable::AddLocal(std::unique_ptr<KoVarItem> owned, const KoYYSTYPE* node) {
+    if (!owned) return nullptr;
+    KoVarItem* item = owned.get();
     CheckDeclaration(item, node);
     if (!currentBlock) {
-        if (!rootBlock) rootBlock = new KoBlockItem(nullptr, blockCounter, nestingLevel, true);
-        currentBlock = rootBlock;
+        if (!rootBlock) rootBlock = std::make_unique<KoBlockItem>(nullptr, blockCounter, nestingLevel, true);
+        currentBlock = rootBlock.get();
     }
     const std::string name = item->name;
     // An item that its constructor queued leaves the queue if it is destroyed.
     const bool wasPending = IsPending(item);
     Unqueue(item);
-    KoVarItem* entered = (item->storageWord & kStoreTypedef) ? currentBlock->AddTypedef(item)
-                                                             : currentBlock->AddVariable(item);
+    KoVarItem* entered = (item->storageWord & kStoreTypedef) ? currentBlock->AddTypedef(std::move(owned))
+                                                             : currentBlock->AddVariable(std::move(owned));
     if (entered == item && wasPending) QueueVariable(item);
     if (!entered) {
         if (node) {
@@ -107,7 +107,7 @@ KoVarItem* KoSymTable::AddLocal(KoVarItem* item, const KoYYSTYPE* node) {
 }
 
 bool KoSymTable::AddInlineBlocks(KoBlockItem* blocks) {
-    if (!inlineBlocks) inlineBlocks = new KoBlockItem(nullptr, 0, 0, false);
+    if (!inlineBlocks) inlineBlocks = std::make_unique<KoBlockItem>(nullptr, 0, 0, false);
     inlineBlocks->AddChild(blocks);
     return true;
 }
@@ -115,7 +115,7 @@ bool KoSymTable::AddInlineBlocks(KoBlockItem* blocks) {
 bool KoSymTable::DeclareGlobals(KoYYSTYPE* declarators) {
     bool any = false;
     int32_t unnamed = 0;
-    for (KoYYSTYPE* node = declarators; node; node = node->next) {
+    for (KoYYSTYPE* node = declarators; node; node = node->next.get()) {
         if (!(node->classWord & kClassVariable)) continue;
         if (!HasName(node) && node->kind != kKindVarRef && (node->areaWord & kAreaParam)) {
             node->SetName("@p" + std::to_string(++unnamed));
@@ -123,8 +123,7 @@ bool KoSymTable::DeclareGlobals(KoYYSTYPE* declarators) {
         if (node->storageWord & kStoreAuto) node->ErrorName(kMsgAutoOutside);
         if (node->storageWord & kStoreRegister) node->ErrorName(kMsgRegisterOutside);
         node->CheckTypeWord();
-        KoVarItem* item = new KoVarItem(compiler, node);
-        if (KoVarItem* entered = AddGlobal(item, node)) {
+        if (KoVarItem* entered = AddGlobal(std::make_unique<KoVarItem>(compiler, node), node)) {
             node->SetVariable(entered);
             any = true;
         }
@@ -132,8 +131,9 @@ bool KoSymTable::DeclareGlobals(KoYYSTYPE* declarators) {
     return any;
 }
 
-KoVarItem* KoSymTable::AddGlobal(KoVarItem* item, const KoYYSTYPE* node) {
-    if (!item) return nullptr;
+KoVarItem* KoSymTable::AddGlobal(std::unique_ptr<KoVarItem> owned, const KoYYSTYPE* node) {
+    if (!owned) return nullptr;
+    KoVarItem* item = owned.get();
     CheckDeclaration(item, node);
     const std::string name = item->name;
     auto reject = [&](uint16_t number) -> KoVarItem* {
@@ -142,7 +142,7 @@ KoVarItem* KoSymTable::AddGlobal(KoVarItem* item, const KoYYSTYPE* node) {
         } else if (compiler) {
             compiler->ErrorText(name.c_str(), number);
         }
-        DestroyVariable(item);
+        DestroyVariable(std::move(owned));
         return nullptr;
     };
     if (FindFunction(name)) return reject(kMsgFunctionDefined);
@@ -153,7 +153,7 @@ KoVarItem* KoSymTable::AddGlobal(KoVarItem* item, const KoYYSTYPE* node) {
                 earlier->storageWord &= ~kStoreExtern;
                 Unqueue(earlier);
             }
-            DestroyVariable(item);
+            DestroyVariable(std::move(owned));
             return earlier;
         }
         return reject(kMsgVariableDefined);
@@ -162,7 +162,7 @@ KoVarItem* KoSymTable::AddGlobal(KoVarItem* item, const KoYYSTYPE* node) {
         if (item->storageWord & kStoreTypedef) {
             item->areaWord &= ~(kAreaLocal | kAreaGlobal);
             if (item->IsSame(earlier)) {
-                DestroyVariable(item);
+                DestroyVariable(std::move(owned));
                 return earlier;
             }
         }
@@ -170,18 +170,18 @@ KoVarItem* KoSymTable::AddGlobal(KoVarItem* item, const KoYYSTYPE* node) {
     }
     if (item->storageWord & kStoreTypedef) {
         item->areaWord &= ~(kAreaLocal | kAreaGlobal);
-        globalTypedefs.Add(item);
+        globalTypedefs.Add(owned.release());  // the tree keeps it
     } else {
-        globals.Add(item);
+        globals.Add(owned.release());  // the tree keeps it
     }
     return item;
 }
 
 bool KoSymTable::DeclareFunctions(KoYYSTYPE* declarators) {
     bool any = false;
-    for (KoYYSTYPE* node = declarators; node; node = node->next) {
+    for (KoYYSTYPE* node = declarators; node; node = node->next.get()) {
         if (!HasName(node) || !(node->classWord & kClassFunction)) continue;
-        if (const KoYYSTYPE* type = node->right) {
+        if (const KoYYSTYPE* type = node->right.get()) {
             if (type->opFlags & kRoutineTask) {
                 if (type->opFlags & kRoutineProc) node->Error(kMsgOneModifier);
                 if (type->storageWord & kStoreStatic) node->Error(kMsgStaticNotAllowed);
@@ -192,7 +192,7 @@ bool KoSymTable::DeclareFunctions(KoYYSTYPE* declarators) {
             }
         }
         node->CheckTypeWord();
-        KoFuncItem* made = new KoFuncItem(compiler, node);
+        auto made = std::make_unique<KoFuncItem>(compiler, node);
         if (KoFuncItem* existing = functions.Find(made->name)) {
             if (made->IsSameDeclaration(existing) &&
                 ((made->storageWord | existing->storageWord) & kStoreExtern)) {
@@ -202,15 +202,14 @@ bool KoSymTable::DeclareFunctions(KoYYSTYPE* declarators) {
             } else {
                 node->ErrorName(kMsgFunctionDefined);
             }
-            delete made;
         } else if (globals.Find(made->name)) {
             node->ErrorName(kMsgVariableDefined);
-            delete made;
         } else {
-            functions.Add(made);
-            node->SetFunction(made);
-            currentFunction = made;
-            made->number = static_cast<int32_t>(functions.Size());
+            KoFuncItem* entered = made.release();  // the tree keeps it
+            functions.Add(entered);
+            node->SetFunction(entered);
+            currentFunction = entered;
+            entered->number = static_cast<int32_t>(functions.Size());
             any = true;
         }
     }

@@ -1,4 +1,5 @@
-// NARV-C source text: a compilation never crashes, hangs or leaks on any
+// NARV-C sources through the whole compiler front end (lexer, grammar, tree
+// builders, symbol table): a compilation never crashes, hangs or leaks on any
 // bytes; every problem is a message line and a false result.
 #include <stdlib.h>
 #include <unistd.h>

@@ -1,0 +1,27 @@
+// The program entry every editor shares: the application, the
+// single-instance guard with the editor's prefix and title, the main window
+// with its command-line handler, the event loop.
+#pragma once
+
+#include <QWidget>
+#include <functional>
+#include <memory>
+
+#include "editors/common/koeditorstart.h"
+#include "editors/common/qt/toneinstance.h"
+#include "support/koexport.h"
+
+// Makes the main window (not yet shown) once the guard let this process run.
+// It installs its command-line handler into the guard and keeps the
+// guard's Arguments() for its first show (source 1).
+using KoMainWindowFactory = std::function<std::unique_ptr<QWidget>(TOneInstance& guard)>;
+
+// Creates the QApplication and the component package's Qt pieces, the guard
+// for `profile`'s prefix with the option "def", sets the application title,
+// and when this process is to run: makes the main window, installs the
+// editors' message box over it, shows it and runs the event loop until it
+// closes. A second start whose command line the running instance took ends
+// without a window. An exception that reaches here is shown as an error.
+// Answers 0 in every case.
+KO_EXPORT int KoRunEditor(int& argc, char** argv, const KoEditorProfile& profile,
+                          const KoMainWindowFactory& createMainWindow);

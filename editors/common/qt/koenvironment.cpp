@@ -1,0 +1,56 @@
+#include "editors/common/qt/koenvironment.h"
+
+#include <unistd.h>
+
+#include <QLocalSocket>
+#include <QMetaObject>
+#include <QWidget>
+
+#include "components/qt/koinstancechannel.h"
+
+namespace {
+
+// A local connection is made or refused at once; the time only matters for
+// a server too busy to take it.
+constexpr int kConnectMs = 500;
+
+}  // namespace
+
+QString KoEnvironmentFrame::ServerName() {
+    return QStringLiteral("KoDecoratedMdiFrame-") + QString::number(geteuid());
+}
+
+bool KoEnvironmentFrame::Exists() {
+    QLocalSocket socket;
+    if (!Kovra::KoConnectLocal(socket, ServerName(), kConnectMs)) return false;
+    socket.abort();
+    return true;
+}
+
+bool KoEnvironmentFrame::Activate() {
+    QLocalSocket socket;
+    if (!Kovra::KoConnectLocal(socket, ServerName(), kConnectMs)) return false;
+    socket.write("activate\n");
+    const bool sent = socket.waitForBytesWritten(kConnectMs) || socket.bytesToWrite() == 0;
+    socket.disconnectFromServer();
+    return sent;
+}
+
+KoFrameWatch::KoFrameWatch(QWidget* mainWindow, int periodMs) : QObject(mainWindow), window_(mainWindow) {
+    timer_.setInterval(periodMs);
+    connect(&timer_, &QTimer::timeout, this, [this] { Tick(); });
+}
+
+void KoFrameWatch::Start() {
+    timer_.start();
+}
+
+void KoFrameWatch::Stop() {
+    timer_.stop();
+}
+
+bool KoFrameWatch::Tick() {
+    if (!window_ || (condition_ && !condition_()) || KoEnvironmentFrame::Exists()) return false;
+    QMetaObject::invokeMethod(window_.data(), &QWidget::close, Qt::QueuedConnection);
+    return true;
+}

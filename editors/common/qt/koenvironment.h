@@ -1,0 +1,54 @@
+// The integrated environment that starts the editors with "-kovra". Its
+// frame counts as open while a process of this user listens on the local
+// server "KoDecoratedMdiFrame-<user id>" (abstract namespace); activating it
+// sends that server the line "activate". KoFrameWatch closes an editor's main
+// window once the frame is gone.
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QTimer>
+#include <functional>
+
+#include "support/koexport.h"
+
+class QWidget;
+
+class KO_EXPORT KoEnvironmentFrame {
+public:
+    // "KoDecoratedMdiFrame-" and the user id.
+    static QString ServerName();
+    // True while the environment's frame is open (its server takes a
+    // connection and runs under this user).
+    static bool Exists();
+    // Asks the environment to bring its frame to the front; false when it is
+    // not there or the request could not be sent.
+    static bool Activate();
+};
+
+// The watch of an editor started by the environment: every period, while it
+// runs and its condition holds, it closes the main window (queued, through
+// the window's normal close) when the environment's frame is gone.
+class KO_EXPORT KoFrameWatch : public QObject {
+public:
+    KoFrameWatch(QWidget* mainWindow, int periodMs);
+
+    // Switches the watch on or off; it starts off.
+    void Start();
+    void Stop();
+    bool IsActive() const { return timer_.isActive(); }
+    int Period() const { return timer_.interval(); }
+
+    // Asked on every tick; the window is closed only while it answers true
+    // (for example: the editor is in project mode). None set: always true.
+    void SetCondition(std::function<bool()> condition) { condition_ = std::move(condition); }
+
+    // One tick: true when it asked the window to close.
+    bool Tick();
+
+private:
+    QPointer<QWidget> window_;
+    QTimer timer_;
+    std::function<bool()> condition_;
+};

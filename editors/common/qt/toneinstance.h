@@ -1,0 +1,60 @@
+// The single-instance guard every editor starts with: one running instance
+// per editor and project directory. The key comes from the "-def=" value or
+// the last file argument (koeditorstart.h); the application title gets the
+// key text appended, and the title (which differs between editors of one
+// prefix) together with the key decides which running instance a second
+// start meets.
+#pragma once
+
+#include <QString>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "components/kostringlist.h"
+#include "components/qt/kooneinstance.h"
+#include "editors/common/koeditorstart.h"
+#include "support/koexport.h"
+
+class QCoreApplication;
+
+class KO_EXPORT TOneInstance {
+public:
+    // The guard for the editor with instance prefix `prefix`; the option name
+    // "def" reads the key from the command line (an empty one makes the
+    // prefix the key). `args` is the command line (none given: the
+    // program's own).
+    TOneInstance(const std::string& prefix, const std::string& optionName, QCoreApplication* application,
+                 std::optional<Kovra::KoStringList> args = std::nullopt);
+    // Stops taking hand-overs.
+    ~TOneInstance();
+    TOneInstance(const TOneInstance&) = delete;
+    TOneInstance& operator=(const TOneInstance&) = delete;
+
+    // Appends " - " and the key text to the application title, then: true
+    // when this process is to run (no instance of this title and key runs,
+    // it did not take the command line over, did not answer in time or is
+    // gone, or there was nothing to hand over); false when the running
+    // instance took the command line over and came to the front, in which
+    // case the program ends without a main window. Without an application: true.
+    bool IsFirstInstance();
+
+    // The main window's command-line handler; hand-overs run through it with
+    // source 0, and its answer goes back to the waiting second start.
+    void SetCmdLineHandler(Kovra::KoCmdLineHandler handler);
+    // How long a second start waits for the answer.
+    void SetHandOverTimeout(int milliseconds);
+
+    const std::string& Key() const { return key_.key; }
+    const std::string& KeyText() const { return key_.keyText; }
+    // The command line this start was given.
+    const Kovra::KoStringList& Arguments() const { return args_; }
+    // True while this process takes hand-overs.
+    bool Listening() const { return guard_->Listening(); }
+
+private:
+    QCoreApplication* application_;
+    Kovra::KoStringList args_;
+    KoInstanceKey key_;
+    std::unique_ptr<Kovra::KoOneInstance> guard_;
+};

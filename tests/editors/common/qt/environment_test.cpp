@@ -1,0 +1,140 @@
+// The integrated environment's frame as the editors see it, with a fake
+// environment server, and an editor started with "-kovra" that closes when
+// the frame goes.
+#include <gtest/gtest.h>
+
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <QSemaphore>
+#include <QThread>
+#include <QWidget>
+#include <atomic>
+#include <mutex>
+
+#include "editors/common/qt/koenvironment.h"
+#include "tests/components/qt/qtapp.h"
+#include "tests/editors/common/qt/startprocess.h"
+
+namespace {
+
+using kotest::QtApp;
+using kotest::StartHarness;
+using namespace std::chrono_literals;
+
+// The environment's frame: a server under the frame's name on a thread of
+// its own, keeping what it was sent.
+class FakeEnvironment {
+public:
+    ~FakeEnvironment() { Stop(); }
+
+    bool Start() {
+        stop_ = false;
+        thread_.reset(QThread::create([this] { Run(); }));
+        thread_->start();
+        ready_.acquire();
+        return listening_;
+    }
+    void Stop() {
+        if (!thread_) return;
+        stop_ = true;
+        thread_->wait();
+        thread_.reset();
+    }
+    std::string Received() {
+        std::lock_guard lock(mutex_);
+        return received_;
+    }
+
+private:
+    void Run() {
+        QLocalServer server;
+        server.setSocketOptions(QLocalServer::AbstractNamespaceOption);
+        listening_ = server.listen(KoEnvironmentFrame::ServerName());
+        ready_.release();
+        while (listening_ && !stop_) {
+            if (!server.waitForNewConnection(20)) continue;
+            while (QLocalSocket* socket = server.nextPendingConnection()) {
+                if (socket->waitForReadyRead(200)) {
+                    std::lock_guard lock(mutex_);
+                    received_ += socket->readAll().toStdString();
+                }
+                delete socket;
+            }
+        }
+    }
+
+    std::unique_ptr<QThread> thread_;
+    QSemaphore ready_;
+    std::atomic<bool> listening_{false};
+    std::atomic<bool> stop_{false};
+    std::mutex mutex_;
+    std::string received_;
+};
+
+TEST(EnvironmentFrame, ExistsWhileItsServerRuns) {
+    QtApp();
+    EXPECT_EQ(KoEnvironmentFrame::ServerName(), QString("KoDecoratedMdiFrame-%1").arg(geteuid()));
+    EXPECT_FALSE(KoEnvironmentFrame::Exists());
+    EXPECT_FALSE(KoEnvironmentFrame::Activate());
+    FakeEnvironment env;
+    ASSERT_TRUE(env.Start());
+    EXPECT_TRUE(KoEnvironmentFrame::Exists());
+    EXPECT_TRUE(KoEnvironmentFrame::Activate());
+    for (int i = 0; i < 100 && env.Received().empty(); ++i)
+        QThread::msleep(20);
+    EXPECT_EQ(env.Received(), "activate\n");
+    env.Stop();
+    EXPECT_FALSE(KoEnvironmentFrame::Exists());
+}
+
+TEST(FrameWatch, ClosesTheWindowWhenTheFrameIsGone) {
+    QtApp();
+    QWidget window;
+    window.show();
+    KoFrameWatch watch(&window, 1000);
+    EXPECT_FALSE(watch.IsActive());
+    EXPECT_EQ(watch.Period(), 1000);
+    FakeEnvironment env;
+    ASSERT_TRUE(env.Start());
+    EXPECT_FALSE(watch.Tick());
+    env.Stop();
+    bool projectMode = false;
+    watch.SetCondition([&] { return projectMode; });
+    EXPECT_FALSE(watch.Tick());  // not in project mode
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(window.isVisible());
+    projectMode = true;
+    EXPECT_TRUE(watch.Tick());
+    EXPECT_TRUE(window.isVisible());  // closed from the event loop, the normal way
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(window.isVisible());
+}
+
+TEST(FrameWatch, AnEditorStartedByTheEnvironmentClosesWhenItsFrameGoes) {
+    StartHarness h;
+    FakeEnvironment env;
+    ASSERT_TRUE(env.Start());
+    const std::string def = h.Dir() / "p.def";
+    const pid_t editor = h.Start({"-kovra", "-def=" + def});
+    ASSERT_TRUE(h.WaitLog(editor, "own -kovra|-def=" + def + "|")) << h.LogText();
+    // Several watch periods (300 ms) with the frame there.
+    EXPECT_FALSE(h.WaitExit(editor, 1200ms));
+    env.Stop();
+    const auto gone = std::chrono::steady_clock::now();
+    const std::optional<int> status = h.WaitExit(editor, 10s);
+    ASSERT_TRUE(status) << h.LogText();
+    EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0);
+    EXPECT_TRUE(h.HasLog(editor, "closed"));
+    EXPECT_LT(std::chrono::steady_clock::now() - gone, 3s);
+}
+
+TEST(FrameWatch, AnEditorStartedByHandStaysWithoutTheFrame) {
+    StartHarness h;
+    const std::string def = h.Dir() / "p.def";
+    const pid_t editor = h.Start({"-def=" + def});
+    ASSERT_TRUE(h.WaitLog(editor, "own -def=" + def + "|")) << h.LogText();
+    EXPECT_FALSE(h.WaitExit(editor, 1200ms));
+    EXPECT_FALSE(h.HasLog(editor, "closed"));
+}
+
+}  // namespace

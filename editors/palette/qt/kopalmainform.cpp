@@ -297,6 +297,9 @@ void TMainForm::CreateLayout() {
         model = new KoPalTreeModel(tree);
         view->setModel(model);
         view->setHeaderHidden(true);
+        // Long labels scroll sideways instead of being cut short.
+        view->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+        view->header()->setStretchLastSection(false);
         view->setEditTriggers(QAbstractItemView::NoEditTriggers);
         view->setSelectionMode(QAbstractItemView::SingleSelection);
         model->ExpansionChanged = [view, model](KoPalNode* node) {

@@ -730,7 +730,7 @@ bool TMainForm::PaletteFromBitmap(const std::string& file) {
     try {
         TEditorForm* editor = nullptr;
         KoPaletteData* palette = TargetPalette(&editor);
-        if (!palette || palette->Protected()) return false;
+        if (!palette) return false;
         auto item = std::make_unique<KoUndoItem>(kUndoChange);
         StampUndoItem(*item);
         item->text = palette->Name();
@@ -745,6 +745,8 @@ bool TMainForm::PaletteFromBitmap(const std::string& file) {
 }
 
 void TMainForm::ActionPaletteFromBitmapExecute() {
+    const KoPaletteData* palette = TargetPalette(nullptr);
+    if (!palette || palette->Protected()) return;
     const std::optional<std::string> file = dialogs_.chooseBitmapName(this);
     if (!file) return;
     if (!PaletteFromBitmap(*file))

@@ -7,15 +7,11 @@
 
 #include "components/kopalettesection.h"
 #include "components/kostockpalette.h"
+#include "components/qt/kocolor.h"
 
 namespace Kovra {
 
 namespace {
-
-QColor ToQColor(uint32_t color) {
-    return QColor(static_cast<int>(color & 0xFF), static_cast<int>((color >> 8) & 0xFF),
-                  static_cast<int>((color >> 16) & 0xFF));
-}
 
 // An item: framed in the box's colour, then a black-outlined rectangle of the
 // entry's colour two pixels inside, and a focus frame around the item that
@@ -47,7 +43,7 @@ public:
         const int row = index.row();
         if (row < 0 || row >= box_->GetNumPaletteEntries()) return;
         painter->fillRect(option.rect, box_->palette().color(QPalette::Base));
-        DrawColorItem(*painter, option.rect, box_->palette().color(QPalette::Base), ToQColor(box_->GetColor(row)),
+        DrawColorItem(*painter, option.rect, box_->palette().color(QPalette::Base), KoColorToQColor(box_->GetColor(row)),
                       option.state & QStyle::State_HasFocus || option.state & QStyle::State_Selected);
     }
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
@@ -102,32 +98,15 @@ void KoColorComboBox::SetPaletteHandle(const KoLogPalette* palette) {
 }
 
 int KoColorComboBox::SetPaletteEntries(int count, const KoPaletteEntry* entries) {
-    if (count <= 0 || !entries || count > KoLogPalette::kMaxEntries) return 0;
-    KoLogPalette palette(count);
-    for (int i = 0; i < count; ++i)
-        palette.Set(i, entries[i]);
-    ShowPalette(palette);
+    const std::unique_ptr<KoLogPalette> palette = MakePalette(count, entries);
+    if (!palette) return 0;
+    ShowPalette(*palette);
     return count;
 }
 
-bool KoColorComboBox::SetPaletteEntry(int index, KoPaletteEntry entry) {
-    if (!palette_ || !palette_->Set(index, entry)) return false;
+void KoColorComboBox::PaletteEntryChanged() {
     update();
     if (view()) view()->viewport()->update();
-    return true;
-}
-
-bool KoColorComboBox::SetPaletteEntry(int index, uint32_t color) {
-    KoPaletteEntry entry = KoPaletteEntry::FromValue(color);
-    entry.flags = 0;
-    return SetPaletteEntry(index, entry);
-}
-
-bool KoColorComboBox::GetPaletteEntry(int index, uint32_t& color) const {
-    color = 0;
-    if (!palette_ || index < 0 || index >= palette_->Count()) return false;
-    color = palette_->At(index).Value() & 0xFFFFFFu;
-    return true;
 }
 
 uint32_t KoColorComboBox::GetColor(int index) const {
@@ -160,7 +139,7 @@ void KoColorComboBox::paintEvent(QPaintEvent* /*event*/) {
     const int row = currentIndex();
     if (row < 0 || row >= GetNumPaletteEntries()) return;
     const QRect field = style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, this);
-    DrawColorItem(painter, field, palette().color(QPalette::Base), ToQColor(GetColor(row)), hasFocus());
+    DrawColorItem(painter, field, palette().color(QPalette::Base), KoColorToQColor(GetColor(row)), hasFocus());
 }
 
 }  // namespace Kovra

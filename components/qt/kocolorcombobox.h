@@ -12,11 +12,12 @@
 #include <string>
 
 #include "components/kologpalette.h"
+#include "components/kopalettecolor.h"
 #include "support/koexport.h"
 
 namespace Kovra {
 
-class KO_EXPORT KoColorComboBox : public QComboBox {
+class KO_EXPORT KoColorComboBox : public QComboBox, public KoPaletteHolder {
 public:
     explicit KoColorComboBox(QWidget* parent = nullptr);
     ~KoColorComboBox() override;
@@ -37,13 +38,7 @@ public:
     // Replaces the colours and the items (none selected); answers the count,
     // 0 for none.
     int SetPaletteEntries(int count, const KoPaletteEntry* entries);
-    // Sets one entry, or one colour with flags 0; false outside the palette.
-    bool SetPaletteEntry(int index, KoPaletteEntry entry);
-    bool SetPaletteEntry(int index, uint32_t color);
-    // The colour of an entry; false and 0 outside the palette.
-    bool GetPaletteEntry(int index, uint32_t& color) const;
-    int GetNumPaletteEntries() const { return palette_ ? palette_->Count() : 0; }
-    const KoLogPalette* Palette() const { return palette_.get(); }
+    // Entries one by one: KoPaletteHolder.
 
     // The colour of item i; 0 when there is none.
     uint32_t GetColor(int index) const;
@@ -54,6 +49,7 @@ public:
     void SetSelectedColor(uint32_t color);
 
 protected:
+    void PaletteEntryChanged() override;
     void paintEvent(QPaintEvent* event) override;
 
 private:
@@ -61,7 +57,6 @@ private:
 
     std::string iniFile_;
     std::string iniSection_;
-    std::unique_ptr<KoLogPalette> palette_;
 };
 
 }  // namespace Kovra

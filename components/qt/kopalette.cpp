@@ -9,19 +9,11 @@
 #include <QToolButton>
 
 #include "components/kostockpalette.h"
+#include "components/qt/kocolor.h"
 
 namespace Kovra {
 
 namespace {
-
-QColor ToQColor(uint32_t color) {
-    return QColor(static_cast<int>(color & 0xFF), static_cast<int>((color >> 8) & 0xFF),
-                  static_cast<int>((color >> 16) & 0xFF));
-}
-
-uint32_t ColorOf(const KoPaletteEntry& e) {
-    return e.Value() & 0xFFFFFFu;
-}
 
 QRect ToQRect(const KoGridRect& r) {
     return QRect(r.left, r.top, r.width, r.height);
@@ -43,7 +35,7 @@ void Frame3D(QPainter& p, QRect& r, const QColor& topLeft, const QColor& bottomR
 // A dotted rectangle just inside `r`, in a colour that stands out on `fill`.
 void FocusRect(QPainter& p, const QRect& r, uint32_t fill) {
     if (r.width() <= 2 || r.height() <= 2) return;
-    QPen pen(ToQColor(ContrastColor(fill)));
+    QPen pen(KoColorToQColor(ContrastColor(fill)));
     pen.setStyle(Qt::DotLine);
     p.setPen(pen);
     p.setBrush(Qt::NoBrush);
@@ -98,33 +90,12 @@ void KoPalette::SetPalette(const KoLogPalette* palette) {
 }
 
 int KoPalette::SetPaletteEntries(int count, const KoPaletteEntry* entries) {
-    if (count <= 0 || !entries || count > KoLogPalette::kMaxEntries) return 0;
-    auto palette = std::make_unique<KoLogPalette>(count);
-    for (int i = 0; i < count; ++i)
-        palette->Set(i, entries[i]);
+    std::unique_ptr<KoLogPalette> palette = MakePalette(count, entries);
+    if (!palette) return 0;
     palette_ = std::move(palette);
     grid_.SetEntryCount(count);
     update();
     return count;
-}
-
-bool KoPalette::SetPaletteEntry(int index, KoPaletteEntry entry) {
-    if (!palette_ || !palette_->Set(index, entry)) return false;
-    update();
-    return true;
-}
-
-bool KoPalette::SetPaletteEntry(int index, uint32_t color) {
-    KoPaletteEntry entry = KoPaletteEntry::FromValue(color);
-    entry.flags = 0;
-    return SetPaletteEntry(index, entry);
-}
-
-bool KoPalette::GetPaletteEntry(int index, uint32_t& color) const {
-    color = 0;
-    if (!palette_ || index < 0 || index >= palette_->Count()) return false;
-    color = ColorOf(palette_->At(index));
-    return true;
 }
 
 // --- the chosen colours
@@ -349,7 +320,7 @@ void KoPalette::DrawFramed(QPainter& p, QRect r, uint32_t color, bool highlighte
     }
     const QRect fill = r.adjusted(1, 1, -1, -1);
     if (fill.width() <= 0 || fill.height() <= 0) return;
-    p.fillRect(fill, ToQColor(color));
+    p.fillRect(fill, KoColorToQColor(color));
     if (focus && focusMark) FocusRect(p, fill, color);
 }
 
@@ -357,7 +328,7 @@ void KoPalette::DrawSquare(QPainter& p, int index, bool highlighted) const {
     if (!palette_ || !isVisible()) return;
     const KoGridRect cell = grid_.SquareRect(index, Both());
     if (cell.Empty()) return;
-    DrawFramed(p, ToQRect(cell), ColorOf(palette_->At(index)), highlighted, true);
+    DrawFramed(p, ToQRect(cell), ColorOfEntry(palette_->At(index)), highlighted, true);
 }
 
 void KoPalette::DrawSelectWindow(QPainter& p) const {
@@ -403,7 +374,7 @@ void KoPalette::DrawMarks(QPainter& p) const {
     const auto mark = [&](int index, const std::string& text) {
         if (text.empty() || !grid_.SquareVisible(index)) return;
         const QRect cell = ToQRect(grid_.SquareRect(index, Both()));
-        p.setPen(ToQColor(ContrastColor(ColorOf(palette_->At(index)))));
+        p.setPen(KoColorToQColor(ContrastColor(ColorOfEntry(palette_->At(index)))));
         p.drawText(cell, Qt::AlignCenter | Qt::TextSingleLine, QString::fromLatin1(text.c_str()));
     };
     mark(foregroundIndex_, marks.foreground);

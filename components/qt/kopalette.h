@@ -17,6 +17,7 @@
 #include <memory>
 
 #include "components/kologpalette.h"
+#include "components/kopalettecolor.h"
 #include "components/kopalettegrid.h"
 #include "support/koexport.h"
 
@@ -26,7 +27,7 @@ class QToolButton;
 
 namespace Kovra {
 
-class KO_EXPORT KoPalette : public QWidget {
+class KO_EXPORT KoPalette : public QWidget, public KoPaletteHolder {
 public:
     using KoNotifyEvent = std::function<void(KoPalette* sender)>;
     using KoKeyEvent = std::function<void(KoPalette* sender, int& key)>;
@@ -43,14 +44,7 @@ public:
     void SetPalette(const KoLogPalette* palette);
     // Replaces the colours (the layout stays); answers the count, 0 for none.
     int SetPaletteEntries(int count, const KoPaletteEntry* entries);
-    // Sets one entry, or one colour with flags 0; false outside the palette.
-    bool SetPaletteEntry(int index, KoPaletteEntry entry);
-    bool SetPaletteEntry(int index, uint32_t color);
-    // The colour of an entry; false and 0 outside the palette.
-    bool GetPaletteEntry(int index, uint32_t& color) const;
-    int GetNumPaletteEntries() const { return palette_ ? palette_->Count() : 0; }
-    // The grid's own palette; null without one.
-    const KoLogPalette* Palette() const { return palette_.get(); }
+    // Entries one by one: KoPaletteHolder.
 
     // --- the chosen colours
     // The colour of the chosen entry; 0 without palette or valid index.
@@ -124,6 +118,7 @@ public:
     KoKeyEvent OnKeyDown;      // every key first (the key may be changed to 0)
 
 protected:
+    void PaletteEntryChanged() override { update(); }
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
@@ -155,7 +150,6 @@ private:
     void DrawFramed(QPainter& painter, QRect rect, uint32_t color, bool highlighted, bool focusMark) const;
     TBevelOuter FrameStyle() const { return ctl3D_ ? bevelOuter_ : boPlain; }
 
-    std::unique_ptr<KoLogPalette> palette_;
     KoPaletteGrid grid_;
     bool clickEnablesColor_ = false;
     int foregroundIndex_ = -1;

@@ -10,6 +10,7 @@
 #include "editors/common/kodeffile.h"
 #include "editors/common/koinifile.h"
 #include "support/filenames.h"
+#include "support/inilexer.h"
 #include "support/textfile.h"
 
 namespace KoPalEdt {
@@ -17,14 +18,6 @@ namespace KoPalEdt {
 namespace {
 
 constexpr const char* kUsePalette = "UsePalette";
-
-std::string_view Trim(std::string_view text) {
-    while (!text.empty() && static_cast<unsigned char>(text.front()) <= ' ')
-        text.remove_prefix(1);
-    while (!text.empty() && static_cast<unsigned char>(text.back()) <= ' ')
-        text.remove_suffix(1);
-    return text;
-}
 
 bool IsRegularFile(const std::string& name) {
     struct stat st {};
@@ -59,10 +52,10 @@ void SplitUsePalette(const std::string& value, Kovra::KoStringList* list) {
     while (!rest.empty()) {
         const size_t comma = rest.find(',');
         if (comma == std::string_view::npos) {
-            list->Add(std::string(Trim(rest)));
+            list->Add(std::string(KoIniTrim(rest)));
             break;
         }
-        list->Add(std::string(Trim(rest.substr(0, comma))));
+        list->Add(std::string(KoIniTrim(rest.substr(0, comma))));
         rest.remove_prefix(comma + 1);
     }
 }

@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileDialog>
 
+#include "components/qt/kocolor.h"
 #include "editors/common/qt/koqtstring.h"
 #include "editors/palette/kopalstrings.h"
 #include "editors/palette/qt/kopalsizedialog.h"
@@ -65,12 +66,9 @@ KoPalDialogs DefaultPalDialogs() {
         return RunFileDialog(parent, QFileDialog::AcceptOpen, kStrBitmapExt, kStrBitmapFilter, {});
     };
     d.chooseColor = [](QWidget* parent, uint32_t color) -> std::optional<uint32_t> {
-        const QColor initial(static_cast<int>(color & 0xFF), static_cast<int>((color >> 8) & 0xFF),
-                             static_cast<int>((color >> 16) & 0xFF));
-        const QColor chosen = QColorDialog::getColor(initial, parent);
+        const QColor chosen = QColorDialog::getColor(Kovra::KoColorToQColor(color), parent);
         if (!chosen.isValid()) return std::nullopt;
-        return static_cast<uint32_t>(chosen.red()) | static_cast<uint32_t>(chosen.green()) << 8 |
-               static_cast<uint32_t>(chosen.blue()) << 16;
+        return Kovra::KoColorFromQColor(chosen);
     };
     d.chooseSize = [](QWidget* parent, int size, int min, int max, int def) -> std::optional<int> {
         TDlgSize dialog(parent);

@@ -25,15 +25,7 @@ std::string Items(const Kovra::KoStringList& list) {
 
 // The tree as lines: label, indented by depth, image in parentheses.
 std::string TreeText(const KoPalTree& tree) {
-    std::string out;
-    tree.ForEach([&](KoPalNode* n) {
-        int depth = 0;
-        for (const KoPalNode* p = n->Parent(); p; p = p->Parent())
-            ++depth;
-        out += std::string(static_cast<size_t>(depth) * 2, ' ') + n->Text() + " (" + std::to_string(n->ImageIndex()) +
-               ")\n";
-    });
-    return out;
+    return paltest::IndentedTree(tree, [](const KoPalNode* n) { return " (" + std::to_string(n->ImageIndex()) + ")"; });
 }
 
 // Sets a file's modification time, so that its two-second age differs.

@@ -29,14 +29,7 @@ using namespace KoPalEdt;
 using paledtest::NodeOf;
 
 std::string TreeText(const KoPalTree& tree) {
-    std::string out;
-    tree.ForEach([&](KoPalNode* n) {
-        int depth = 0;
-        for (const KoPalNode* p = n->Parent(); p; p = p->Parent())
-            ++depth;
-        out += std::string(static_cast<size_t>(depth) * 2, ' ') + n->Text() + "\n";
-    });
-    return out;
+    return paltest::IndentedTree(tree);
 }
 
 // The rows a tree view shows, expanded levels included, as label lines.

@@ -23,14 +23,10 @@
 #include "editors/palette/kopalettedata.h"
 #include "editors/palette/qt/kopaleditorform.h"
 #include "editors/palette/qt/kopalmainform.h"
+#include "tests/components/qt/qtapp.h"
 #include "tests/editors/palette/qt/paledtest.h"
 
 extern char** environ;
-
-// Qt's font set-up keeps fontconfig caches for the life of the process.
-extern "C" __attribute__((visibility("default"), used)) const char* __lsan_default_suppressions() {
-    return "leak:libfontconfig.so\nleak:libdbus-1.so\n";
-}
 
 namespace {
 
@@ -38,14 +34,7 @@ using namespace KoPalEdt;
 using namespace std::chrono_literals;
 
 QApplication& XApp() {
-    static int argc = 1;
-    static char name[] = "kopaledt-xvfb-test";
-    static char* argv[] = {name, nullptr};
-    static QApplication* app = [] {
-        setenv("QT_QPA_PLATFORM", "xcb", 1);
-        return new QApplication(argc, argv);
-    }();
-    return *app;
+    return kotest::QtAppOn("xcb");
 }
 
 std::string Artefact(const std::string& name) {

@@ -77,7 +77,10 @@ TEST_F(CompileTest, WarningsOnlyKeepTheOutput) {
     LogCapture log;
     KoCompiler compiler;
     EXPECT_TRUE(compiler.Compile(source.c_str(), Out().c_str(), nullptr, nullptr));
-    EXPECT_EQ(log.Text(), "w.kcs Warning 1092: Variable is not used!(unused)\n");
+    // The local is only assigned: its data line warns as the function is written.
+    EXPECT_EQ(log.Text(),
+              "w.kcs[2,6] Warning 1092: Variable is not used!(x)\n"
+              "w.kcs Warning 1092: Variable is not used!(unused)\n");
     EXPECT_TRUE(fs::exists(Out()));
 }
 

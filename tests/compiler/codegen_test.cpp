@@ -233,6 +233,18 @@ TEST(CodeGen, InlineExpansions) {
               "\ttanitjmpDA _a, #$FFFF, @L3\n\tmoveAD #1, _@ret\n@L0@1@0:\n\tret\n@L3:\n\tmoveAD #2, _@ret\n\tret\n");
 }
 
+TEST(CodeGen, StoresThroughPointerParameters) {
+    // An element read through a pointer parameter cannot be stored back by an
+    // assignment operator; a constant has no store through one.
+    const Compiled c = CompileSource("void f(int *p, int i)\n{\n    p[i] += 1;\n    p[i] = 5;\n}\n");
+    EXPECT_FALSE(c.ok);
+    EXPECT_EQ(c.log,
+              "prog.kcs[3,5] Error 1046: Invalid assigment!\n"
+              "prog.kcs Error 1062: Invalid opcode!(OutCode)\n");
+    EXPECT_EQ(Code(c.text, "_f"),
+              "\taddAD #$1, HIGH _p\n\tmoveDD _i, @t0@11\n\tmovePD _p, @t0@11, @t1@11\n\taddAD #1, @t1@11\n");
+}
+
 // The emitter on hand-made operands, writing into a file of its own.
 class EmitterTest : public ::testing::Test {
 protected:

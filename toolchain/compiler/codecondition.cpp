@@ -37,22 +37,6 @@ bool IsComparison(int32_t kind) {
            kind == kTokEqual || kind == kTokNotEqual;
 }
 
-// The flag mask that a comparison tests.
-const char* FlagOf(int32_t kind) {
-    switch (kind) {
-        case '<':
-            return "FLAG_LT";
-        case '>':
-            return "FLAG_GT";
-        case kTokLessEqual:
-            return "FLAG_LE";
-        case kTokGreaterEqual:
-            return "FLAG_GE";
-        default:
-            return "FLAG_EQ";
-    }
-}
-
 bool IsAssignment(const KoYYSTYPE* node) {
     return node->kind == '=' || (node->kind >= kTokMulAssign && node->kind <= kTokOrAssign) ||
            (node->classWord & kClassAssign);
@@ -84,6 +68,21 @@ bool IsOtherOperator(int32_t kind) {
 }
 
 }  // namespace
+
+const char* FlagMaskOf(int32_t kind) {
+    switch (kind) {
+        case '<':
+            return "FLAG_LT";
+        case '>':
+            return "FLAG_GT";
+        case kTokLessEqual:
+            return "FLAG_LE";
+        case kTokGreaterEqual:
+            return "FLAG_GE";
+        default:
+            return "FLAG_EQ";
+    }
+}
 
 void KoCodeGen::Compare(KoYYSTYPE* node) {
     if (!node) return;
@@ -180,7 +179,7 @@ void KoCodeGen::TestAndJump(KoYYSTYPE* c, KoYYSTYPE* target, bool whenTrue) {
         sense = true;
     } else if (IsComparison(c->kind) && !(c->classWord & kClassAssign)) {
         Compare(c);
-        mask = FlagOf(c->kind);
+        mask = FlagMaskOf(c->kind);
         sense = c->kind != kTokNotEqual;
     } else if (IsAssignment(c) || IsOtherOperator(c->kind)) {
         if (IsAssignment(c)) c->Warning(kMsgPossibleAssignment);

@@ -55,12 +55,6 @@ std::string SubscriptText(const KoYYSTYPE* expression) {
     return expression->var->GetAsmName(index);
 }
 
-std::string Low(const std::string& text) {
-    return "LOW " + text;
-}
-std::string High(const std::string& text) {
-    return "HIGH " + text;
-}
 std::string Offset(const std::string& text) {
     return "OFFSET " + text;
 }
@@ -87,9 +81,11 @@ void KoCodeGen::Move(KoYYSTYPE* dst, KoYYSTYPE* src) {
     if (dst->kind != kKindTemporary && wideSource && !wideDestination) src->WarningName(kMsgConversion);
 
     auto invalid = [&] { dst->Error(kMsgInvalidAssignment); };
-    // The subscript of an indexed operand, its code written and its address
-    // formed (`addAD OFFSET name, subscript`); empty text when it is missing.
-    auto prepareIndexed = [&](KoYYSTYPE* node, const std::string& name) -> std::string {
+    // The subscript of an element, its code written and the element's address
+    // formed in it (`mnemonic base, subscript`): `addAD OFFSET array, ...` for
+    // an array, `addDD pointer, ...` for a word pointer. Empty text (1046)
+    // when the subscript is missing.
+    auto prepare = [&](KoYYSTYPE* node, const char* mnemonic, const std::string& base) -> std::string {
         KoYYSTYPE* expression = SubscriptOf(node);
         if (!expression || !expression->var) {
             invalid();
@@ -97,8 +93,11 @@ void KoCodeGen::Move(KoYYSTYPE* dst, KoYYSTYPE* src) {
         }
         Gen(expression);
         const std::string text = SubscriptText(expression);
-        Put("addAD", {Offset(name), text});
+        Put(mnemonic, {base, text});
         return text;
+    };
+    auto prepareIndexed = [&](KoYYSTYPE* node, const std::string& name) {
+        return prepare(node, "addAD", Offset(name));
     };
 
     const uint32_t n = src->value;
@@ -123,8 +122,8 @@ void KoCodeGen::Move(KoYYSTYPE* dst, KoYYSTYPE* src) {
             if (n == 0) {
                 Put(wideDestination ? "subDD32" : "subDD", {D, D});
             } else if (wideDestination) {
-                Put("moveAD", {HexImmediate(v, 0), Low(D)});
-                Put("moveAD", {HexImmediate(v, 1), High(D)});
+                Put("moveAD", {HexImmediate(v, 0), LowWord(D)});
+                Put("moveAD", {HexImmediate(v, 1), HighWord(D)});
             } else if (wideSource) {
                 Put("moveAD", {HexImmediate(n, 0), D});
             } else {
@@ -150,8 +149,8 @@ void KoCodeGen::Move(KoYYSTYPE* dst, KoYYSTYPE* src) {
         case kResource * 256 + kDirect:
             if (wideSource) break;
             if (wideDestination) {
-                Put("moveAD", {S, Low(D)});
-                Put("moveAD", {"#$0", High(D)});
+                Put("moveAD", {S, LowWord(D)});
+                Put("moveAD", {"#$0", HighWord(D)});
             } else {
                 Put("moveAD", {S, D});
             }
@@ -172,10 +171,10 @@ void KoCodeGen::Move(KoYYSTYPE* dst, KoYYSTYPE* src) {
             } else if (!wideSource) {
                 Put(cnv + "DD32", {S, D});
             } else if (!wideDestination) {
-                Put("moveDD", {Low(S), D});
+                Put("moveDD", {LowWord(S), D});
             } else {
-                Put("moveDD", {Low(S), Low(D)});
-                Put("moveDD", {High(S), High(D)});
+                Put("moveDD", {LowWord(S), LowWord(D)});
+                Put("moveDD", {HighWord(S), HighWord(D)});
             }
             break;
         case kDirect * 256 + kIndexed: {
@@ -186,11 +185,11 @@ void KoCodeGen::Move(KoYYSTYPE* dst, KoYYSTYPE* src) {
             } else if (!wideSource) {
                 Put(cnv + "DI32", {S, TD});
             } else if (!wideDestination) {
-                Put("moveDI", {Low(S), TD});
+                Put("moveDI", {LowWord(S), TD});
             } else {
-                Put("moveDI", {High(S), TD});
+                Put("moveDI", {HighWord(S), TD});
                 Put("addAD", {"#$1", TD});
-                Put("moveDI", {Low(S), TD});
+                Put("moveDI", {LowWord(S), TD});
             }
             break;
         }
@@ -206,9 +205,9 @@ void KoCodeGen::Move(KoYYSTYPE* dst, KoYYSTYPE* src) {
                 Put("addAD", {"#$1", TS});
                 Put("moveID", {TS, D});
             } else {
-                Put("moveID", {TS, High(D)});
+                Put("moveID", {TS, HighWord(D)});
                 Put("addAD", {"#$1", TS});
-                Put("moveID", {TS, Low(D)});
+                Put("moveID", {TS, LowWord(D)});
             }
             break;
         }
@@ -241,15 +240,8 @@ void KoCodeGen::Move(KoYYSTYPE* dst, KoYYSTYPE* src) {
             if (marker == KoDimList::kConstant) {
                 invalid();  // a constant subscript on a word pointer is not applied
             } else if (marker == KoDimList::kVariable) {
-                KoYYSTYPE* expression = SubscriptOf(dst);
-                if (!expression || !expression->var) {
-                    invalid();
-                    break;
-                }
-                Gen(expression);
-                const std::string TD = SubscriptText(expression);
-                Put("addDD", {D, TD});
-                Put("moveAI", {S, TD});
+                const std::string TD = prepare(dst, "addDD", D);
+                if (!TD.empty()) Put("moveAI", {S, TD});
             } else if (marker == 0) {
                 if (n != 0) {
                     Put("moveAD", {S, D});
@@ -272,8 +264,8 @@ void KoCodeGen::Move(KoYYSTYPE* dst, KoYYSTYPE* src) {
                 if (word) {
                     if (area & kDataAreas) Put("moveDD", {Offset(S), D});
                 } else if (pair32 && (area & (pFrom ? kParamAreas : (kDataAreas | kParamAreas)))) {
-                    Put("moveAD", {"#$0", High(D)});
-                    Put("moveAD", {Offset(S), Low(D)});
+                    Put("moveAD", {"#$0", HighWord(D)});
+                    Put("moveAD", {Offset(S), LowWord(D)});
                 }
             };
             if (src->typeWord & kTypeArray) {
@@ -286,22 +278,15 @@ void KoCodeGen::Move(KoYYSTYPE* dst, KoYYSTYPE* src) {
                 address(true);
             } else if (src->var->typeWord & kTypePointer) {
                 if (pair32 && (area & kParamAreas)) {
-                    Put("moveDD", {High(S), High(D)});
-                    Put("moveDD", {Low(S), Low(D)});
+                    Put("moveDD", {HighWord(S), HighWord(D)});
+                    Put("moveDD", {LowWord(S), LowWord(D)});
                 }
             } else {
                 // A value stored through the pointer.
                 const int32_t marker = MarkerOf(dst);
                 if (marker == KoDimList::kVariable) {
-                    KoYYSTYPE* expression = SubscriptOf(dst);
-                    if (!expression || !expression->var) {
-                        invalid();
-                        break;
-                    }
-                    Gen(expression);
-                    const std::string TD = SubscriptText(expression);
-                    Put("addDD", {D, TD});
-                    Put("moveDI", {S, TD});
+                    const std::string TD = prepare(dst, "addDD", D);
+                    if (!TD.empty()) Put("moveDI", {S, TD});
                 } else if (marker == KoDimList::kConstant || pair32) {
                     invalid();  // a constant subscript on a word pointer is not applied
                 } else if (word) {
@@ -321,8 +306,8 @@ void KoCodeGen::Move(KoYYSTYPE* dst, KoYYSTYPE* src) {
             if (dst->areaWord & kDataAreas) {
                 if (src->areaWord & kDataAreas) Put("moveDD", {TS, D});
             } else if ((dst->areaWord & kParamAreas) && (src->areaWord & kParamAreas)) {
-                Put("moveAD", {"#$0", High(D)});
-                Put("moveDD", {TS, Low(D)});
+                Put("moveAD", {"#$0", HighWord(D)});
+                Put("moveDD", {TS, LowWord(D)});
             }
             break;
         }
@@ -336,8 +321,8 @@ void KoCodeGen::Move(KoYYSTYPE* dst, KoYYSTYPE* src) {
             const bool pSource = (src->areaWord & kParamAreas) != 0;
             const bool pDestination = (dst->areaWord & kParamAreas) != 0;
             if (pSource && pDestination) {
-                Put("moveDD", {High(S), High(D)});
-                Put("moveDD", {Low(S), Low(D)});
+                Put("moveDD", {HighWord(S), HighWord(D)});
+                Put("moveDD", {LowWord(S), LowWord(D)});
             } else if ((src->areaWord & kDataAreas) && (dst->areaWord & kDataAreas)) {
                 Put("moveDD", {S, D});
             }
@@ -405,17 +390,17 @@ void KoCodeGen::MoveThroughPointer(KoYYSTYPE* dst, KoYYSTYPE* src, const std::st
                 Put("movePD", {S, D, D});
             } else if (!wideSource) {
                 Put("moveAD", {HexImmediate(k, 0), D});
-                Put("movePD", {S, D, Low(D)});
-                Put(cnv, {Low(D), D});
+                Put("movePD", {S, D, LowWord(D)});
+                Put(cnv, {LowWord(D), D});
             } else {
-                Put("moveAD", {HexImmediate(k, 0), Low(D)});
-                Put("movePD32", {S, Low(D), D});
+                Put("moveAD", {HexImmediate(k, 0), LowWord(D)});
+                Put("movePD32", {S, LowWord(D), D});
             }
         } else if (!wideSource && !wideDestination) {
             Put("movePD", {S, TS, D});
         } else if (!wideSource) {
-            Put("movePD", {S, TS, Low(D)});
-            Put(cnv, {Low(D), D});
+            Put("movePD", {S, TS, LowWord(D)});
+            Put(cnv, {LowWord(D), D});
         } else {
             Put("movePD32", {S, TS, D});
         }
@@ -430,9 +415,9 @@ void KoCodeGen::MoveThroughPointer(KoYYSTYPE* dst, KoYYSTYPE* src, const std::st
             Put("moveID", {TS, TS});
             Put(cnv, {TS, D});
         } else {
-            Put("moveID", {TS, High(D)});
+            Put("moveID", {TS, HighWord(D)});
             Put("addAD", {"#$1", TS});
-            Put("moveID", {TS, Low(D)});
+            Put("moveID", {TS, LowWord(D)});
         }
     } else if (!wideSource && !wideDestination) {
         Put("moveDD", {S, D});

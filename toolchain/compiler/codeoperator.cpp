@@ -7,33 +7,6 @@
 #include "toolchain/compiler/kowords.h"
 #include "toolchain/compiler/koyystype.h"
 
-namespace {
-
-std::string Low(const std::string& text) {
-    return "LOW " + text;
-}
-std::string High(const std::string& text) {
-    return "HIGH " + text;
-}
-
-// The flag mask that a comparison value reads.
-const char* FlagOf(int32_t kind) {
-    switch (kind) {
-        case '<':
-            return "FLAG_LT";
-        case '>':
-            return "FLAG_GT";
-        case kTokLessEqual:
-            return "FLAG_LE";
-        case kTokGreaterEqual:
-            return "FLAG_GE";
-        default:
-            return "FLAG_EQ";
-    }
-}
-
-}  // namespace
-
 void KoCodeGen::BinaryOp(KoYYSTYPE* node) {
     if (!node) return;
     OutLine(node->line);
@@ -57,8 +30,8 @@ void KoCodeGen::BinaryOp(KoYYSTYPE* node) {
     auto logical = [&](const char* withVariable, const char* withConstant, uint32_t neutral) {
         if (direct) {
             if (wide) {
-                Put(withVariable, {Low(R), Low(L)});
-                Put(withVariable, {High(R), High(L)});
+                Put(withVariable, {LowWord(R), LowWord(L)});
+                Put(withVariable, {HighWord(R), HighWord(L)});
             } else {
                 Put(withVariable, {R, L});
             }
@@ -73,8 +46,8 @@ void KoCodeGen::BinaryOp(KoYYSTYPE* node) {
             }
             const bool low = (n & 0xFFFF) != neutral;
             const bool high = (n >> 16) != neutral;
-            if (low) PutNow(withConstant, {HexImmediate(n, 0), Low(L)});
-            if (high) PutNow(withConstant, {HexImmediate(n, 1), High(L)});
+            if (low) PutNow(withConstant, {HexImmediate(n, 0), LowWord(L)});
+            if (high) PutNow(withConstant, {HexImmediate(n, 1), HighWord(L)});
             skip = !low && !high;
             flush = false;
         }
@@ -82,27 +55,21 @@ void KoCodeGen::BinaryOp(KoYYSTYPE* node) {
 
     switch (node->kind) {
         case '+':
+        case '-': {
+            // addDD R, L and addAD n, L; subDD L, R and subDA L, n. Adding or
+            // subtracting 0 writes nothing.
+            const bool add = node->kind == '+';
             if (direct) {
-                Put(wide ? "addDD32" : "addDD", {R, L});
+                Put(add ? (wide ? "addDD32" : "addDD") : (wide ? "subDD32" : "subDD"),
+                    {add ? R : L, add ? L : R});
+            } else if (immediate && n == 0) {
+                skip = true;
             } else if (immediate) {
-                if (n == 0) {
-                    skip = true;
-                } else {
-                    Put(wide ? "addAD32" : "addAD", {R, L});
-                }
+                Put(add ? (wide ? "addAD32" : "addAD") : (wide ? "subDA32" : "subDA"),
+                    {add ? R : L, add ? L : R});
             }
             break;
-        case '-':
-            if (direct) {
-                Put(wide ? "subDD32" : "subDD", {L, R});
-            } else if (immediate) {
-                if (n == 0) {
-                    skip = true;
-                } else {
-                    Put(wide ? "subDA32" : "subDA", {L, R});
-                }
-            }
-            break;
+        }
         case '*':
             if (direct) {
                 const char* mnemonic =
@@ -123,8 +90,8 @@ void KoCodeGen::BinaryOp(KoYYSTYPE* node) {
             std::string N;
             GetOperand(node, ownType, N);
             if (wide) {
-                PutNow("moveAD", {"#$0", Low(N)});
-                PutNow("moveAD", {"#$0", High(N)});
+                PutNow("moveAD", {"#$0", LowWord(N)});
+                PutNow("moveAD", {"#$0", HighWord(N)});
             } else {
                 PutNow("moveAD", {"#$0", N});
             }
@@ -145,10 +112,10 @@ void KoCodeGen::BinaryOp(KoYYSTYPE* node) {
             logical("xorDD", "xorAD", 0);
             break;
         case kTokShiftLeft:
-            if (direct) Put(wide ? "shiftlDD32" : "shiftlDD", {L, wide ? Low(R) : R});
+            if (direct) Put(wide ? "shiftlDD32" : "shiftlDD", {L, wide ? LowWord(R) : R});
             break;
         case kTokShiftRight:
-            if (direct) Put(wide ? "shiftrDD32" : "shiftrDD", {L, wide ? Low(R) : R});
+            if (direct) Put(wide ? "shiftrDD32" : "shiftrDD", {L, wide ? LowWord(R) : R});
             break;
         default:
             break;
@@ -181,8 +148,8 @@ void KoCodeGen::UnaryOp(KoYYSTYPE* node) {
             break;
         case '~':
             if (direct && wide) {
-                Put("xorAD", {HexImmediate(0xFFFF, 0), Low(O)});
-                Put("xorAD", {HexImmediate(0xFFFF, 0), High(O)});
+                Put("xorAD", {HexImmediate(0xFFFF, 0), LowWord(O)});
+                Put("xorAD", {HexImmediate(0xFFFF, 0), HighWord(O)});
             } else if (direct) {
                 Put("xorAD", {HexImmediate(0xFFFF, 0), O});
             }
@@ -193,7 +160,7 @@ void KoCodeGen::UnaryOp(KoYYSTYPE* node) {
             std::string N;
             GetOperand(node, ownType, N);
             Compare(operand.get());
-            Put("setcdAD", {"PTR MEM_FLAGS", FlagOf(operand->kind), N});
+            Put("setcdAD", {"PTR MEM_FLAGS", FlagMaskOf(operand->kind), N});
             if (operand->kind == kTokNotEqual) {
                 OutCode();
                 Compare(node);
@@ -225,15 +192,15 @@ void KoCodeGen::LoadIndex(bool wide, KoYYSTYPE* operand, const std::string& text
         address->dims->state == KoDimList::kConstant) {
         // An element with a constant subscript is a direct operand.
         if (wide) {
-            Put("moveDD", {Low(text), Low(scratch)});
-            Put("moveDD", {High(text), High(scratch)});
+            Put("moveDD", {LowWord(text), LowWord(scratch)});
+            Put("moveDD", {HighWord(text), HighWord(scratch)});
         } else {
             Put("moveDD", {text, scratch});
         }
     } else if (wide) {
-        Put("moveDI", {Low(text), scratch});
+        Put("moveDI", {LowWord(text), scratch});
         Put("subDA", {scratch, "#$1"});
-        Put("moveDI", {High(text), scratch});
+        Put("moveDI", {HighWord(text), scratch});
     } else {
         Put("moveDI", {text, scratch});
     }

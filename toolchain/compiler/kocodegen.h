@@ -117,6 +117,16 @@ private:
     std::string lastFile_;
 };
 
+// The flag mask that a comparison of `kind` sets ("FLAG_LT" ... "FLAG_EQ").
+const char* FlagMaskOf(int32_t kind);
+// The low and high word of a 32-bit operand: "LOW x", "HIGH x".
+inline std::string LowWord(const std::string& text) {
+    return "LOW " + text;
+}
+inline std::string HighWord(const std::string& text) {
+    return "HIGH " + text;
+}
+
 // "#$" and the hexadecimal digits of the low (part 0) or high (part 1) 16 bits,
 // or of the whole value (any other part).
 std::string HexImmediate(uint32_t value, int part);

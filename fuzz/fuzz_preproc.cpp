@@ -1,5 +1,6 @@
 // Preprocessor: any bytes as a source never crash, hang or leak; includes of
-// the source itself end at the include bound.
+// the source itself end at the include bound, doubling definitions and
+// endless expansions at the expansion bound.
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -14,11 +15,13 @@
 
 namespace {
 
-// One scratch folder for the whole run, with the source and its output.
+// One scratch folder for the whole run, with the source and its output; in
+// memory where the system offers it, since every output is flushed to disk.
 const std::string& Folder() {
     static const std::string dir = [] {
-        char tmpl[] = "/tmp/kofuzzprcXXXXXX";
-        const char* d = mkdtemp(tmpl);
+        std::string tmpl =
+            access("/dev/shm", W_OK) == 0 ? "/dev/shm/kofuzzprcXXXXXX" : "/tmp/kofuzzprcXXXXXX";
+        const char* d = mkdtemp(tmpl.data());
         return std::string(d ? d : "/tmp");
     }();
     return dir;

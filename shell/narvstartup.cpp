@@ -7,9 +7,12 @@
 #include <memory>
 
 #include "support/filenames.h"
+#include "support/filestatus.h"
+#include "support/kooutputfile.h"
 #include "support/koreporter.h"
 #include "support/messages.h"
 #include "support/textfile.h"
+#include "support/xlog.h"
 #include "toolchain/make/komake.h"
 
 namespace {
@@ -29,10 +32,12 @@ bool StartsWith(const std::string& s, const char* prefix, std::string& value) {
 }
 
 // Opens a fresh message log and hands it to the build driver; false when it
-// cannot be created (the build's messages then go to standard error).
+// cannot be created (the build's messages then go to standard error). The log
+// is written beside its place and takes the name "message.log" when the build
+// ends, so a killed build leaves the last complete log.
 bool OpenLog(const std::string& path) {
-    auto stream = std::make_unique<std::ofstream>(path, std::ios::out | std::ios::trunc | std::ios::binary);
-    if (!stream->is_open()) {
+    auto stream = std::make_unique<KoCommittedStream>(path);
+    if (!stream->IsOpen()) {
         std::fprintf(stderr, "narv32: cannot create the message log %s\n", path.c_str());
         std::fflush(stderr);
         KoMake::CloseStream();
@@ -117,8 +122,19 @@ NarvStartup NarvRunCommandLine(const std::vector<std::string>& args) {
         } else if (StartsWith(arg, "-make=", value)) {
             if (pathBuffer.empty()) pathBuffer = NarvPlace(value, value);
             s.logPath = NarvPlace(pathBuffer, "message.log");
-            const bool logOk = OpenLog(s.logPath);
             s.makePath = NarvPlace(pathBuffer, value);
+            if (KoSameFile(KoResolvePath(s.makePath), s.logPath)) {
+                // The fresh log would replace the make file: the build is refused
+                // and both stay; the message goes where messages go without a log.
+                KoMake::CloseStream();
+                XLog().WriteMsg(XLog::BuildError(s.makePath.c_str(), -1, -1, kMsgMakeUnreadable,
+                                                 "the make file is the message log"));
+                s.lastResult = false;
+                s.allSucceeded = false;
+                ++s.builds;
+                continue;
+            }
+            const bool logOk = OpenLog(s.logPath);
             s.lastResult = RunMakeFile(s.makePath, logOk);
             s.allSucceeded = s.allSucceeded && s.lastResult;
             ++s.builds;

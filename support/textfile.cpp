@@ -10,6 +10,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "support/kooutputfile.h"
+
 std::vector<std::string> KoSplitLines(std::string_view text) {
     std::vector<std::string> lines;
     if (text.size() >= 3 && text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
@@ -54,35 +56,12 @@ bool KoReadTextLines(const std::string& path, std::vector<std::string>& lines) {
 }
 
 bool KoWriteFileAtomic(const std::string& path, std::string_view content) {
-    const size_t slash = path.rfind('/');
-    const std::string dir = slash == std::string::npos ? "." : path.substr(0, slash == 0 ? 1 : slash);
-    std::string tmpl = dir + "/.kotmpXXXXXX";
-    const int fd = mkstemp(tmpl.data());
-    if (fd < 0) return false;
-    // Keep the permissions of the file being replaced; new files get the usual mode.
-    struct stat st {};
-    if (stat(path.c_str(), &st) == 0) {
-        fchmod(fd, st.st_mode & 07777);
-    } else {
-        const mode_t mask = umask(0);
-        umask(mask);
-        fchmod(fd, 0666 & ~mask);
-    }
-    size_t done = 0;
-    bool ok = true;
-    while (done < content.size()) {
-        const ssize_t n = write(fd, content.data() + done, content.size() - done);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            ok = false;
-            break;
-        }
-        done += static_cast<size_t>(n);
-    }
-    if (close(fd) != 0) ok = false;
-    if (ok && std::rename(tmpl.c_str(), path.c_str()) != 0) ok = false;
-    if (!ok) unlink(tmpl.c_str());
-    return ok;
+    KoOutputFile out;
+    if (!out.Open(path)) return false;
+    out.Write(content);
+    if (out.Commit()) return true;
+    out.Discard();
+    return false;
 }
 
 std::string KoSlashes(std::string_view name) {

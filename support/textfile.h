@@ -16,8 +16,9 @@ KO_EXPORT bool KoReadWholeFile(const std::string& path, std::string& content);
 // Reads a text file into lines (see KoSplitLines); false when it cannot be read.
 KO_EXPORT bool KoReadTextLines(const std::string& path, std::vector<std::string>& lines);
 
-// Writes `content` to `path` through a temporary file in the same directory and
-// a rename, so that the old file stays whole when writing fails.
+// Writes `content` to `path` through KoOutputFile (a temporary file beside
+// it, flushed to disk and renamed), so that the old file stays whole when
+// writing fails; a failed write leaves nothing behind.
 KO_EXPORT bool KoWriteFileAtomic(const std::string& path, std::string_view content);
 
 // A name with "\" turned into "/".

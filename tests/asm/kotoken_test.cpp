@@ -248,3 +248,27 @@ TEST(KoTokenTest, CrLfSourceFile) {
 }
 
 }  // namespace
+
+// The end of the input is no failure: after the last token, and after asking
+// again, the stream has no error state that a run checking it would report.
+TEST(KoTokenTest, EndOfInputLeavesTheStreamGood) {
+    const char* sources[] = {"", "name", "name\n", "#12", "'a'", "\"text\"", "a \\", "a\r", "x ; note", ".L"};
+    for (const char* source : sources) {
+        std::istringstream text(source);
+        KoToken lexer(&text, false);
+        std::string token;
+        int guard = 0;
+        try {
+            while (lexer.Next(token) != KoToken::Eof && ++guard < 100) {
+            }
+        } catch (const KoError&) {
+        }
+        EXPECT_EQ(lexer.Next(token), KoToken::Eof) << source;
+        EXPECT_FALSE(text.fail()) << source;
+        EXPECT_FALSE(text.bad()) << source;
+    }
+    std::ifstream file(KO_FIXTURES "/asm/crlf/source.kas", std::ios::binary);
+    KoToken lexer(&file, false);
+    Dump(lexer);
+    EXPECT_FALSE(file.fail());
+}

@@ -51,6 +51,22 @@ TEST_F(CompileTest, CleanSourceWritesHeaderAndFileMarkers) {
     EXPECT_EQ(compiler.CodeGen(), nullptr);
 }
 
+TEST_F(CompileTest, OutputNamedAsTheSourceIsRefused) {
+    const std::string text = "int x;\n";
+    const std::string source = Out("prog.kcs");
+    std::ofstream(source) << text;
+    fs::create_symlink("prog.kcs", Out("link.kas"));
+    for (const std::string& output : {source, Out("./prog.kcs"), Out("link.kas")}) {
+        LogCapture log;
+        KoCompiler compiler;
+        EXPECT_FALSE(compiler.Compile(source.c_str(), output.c_str(), nullptr, nullptr)) << output;
+        EXPECT_EQ(log.Text(), "prog.kcs Error 1076: Unable to read the file!(" + output + ")\n");
+        EXPECT_EQ(ReadAll(source), text) << output;
+        EXPECT_FALSE(fs::exists(Out("prog.~cs"))) << output;
+        EXPECT_TRUE(fs::is_symlink(Out("link.kas")));
+    }
+}
+
 TEST_F(CompileTest, ErrorMovesOutputToBackup) {
     // Each case folder holds the source and the exact message log.
     const struct {

@@ -3,15 +3,21 @@
 // with what the folder expects (tests/README.md gives the convention).
 // Usage: ko_fixture_run NARV32 CASE_FOLDER WORK_FOLDER
 #include <fcntl.h>
-#include <spawn.h>
+#include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "support/textfile.h"
@@ -43,8 +49,46 @@ void Compare(const std::string& what, const std::string& expected, const std::st
                 got.c_str());
 }
 
-// Runs narv32 in `work` without a display; its exit code, or -1.
-int RunNarv(const std::string& narv, const std::string& work) {
+// What a case may spend (case.limits): CPU seconds and peak memory of narv32.
+struct Limits {
+    double seconds = 0;  // 0: no limit
+    long megabytes = 0;  // 0: no limit
+};
+
+Limits ReadLimits(const KoFixture& fixture) {
+    Limits limits;
+    std::istringstream in(fixture.Read("case.limits"));
+    std::string word;
+    while (in >> word) {
+        if (word == "seconds")
+            in >> limits.seconds;
+        else if (word == "megabytes")
+            in >> limits.megabytes;
+    }
+    return limits;
+}
+
+// The resident memory of a running process, from /proc; 0 when unknown.
+long ResidentMegabytes(pid_t pid) {
+    std::ifstream statm("/proc/" + std::to_string(pid) + "/statm");
+    long size = 0, resident = 0;
+    if (!(statm >> size >> resident)) return 0;
+    return resident * (sysconf(_SC_PAGESIZE) / 1024) / 1024;
+}
+
+// How the run went.
+struct RunResult {
+    int exitCode = -1;  // -1: no normal end
+    double cpuSeconds = 0;
+    long peakMegabytes = 0;
+    bool killed = false;  // ran past the wall-clock bound
+};
+
+// Runs narv32 in `work` without a display. With a memory limit the address
+// space is bounded as `ulimit -v` does, except under AddressSanitizer, whose
+// shadow memory needs the whole address space; the peak resident memory is
+// measured either way.
+RunResult RunNarv(const std::string& narv, const std::string& work, const Limits& limits) {
     std::vector<std::string> env;
     for (char** e = environ; *e; ++e) {
         const std::string var = *e;
@@ -63,11 +107,47 @@ int RunNarv(const std::string& narv, const std::string& work) {
     std::string batch = "-visible=false";
     std::string program = narv;
     char* argv[] = {program.data(), batch.data(), path.data(), make.data(), nullptr};
-    pid_t pid = 0;
-    if (posix_spawn(&pid, narv.c_str(), nullptr, nullptr, argv, envp.data()) != 0) return -1;
+
+    RunResult result;
+    const pid_t pid = fork();
+    if (pid < 0) return result;
+    if (pid == 0) {
+#ifndef __SANITIZE_ADDRESS__
+        if (limits.megabytes > 0) {
+            const rlim_t bytes = static_cast<rlim_t>(limits.megabytes) << 20;
+            const rlimit as{bytes, bytes};
+            setrlimit(RLIMIT_AS, &as);
+        }
+#endif
+        execve(program.c_str(), argv, envp.data());
+        _exit(127);
+    }
+    // A case with limits that hangs, or grows far past its memory, is stopped
+    // long before the test's own timeout or the machine's memory.
+    const bool watch = limits.seconds > 0 || limits.megabytes > 0;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     int status = 0;
-    if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return -1;
-    return WEXITSTATUS(status);
+    rusage usage{};
+    for (;;) {
+        const pid_t done = wait4(pid, &status, watch ? WNOHANG : 0, &usage);
+        if (done == pid) break;
+        if (done < 0) return result;
+        const long resident = ResidentMegabytes(pid);
+        if (std::chrono::steady_clock::now() > deadline ||
+            (limits.megabytes > 0 && resident > 4 * limits.megabytes)) {
+            kill(pid, SIGKILL);
+            wait4(pid, &status, 0, &usage);
+            result.killed = true;
+            result.peakMegabytes = resident;
+            break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    result.cpuSeconds = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+                        static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+    result.peakMegabytes = std::max(result.peakMegabytes, usage.ru_maxrss / 1024);
+    if (!result.killed && WIFEXITED(status)) result.exitCode = WEXITSTATUS(status);
+    return result;
 }
 
 }  // namespace
@@ -84,7 +164,8 @@ int main(int argc, char** argv) {
     std::error_code ec;
     std::filesystem::remove_all(work, ec);
     std::filesystem::create_directories(work, ec);
-    if (ec || !fixture.Has("case.mak") || !fixture.WriteInputs(work)) {
+    if (ec || !(fixture.Has("case.mak") || fixture.Has("case.mak.hex") || fixture.Has("case.mak.repeat")) ||
+        !fixture.WriteInputs(work)) {
         std::printf("FAIL: cannot set up %s from %s (a case needs case.mak)\n", work.c_str(), argv[2]);
         return 1;
     }
@@ -94,23 +175,49 @@ int main(int argc, char** argv) {
     }
     if (chdir(work.c_str()) != 0) return 1;
 
-    const int rc = RunNarv(narv, work);
+    const Limits limits = ReadLimits(fixture);
+    const RunResult run = RunNarv(narv, work, limits);
+    const int rc = run.exitCode;
+    if (limits.seconds > 0 || limits.megabytes > 0)
+        std::printf("narv32 took %.2f s of CPU time and %ld MB at its peak\n", run.cpuSeconds,
+                    run.peakMegabytes);
+    if (run.killed) Fail("narv32 was stopped: still running after 30 s or far past its memory");
+    if (limits.seconds > 0 && run.cpuSeconds > limits.seconds)
+        Fail("narv32 took " + std::to_string(run.cpuSeconds) + " s of CPU time, the case allows " +
+             std::to_string(limits.seconds));
+    if (limits.megabytes > 0 && run.peakMegabytes > limits.megabytes)
+        Fail("narv32 took " + std::to_string(run.peakMegabytes) + " MB at its peak, the case allows " +
+             std::to_string(limits.megabytes));
     const bool mustFail = fixture.MustFail();
     if (rc != (mustFail ? 1 : 0))
         Fail("narv32 answered " + std::to_string(rc) + ", expected " +
              (mustFail ? "1 (the case must fail)" : "0"));
 
+    // A build that succeeds with warnings lists its log among the expected outputs.
+    const std::vector<std::string> outputs = fixture.ExpectedOutputs();
+    const bool logExpected = std::find(outputs.begin(), outputs.end(), "message.log") != outputs.end();
     std::string log;
     if (!KoReadWholeFile(work + "/message.log", log)) Fail("no message.log");
-    Compare("message.log", mustFail ? fixture.ExpectedLog() : std::string(), log, work);
+    if (!logExpected) Compare("message.log", mustFail ? fixture.ExpectedLog() : std::string(), log, work);
 
-    for (const std::string& name : fixture.ExpectedOutputs()) {
+    for (const std::string& name : outputs) {
         std::string got;
         if (!KoReadWholeFile(work + "/" + name, got)) {
             Fail("no output " + name);
             continue;
         }
         Compare(name, fixture.ExpectedOutput(name), got, work);
+    }
+    // No tool writes over a file it reads: every input the case does not
+    // expect to change still holds its bytes.
+    for (const std::string& input : fixture.Inputs()) {
+        const std::string name = KoFixture::InputName(input);
+        if (std::find(outputs.begin(), outputs.end(), name) != outputs.end()) continue;
+        std::string got;
+        if (!KoReadWholeFile(work + "/" + name, got))
+            Fail("input " + name + " is gone");
+        else if (got != fixture.Read(input))
+            Fail("input " + name + " was changed");
     }
     if (failures == 0) std::printf("case %s passed\n", argv[2]);
     return failures == 0 ? 0 : 1;

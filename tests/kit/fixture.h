@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 #include <fstream>
 #include <string>
 #include <string_view>
@@ -39,6 +40,31 @@ inline std::string KoDecodeHexText(std::string_view text) {
             out += static_cast<char>(high * 16 + digit);
             high = -1;
         }
+    }
+    return out;
+}
+
+// The bytes of repeat text, for large inputs kept small in the case folder:
+// each line "COUNT TEXT" gives TEXT COUNT times; "\n" in TEXT is a line end
+// and "\\" a backslash.
+inline std::string KoDecodeRepeatText(std::string_view text) {
+    std::string out;
+    for (const std::string& line : KoSplitLines(text)) {
+        const size_t blank = line.find(' ');
+        if (blank == std::string::npos) continue;
+        const unsigned long count = std::strtoul(line.substr(0, blank).c_str(), nullptr, 10);
+        std::string piece;
+        for (size_t i = blank + 1; i < line.size(); ++i) {
+            if (line[i] == '\\' && i + 1 < line.size()) {
+                ++i;
+                piece += line[i] == 'n' ? '\n' : line[i];
+            } else {
+                piece += line[i];
+            }
+        }
+        out.reserve(out.size() + piece.size() * count);
+        for (unsigned long k = 0; k < count; ++k)
+            out += piece;
     }
     return out;
 }
@@ -98,19 +124,27 @@ public:
         struct stat st {};
         return stat(Path(name).c_str(), &st) == 0 && S_ISREG(st.st_mode);
     }
-    // The bytes of a file of the case; a name ending in ".hex" reads as hex text.
+    // The bytes of a file of the case; a name ending in ".hex" reads as hex
+    // text, one ending in ".repeat" as repeated pieces (KoDecodeRepeatText).
     std::string Read(const std::string& name) const {
         std::string content;
         if (!KoReadWholeFile(Path(name), content)) return std::string();
-        return IsHex(name) ? KoDecodeHexText(content) : content;
+        if (IsHex(name)) return KoDecodeHexText(content);
+        if (IsRepeat(name)) return KoDecodeRepeatText(content);
+        return content;
     }
 
-    // The input files: every file of the folder but expected.log and hidden
-    // files, in name order (the make file case.mak among them).
+    // The input files: every file of the folder but expected.log, case.limits
+    // and hidden files, in name order (the make file case.mak among them).
     std::vector<std::string> Inputs() const {
         std::vector<std::string> names = Files(dir_);
-        names.erase(std::remove(names.begin(), names.end(), "expected.log"), names.end());
+        for (const char* own : {"expected.log", "case.limits"})
+            names.erase(std::remove(names.begin(), names.end(), own), names.end());
         return names;
+    }
+    // The name an input has in the work folder (NAME for NAME.hex).
+    static std::string InputName(const std::string& input) {
+        return OutputName(input);
     }
     // Writes the inputs into the folder `dir`: a NAME.hex input as the bytes
     // of NAME. False when one cannot be written.
@@ -150,8 +184,13 @@ private:
     static bool IsHex(const std::string& name) {
         return name.size() > 4 && name.compare(name.size() - 4, 4, ".hex") == 0;
     }
+    static bool IsRepeat(const std::string& name) {
+        return name.size() > 7 && name.compare(name.size() - 7, 7, ".repeat") == 0;
+    }
     static std::string OutputName(const std::string& name) {
-        return IsHex(name) ? name.substr(0, name.size() - 4) : name;
+        if (IsHex(name)) return name.substr(0, name.size() - 4);
+        if (IsRepeat(name)) return name.substr(0, name.size() - 7);
+        return name;
     }
     static std::vector<std::string> Files(const std::string& dir) {
         std::vector<std::string> names;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <locale.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -175,13 +176,17 @@ TEST_F(KoCodeEncodeTest, UnknownCommandAndParameter) {
 }
 
 TEST_F(KoCodeEncodeTest, MissingFileGives406) {
-    const std::string missing = dir_.File("none.ini");
-    try {
-        KoCode enc(missing.c_str());
-        FAIL();
-    } catch (const KoError& e) {
-        EXPECT_EQ(std::string(e.what()),
-                  " Error 406: Unable to open the instruction list! (" + missing + ")");
+    // A folder cannot be read as a list either: 406 at once, not 400 for every command.
+    const std::string folder = dir_.File("folder.ini");
+    ASSERT_EQ(mkdir(folder.c_str(), 0755), 0);
+    for (const std::string& missing : {dir_.File("none.ini"), folder}) {
+        try {
+            KoCode enc(missing.c_str());
+            FAIL() << missing;
+        } catch (const KoError& e) {
+            EXPECT_EQ(std::string(e.what()),
+                      " Error 406: Unable to open the instruction list! (" + missing + ")");
+        }
     }
     KoCode::XError err;
     err.Set(405, nullptr);
@@ -251,10 +256,17 @@ TEST_F(KoCodeEncodeTest, Strings) {
     enc.Reset();
     enc.EncodeString("Mode", 0, "x", false, 0);
     EXPECT_EQ(KoHexBytes(enc.Bytes()), "20");
-    // Escapes of the format become bytes; those of the text stay as they are.
+    // Escapes of the text become bytes as those of the format do, after
+    // printing: a width counts an escape as written.
+    enc.Reset();
+    enc.EncodeString("Long", -1, "\\x1bA\\x00B\\x4", false, 0);
+    EXPECT_EQ(KoHexBytes(enc.Bytes()), "1B 41 00 42 5C 78 34");
+    enc.Reset();
+    enc.EncodeString("Mode", -2, "\\x41bc", false, 0);
+    EXPECT_EQ(enc.Output(), "Abc");
     enc.Reset();
     enc.EncodeString("Mode", -2, "\\x41\\x00", false, 0);
-    EXPECT_EQ(enc.Output(), "\\x41\\x");
+    EXPECT_EQ(enc.Output(), "A\\x");
     enc.Reset();
     try {
         enc.EncodeString("Mode", -3, "x", false, 0);

@@ -74,10 +74,14 @@ TEST_F(MakeRegistryTest, RegisteredToolGetsTheRestOfTheLine) {
 TEST_F(MakeRegistryTest, ToolFailureRecordsItsOutput) {
     KoMakeRegisterTool("$(HDR)", FakeTool);
     Write("out.kch", "old");
+    Write("out.~ch", "older");
     KoMake make(nullptr);
     EXPECT_FALSE(make.Make("$(HDR) fail out.kch", nullptr, true));
     EXPECT_EQ(Log(), "");
-    EXPECT_EQ(Read("out.~ch"), "old");
+    EXPECT_TRUE(make.IsInvalidDst("out.kch"));
+    // The step did not write out.kch: the old file and the old backup stay.
+    EXPECT_EQ(Read("out.kch"), "old");
+    EXPECT_EQ(Read("out.~ch"), "older");
 }
 
 TEST_F(MakeRegistryTest, WhatEscapesAToolIsLoggedAndFailsTheBuild) {
@@ -103,9 +107,9 @@ TEST_F(MakeRegistryTest, UnbuiltToolsGive7008AndRecordTheirOutput) {
     const struct {
         const char* line;
         const char* failed;  // recorded name, null for none
-        const char* moved;   // file of the project moved to its backup name
+        const char* kept;    // file of the project that stays where it is
     } cases[] = {
-        {"$(ASM) /l main.kas", "@/main.obj", "main.~bj"},
+        {"$(ASM) /l main.kas", "@/main.obj", "main.obj"},
         {"$(asm) main.kas other", "@/other.obj", nullptr},
         {"$(PRC) main.kcs", "@/main.tmp", nullptr},
         {"$(CMP) main.kcs", "@/main.kas", nullptr},
@@ -140,9 +144,11 @@ TEST_F(MakeRegistryTest, UnbuiltToolsGive7008AndRecordTheirOutput) {
         } else {
             EXPECT_TRUE(make.failedTargets.empty()) << c.line;
         }
-        if (c.moved) {
-            EXPECT_EQ(Read(c.moved), "old") << c.line;
+        // No step moves a file it did not write.
+        if (c.kept) {
+            EXPECT_EQ(Read(c.kept), "old") << c.line;
         }
+        EXPECT_FALSE(Exists("main.~bj")) << c.line;
     }
 }
 

@@ -63,9 +63,15 @@ const CondCase kCondCases[] = {
     {"DefinedForms", "#define A\n#if defined(A) || !defined B\nx\n#endif\n", "x", ""},
     {"NotAndOr", "#if !0 && !(0 || 0)\nx\n#endif\n", "x", ""},
     // The grammar refuses it before any state step; later directives take no effect.
-    {"ElseWithoutIf", "#else\nx\n#define A 1\nA\n", "x A", "main.kcs[0,0] Syntax-Fehler!\n"},
-    {"UnclosedBlock", "#if 1\nx\n", "x",
-     "main.kcs[2,0] Syntax-Fehler!\nmain.kcs[2,0] Error 4009: #ENDIF expected!\n"},
+    {"ElseWithoutIf", "#else\nx\n#define A 1\nA\n", "x A",
+     "main.kcs[1,0] Error 4006: Internal error!(CheckConst)\nmain.kcs[0,0] Syntax-Fehler!\n"},
+    {"ElifWithoutIf", "x\n#elif 1\ny\n", "x y",
+     "main.kcs[2,0] Error 4006: Internal error!(CheckConst)\nmain.kcs[1,0] Syntax-Fehler!\n"},
+    {"SecondEndif", "#if 0\n#endif\n#endif\nz\n", "z",
+     "main.kcs[3,0] Error 4006: Internal error!(CheckConst)\nmain.kcs[2,0] Syntax-Fehler!\n"},
+    // A block left open at the end is named by its own directive.
+    {"UnclosedBlock", "#if 1\nx\n", "x", "main.kcs[1,0] Error 4009: #ENDIF expected!\n"},
+    {"UnclosedInactiveBlock", "a\n#if 0\nx\n#else\n", "a", "main.kcs[2,0] Error 4009: #ENDIF expected!\n"},
     {"BrokenIfOpensFalse", "#if\nx\n#endif\ny\n", "y",
      "main.kcs[1,0] Syntax-Fehler!\nmain.kcs[1,0] Error 4017: Constant or identifier expected as an "
      "expression!(#if)\n"},

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "support/textfile.h"
 #include "tests/kit/fixture.h"
 #include "tests/preproc/prctestutil.h"
@@ -64,6 +66,51 @@ TEST(PrcDriver, ErrorMovesOutputToBackupName) {
     EXPECT_EQ("", f.Read("main.tmp"));
     EXPECT_EQ("#line 1 main.kcs\n#line 1\ntext\n", f.Read("main.~mp"));
     EXPECT_EQ("main.kcs[2,0] broken\n", f.Plain(r.log));
+}
+
+// An output or checksum list that names a file the run reads is refused:
+// the run answers false without a message of its own (the caller reports the
+// refused name), and nothing is written, moved or left behind.
+TEST(PrcDriver, OutputNamedAsAnInputIsRefused) {
+    const struct {
+        const char* include;  // "@" stands for the folder
+        const char* refused;  // the output that names an input
+        bool csm;
+    } cases[] = {
+        {"main.tmp", "main.tmp", false},
+        {"@/sub/../main.csm", "main.csm", true},  // another spelling of the list
+        {"main.csm", nullptr, false},             // without /p the list is no output
+    };
+    for (const auto& c : cases) {
+        PrcFolder f;
+        std::string include = c.include;
+        if (include[0] == '@') include = f.dir.path() + include.substr(1);
+        const std::string main = "x\n#include \"" + include + "\"\n";
+        f.Write("main.kcs", main);
+        f.Write("main.tmp", "old output");
+        f.Write("main.csm", "old list");
+        mkdir(f.Path("sub").c_str(), 0755);
+        const PrcResult r = f.Run(false, nullptr, false, c.csm);
+        EXPECT_EQ(r.ok, c.refused == nullptr) << main;
+        if (c.refused) {
+            EXPECT_EQ("", r.log) << main;
+            EXPECT_EQ("old output", f.Read("main.tmp")) << main;
+            EXPECT_EQ("old list", f.Read("main.csm")) << main;
+            EXPECT_FALSE(f.dir.Exists("main.~mp")) << main;
+            size_t files = 0;
+            for (const auto& e : std::filesystem::directory_iterator(f.dir.path()))
+                files += e.is_regular_file() ? 1 : 0;
+            EXPECT_EQ(3u, files) << main;
+        }
+    }
+    // The same names given to the object directly.
+    PrcFolder f;
+    f.Write("main.kcs", "x\n");
+    KoPreprocessor prc;
+    const std::string src = f.Path("main.kcs");
+    EXPECT_FALSE(prc.Compile(src.c_str(), src.c_str(), nullptr, nullptr, false, false, false));
+    EXPECT_EQ(src, prc.refusedOutput);
+    EXPECT_EQ("x\n", f.Read("main.kcs"));
 }
 
 TEST(PrcDriver, WarningsAloneSucceed) {

@@ -23,6 +23,29 @@ run() {
     rc=$?
 }
 
+# run_unprivileged ARGS...: run as an ordinary user, so that write protection
+# counts also when the tests run as the superuser.
+run_unprivileged() {
+    if [ "$(id -u)" -ne 0 ]; then
+        run "$@"
+        return
+    fi
+    if ! command -v setpriv >/dev/null 2>&1; then
+        echo "SKIP [$case_name]: running as the superuser without setpriv"
+        exit 77
+    fi
+    chown -R 65534:65534 "$work"
+    env -u DISPLAY -u WAYLAND_DISPLAY setpriv --reuid=65534 --regid=65534 --clear-groups "$narv" "$@" \
+        2>"$work.err"
+    rc=$?
+}
+
+# expect_bytes NAME TEXT: the file holds exactly TEXT.
+expect_bytes() {
+    [ -f "$work/$1" ] || { fail "missing $1"; return; }
+    [ "$(cat "$work/$1"; echo .)" == "$2." ] || fail "$1 holds '$(cat "$work/$1")', expected '$2'"
+}
+
 expect_rc() { [ "$rc" -eq "$1" ] || fail "exit code $rc, expected $1 ($(cat "$work.err"))"; }
 expect_file() { [ -f "$work/$1" ] || fail "missing $1"; }
 expect_no_file() { [ ! -e "$work/$1" ] || fail "unexpected $1"; }
@@ -67,7 +90,90 @@ unbuilt_tool)
     run -visible=false "-path=$work" -make=asm.mak
     expect_rc 1
     expect_log asm
-    expect_file main.~bj
+    # The step wrote nothing: the user's old output stays where it is.
+    expect_file main.obj
+    expect_no_file main.~bj
+    ;;
+makefile_is_log)
+    # The fresh message log would replace the make file before it is read.
+    printf '$(FILE) /c a.kas z.kas\n' > "$work/message.log"
+    run -visible=false "-path=$work" -make=message.log
+    expect_rc 1
+    expect_bytes message.log '$(FILE) /c a.kas z.kas
+'
+    expect_no_file z.kas
+    [ "$(cat "$work.err")" == "$work/message.log Error 7001: Unable to read the file!(the make file is the message log)" ] ||
+        fail "standard error: $(cat "$work.err")"
+    ;;
+readonly_output)
+    # A write-protected old output and the old backup stay as they are.
+    printf 'int x;\n' > "$work/main.kcs"
+    printf 'old output\n' > "$work/main.tmp"
+    printf 'old backup\n' > "$work/main.~mp"
+    chmod 444 "$work/main.tmp"
+    printf '$(PRC) main.kcs\n' > "$work/prc.mak"
+    run_unprivileged -visible=false "-path=$work" -make=prc.mak
+    expect_rc 1
+    [ "$(cat "$work/message.log")" == "$work/main.kcs Error 4001: Unable to open the file!($work/main.tmp)" ] ||
+        fail "log: $(cat "$work/message.log")"
+    expect_bytes main.tmp 'old output
+'
+    expect_bytes main.~mp 'old backup
+'
+    ;;
+readonly_folder)
+    # An output folder where no file can be created: the old output and backup stay whole.
+    printf 'int x;\n' > "$work/main.kcs"
+    mkdir "$work/ro"
+    printf 'old output\n' > "$work/ro/main.tmp"
+    printf 'old backup\n' > "$work/ro/main.~mp"
+    printf '@path_tmp=ro\n$(PRC) main.kcs\n' > "$work/prc.mak"
+    chmod 555 "$work/ro"
+    run_unprivileged -visible=false "-path=$work" -make=prc.mak
+    chmod 755 "$work/ro"
+    expect_rc 1
+    [ "$(cat "$work/message.log")" == "$work/main.kcs Error 4001: Unable to open the file!(ro/main.tmp)" ] ||
+        fail "log: $(cat "$work/message.log")"
+    expect_bytes ro/main.tmp 'old output
+'
+    expect_bytes ro/main.~mp 'old backup
+'
+    [ "$(ls -A "$work/ro" | wc -l)" -eq 2 ] || fail "ro holds $(ls -A "$work/ro")"
+    ;;
+directory_output)
+    # An output name that is a folder: the folder is neither written nor moved.
+    printf 'int x;\n' > "$work/main.kcs"
+    mkdir "$work/main.tmp"
+    printf 'kept\n' > "$work/main.tmp/inside.txt"
+    printf '$(PRC) main.kcs\n' > "$work/prc.mak"
+    run -visible=false "-path=$work" -make=prc.mak
+    expect_rc 1
+    [ "$(cat "$work/message.log")" == "$work/main.kcs Error 4001: Unable to open the file!($work/main.tmp)" ] ||
+        fail "log: $(cat "$work/message.log")"
+    expect_bytes main.tmp/inside.txt 'kept
+'
+    expect_no_file main.~mp
+    ;;
+linked_outputs)
+    # Outputs and the log named through symbolic links replace the linked files; the links stay.
+    printf 'int x;\n' > "$work/main.kcs"
+    mkdir "$work/real"
+    for name in main.tmp main.csm message.log; do
+        printf 'old\n' > "$work/real/$name"
+        ln -s "real/$name" "$work/$name"
+    done
+    printf '$(PRC) /p main.kcs\n' > "$work/prc.mak"
+    run -visible=false "-path=$work" -make=prc.mak
+    expect_rc 0
+    for name in main.tmp main.csm message.log; do
+        [ -L "$work/$name" ] || fail "$name is no longer a link"
+    done
+    expect_bytes real/main.tmp '#line 1 main.kcs
+#line 1
+int x;
+'
+    grep -q '^\[EOF\]$' "$work/real/main.csm" || fail "real/main.csm: $(cat "$work/real/main.csm")"
+    expect_bytes real/message.log ''
     ;;
 switch_line)
     run -visible=false -make="$work/switch.mak"

@@ -41,17 +41,28 @@ TEST(TestKitTest, HexText) {
     EXPECT_EQ(KoDecodeHexText(""), "");
 }
 
+TEST(TestKitTest, RepeatText) {
+    EXPECT_EQ(KoDecodeRepeatText("1 @path_src=\n3 ab\n1 \\n$(FILE) a\\\\b\\n\n"),
+              "@path_src=ababab\n$(FILE) a\\b\n");
+    EXPECT_EQ(KoDecodeRepeatText("no count\n0 x\n"), "");
+}
+
 TEST(TestKitTest, CaseFolder) {
     KoTempDir tmp;
     ASSERT_EQ(mkdir((tmp / "expected").c_str(), 0755), 0);
     tmp.Write("case.mak", "$(ASM) a.kas\n");
     tmp.Write("a.kas", "x\n");
     tmp.Write("b.obj.hex", "41 42 # AB\n");
+    tmp.Write("case.limits", "seconds 1\n");
+    tmp.Write("long.kas.repeat", "2 xy\n");
     tmp.Write(".gitattributes", "* -text\n");
     tmp.Write("expected/a.obj.hex", "01 02");
     tmp.Write("expected/a.lst", "@DIR@/a.kas\n");
     const KoFixture fixture(tmp.path());
-    EXPECT_EQ(fixture.Inputs(), (std::vector<std::string>{"a.kas", "b.obj.hex", "case.mak"}));
+    EXPECT_EQ(fixture.Inputs(),
+              (std::vector<std::string>{"a.kas", "b.obj.hex", "case.mak", "long.kas.repeat"}));
+    EXPECT_EQ(fixture.Read("long.kas.repeat"), "xyxy");
+    EXPECT_EQ(KoFixture::InputName("long.kas.repeat"), "long.kas");
     EXPECT_EQ(fixture.ExpectedOutputs(), (std::vector<std::string>{"a.lst", "a.obj"}));
     EXPECT_EQ(fixture.ExpectedOutput("a.obj"), "\x01\x02");
     EXPECT_EQ(fixture.Read("b.obj.hex"), "AB");
@@ -65,7 +76,7 @@ TEST(TestKitTest, CaseFolder) {
 
     tmp.Write("expected.log", "@DIR@/a.kas[1,1] Error 2001: x\n");
     EXPECT_TRUE(fixture.MustFail());
-    EXPECT_EQ(KoFixture(tmp.path()).Inputs().size(), 3u);
+    EXPECT_EQ(KoFixture(tmp.path()).Inputs().size(), 4u);
 }
 
 }  // namespace

@@ -170,6 +170,9 @@ bool KoToken::SetText(const char* text) {
 
 int KoToken::Peek() {
     if (crPending_) return '\n';
+    // Once the end is seen the stream is not asked again: a second look would
+    // mark it failed, and the end of the input is no failure.
+    if (!stream_->good()) return kEnd;
     int c = stream_->peek();
     if (c == std::char_traits<char>::eof()) return kEnd;
     if (c != '\r') return static_cast<unsigned char>(c);

@@ -2,6 +2,7 @@
 #include "toolchain/compiler/kocompiler.h"
 
 #include "support/filenames.h"
+#include "support/filestatus.h"
 #include "toolchain/compiler/kocodegen.h"
 #include "toolchain/compiler/kocparser.h"
 #include "toolchain/compiler/kolexer.h"
@@ -53,6 +54,17 @@ bool KoCompiler::Compile(const char* source, const char* output, const char* def
         parts.drive.clear();
         parts.dir.clear();
         reporter_.SetDisplayName(parts.Join());
+    }
+
+    // An output named as the source would destroy it: refused (the output
+    // cannot be opened) before anything is opened, written or moved.
+    if (KoSameFile(sourceName_, outputName_)) {
+        ErrorText(outputName_.c_str(), kMsgUnreadable);
+        sourceName_.clear();
+        outputName_.clear();
+        definitionName_.clear();
+        reporter_.SetDisplayName(std::string());
+        return false;
     }
 
     // Whatever escapes a step is logged by the guard and fails the compilation.

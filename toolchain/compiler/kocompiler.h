@@ -23,7 +23,8 @@ public:
 
     // Compiles `source` into the assembler text `output`; true when no error was
     // reported and both files were read and written whole. A failed compilation
-    // moves the output to its backup name. `definition` is kept, `test` unused.
+    // moves the output to its backup name. An output named as the source is
+    // refused with 1076 and touches nothing. `definition` is kept, `test` unused.
     bool Compile(const char* source, const char* output, const char* definition, const char* test);
 
     // Sets the lexer's line so that the next line read gets the number `line`.

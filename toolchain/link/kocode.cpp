@@ -1,6 +1,7 @@
 #include "toolchain/link/kocode.h"
 
 #include <locale.h>
+#include <sys/stat.h>
 
 #include <cmath>
 #include <cstdarg>
@@ -268,7 +269,9 @@ uint16_t KoCode::FormatString(const std::string& format, const char* text, std::
     }
     const Conversion& c = conv.front();
     out = FixedText(format.substr(0, c.start));
-    out += Printed((c.directive + "s").c_str(), text ? text : "");
+    // The printed text has its escapes replaced too, so a text can carry a
+    // control byte; a width counts an escape as written.
+    out += KoReplaceEscapes(Printed((c.directive + "s").c_str(), text ? text : ""), true);
     out += FixedText(format.substr(c.end));
     return 0;
 }
@@ -276,8 +279,11 @@ uint16_t KoCode::FormatString(const std::string& format, const char* text, std::
 // ---- encoder ----
 
 KoCode::KoCode(const char* file) : file_(file ? file : "") {
-    std::ifstream probe(KoResolvePath(file_), std::ios::binary);
-    if (!probe) Raise(kMsgCodeNoList, " (" + file_ + ")");
+    // A folder opens as a stream too, but no command could be read from it.
+    const std::string path = KoResolvePath(file_);
+    struct stat st {};
+    std::ifstream probe(path, std::ios::binary);
+    if (!probe || stat(path.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) Raise(kMsgCodeNoList, " (" + file_ + ")");
     list_ = KoBindCmdBuffer(file_);
 }
 

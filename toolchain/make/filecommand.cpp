@@ -9,6 +9,7 @@
 #include <string>
 
 #include "support/filenames.h"
+#include "support/kooutputfile.h"
 #include "support/messages.h"
 #include "support/textfile.h"
 #include "toolchain/make/komake.h"
@@ -18,19 +19,6 @@
 namespace {
 
 enum class CopyResult { kDone, kNotStarted, kPartial };
-
-bool WriteAll(int fd, const char* data, size_t size) {
-    while (size > 0) {
-        const ssize_t n = write(fd, data, size);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        data += n;
-        size -= static_cast<size_t>(n);
-    }
-    return true;
-}
 
 // Copies a plain file to a destination that must not exist yet, keeping the
 // source's permissions and modification time.
@@ -54,7 +42,7 @@ CopyResult CopyNew(const std::string& from, const std::string& to) {
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) ok = false;
         if (n <= 0) break;
-        if (!WriteAll(out, buf, static_cast<size_t>(n))) {
+        if (!KoWriteAll(out, buf, static_cast<size_t>(n))) {
             ok = false;
             break;
         }

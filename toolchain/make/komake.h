@@ -36,6 +36,10 @@ public:
     static constexpr int kTokenTarget = 4;   // a word ending in ":"
     static constexpr int kTokenComment = 5;  // "#": the rest of the line
 
+    // The longest line (and so the longest path variable and name) a make
+    // file or a make line may hold.
+    static constexpr size_t kMaxLineLength = 32768;
+
     // Rule kinds, as the make-file writer names them.
     enum RULE { kRuleNone = 0, kRuleNewer = 1, kRuleExists = 2, kRuleAll = 3 };
 
@@ -87,7 +91,8 @@ public:
     // True while no target failed and no error was logged by this object.
     bool Result() const { return failedTargets.empty() && reporter_.Errors() == 0; }
 
-    // Copies `text` (an empty line for null) into a new line buffer and starts the scan.
+    // Copies `text` (an empty line for null) into a new line buffer and starts
+    // the scan; a text longer than kMaxLineLength is error 7006 "CmdStart".
     void CmdStart(const char* text);
     // Frees the line buffer and clears the scan.
     void CmdEnd();
@@ -101,11 +106,12 @@ public:
     // the result goes to `out`. Null when `name` is null (`out` untouched).
     const char* AddPathToExt(std::string& out, const char* name, const char* ext);
 
-    // Records a failed target and moves its file to the backup name.
+    // Records a failed target. Its file is left alone: a step that fails
+    // puts what it wrote under the backup name itself (KoOutputFile), and a
+    // file the step did not write is never moved.
     void AddErrorDst(const char* name);
-    // Records a failed target but leaves its file alone: for names the
-    // command did not write itself (an existing destination, an input).
-    void KeepErrorDst(const char* name);
+    // The same as AddErrorDst.
+    void KeepErrorDst(const char* name) { AddErrorDst(name); }
     // Whether `name` is recorded as failed (case ignored); false for null.
     bool IsInvalidDst(const char* name) const;
 
@@ -155,6 +161,8 @@ private:
     void RunLine(const char* line, bool makeFile);
     void RuleLine(bool makeFile);
     void RunCommand(const char* word, const char* text);
+    // Records a failed target; a rule that fails its target also moves the
+    // target's file to its backup name.
     void Record(const char* name, bool moveFile);
     // Logs what escapes a line or a make file under `makeFileName`; its error
     // count fails the object's result.

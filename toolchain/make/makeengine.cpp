@@ -3,16 +3,19 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <new>
+#include <vector>
 
 #include "support/filenames.h"
 #include "support/filestatus.h"
 #include "support/hashvalue.h"
 #include "support/koerror.h"
+#include "support/koformat.h"
 #include "support/messages.h"
 #include "support/modulepath.h"
 #include "support/textfile.h"
@@ -60,6 +63,62 @@ std::string FullDirectory(const char* name) {
     if (!dir.empty() && dir.back() != '/') dir += '/';
     return dir;
 }
+
+// Reads a make file line by line: LF, CR LF and CR end a line, a last line
+// without an end counts, a UTF-8 byte-order mark at the start is skipped. A
+// line keeps at most `limit` + 1 characters, enough to know it is too long;
+// the rest of a longer line is read past without being kept.
+class KoMakeLineReader {
+public:
+    KoMakeLineReader(std::istream& in, size_t limit) : in_(in), limit_(limit), buffer_(1 << 16) {}
+
+    bool Next(std::string& line) {
+        line.clear();
+        bool started = false;
+        for (;;) {
+            if (pos_ == end_ && !Fill()) return started;
+            if (skipLf_) {
+                skipLf_ = false;
+                if (buffer_[pos_] == '\n') {
+                    ++pos_;
+                    continue;
+                }
+            }
+            started = true;
+            const char* begin = buffer_.data() + pos_;
+            const char* stop = buffer_.data() + end_;
+            const char* e = begin;
+            while (e < stop && *e != '\n' && *e != '\r')
+                ++e;
+            const size_t room = limit_ + 1 - std::min(line.size(), limit_ + 1);
+            line.append(begin, std::min(static_cast<size_t>(e - begin), room));
+            pos_ += static_cast<size_t>(e - begin);
+            if (e < stop) {
+                ++pos_;
+                skipLf_ = *e == '\r';
+                return true;
+            }
+        }
+    }
+
+private:
+    bool Fill() {
+        in_.read(buffer_.data(), static_cast<std::streamsize>(buffer_.size()));
+        pos_ = 0;
+        end_ = static_cast<size_t>(in_.gcount());
+        if (first_ && end_ >= 3 && std::memcmp(buffer_.data(), "\xEF\xBB\xBF", 3) == 0) pos_ = 3;
+        first_ = false;
+        return pos_ < end_;
+    }
+
+    std::istream& in_;
+    size_t limit_;
+    std::vector<char> buffer_;
+    size_t pos_ = 0;
+    size_t end_ = 0;
+    bool first_ = true;
+    bool skipLf_ = false;
+};
 
 // Puts the working directory back when a make file has run.
 class KoWorkingDirGuard {
@@ -148,7 +207,8 @@ void KoMake::WriteEnd() {
 void KoMake::CmdStart(const char* text) {
     CmdEnd();
     if (!text) text = "";
-    const size_t n = std::strlen(text);
+    const size_t n = strnlen(text, kMaxLineLength + 1);
+    if (n > kMaxLineLength) Error(kMsgMakeNoMemory, "CmdStart");
     char* buffer = new (std::nothrow) char[n + 1];
     if (!buffer) Error(kMsgMakeNoMemory, "CmdStart");
     std::memcpy(buffer, text, n + 1);
@@ -280,10 +340,6 @@ void KoMake::Record(const char* name, bool moveFile) {
 }
 
 void KoMake::AddErrorDst(const char* name) {
-    Record(name, true);
-}
-
-void KoMake::KeepErrorDst(const char* name) {
     Record(name, false);
 }
 
@@ -392,7 +448,7 @@ void KoMake::RuleLine(bool) {
         for (int k = GetNextParam(); k == kTokenWord; k = GetNextParam()) {
             const char* dep = tokenStart;
             if (IsInvalidDst(dep)) {
-                AddErrorDst(target.c_str());
+                Record(target.c_str(), true);
                 const std::string path = KoResolvePath(targetFile);
                 if (IsRegularFile(path)) unlink(path.c_str());
                 runFlag = false;
@@ -415,7 +471,7 @@ void KoMake::RuleLine(bool) {
             }
         }
     } catch (...) {
-        AddErrorDst(target.c_str());
+        Record(target.c_str(), true);
         throw;
     }
 }
@@ -525,13 +581,18 @@ bool KoMake::Make(std::istream& is, const char* name) {
             const std::string dir = KoResolvePath(parts.dir);
             if (!saved.ok() || chdir(dir.c_str()) != 0) Error(kMsgMakeUnreadable, makeFileName.c_str());
         }
-        std::string content;
-        char chunk[4096];
-        while (is.read(chunk, sizeof chunk) || is.gcount() > 0)
-            content.append(chunk, static_cast<size_t>(is.gcount()));
-        if (is.bad()) Error(kMsgMakeUnreadable, makeFileName.c_str());
-        for (const std::string& line : KoSplitLines(content))
+        KoMakeLineReader reader(is, kMaxLineLength);
+        std::string line;
+        for (uint32_t number = 1; reader.Next(line); ++number) {
+            // A NUL byte would end the line early and hide the names behind it.
+            if (line.find('\0') != std::string::npos) {
+                KoGuard(reporter_, kMakeMessages,
+                        [&] { Error(kMsgMakeUnreadable, ("NUL byte in line " + KoDec(number)).c_str()); });
+                continue;
+            }
             Make(line.c_str(), nullptr, true);
+        }
+        if (is.bad()) Error(kMsgMakeUnreadable, makeFileName.c_str());
     });
     CmdEnd();
     runFlag = true;

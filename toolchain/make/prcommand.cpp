@@ -1,6 +1,7 @@
 // "$(PRC)": runs the preprocessor on one source.
 #include <string>
 
+#include "support/messages.h"
 #include "toolchain/make/komake.h"
 #include "toolchain/make/makecommands.h"
 #include "toolchain/make/maketools.h"
@@ -33,8 +34,11 @@ void KoMakePreprocessorCommand(KoMake& make, const char* text) {
             KoPreprocessor prc;
             prc.SetPath(make.pathHdr.c_str());
             if (!prc.Compile(source.c_str(), output.c_str(), definition.c_str(), checksum.c_str(),
-                             Has(cmd, 'i'), Has(cmd, 'd'), Has(cmd, 'p')))
+                             Has(cmd, 'i'), Has(cmd, 'd'), Has(cmd, 'p'))) {
+                // An output named as one of the run's inputs was refused before it was written.
+                if (!prc.refusedOutput.empty()) make.Error(kMsgMakeParamCount, prc.refusedOutput.c_str());
                 make.AddErrorDst(output.c_str());
+            }
         },
         [&] { make.AddErrorDst(output.c_str()); });
 }

@@ -1,7 +1,8 @@
 // The checksum list: every file read and the definitions of a run.
 #include <algorithm>
 
-#include "support/textfile.h"
+#include "support/kooutputfile.h"
+#include "support/messages.h"
 #include "toolchain/preproc/kofileinfo.h"
 #include "toolchain/preproc/kopreprocessor.h"
 #include "toolchain/preproc/koreplace.h"
@@ -49,6 +50,16 @@ void KoPreprocessor::CsmWriteFile(const char* file) {
     out += "[Message]\n";
     message->ForEach([&](const KoReplace& e) { AddEntry(out, e); });
     out += "[EOF]\n";
-    // A checksum list that cannot be written is not reported.
-    KoWriteFileAtomic(file, out);
+    // The user asked for the list: one that cannot be written is a warning,
+    // and the preprocessed output stays good.
+    KoOutputFile list;
+    if (!list.Open(file)) {
+        WarningOut(kMsgPrcCannotOpen, -1, file);
+        return;
+    }
+    list.Write(out);
+    if (!list.Commit()) {
+        list.Discard();
+        WarningOut(kMsgPrcFileAccess, -1, file);
+    }
 }

@@ -3,6 +3,7 @@
 
 #include "support/messages.h"
 #include "toolchain/preproc/kopreprocessor.h"
+#include "toolchain/preproc/prclexer.h"
 
 void KoPreprocessor::BeginCondition(CMD cmd) {
     switch (cmd) {
@@ -18,6 +19,29 @@ void KoPreprocessor::BeginCondition(CMD cmd) {
         default:
             break;
     }
+    // "#else", "#elif" or "#endif" without an open block: the state machine's
+    // own error, besides the grammar's syntax error. The directive's end of
+    // line is not read yet, so its line is the scanner's line.
+    if ((cmd == cElse || cmd == cElif || cmd == cEndif) && conditional.empty())
+        ErrorOut(kMsgPrcInternal, GetLine() + 1, "CheckConst");
+}
+
+void KoPreprocessor::EndifExpected() {
+    if (!lexer || !lexer->AtEnd() || conditional.empty()) {
+        ErrorOut(kMsgPrcEndifExpected, GetLine(), nullptr);
+        return;
+    }
+    // At the end of the input every block still open is named by the line
+    // of its own directive, innermost first.
+    const std::string current = nameSrc;
+    while (!conditional.empty()) {
+        const KoConditional open = conditional.back();
+        conditional.pop_back();
+        nameSrc = open.file;
+        ErrorOut(kMsgPrcEndifExpected, open.line, nullptr);
+    }
+    nameSrc = current;
+    write = true;
 }
 
 void KoPreprocessor::Check(CMD cmd, int32_t value) {
@@ -94,7 +118,7 @@ void KoPreprocessor::Push(CMD cmd, STATE state) {
         ErrorOut(kMsgPrcInternal, GetLine(), "Push");
         return;
     }
-    conditional.push_back(KoConditional{cmd, state});
+    conditional.push_back(KoConditional{cmd, state, nameSrc, GetLine()});
     write = state == sTrue;
 }
 

@@ -94,9 +94,11 @@ void KoPreprocessor::UseMacro(std::unique_ptr<string_list> args) {
     const std::string text = macro->GetReplace();
     if (!lexer || text.empty()) return;
     // A macro that expands itself would never end: the expansions of one
-    // line are bounded, and the call that reaches the bound writes nothing.
-    const int count = lexer->CountExpansion(text.size());
-    if (count == 1) ErrorOut(kMsgPrcNoMemory, GetLine(), ("Macro: " + macro->identifier).c_str());
+    // source line (with all the text they put back) are bounded, and the
+    // call that reaches the bound writes nothing.
+    const int count = lexer->CountExpansion(text.size(), true);
+    if (count == 1)
+        ErrorOut(kMsgPrcNoMemory, lexer->ExpansionLine(), ("Macro: " + macro->identifier).c_str());
     if (count != 0) return;
     lexer->PushText(text);
 }

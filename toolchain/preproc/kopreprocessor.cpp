@@ -7,8 +7,10 @@
 #include <new>
 
 #include "support/filenames.h"
+#include "support/filestatus.h"
 #include "support/hashvalue.h"
 #include "support/koerror.h"
+#include "support/kooutputfile.h"
 #include "support/koprofile.h"
 #include "support/messages.h"
 #include "support/textfile.h"
@@ -17,6 +19,7 @@
 #include "toolchain/preproc/koreplace.h"
 #include "toolchain/preproc/prclexer.h"
 #include "toolchain/preproc/prcparser.h"
+#include "toolchain/preproc/prctext.h"
 
 namespace {
 
@@ -58,6 +61,8 @@ bool KoPreprocessor::Compile(const char* src, const char* dst, const char* def, 
     nameCsm = csm ? csm : "";
     aborted = false;
     conditionQuiet = false;
+    refusedOutput.clear();
+    readFiles.clear();
     bool ok = false;
 
     // Whatever escapes the run is logged by the guard under the current file.
@@ -70,10 +75,12 @@ bool KoPreprocessor::Compile(const char* src, const char* dst, const char* def, 
         lexer = newLexer.get();
         if (!parser->create(lexer, this)) throw std::bad_alloc();
         std::string content;
-        if (!lexer->OpenOutput(nameDst)) {
+        // The source named as an output is refused before anything is written.
+        if (!OutputNamed(nameSrc).empty()) {
+            refusedOutput = OutputNamed(nameSrc);
+        } else if (!lexer->Output().Open(nameDst)) {
             ErrorOut(kMsgPrcCannotOpen, -1, nameDst.c_str());
         } else if (!FileOpen(nameSrc, content)) {
-            lexer->CloseOutput();
             ErrorOut(kMsgPrcCannotOpen, -1, nameSrc.c_str());
         } else {
             lexer->PushFile(content);
@@ -83,21 +90,31 @@ bool KoPreprocessor::Compile(const char* src, const char* dst, const char* def, 
             // A parse that gave up is never a success, even when its
             // syntax error fell in an inactive region.
             if (parser->parse() != 0 && event.error == 0) ErrorOut(0, GetLine(), "Syntax-Fehler!");
-            ok = event.error == 0;
+            // A block the grammar never reported still fails the run.
+            if (!conditional.empty() && event.error == 0 && !aborted) EndifExpected();
+            ok = event.error == 0 && refusedOutput.empty();
         }
     });
     if (!ran) ok = false;
 
     const bool closed = KoGuard(reporter, kPrcMessages, [&] {
-        if (lexer && lexer->HasOutput() && !lexer->CloseOutput()) {
-            ErrorOut(kMsgPrcFileAccess, -1, nullptr);
-            ok = false;
+        if (lexer && lexer->Output().IsOpen()) {
+            KoOutputFile& out = lexer->Output();
+            if (!out.Good() || (ok && !out.Commit())) {
+                ErrorOut(kMsgPrcFileAccess, -1, nullptr);
+                ok = false;
+            }
+            // A failed output goes to its backup name, unless the run was
+            // refused or that name is a file the run read; the old output
+            // stays as it was.
+            if (out.IsOpen()) {
+                if (!refusedOutput.empty() || WasRead(out.BackupName()))
+                    out.Discard();
+                else
+                    out.Fail();
+            }
         }
-        if (!ok) {
-            MoveFileSic(nameDst.c_str());
-        } else if (buildCsm) {
-            CsmWriteFile(nameCsm.c_str());
-        }
+        if (ok && buildCsm) CsmWriteFile(nameCsm.c_str());
     });
     if (!closed) ok = false;
 
@@ -122,6 +139,32 @@ std::string KoPreprocessor::GetFile() const {
     return p.name + p.ext;
 }
 
+std::string KoPreprocessor::OutputNamed(const std::string& file) const {
+    if (KoSameFile(file, nameDst)) return nameDst;
+    if (buildCsm && KoSameFile(file, nameCsm)) return nameCsm;
+    return std::string();
+}
+
+bool KoPreprocessor::WasRead(const std::string& file) const {
+    if (file.empty()) return false;
+    for (const std::string& read : readFiles)
+        if (KoSameFile(read, file)) return true;
+    return false;
+}
+
+namespace {
+
+// A file name as a line marker writes it: as it stands, or between double
+// quotes with a backslash before every quote and backslash in it when it
+// holds a blank, a tab, a quote or a backslash (or is empty), so that the
+// compiler reads every name back.
+std::string MarkerName(const std::string& name) {
+    if (!name.empty() && name.find_first_of(" \t\"\\") == std::string::npos) return name;
+    return KoPrcBuildString(name);
+}
+
+}  // namespace
+
 void KoPreprocessor::AddInfo(bool addFileName, bool optimize) {
     if (!write || !lexer) return;
     char buf[64];
@@ -135,7 +178,7 @@ void KoPreprocessor::AddInfo(bool addFileName, bool optimize) {
     if (addFileName) {
         std::snprintf(buf, sizeof buf, "#line %i ", static_cast<int>(GetLine() + 1));
         lexer->Write(buf, std::strlen(buf));
-        lexer->Write(GetFile());
+        lexer->Write(MarkerName(GetFile()));
         lexer->Write("\n", 1);
         addLine = true;
     } else if (!optimize || addLine) {
@@ -156,6 +199,13 @@ std::string KoPreprocessor::AddPath(const std::string& name, const std::string& 
 
 bool KoPreprocessor::FileOpen(const std::string& name, std::string& content) {
     const std::string file = KoResolvePath(name);
+    // A file that is one of the run's outputs is never read: the output
+    // would replace it. The caller reports the refused output; the run ends.
+    if (const std::string output = OutputNamed(file); !output.empty()) {
+        refusedOutput = output;
+        Abort();
+        return false;
+    }
     if (buildCsm) CsmAddFile(KoFileInfo::FromFile(file));
     // Only regular files are read: a device or a pipe could block or never end.
     struct stat st {};
@@ -164,6 +214,7 @@ bool KoPreprocessor::FileOpen(const std::string& name, std::string& content) {
         ErrorOut(kMsgPrcCannotOpen, 0, name.c_str());
         return false;
     }
+    readFiles.push_back(file);
     // Every line end becomes one newline and the last line gets one too.
     size_t i = 0;
     if (raw.size() >= 3 && raw.compare(0, 3, "\xEF\xBB\xBF") == 0) i = 3;
@@ -194,6 +245,11 @@ void KoPreprocessor::ReadDefines(const char* file) {
     std::string name = file;
     if (KoFileNameParts::Split(name).dir.empty() && KoFileNameParts::Split(name).drive.empty())
         name = "./" + name;
+    if (const std::string output = OutputNamed(name); !output.empty()) {
+        refusedOutput = output;
+        Abort();
+        return;
+    }
     try {
         KoProfile profile("Define", name.c_str());
         struct stat st {};

@@ -36,10 +36,12 @@ public:
         int32_t line = 0;
         uint32_t hash = 0;
     };
-    // One open conditional block.
+    // One open conditional block, with the file and line of its directive.
     struct KoConditional {
         CMD cmd = cNone;
         STATE write = sNone;
+        std::string file;
+        int32_t line = 0;
     };
     // Message counters: the counts of the run's reporter.
     using EVENTS = KoMessageCounts;
@@ -74,8 +76,14 @@ public:
     static std::string AddPath(const std::string& name, const std::string& base);
     // Reads an input file whole, every line ended by a newline; records it for
     // the checksum list and writes its file marker. False (4001) when it
-    // cannot be read.
+    // cannot be read; false without a message, the run ended and
+    // `refusedOutput` set, when it is one of the run's outputs.
     bool FileOpen(const std::string& name, std::string& content);
+    // The output (the preprocessed text, or with /p the checksum list) that
+    // names the same file as `file`; empty when none does.
+    std::string OutputNamed(const std::string& file) const;
+    // Whether the run has read `file`.
+    bool WasRead(const std::string& file) const;
     // Enters the [Define] section of a definition file as definitions.
     void ReadDefines(const char* file);
     // Suspends the current file and reads the named one.
@@ -111,8 +119,12 @@ public:
     std::string IdToString(const std::string& name);
     static bool StrToInt(const std::string& text, uint32_t& value);
     // Called by the scanner at a conditional keyword: decides whether the
-    // condition's messages are reported.
+    // condition's messages are reported; "#else", "#elif" and "#endif"
+    // without an open block are error 4006.
     void BeginCondition(CMD cmd);
+    // A conditional block broken off (4009): at the end of the input every
+    // open block is reported at its own directive and closed.
+    void EndifExpected();
 
     // Definitions and macros.
     void Define(std::unique_ptr<std::string> name, std::unique_ptr<string_list> list);
@@ -152,6 +164,12 @@ public:
     bool conditionQuiet = false;
     // Set when the run was ended early; further messages are dropped.
     bool aborted = false;
+    // An output that names a file the run reads (the source, an include, the
+    // definition file): the run is refused and nothing is written over the
+    // input. The caller reports it; empty otherwise.
+    std::string refusedOutput;
+    // The input files read by the run, as opened.
+    std::vector<std::string> readFiles;
     // Writes the messages under the name of the file being read (`nameSrc`)
     // and counts them in `event`.
     KoReporter reporter{event, nameSrc};

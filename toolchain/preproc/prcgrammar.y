@@ -212,13 +212,13 @@ cond_block
     | if_head lines else_line lines endif_line
     | if_head lines elif_parts endif_line
     | if_head lines elif_parts else_line lines endif_line
-    | if_head error                                       { Msg(ctx, kMsgPrcEndifExpected, nullptr); }
-    | if_head lines error                                 { Msg(ctx, kMsgPrcEndifExpected, nullptr); }
-    | if_head lines else_line error                       { Msg(ctx, kMsgPrcEndifExpected, nullptr); }
-    | if_head lines else_line lines error                 { Msg(ctx, kMsgPrcEndifExpected, nullptr); }
-    | if_head lines elif_parts error                      { Msg(ctx, kMsgPrcEndifExpected, nullptr); }
-    | if_head lines elif_parts else_line error            { Msg(ctx, kMsgPrcEndifExpected, nullptr); }
-    | if_head lines elif_parts else_line lines error      { Msg(ctx, kMsgPrcEndifExpected, nullptr); }
+    | if_head error                                       { ctx->prc->EndifExpected(); }
+    | if_head lines error                                 { ctx->prc->EndifExpected(); }
+    | if_head lines else_line error                       { ctx->prc->EndifExpected(); }
+    | if_head lines else_line lines error                 { ctx->prc->EndifExpected(); }
+    | if_head lines elif_parts error                      { ctx->prc->EndifExpected(); }
+    | if_head lines elif_parts else_line error            { ctx->prc->EndifExpected(); }
+    | if_head lines elif_parts else_line lines error      { ctx->prc->EndifExpected(); }
     ;
 
 elif_parts
@@ -367,6 +367,9 @@ int KoPrcParser::parse() { return koppparse(this); }
 
 void KoPrcParser::yyerror(const char* text) {
     const std::string what(text ? text : "");
+    // The end of the input inside a conditional block: the blocks still open
+    // are reported at their own lines instead (4009).
+    if (lexer->AtEnd() && !prc->conditional.empty()) return;
     // The stack could not grow ("memory exhausted"): the parse ends here, so
     // this is reported in an inactive region too.
     if (what.find("exhausted") != std::string::npos) {

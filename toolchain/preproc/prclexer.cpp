@@ -1,63 +1,57 @@
 #include "toolchain/preproc/prclexer.h"
 
+#include <algorithm>
+#include <cstring>
+
 #include "toolchain/preproc/kopreprocessor.h"
 
 namespace {
 
-constexpr size_t kFlushSize = 1 << 16;
+// The preprocessor's text for broken input.
+constexpr const char* kSyntaxError = "Syntax-Fehler!";
 
 }  // namespace
-
-bool KoPrcLexer::OpenOutput(const std::string& name) {
-    if (out_) return false;
-    out_ = std::fopen(name.c_str(), "w");
-    outBuf_.clear();
-    outBuf_.reserve(kFlushSize * 2);
-    outFailed_ = false;
-    return out_ != nullptr;
-}
-
-void KoPrcLexer::Write(const char* text, size_t n) {
-    if (!out_) return;
-    outBuf_.append(text, n);
-    if (outBuf_.size() >= kFlushSize) Flush();
-}
-
-void KoPrcLexer::Flush() {
-    if (!out_ || outBuf_.empty()) return;
-    if (std::fwrite(outBuf_.data(), 1, outBuf_.size(), out_) != outBuf_.size()) outFailed_ = true;
-    outBuf_.clear();
-}
-
-bool KoPrcLexer::CloseOutput() {
-    if (!out_) return true;
-    Flush();
-    bool ok = !outFailed_ && !std::ferror(out_);
-    if (std::fclose(out_) != 0) ok = false;
-    out_ = nullptr;
-    return ok;
-}
 
 void KoPrcLexer::Srcinfo() {
     prc->AddInfo(false, true);
 }
 
-int KoPrcLexer::CountExpansion(size_t bytes) {
-    const int32_t line = LineNo();
-    const size_t depth = FileDepth();
-    if (line != expandLine_ || depth != expandDepth_) {
-        expandLine_ = line;
-        expandDepth_ = depth;
-        expandCount_ = 0;
-        expandBytes_ = 0;
-        expandRefused_ = false;
-    }
-    if (expandRefused_) return 2;
-    if (expandCount_ >= kMaxExpansionsPerLine || expandBytes_ + bytes > kMaxExpansionBytesPerLine) {
-        expandRefused_ = true;
+int KoPrcLexer::CountExpansion(size_t bytes, bool macroCall) {
+    FileState& s = Current();
+    if (s.refused) return 2;
+    if ((macroCall && s.count >= kMaxExpansionsPerLine) || bytes > kMaxExpansionBytesPerLine - s.bytes) {
+        s.refused = true;
         return 1;
     }
-    ++expandCount_;
-    expandBytes_ += bytes;
+    if (macroCall) ++s.count;
+    s.bytes += bytes;
     return 0;
+}
+
+bool KoPrcLexer::ExpansionRefused() {
+    return Current().refused;
+}
+
+int32_t KoPrcLexer::ExpansionLine() const {
+    return fileStates_.empty() ? LineNo() : fileStates_.back().line;
+}
+
+void KoPrcLexer::LoneQuote() {
+    if (!prc->write || fileStates_.empty()) return;
+    FileState& s = fileStates_.back();
+    s.quoteLine = s.quoteLine < 0 ? LineNo() : -1;
+}
+
+void KoPrcLexer::UnclosedComment(const char* text, size_t n) {
+    const char* start = static_cast<const char*>(memmem(text, n, "/*", 2));
+    if (!start) start = text;
+    const auto after = std::count(start, text + n, '\n');
+    prc->ErrorOut(0, LineNo() - static_cast<int32_t>(after), kSyntaxError);
+}
+
+void KoPrcLexer::EndOfFile() {
+    if (fileStates_.empty()) return;
+    FileState& s = fileStates_.back();
+    if (s.quoteLine >= 0) prc->ErrorOut(0, s.quoteLine, kSyntaxError);
+    s.quoteLine = -1;
 }

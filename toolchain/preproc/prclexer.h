@@ -4,8 +4,10 @@
 #pragma once
 
 #include <cstdint>
-#include <cstdio>
 #include <string>
+#include <vector>
+
+#include "support/kooutputfile.h"
 
 class KoPreprocessor;
 class KoPrcParser;
@@ -40,13 +42,11 @@ public:
     // Connects the scanner; false when either is missing or it cannot start.
     bool create(KoPrcParser* parser, KoPreprocessor* prc);
 
-    // Creates the output file; false when it cannot be created.
-    bool OpenOutput(const std::string& name);
-    // Closes the output; false when a write or the close failed.
-    bool CloseOutput();
-    bool HasOutput() const { return out_ != nullptr; }
-    void Write(const char* text, size_t n);
-    void Write(const std::string& text) { Write(text.data(), text.size()); }
+    // The output file: written beside its target and committed by the
+    // preprocessor at the end of the run.
+    KoOutputFile& Output() { return out_; }
+    void Write(const char* text, size_t n) { out_.Write(text, n); }
+    void Write(const std::string& text) { out_.Write(text); }
 
     // Reads `content` next as a new file: line 1, state LineStart.
     void PushFile(const std::string& content);
@@ -69,9 +69,29 @@ public:
     // The next token for the parser; 0 at the end of all input.
     int Lex(void* value);
 
-    // Counts one expansion of `bytes` on the current line: 0 when it may be
-    // read, 1 when the line reached the bound just now, 2 when it had before.
-    int CountExpansion(size_t bytes);
+    // Counts one replacement of `bytes` for the physical source line it
+    // comes from (text that an expansion put back into the input belongs to
+    // the line of the call); a macro expansion counts against the line's
+    // expansions too. 0 when it may be written, 1 when the line reached its
+    // bound just now, 2 when it had before.
+    int CountExpansion(size_t bytes, bool macroCall);
+    // Whether the current line has reached its bound: its names are then
+    // no longer looked up.
+    bool ExpansionRefused();
+    // The physical line that replacements count against.
+    int32_t ExpansionLine() const;
+
+    // A double quote in text that starts no string literal: two such quotes
+    // pair up (a literal continued by a backslash and a newline); one left
+    // at the end of the file is reported where it stands.
+    void LoneQuote();
+    // A comment "/*" without its end (the matched text runs to the end of
+    // the file): reported at the line where it begins.
+    void UnclosedComment(const char* text, size_t n);
+    // At the end of each input file: reports a quote left open.
+    void EndOfFile();
+    // True once the end of all input was answered to the parser.
+    bool AtEnd() const { return atEnd_; }
 
     KoPrcParser* parser = nullptr;
     KoPreprocessor* prc = nullptr;
@@ -83,14 +103,26 @@ public:
     static constexpr size_t kMaxExpansionBytesPerLine = 1u << 20;
 
 private:
-    void Flush();
+    // What one input file's replacements have spent, and where the text put
+    // back by expansions ends.
+    struct FileState {
+        // The unread text of the file behind all text put back, as a distance
+        // from the end of the buffer; reading nearer the end is reading the
+        // file itself. -1 (the largest value): nothing was put back.
+        size_t fileTextFromEnd = static_cast<size_t>(-1);
+        int32_t line = -1;  // the physical line being counted
+        size_t count = 0;
+        size_t bytes = 0;
+        bool refused = false;
+        int32_t quoteLine = -1;  // line of a lone double quote still open
+    };
+    // The distance of the reading position from the end of the buffer.
+    size_t ReadDistanceFromEnd() const;
+    // The current file's state, its counts moved to the physical line
+    // being read when the file's own text is read.
+    FileState& Current();
 
-    std::FILE* out_ = nullptr;
-    std::string outBuf_;
-    bool outFailed_ = false;
-    int32_t expandLine_ = -1;
-    size_t expandDepth_ = 0;
-    size_t expandCount_ = 0;
-    size_t expandBytes_ = 0;
-    bool expandRefused_ = false;
+    KoOutputFile out_;
+    std::vector<FileState> fileStates_;
+    bool atEnd_ = false;
 };

@@ -1,0 +1,340 @@
+#include "editors/palette/kopaletteproject.h"
+
+#include <strings.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <map>
+
+#include "components/koresource.h"
+#include "editors/common/koinifile.h"
+#include "editors/palette/kopalstrings.h"
+#include "support/filenames.h"
+#include "support/filestatus.h"
+#include "support/inilexer.h"
+#include "support/textfile.h"
+
+namespace KoPalEdt {
+
+namespace {
+
+constexpr const char* kVersionKey = "Version";
+constexpr const char* kVersion = "1.0";
+
+KoPaletteProjectPorts& NoPorts() {
+    static KoPaletteProjectPorts none;
+    return none;
+}
+
+bool IsRegularFile(const std::string& name) {
+    struct stat st {};
+    return !name.empty() && stat(KoResolvePath(name).c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+bool StartsWithNoCase(const std::string& text, const char* word) {
+    const size_t n = std::char_traits<char>::length(word);
+    return text.size() >= n && strncasecmp(text.c_str(), word, n) == 0;
+}
+
+// The name for a message: "???" for an empty one.
+std::string Shown(const std::string& name) {
+    return name.empty() ? "???" : name;
+}
+
+void Report(int message, const std::string& name) {
+    Kovra::ResMessageBox(message, {Shown(name)}, Kovra::kMbOk | Kovra::kMbIconError);
+}
+
+std::string FolderOf(const std::string& path) {
+    const KoFileNameParts parts = KoFileNameParts::Split(path);
+    return parts.drive + parts.dir;
+}
+
+std::string NameOf(const std::string& path) {
+    const KoFileNameParts parts = KoFileNameParts::Split(path);
+    return parts.name + parts.ext;
+}
+
+// Copies a file whole over another through a temporary file.
+bool CopyWhole(const std::string& from, const std::string& to) {
+    std::string content;
+    return KoReadWholeFile(KoResolvePath(from), content) && KoWriteFileAtomic(to, content);
+}
+
+// Copies the palette file to its backup name. A write-protected backup is not
+// replaced: the save stops there, leaving the file as it was.
+bool MakeBackup(const std::string& file) {
+    const std::string backup = PaletteBackupName(file);
+    if (KoSameFile(backup, file)) return true;  // the file is its own backup name
+    const KoFileStatus status = KoFileStatus::Query(backup.c_str());
+    if (status.valid && status.readOnly) return false;
+    return CopyWhole(file, backup);
+}
+
+}  // namespace
+
+std::optional<std::string> KoPaletteProjectPorts::ChooseSaveName(const std::string& /*currentFile*/) {
+    return std::nullopt;
+}
+
+std::string PaletteBackupName(const std::string& fileName) {
+    KoFileNameParts parts = KoFileNameParts::Split(fileName);
+    if (parts.ext.size() < 3)
+        parts.ext = ".~pf";
+    else
+        parts.ext[1] = '~';
+    return parts.Join();
+}
+
+std::string DefinitionFileOf(const std::string& paletteFile) {
+    return paletteFile.empty() ? std::string() : SetExt(paletteFile.c_str(), ".def");
+}
+
+KoPaletteProject::KoPaletteProject(KoPaletteProjectPorts* ports) : ports_(ports ? ports : &NoPorts()), table_(this) {}
+
+void KoPaletteProject::SetPorts(KoPaletteProjectPorts* ports) {
+    ports_ = ports ? ports : &NoPorts();
+}
+
+std::string KoPaletteProject::GetDefFileName() const {
+    return DefinitionFileOf(currentFile_);
+}
+
+std::string KoPaletteProject::ResolveFileName(const std::string& name) {
+    if (name.empty()) return {};
+    const std::string passedFolder = FolderOf(name);
+    const std::string placed = passedFolder.empty() ? projectDir_ + name : name;
+    const std::string full = Kovra::ExtractLongFileName(placed, false);
+    if (projectDir_.empty() || passedFolder != projectDir_) projectDir_ = FolderOf(full);
+    return full;
+}
+
+void KoPaletteProject::LoadPaletteFile() {
+    if (currentFile_.empty()) return;
+    const std::string file = projectDir_ + NameOf(currentFile_);
+    Kovra::KoDateTime age;
+    const bool dated = Kovra::ReadFileAge(file, age);
+    if (dated && !fileDate_.Empty() && age == fileDate_) return;
+    fileDate_ = dated ? age : Kovra::KoDateTime{};
+
+    const KoMemIniFile ini(file);
+    groups_.Clear();
+    table_.Clear();
+    KoPalNode* project = groups_.Add(nullptr, SetExt(NameOf(currentFile_).c_str(), ".prj"), kImageProject);
+
+    Kovra::KoStringList keys;
+    std::map<std::string, KoPalNode*> groupsByKey;  // keys compared exactly
+    ini.ReadSection("Group", &keys);
+    for (const auto& key : keys) {
+        if (!StartsWithNoCase(key.text, "Group") || groupsByKey.count(key.text)) continue;
+        groupsByKey[key.text] = groups_.Add(project, ini.ReadString("Group", key.text, ""), kImageGroup);
+    }
+
+    table_.ReadIni(&ini);
+    std::map<std::string, KoPalNode*> defaultGroups;  // for group keys [Group] lacks
+    ini.ReadSection("Palette", &keys);
+    for (const auto& key : keys) {
+        auto palette = std::make_unique<KoPaletteData>();
+        if (!palette->ReadIni(&ini, key.text)) continue;
+        const std::string groupKey = ini.ReadString(key.text, "Group", "Group0");
+        if (groupKey.empty()) continue;
+        KoPalNode* group = nullptr;
+        if (const auto it = groupsByKey.find(groupKey); it != groupsByKey.end()) {
+            group = it->second;
+        } else if (const auto d = defaultGroups.find(groupKey); d != defaultGroups.end()) {
+            group = d->second;
+        } else {
+            group = groups_.Insert(project, 0, PaletteText(kStrDefaultGroup), kImageGroup);
+            defaultGroups[groupKey] = group;
+        }
+        // Colours filed under a section that the palette's number does not
+        // name (Palette05 for id 5, or an id another palette holds) are taken
+        // now, while this file is at hand; a later save writes them under
+        // the palette's own section.
+        if (table_.Find(palette->Id()) || !KoIniNameEqual(palette->GetSectionName(), key.text))
+            palette->LoadEntries(ini);
+        KoPaletteData* added = table_.AddPalette(palette);
+        if (!added) continue;
+        groups_.Add(group, added->Name(), PaletteImage(added), added);
+        groups_.SetExpanded(group, true);
+    }
+    groups_.SetExpanded(project, true);
+}
+
+void KoPaletteProject::Reset() {
+    projectDir_.clear();
+    currentFile_.clear();
+    fileDate_ = {};
+    defDate_ = {};
+    groups_.Clear();
+    table_.Clear();
+}
+
+void KoPaletteProject::CloseFile() {
+    ports_->CloseEditors();
+    ports_->ClearUndo();
+    Reset();
+    ports_->ProjectClosed();
+    ports_->UpdateActionStates();
+}
+
+bool KoPaletteProject::NewFile(const std::string& name, bool quiet) {
+    CloseFile();
+    bool ok = false;
+    try {
+        const std::string resolved = ResolveFileName(name);
+        if (!resolved.empty()) {
+            currentFile_ = resolved;
+            LoadPaletteFile();
+            KoPalNode* group = groups_.Insert(groups_.Root(), 0, PaletteText(kStrDefaultGroup), kImageGroup);
+            auto palette = std::make_unique<KoPaletteData>();
+            palette->SetName(PaletteText(kStrSystemPalette));
+            palette->SetFlags(kPalFlagSystem);
+            if (palette->Generate(kModeSystem)) {
+                KoPalNode* node = groups_.Add(group, palette->Name(), PaletteImage(palette.get()));
+                if (KoPaletteData* added = table_.AddPalette(palette)) {
+                    groups_.SetData(node, added);
+                    groups_.SetExpanded(group, true);
+                    ok = true;
+                } else {
+                    groups_.Delete(node);
+                }
+            }
+        }
+    } catch (const std::exception&) {
+        // A file that could not be read leaves no half-read project behind.
+        Reset();
+        ok = false;
+    }
+    ports_->SelectFirstNode();
+    if (!ok && !quiet) Report(kMsgCreateFile, name);
+    ports_->UpdateActionStates();
+    return ok;
+}
+
+bool KoPaletteProject::OpenFile(const std::string& name, bool quiet) {
+    CloseFile();
+    bool ok = false;
+    std::string resolved;
+    try {
+        resolved = ResolveFileName(name);
+        if (IsRegularFile(resolved)) {
+            currentFile_ = resolved;
+            LoadPaletteFile();
+            ports_->SelectFirstNode();
+            ok = true;
+        }
+    } catch (const std::exception&) {
+        ok = false;
+    }
+    if (ok) {
+        ports_->RebuildScreens();
+    } else {
+        Reset();
+        if (!quiet) Report(kMsgOpenFile, resolved);
+    }
+    ports_->UpdateActionStates();
+    return ok;
+}
+
+bool KoPaletteProject::WritePaletteFile(const std::string& file) {
+    if (IsRegularFile(file) && !MakeBackup(file)) return false;
+
+    KoMemIniFile ini(file);
+    ini.EraseSection("Group");
+    ini.EraseSection("Palette");
+    ini.WriteString("Default", kVersionKey, kVersion);
+    ini.WriteString("Group", kVersionKey, kVersion);
+    ini.WriteString("Palette", kVersionKey, kVersion);
+
+    std::map<const KoPalNode*, std::string> groupKeys;
+    bool ok = true;
+    groups_.ForEach([&](KoPalNode* node) {
+        if (!ok || node->Kind() != kKindPalette) return;
+        const KoPalNode* group = node->Parent();
+        const KoPaletteData* palette = node->Data();
+        if (!group || group->Kind() != kKindGroup || !palette) {
+            ok = false;
+            return;
+        }
+        auto [key, first] = groupKeys.try_emplace(group);
+        if (first) {
+            key->second = "Group" + std::to_string(groupKeys.size() - 1);
+            ini.WriteString("Group", key->second, group->Text());
+        }
+        const std::string section = palette->GetSectionName();
+        ini.WriteString("Palette", section, palette->Name());
+        if (palette->HasEntries()) {
+            ini.EraseSection(section);
+            ini.WriteString(section, "Group", key->second);
+            if (!palette->WriteIni(&ini)) ok = false;
+        } else {
+            // Never loaded: the colours stay in the file as they are.
+            ini.WriteString(section, "Group", key->second);
+        }
+    });
+    if (!ok) return false;
+    table_.WriteIni(&ini);
+    return ini.UpdateFile();
+}
+
+bool KoPaletteProject::SaveFile(const std::string& name, bool quiet) {
+    if (name.empty()) return SaveAs(quiet);
+    ports_->StoreActiveEditor();
+    const std::string file = Kovra::ExtractLongFileName(name, false);
+    bool ok = false;
+    try {
+        ok = WritePaletteFile(file);
+    } catch (const std::exception&) {
+        ok = false;
+    }
+    if (ok) {
+        ports_->ClearUndo();
+        if (KoSameFile(file, currentFile_)) {
+            Kovra::KoDateTime age;
+            fileDate_ = Kovra::ReadFileAge(file, age) ? age : Kovra::KoDateTime{};
+        }
+    } else if (!quiet) {
+        Report(kMsgWriteFile, name);
+    }
+    ports_->UpdateActionStates();
+    return ok;
+}
+
+bool KoPaletteProject::SaveAs(bool quiet) {
+    const std::optional<std::string> chosen = ports_->ChooseSaveName(currentFile_);
+    if (!chosen) return true;
+    const std::string target = Kovra::ExtractLongFileName(*chosen, false);
+    if (target.empty()) {
+        if (!quiet) Report(kMsgWriteFile, *chosen);
+        return false;
+    }
+    // The file the palettes not yet loaded still live in: the current file
+    // as it is on disk (an untitled project that was never saved has none).
+    const std::string old = IsRegularFile(currentFile_) ? currentFile_ : std::string();
+    // The same file under another spelling or through a link is the same file.
+    if (!old.empty() && KoSameFile(target, old)) return true;  // nothing to write; still modified
+
+    bool copied = true;
+    if (!old.empty()) {
+        copied = CopyWhole(old, target);
+    } else if (!KoSameFile(target, currentFile_) && IsRegularFile(target)) {
+        unlink(KoResolvePath(target).c_str());
+    }
+    const bool saved = copied && SaveFile(target, true);
+    const bool opened = saved && OpenFile(target, true);
+    // A file that failed to become the project goes again, unless it holds
+    // the saved project (reopening it failed) or is the current file.
+    if (!saved && !KoSameFile(target, currentFile_) && IsRegularFile(target))
+        unlink(KoResolvePath(target).c_str());
+    if (!opened && !quiet) Report(kMsgWriteFile, *chosen);
+    return opened;
+}
+
+bool KoPaletteProject::Save() {
+    if (currentFile_.empty()) return false;
+    if (strcasecmp(NameOf(currentFile_).c_str(), kUntitledName) == 0) return SaveFile({}, false);
+    return SaveFile(currentFile_, false);
+}
+
+}  // namespace KoPalEdt

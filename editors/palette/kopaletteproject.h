@@ -1,0 +1,131 @@
+// The palette project without windows: the current palette file (.kpf), its
+// palette table and its Groups tree, and the file commands New, Open, Save,
+// Save As and Close. What the commands ask of the windows around them (the
+// save dialog, the palette windows, the undo stack, the selection) goes
+// through KoPaletteProjectPorts, which the main window implements and tests
+// replace. Failures are reported through ResMessageBox with the palette
+// editor's messages 1, 2 and 5 unless the command is quiet.
+//
+// The palette file:
+//   [Default]  Version=1.0, PalLastId=<last id given out>
+//   [Group]    Version=1.0, Group<n>=<label>   (groups holding palettes, in tree order)
+//   [Palette]  Version=1.0, Palette<id>=<name> (in tree order)
+//   [Palette<id>] Group=Group<n>, Flags, Size, Entry0 ... Entry<Size-1>
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "components/kofilefuncs.h"
+#include "editors/palette/kopalettedata.h"
+#include "editors/palette/kopalettetree.h"
+
+namespace KoPalEdt {
+
+// The name of a project that was never saved; Save asks for a name then.
+constexpr const char* kUntitledName = "untitled.kpf";
+
+// What the file commands ask of the windows. Every operation does nothing
+// by default; ChooseSaveName answers Cancel.
+class KoPaletteProjectPorts {
+public:
+    virtual ~KoPaletteProjectPorts() = default;
+    // Save As: the name chosen in the save dialog (default extension "kpf",
+    // filter text 171, overwrite prompt); none for Cancel.
+    virtual std::optional<std::string> ChooseSaveName(const std::string& currentFile);
+    // Before a save: the active palette window stores its colours into its palette.
+    virtual void StoreActiveEditor() {}
+    // Before the project is dropped: every palette window stores its colours and closes.
+    virtual void CloseEditors() {}
+    // The undo stack is emptied (after a successful save; the project is dropped).
+    virtual void ClearUndo() {}
+    // The project was dropped: the Screens tree and the Messages list are cleared.
+    virtual void ProjectClosed() {}
+    // New or Open made a file current: the first node of the shown tree is selected.
+    virtual void SelectFirstNode() {}
+    // Open made a file current: the Screens tree is built again.
+    virtual void RebuildScreens() {}
+    // Every file command ends here.
+    virtual void UpdateActionStates() {}
+};
+
+class KoPaletteProject : public KoPaletteFileOwner {
+public:
+    // `ports` (not owned) may be null: then nothing is asked and Save As cancels.
+    explicit KoPaletteProject(KoPaletteProjectPorts* ports = nullptr);
+    KoPaletteProject(const KoPaletteProject&) = delete;
+    KoPaletteProject& operator=(const KoPaletteProject&) = delete;
+
+    void SetPorts(KoPaletteProjectPorts* ports);
+
+    KoPaletteDataTable& Table() { return table_; }
+    const KoPaletteDataTable& Table() const { return table_; }
+    KoPalTree& Groups() { return groups_; }
+    const KoPalTree& Groups() const { return groups_; }
+
+    // The full name of the current palette file; empty when none.
+    std::string GetFileName() const override { return currentFile_; }
+    const std::string& CurrentFile() const { return currentFile_; }
+    bool HasFile() const { return !currentFile_.empty(); }
+    // The folder of the project, with a trailing "/"; empty when none.
+    const std::string& ProjectDir() const { return projectDir_; }
+    // The date of the palette file as last read or saved; empty before.
+    const Kovra::KoDateTime& FileDate() const { return fileDate_; }
+    // The date of the definition file when the Screens tree was last built.
+    const Kovra::KoDateTime& DefinitionDate() const { return defDate_; }
+    void SetDefinitionDate(const Kovra::KoDateTime& date) { defDate_ = date; }
+    // The project definition file: the palette file with the extension
+    // ".def"; empty when no file is current.
+    std::string GetDefFileName() const;
+
+    // Makes a name absolute: a bare name lies in the project folder; an
+    // existing file gets its stored spelling. The project folder becomes the
+    // name's folder when it was empty or the name names another one.
+    std::string ResolveFileName(const std::string& name);
+    // Reads the current palette file into the Groups tree and the table
+    // (palette colours stay in the file until needed); nothing when the file
+    // is unchanged since it was last read. Throws when the file cannot be read.
+    void LoadPaletteFile();
+
+    // Drops the project and starts one under `name`: the palettes of an
+    // existing file of that name, and a first group "Default" holding a new
+    // "System_Palette" (the 32 system colours, flags 1). Writes nothing.
+    bool NewFile(const std::string& name, bool quiet);
+    // Drops the project and opens a palette file; after a failure no file is current.
+    bool OpenFile(const std::string& name, bool quiet);
+    // Saves under `name` through the backup copy (PaletteBackupName), in one
+    // write; an empty name means Save As. A successful save empties the undo stack.
+    bool SaveFile(const std::string& name, bool quiet);
+    // Drops the project: windows closed, undo stack emptied, tree and table cleared.
+    void CloseFile();
+
+    // The Save command: nothing without a file (false); Save As for an
+    // untitled project; otherwise a save to the current file.
+    bool Save();
+
+private:
+    bool SaveAs(bool quiet);
+    // Writes the tree and table into `file` through its backup; throws on
+    // what cannot be written.
+    bool WritePaletteFile(const std::string& file);
+    // No file current: folder, file, dates, tree and table cleared.
+    void Reset();
+
+    KoPaletteProjectPorts* ports_;
+    KoPaletteDataTable table_;
+    KoPalTree groups_;
+    std::string projectDir_;
+    std::string currentFile_;
+    Kovra::KoDateTime fileDate_;
+    Kovra::KoDateTime defDate_;
+};
+
+// The backup name of a palette file: the first character of its extension
+// becomes "~" (x.kpf -> x.~pf); a name whose extension, dot included, is
+// shorter than three characters gets ".~pf" (p.k -> p.~pf).
+std::string PaletteBackupName(const std::string& fileName);
+
+// The definition file that belongs to a palette file (its name with ".def").
+std::string DefinitionFileOf(const std::string& paletteFile);
+
+}  // namespace KoPalEdt

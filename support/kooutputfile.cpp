@@ -1,0 +1,302 @@
+#include "support/kooutputfile.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <streambuf>
+#include <vector>
+
+#include "support/filenames.h"
+
+namespace {
+
+constexpr size_t kBufferSize = 1 << 16;
+// A temporary name keeps at most this much of the target's name, so that it
+// stays within the file system's name length.
+constexpr size_t kTempNameKeep = 200;
+constexpr int kMaxLinks = 40;
+
+// The folder part of `path` ("." for a bare name) and the name part.
+void SplitFolder(const std::string& path, std::string& folder, std::string& name) {
+    const size_t slash = path.rfind('/');
+    if (slash == std::string::npos) {
+        folder = ".";
+        name = path;
+    } else {
+        folder = slash == 0 ? "/" : path.substr(0, slash);
+        name = path.substr(slash + 1);
+    }
+}
+
+// Makes a rename in `folder` last: flushes the folder's entries to disk.
+void SyncFolder(const std::string& folder) {
+    const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    fsync(fd);
+    close(fd);
+}
+
+mode_t NewFileMode() {
+    const mode_t mask = umask(0);
+    umask(mask);
+    return 0666 & ~mask;
+}
+
+}  // namespace
+
+// The stream buffer: collects bytes and writes them to the file in pieces.
+class KoOutputFile::Buffer : public std::streambuf {
+public:
+    explicit Buffer(KoOutputFile& owner) : owner_(owner), data_(kBufferSize) { Reset(); }
+
+    // Writes what is collected; false when the file refused it.
+    bool Drain() {
+        const size_t n = static_cast<size_t>(pptr() - pbase());
+        Reset();
+        return Put(data_.data(), n);
+    }
+
+protected:
+    int_type overflow(int_type c) override {
+        if (!Drain()) return traits_type::eof();
+        if (!traits_type::eq_int_type(c, traits_type::eof())) {
+            *pptr() = traits_type::to_char_type(c);
+            pbump(1);
+        }
+        return traits_type::not_eof(c);
+    }
+
+    std::streamsize xsputn(const char* s, std::streamsize n) override {
+        const size_t size = static_cast<size_t>(n);
+        if (size <= static_cast<size_t>(epptr() - pptr())) {
+            std::copy(s, s + size, pptr());
+            pbump(static_cast<int>(size));
+            return n;
+        }
+        // A piece larger than the room left goes out directly, after what is collected.
+        if (!Drain() || !Put(s, size)) return 0;
+        return n;
+    }
+
+    int sync() override { return Drain() ? 0 : -1; }
+
+private:
+    void Reset() { setp(data_.data(), data_.data() + data_.size()); }
+
+    bool Put(const char* s, size_t n) {
+        if (owner_.failed_) return false;
+        if (n == 0) return true;
+        if (owner_.fd_ < 0 || !KoWriteAll(owner_.fd_, s, n)) {
+            owner_.failed_ = true;
+            return false;
+        }
+        return true;
+    }
+
+    KoOutputFile& owner_;
+    std::vector<char> data_;
+};
+
+bool KoWriteAll(int fd, const char* data, size_t size) {
+    while (size > 0) {
+        const ssize_t n = write(fd, data, size);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        data += n;
+        size -= static_cast<size_t>(n);
+    }
+    return true;
+}
+
+KoOutputFile::KoOutputFile() {}
+
+KoOutputFile::KoOutputFile(const std::string& target) {
+    Open(target);
+}
+
+KoOutputFile::~KoOutputFile() {
+    if (IsOpen()) Fail();
+}
+
+std::string KoOutputFile::FollowLinks(const std::string& name) {
+    std::string path = name;
+    for (int i = 0; i < kMaxLinks; ++i) {
+        struct stat st {};
+        if (lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
+        std::vector<char> link(static_cast<size_t>(st.st_size > 0 ? st.st_size : 255) + 2);
+        const ssize_t n = readlink(path.c_str(), link.data(), link.size());
+        if (n <= 0 || static_cast<size_t>(n) >= link.size()) return path;
+        const std::string next(link.data(), static_cast<size_t>(n));
+        if (next[0] == '/') {
+            path = next;
+        } else {
+            const size_t slash = path.rfind('/');
+            path = (slash == std::string::npos ? std::string() : path.substr(0, slash + 1)) + next;
+        }
+    }
+    return path;
+}
+
+bool KoOutputFile::Open(const std::string& target) {
+    if (IsOpen()) Fail();
+    failed_ = false;
+    if (target.empty()) {
+        errno = ENOENT;
+        return false;
+    }
+    const std::string real = FollowLinks(target);
+    mode_t mode = NewFileMode();
+    struct stat st {};
+    if (stat(real.c_str(), &st) == 0) {
+        if (S_ISDIR(st.st_mode)) {
+            errno = EISDIR;
+            return false;
+        }
+        // A file the user protected against writing stays as it is.
+        if (access(real.c_str(), W_OK) != 0) return false;
+        if (!S_ISREG(st.st_mode)) {
+            // A device or a pipe is written directly: there is no file to replace.
+            const int fd = open(real.c_str(), O_WRONLY | O_CLOEXEC);
+            if (fd < 0) return false;
+            target_ = real;
+            temp_.clear();
+            fd_ = fd;
+            buffer_ = std::make_unique<Buffer>(*this);
+            stream_ = std::make_unique<std::ostream>(buffer_.get());
+            return true;
+        }
+        mode = st.st_mode & 07777;
+    }
+    std::string folder, name;
+    SplitFolder(real, folder, name);
+    if (name.size() > kTempNameKeep) name.resize(kTempNameKeep);
+    std::string temp = (folder == "/" ? std::string() : folder) + "/." + name + ".XXXXXX";
+    const int fd = mkostemp(temp.data(), O_CLOEXEC);
+    if (fd < 0) return false;
+    // The permissions the file will have, set now so that a file left by a
+    // killed run has them too; a file system without them keeps its own.
+    fchmod(fd, mode);
+    target_ = real;
+    temp_ = temp;
+    fd_ = fd;
+    buffer_ = std::make_unique<Buffer>(*this);
+    stream_ = std::make_unique<std::ostream>(buffer_.get());
+    return true;
+}
+
+bool KoOutputFile::IsOpen() const {
+    return fd_ >= 0 || !temp_.empty();
+}
+
+void KoOutputFile::Write(const char* data, size_t size) {
+    if (!stream_ || size == 0) return;
+    if (buffer_->sputn(data, static_cast<std::streamsize>(size)) != static_cast<std::streamsize>(size))
+        failed_ = true;
+}
+
+std::ostream& KoOutputFile::Stream() {
+    if (!stream_) {
+        // Writes to an output that is not open are refused.
+        failed_ = true;
+        buffer_ = std::make_unique<Buffer>(*this);
+        stream_ = std::make_unique<std::ostream>(buffer_.get());
+    }
+    return *stream_;
+}
+
+bool KoOutputFile::Good() const {
+    return !failed_ && (!stream_ || !stream_->bad());
+}
+
+bool KoOutputFile::Flush() {
+    if (buffer_ && !buffer_->Drain()) failed_ = true;
+    return Good();
+}
+
+void KoOutputFile::Close() {
+    if (fd_ >= 0) {
+        if (close(fd_) != 0) failed_ = true;
+        fd_ = -1;
+    }
+}
+
+bool KoOutputFile::Commit() {
+    if (!IsOpen()) return false;
+    bool ok = Flush();
+    if (temp_.empty()) {
+        // Written directly.
+        Close();
+        ok = ok && !failed_;
+        stream_.reset();
+        buffer_.reset();
+        return ok;
+    }
+    if (ok && fd_ >= 0 && fsync(fd_) != 0) failed_ = true;
+    Close();
+    if (failed_) return false;
+    if (std::rename(temp_.c_str(), target_.c_str()) != 0) {
+        failed_ = true;
+        return false;
+    }
+    std::string folder, name;
+    SplitFolder(target_, folder, name);
+    SyncFolder(folder);
+    temp_.clear();
+    stream_.reset();
+    buffer_.reset();
+    return true;
+}
+
+std::string KoOutputFile::BackupName() const {
+    if (target_.empty()) return std::string();
+    const std::string backup = SicName(target_);
+    return backup == target_ ? std::string() : backup;
+}
+
+std::string KoOutputFile::Fail() {
+    if (!IsOpen()) return std::string();
+    Flush();
+    Close();
+    std::string kept;
+    if (!temp_.empty()) {
+        const std::string backup = BackupName();
+        if (!backup.empty() && std::rename(temp_.c_str(), backup.c_str()) == 0)
+            kept = backup;
+        else
+            unlink(temp_.c_str());
+        temp_.clear();
+    }
+    stream_.reset();
+    buffer_.reset();
+    return kept;
+}
+
+void KoOutputFile::Discard() {
+    if (!IsOpen()) return;
+    Close();
+    if (!temp_.empty()) unlink(temp_.c_str());
+    temp_.clear();
+    stream_.reset();
+    buffer_.reset();
+}
+
+KoCommittedStream::KoCommittedStream(const std::string& target) : std::ostream(nullptr) {
+    if (file_.Open(target))
+        rdbuf(file_.Stream().rdbuf());
+    else
+        setstate(std::ios::badbit);
+}
+
+KoCommittedStream::~KoCommittedStream() {
+    if (!file_.IsOpen()) return;
+    flush();
+    rdbuf(nullptr);
+    // A file that cannot be committed is kept under its backup name.
+    if (!file_.Commit()) file_.Fail();
+}

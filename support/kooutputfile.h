@@ -1,0 +1,112 @@
+// One output file, written so that the file it replaces is never half
+// written: the bytes go to a unique temporary file beside the real target,
+// and only a complete file takes the target's name.
+//
+// Every tool output and the message log are written through it:
+//
+//     KoOutputFile out;
+//     if (!out.Open(name)) { report that `name` cannot be created; fail }
+//     out.Stream() << text;          // or out.Write(bytes, count)
+//     ...
+//     if (ok && out.Commit()) done;  // flushed to disk, then renamed over the target
+//     else out.Fail();               // the failed step's file goes to the backup name
+//
+// - Open creates the temporary file in the target's folder. A symbolic link
+//   named as the target is followed: the file it leads to is replaced and the
+//   link stays a link. Open refuses (errno says why) a folder, a file the
+//   user may not write, and a folder where nothing can be created; nothing is
+//   created or changed then.
+// - Commit writes the rest of the buffer, flushes the file to disk (fsync)
+//   and renames it over the target in one step; the target keeps its
+//   permissions, a new file gets the usual ones. False when any write,
+//   the flush or the rename failed; the written file is then still pending.
+// - Fail applies the failing-step rule to what was written: it goes to the
+//   target's backup name (the first letter of the extension becomes "~"),
+//   replacing an older backup. The old target itself stays as it was: a
+//   failed step never removes or moves a file it did not write.
+// - Discard removes what was written and changes nothing else.
+// - An output that is destroyed while still pending is failed (Fail).
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <ostream>
+#include <string>
+#include <string_view>
+
+#include "support/koexport.h"
+
+class KO_EXPORT KoOutputFile {
+public:
+    KoOutputFile();
+    // Opens at once; IsOpen tells whether it worked.
+    explicit KoOutputFile(const std::string& target);
+    ~KoOutputFile();
+    KoOutputFile(const KoOutputFile&) = delete;
+    KoOutputFile& operator=(const KoOutputFile&) = delete;
+
+    // Starts the output of `target` (a pending output of this object is
+    // failed first). False, with errno set and nothing created, when no
+    // output can be made there.
+    bool Open(const std::string& target);
+    // True from a successful Open until Commit, Fail or Discard.
+    bool IsOpen() const;
+
+    // Appends bytes; a failed write is remembered (Good).
+    void Write(const char* data, size_t size);
+    void Write(std::string_view text) { Write(text.data(), text.size()); }
+    // A stream onto the same file (writes in order with Write).
+    std::ostream& Stream();
+    // No write has failed so far.
+    bool Good() const;
+
+    // Flush, fsync, rename over the target. True when the target now holds
+    // exactly what was written.
+    bool Commit();
+    // The failing-step rule (see above). Answers the backup name when the
+    // written file went there, else the empty string.
+    std::string Fail();
+    // Removes what was written.
+    void Discard();
+
+    // The file the output replaces: the target as given, or the file a
+    // symbolic link there leads to.
+    const std::string& Target() const { return target_; }
+    // The backup name of the target; empty when it has none (no extension).
+    std::string BackupName() const;
+
+    // The file `name` leads to: `name` itself, or, for a symbolic link, the
+    // end of the chain of links (also when that file does not exist yet).
+    static std::string FollowLinks(const std::string& name);
+
+private:
+    class Buffer;
+    bool Flush();
+    void Close();
+
+    std::string target_;
+    std::string temp_;
+    int fd_ = -1;  // the file being written; -1 once closed
+    bool failed_ = false;
+    std::unique_ptr<Buffer> buffer_;
+    std::unique_ptr<std::ostream> stream_;
+};
+
+// Writes all `size` bytes to the descriptor `fd`, going on after an
+// interrupted write; false when the system refuses them.
+KO_EXPORT bool KoWriteAll(int fd, const char* data, size_t size);
+
+// An output stream onto a KoOutputFile that is committed when the stream is
+// destroyed: for a file that is whole at every regular end of its writer,
+// such as the message log, which a build hands to XLog and XLog deletes when
+// it closes. A run that is killed leaves the old file as it was.
+class KO_EXPORT KoCommittedStream : public std::ostream {
+public:
+    explicit KoCommittedStream(const std::string& target);
+    ~KoCommittedStream() override;
+
+    bool IsOpen() const { return file_.IsOpen(); }
+
+private:
+    KoOutputFile file_;
+};

@@ -1,0 +1,104 @@
+// Helpers of the palette model's tests: captured message boxes, generated
+// bitmap files and the fixture folder.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "components/kologpalette.h"
+#include "components/koresource.h"
+#include "editors/palette/kopalstrings.h"
+
+namespace paltest {
+
+inline std::string Fixture(const std::string& name) {
+    return std::string(KO_FIXTURES) + "/palette/" + name;
+}
+
+// Installs the palette editor's string table and records every box shown
+// while it lives (answering `answer`).
+class MessageCapture {
+public:
+    explicit MessageCapture(int answer = Kovra::kIdOk) {
+        Kovra::ResSetStringTable(KoPalEdt::PaletteStringTable());
+        old_ = Kovra::ResSetMessageHandler([this, answer](const std::string& text, unsigned flags) {
+            texts.push_back(text);
+            this->flags.push_back(flags);
+            return answer;
+        });
+    }
+    ~MessageCapture() {
+        Kovra::ResSetMessageHandler(old_);
+        Kovra::ResSetStringTable({});
+    }
+    MessageCapture(const MessageCapture&) = delete;
+    MessageCapture& operator=(const MessageCapture&) = delete;
+
+    std::vector<std::string> texts;
+    std::vector<unsigned> flags;
+
+private:
+    Kovra::KoMessageHandler old_;
+};
+
+inline void PutU16(std::string& s, uint16_t v) {
+    s += static_cast<char>(v & 0xFF);
+    s += static_cast<char>(v >> 8);
+}
+
+inline void PutU32(std::string& s, uint32_t v) {
+    PutU16(s, static_cast<uint16_t>(v & 0xFFFF));
+    PutU16(s, static_cast<uint16_t>(v >> 16));
+}
+
+// A bitmap file of 4 x 2 pixels: file header, a 40-byte information header
+// (or the 12-byte core header) and a colour table of the given colours.
+// `colorsUsed` is written into the header as it is (0: all 2^bits).
+inline std::string MakeBmp(uint16_t bits, const std::vector<Kovra::KoPaletteEntry>& table, uint32_t colorsUsed,
+                           bool core = false) {
+    const uint32_t headerSize = core ? 12 : 40;
+    const uint32_t rowBytes = ((4u * bits + 31) / 32) * 4;
+    const uint32_t tableBytes = static_cast<uint32_t>(table.size()) * (core ? 3 : 4);
+    const uint32_t offBits = 14 + headerSize + tableBytes;
+    std::string s = "BM";
+    PutU32(s, offBits + rowBytes * 2);
+    PutU32(s, 0);
+    PutU32(s, offBits);
+    PutU32(s, headerSize);
+    if (core) {
+        PutU16(s, 4);
+        PutU16(s, 2);
+        PutU16(s, 1);
+        PutU16(s, bits);
+    } else {
+        PutU32(s, 4);
+        PutU32(s, 2);
+        PutU16(s, 1);
+        PutU16(s, bits);
+        PutU32(s, 0);  // uncompressed
+        PutU32(s, rowBytes * 2);
+        PutU32(s, 2835);
+        PutU32(s, 2835);
+        PutU32(s, colorsUsed);
+        PutU32(s, 0);
+    }
+    for (const Kovra::KoPaletteEntry& e : table) {
+        s += static_cast<char>(e.blue);
+        s += static_cast<char>(e.green);
+        s += static_cast<char>(e.red);
+        if (!core) s += '\0';
+    }
+    s.append(rowBytes * 2, '\x01');
+    return s;
+}
+
+// `n` distinct colours: red = i, green = 255 - i, blue = 3 i.
+inline std::vector<Kovra::KoPaletteEntry> Ramp(int n) {
+    std::vector<Kovra::KoPaletteEntry> v;
+    for (int i = 0; i < n; ++i)
+        v.push_back({static_cast<uint8_t>(i), static_cast<uint8_t>(255 - i), static_cast<uint8_t>(3 * i), 0});
+    return v;
+}
+
+}  // namespace paltest

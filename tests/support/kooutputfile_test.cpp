@@ -1,0 +1,239 @@
+// The output file: the target changes only by a whole rename, a failure keeps
+// what was written under the backup name and touches nothing else.
+#include "support/kooutputfile.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <set>
+#include <string>
+
+#include "support/textfile.h"
+#include "tests/kit/tempdir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The names in the folder, so that a test sees every file left behind.
+std::set<std::string> Names(const KoTempDir& dir) {
+    std::set<std::string> names;
+    for (const auto& e : fs::directory_iterator(dir.path()))
+        names.insert(e.path().filename().string());
+    return names;
+}
+
+mode_t Mode(const std::string& path) {
+    struct stat st {};
+    stat(path.c_str(), &st);
+    return st.st_mode & 07777;
+}
+
+TEST(KoOutputFileTest, TargetChangesOnlyAtCommit) {
+    KoTempDir dir;
+    dir.Write("out.tmp", "old");
+    KoOutputFile out;
+    ASSERT_TRUE(out.Open(dir / "out.tmp"));
+    out.Write("new ");
+    out.Stream() << "text " << 42;
+    out.Write("\n");
+    // The old file is whole while the new one is written, beside it.
+    EXPECT_EQ(dir.Read("out.tmp"), "old");
+    EXPECT_EQ(Names(dir).size(), 2u);
+    ASSERT_TRUE(out.Commit());
+    EXPECT_FALSE(out.IsOpen());
+    EXPECT_EQ(dir.Read("out.tmp"), "new text 42\n");
+    EXPECT_EQ(Names(dir), (std::set<std::string>{"out.tmp"}));
+}
+
+TEST(KoOutputFileTest, LargeWritesKeepTheirOrder) {
+    KoTempDir dir;
+    KoOutputFile out(dir / "big.bin");
+    ASSERT_TRUE(out.IsOpen());
+    std::string expected;
+    for (int i = 0; i < 50; ++i) {
+        const std::string piece(static_cast<size_t>(i) * 7919, static_cast<char>('a' + i % 26));
+        if (i % 2) {
+            out.Write(piece);
+        } else {
+            out.Stream() << piece;
+        }
+        expected += piece;
+    }
+    ASSERT_TRUE(out.Commit());
+    EXPECT_EQ(dir.Read("big.bin"), expected);
+}
+
+TEST(KoOutputFileTest, PermissionsOfTheOldFileStay) {
+    KoTempDir dir;
+    dir.Write("x.lst", "old");
+    chmod((dir / "x.lst").c_str(), 0640);
+    ASSERT_TRUE(KoWriteFileAtomic(dir / "x.lst", "new"));
+    EXPECT_EQ(Mode(dir / "x.lst"), 0640u);
+    const mode_t mask = umask(022);
+    ASSERT_TRUE(KoWriteFileAtomic(dir / "fresh.lst", "new"));
+    umask(mask);
+    EXPECT_EQ(Mode(dir / "fresh.lst"), 0644u);
+}
+
+TEST(KoOutputFileTest, SymbolicLinkLeadsToItsFile) {
+    KoTempDir dir;
+    fs::create_directory(dir / "real");
+    dir.Write("real/list.txt", "old");
+    fs::create_symlink("real/list.txt", dir / "link.txt");
+    // A link to a file that does not exist yet makes that file.
+    fs::create_symlink(dir / "real/new.txt", dir / "dangling.txt");
+    ASSERT_TRUE(KoWriteFileAtomic(dir / "link.txt", "through the link"));
+    ASSERT_TRUE(KoWriteFileAtomic(dir / "dangling.txt", "made"));
+    EXPECT_TRUE(fs::is_symlink(dir / "link.txt"));
+    EXPECT_TRUE(fs::is_symlink(dir / "dangling.txt"));
+    EXPECT_EQ(dir.Read("real/list.txt"), "through the link");
+    EXPECT_EQ(dir.Read("real/new.txt"), "made");
+    EXPECT_EQ(KoOutputFile::FollowLinks(dir / "link.txt"), dir / "real/list.txt");
+}
+
+TEST(KoOutputFileTest, FailKeepsWhatWasWrittenUnderTheBackupName) {
+    KoTempDir dir;
+    dir.Write("main.tmp", "good old output");
+    dir.Write("main.~mp", "older backup");
+    {
+        KoOutputFile out(dir / "main.tmp");
+        out.Write("half");
+        EXPECT_EQ(out.BackupName(), dir / "main.~mp");
+        EXPECT_EQ(out.Fail(), dir / "main.~mp");
+        EXPECT_FALSE(out.IsOpen());
+    }
+    EXPECT_EQ(dir.Read("main.tmp"), "good old output");
+    EXPECT_EQ(dir.Read("main.~mp"), "half");
+    EXPECT_EQ(Names(dir), (std::set<std::string>{"main.tmp", "main.~mp"}));
+    // An output given up without a word is failed the same way.
+    {
+        KoOutputFile out(dir / "main.tmp");
+        out.Write("again");
+    }
+    EXPECT_EQ(dir.Read("main.tmp"), "good old output");
+    EXPECT_EQ(dir.Read("main.~mp"), "again");
+}
+
+TEST(KoOutputFileTest, DiscardLeavesNothing) {
+    KoTempDir dir;
+    dir.Write("main.tmp", "old");
+    KoOutputFile out(dir / "main.tmp");
+    out.Write("new");
+    out.Discard();
+    EXPECT_EQ(dir.Read("main.tmp"), "old");
+    EXPECT_EQ(Names(dir), (std::set<std::string>{"main.tmp"}));
+    // A name without an extension has no backup name: a failed file goes.
+    KoOutputFile plain(dir / "plain");
+    plain.Write("x");
+    EXPECT_EQ(plain.BackupName(), "");
+    EXPECT_EQ(plain.Fail(), "");
+    EXPECT_EQ(Names(dir), (std::set<std::string>{"main.tmp"}));
+}
+
+TEST(KoOutputFileTest, RefusedTargetsCreateNothing) {
+    KoTempDir dir;
+    fs::create_directory(dir / "out.tmp");
+    KoOutputFile out;
+    EXPECT_FALSE(out.Open(dir / "out.tmp"));
+    EXPECT_EQ(errno, EISDIR);
+    EXPECT_FALSE(out.Open(dir / "missing/out.tmp"));
+    EXPECT_FALSE(out.Open(""));
+    EXPECT_FALSE(out.IsOpen());
+    EXPECT_FALSE(out.Commit());
+    EXPECT_EQ(out.Fail(), "");
+    EXPECT_TRUE(fs::is_directory(dir / "out.tmp"));
+    EXPECT_TRUE(fs::is_empty(dir / "out.tmp"));
+    EXPECT_EQ(Names(dir), (std::set<std::string>{"out.tmp"}));
+}
+
+TEST(KoOutputFileTest, WriteProtectedFileStays) {
+    if (geteuid() == 0) GTEST_SKIP() << "the superuser may write every file";
+    KoTempDir dir;
+    dir.Write("ro.tmp", "protected");
+    chmod((dir / "ro.tmp").c_str(), 0444);
+    KoOutputFile out;
+    EXPECT_FALSE(out.Open(dir / "ro.tmp"));
+    EXPECT_EQ(dir.Read("ro.tmp"), "protected");
+    EXPECT_EQ(Names(dir), (std::set<std::string>{"ro.tmp"}));
+}
+
+// A file size limit makes writes fail as a full disk would.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        getrlimit(RLIMIT_FSIZE, &old_);
+        oldHandler_ = signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = old_;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &old_);
+        signal(SIGXFSZ, oldHandler_);
+    }
+
+private:
+    rlimit old_{};
+    sighandler_t oldHandler_;
+};
+
+TEST(KoOutputFileTest, FailedWriteNeverReachesTheTarget) {
+    KoTempDir dir;
+    dir.Write("out.obj", "old");
+    KoOutputFile out(dir / "out.obj");
+    ASSERT_TRUE(out.IsOpen());
+    {
+        FileSizeLimit limit(10);
+        out.Write(std::string(200000, 'x'));
+        EXPECT_FALSE(out.Good());
+        EXPECT_FALSE(out.Commit());
+    }
+    EXPECT_TRUE(out.IsOpen());
+    EXPECT_EQ(dir.Read("out.obj"), "old");
+    out.Fail();
+    EXPECT_EQ(dir.Read("out.obj"), "old");
+    EXPECT_EQ(dir.Read("out.~bj").size(), 10u);
+    // The whole-file writer leaves nothing behind.
+    {
+        FileSizeLimit limit(10);
+        EXPECT_FALSE(KoWriteFileAtomic(dir / "out.obj", std::string(100, 'y')));
+    }
+    EXPECT_EQ(dir.Read("out.obj"), "old");
+    EXPECT_EQ(Names(dir), (std::set<std::string>{"out.obj", "out.~bj"}));
+}
+
+TEST(KoOutputFileTest, DeviceIsWrittenDirectly) {
+    KoOutputFile out;
+    ASSERT_TRUE(out.Open("/dev/null"));
+    out.Write("gone");
+    EXPECT_TRUE(out.Commit());
+    struct stat st {};
+    ASSERT_EQ(stat("/dev/null", &st), 0);
+    EXPECT_TRUE(S_ISCHR(st.st_mode));
+}
+
+TEST(KoOutputFileTest, CommittedStreamReplacesItsFileWhenItEnds) {
+    KoTempDir dir;
+    dir.Write("message.log", "last build");
+    {
+        KoCommittedStream log(dir / "message.log");
+        ASSERT_TRUE(log.IsOpen());
+        log << "line one\n";
+        log.flush();
+        EXPECT_EQ(dir.Read("message.log"), "last build");
+        log << "line two\n";
+    }
+    EXPECT_EQ(dir.Read("message.log"), "line one\nline two\n");
+    EXPECT_EQ(Names(dir), (std::set<std::string>{"message.log"}));
+    KoCommittedStream none(dir / "missing/message.log");
+    EXPECT_FALSE(none.IsOpen());
+    none << "nowhere";
+    EXPECT_TRUE(none.bad());
+}
+
+}  // namespace

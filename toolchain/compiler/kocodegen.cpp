@@ -3,6 +3,7 @@
 #include "toolchain/compiler/kocodegen.h"
 
 #include "support/filenames.h"
+#include "support/kooutputfile.h"
 #include "toolchain/compiler/koblockitem.h"
 #include "toolchain/compiler/kocompiler.h"
 #include "toolchain/compiler/kofuncitem.h"
@@ -44,29 +45,28 @@ bool KoCodeGen::Open(const char* name) {
     moduleName_ = KoFileNameParts::Split(name).name;
     currentFunction = nullptr;
     out_.reset();
-    auto stream = std::make_unique<std::ofstream>(name, std::ios::out | std::ios::trunc | std::ios::binary);
-    if (!stream->is_open() || !stream->good()) {
+    auto output = std::make_unique<KoOutputFile>();
+    if (!output->Open(name)) {
         compiler_->ErrorText(name, kMsgUnreadable);
         return false;
     }
-    out_ = std::move(stream);
+    out_ = std::move(output);
     OutHeader();
     return true;
 }
 
 bool KoCodeGen::Close(bool ok) {
     if (out_) {
-        out_->flush();
-        out_->close();
-        if (!out_->good()) {
+        // A file that was not written whole never counts as output.
+        if (!out_->Good() || (ok && !out_->Commit())) {
             compiler_->ErrorText(compiler_->OutputName().c_str(), kMsgWriteError);
-            ok = false;  // a file that was not written whole never counts as output
+            ok = false;
         }
+        if (out_->IsOpen()) out_->Fail();
         moduleName_.clear();
         currentFunction = nullptr;
         out_.reset();
     }
-    if (!ok && !compiler_->OutputName().empty()) MoveFileSic(compiler_->OutputName().c_str());
     return ok;
 }
 
@@ -76,7 +76,7 @@ void KoCodeGen::OutCode() {
         compiler_->ErrorText("OutCode", kMsgInvalidOpcode);
         return;
     }
-    *out_ << buffer_ << '\n';
+    out_->Stream() << buffer_ << '\n';
     buffer_.clear();
 }
 

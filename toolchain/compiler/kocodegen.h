@@ -4,11 +4,12 @@
 #pragma once
 
 #include <cstdint>
-#include <fstream>
 #include <initializer_list>
 #include <memory>
 #include <string>
 #include <string_view>
+
+#include "support/kooutputfile.h"
 
 class KoCompiler;
 class KoFuncItem;
@@ -30,10 +31,11 @@ public:
     KoCodeGen& operator=(const KoCodeGen&) = delete;
     ~KoCodeGen();
 
-    // Opens (truncates) the output and writes the header; false with 1076.
+    // Starts the output and writes the header; false with 1076.
     bool Open(const char* name);
-    // Closes the output; a failed stream gives 1077 and makes the result false.
-    // When the result is false the output name is moved to its backup name.
+    // Ends the output: a failed write gives 1077 and makes the result false.
+    // A good result puts the text under the output name; otherwise what was
+    // written goes to the backup name and an older output stays as it was.
     // Returns the result.
     bool Close(bool ok);
     // Flushes the line buffer as one line (1062 for an empty buffer).
@@ -111,7 +113,7 @@ private:
 
     KoCompiler* compiler_;
     std::string moduleName_;
-    std::unique_ptr<std::ofstream> out_;
+    std::unique_ptr<KoOutputFile> out_;
     std::string buffer_;
     int32_t lastLine_ = -1;
     std::string lastFile_;

@@ -81,6 +81,13 @@ TEST(CodeGen, MinimalProgramOnOneLine) {
                           "_main END\n");
 }
 
+TEST(CodeGen, FileMarkersEscapeTheirNames) {
+    const Compiled c = CompileSource("#line 1 \"dir\\\\a\\\"b.kch\"\nint x;\n");
+    EXPECT_TRUE(c.ok) << c.log;
+    EXPECT_EQ(c.text, std::string(kHeader) +
+                          ".F \"prog.kcs\"\n.F \"dir\\\\a\\\"b.kch\"\n.L #1\n\tGLOBAL x@00:WORD\n");
+}
+
 TEST(CodeGen, MessagesOfCallsAndReturns) {
     // Too many arguments: the paired one is moved, the call still written.
     Compiled c = CompileSource("int g;\nvoid f(int a)\n{\n    g = a;\n}\nvoid h(void)\n{\n    f(1, 2);\n}\n");
@@ -108,12 +115,14 @@ TEST(CodeGen, ConstantConditions) {
               "prog.kcs[4,9] Warning 1068: Condition is always FALSE!(0)\n"
               "prog.kcs[5,9] Warning 1067: Condition is always TRUE!(1)\n"
               "prog.kcs[6,22] Warning 1067: Condition is always TRUE!(1)\n");
-    EXPECT_EQ(Code(c.text, "_f"),
-              "\tjmpr @L2\n\tmoveAD #1, g@00\n@L2:\n\tmoveAD #2, g@00\n@L8:\n\tmoveAD #3, g@00\n\tjmpr @L8\n");
+    EXPECT_EQ(
+        Code(c.text, "_f"),
+        "\tjmpr @L2\n\tmoveAD #1, g@00\n@L2:\n\tmoveAD #2, g@00\n@L8:\n\tmoveAD #3, g@00\n\tjmpr @L8\n");
 }
 
 TEST(CodeGen, AssignmentAsCondition) {
-    const Compiled c = CompileSource("int a = 1;\nint b = 2;\nint r;\nvoid f(void)\n{\n    if (a = b) r = 1;\n}\n");
+    const Compiled c =
+        CompileSource("int a = 1;\nint b = 2;\nint r;\nvoid f(void)\n{\n    if (a = b) r = 1;\n}\n");
     EXPECT_TRUE(c.ok);
     EXPECT_EQ(c.log, "prog.kcs[6,11] Warning 1069: Possibly incorrect assignment!\n");
     EXPECT_EQ(Code(c.text, "_f"),
@@ -132,7 +141,8 @@ TEST(CodeGen, ConditionsAreSimplified) {
          "\ttanitjmpDA x@00, #$FFFF, @L6\n\tmoveAD #2, r@00\n@L6:\n"},
         // A 16-bit value and a mask become a bit test, the mask on either
         // side; a 32-bit value is compared with zero.
-        {"int x = 1;\nlong lx = 1;\nint r;\nvoid f(void)\n{\n    if (4 & x) r = 1;\n    if (lx & 4) r = 2;\n}\n",
+        {"int x = 1;\nlong lx = 1;\nint r;\nvoid f(void)\n{\n    if (4 & x) r = 1;\n    if (lx & 4) r = "
+         "2;\n}\n",
          "\ttanitjmpDA x@00, #$4, @L2\n\tmoveAD #1, r@00\n@L2:\n"
          "\tmoveDD LOW lx@00, LOW @t1@11\n\tmoveDD HIGH lx@00, HIGH @t1@11\n"
          "\tandAD #$4, LOW @t1@11\n\tandAD #$0, HIGH @t1@11\n"
@@ -173,8 +183,8 @@ TEST(CodeGen, JumpsAreOptimised) {
 }
 
 TEST(CodeGen, DeeperOperandFirst) {
-    const Compiled c =
-        CompileSource("int a = 1;\nint b = 2;\nint c = 3;\nint r;\nvoid f(void)\n{\n    r = a - (b + c);\n}\n");
+    const Compiled c = CompileSource(
+        "int a = 1;\nint b = 2;\nint c = 3;\nint r;\nvoid f(void)\n{\n    r = a - (b + c);\n}\n");
     EXPECT_TRUE(c.ok);
     EXPECT_EQ(Code(c.text, "_f"),
               "\tmoveDD c@00, @t0@11\n\taddDD b@00, @t0@11\n\tmoveDD a@00, @t1@11\n\tsubDD @t1@11, @t0@11\n"
@@ -183,15 +193,16 @@ TEST(CodeGen, DeeperOperandFirst) {
 
 TEST(CodeGen, WideConstantsChangeOnlyTheirWords) {
     const Compiled c = CompileSource(
-        "long la = 1;\nlong lr;\nvoid f(void)\n{\n    lr = la & 0xFFFF;\n    lr = la | 1;\n    lr = la | 0x10000;\n}\n");
+        "long la = 1;\nlong lr;\nvoid f(void)\n{\n    lr = la & 0xFFFF;\n    lr = la | 1;\n    lr = la | "
+        "0x10000;\n}\n");
     EXPECT_TRUE(c.ok);
     const std::string load0 = "\tmoveDD LOW la@00, LOW @t0@11\n\tmoveDD HIGH la@00, HIGH @t0@11\n";
     const std::string load1 = "\tmoveDD LOW la@00, LOW @t1@11\n\tmoveDD HIGH la@00, HIGH @t1@11\n";
     const std::string store0 = "\tmoveDD LOW @t0@11, LOW lr@00\n\tmoveDD HIGH @t0@11, HIGH lr@00\n";
     const std::string store1 = "\tmoveDD LOW @t1@11, LOW lr@00\n\tmoveDD HIGH @t1@11, HIGH lr@00\n";
     EXPECT_EQ(Code(c.text, "_f"), load0 + "\tandAD #$0, HIGH @t0@11\n" + store0 + load1 +
-                                      "\torAD #$1, LOW @t1@11\n" + store1 + load1 + "\torAD #$1, HIGH @t1@11\n" +
-                                      store1);
+                                      "\torAD #$1, LOW @t1@11\n" + store1 + load1 +
+                                      "\torAD #$1, HIGH @t1@11\n" + store1);
 }
 
 TEST(CodeGen, InlineAssemblerLines) {
@@ -220,8 +231,8 @@ TEST(CodeGen, ImportedVariableWithInitialiser) {
 
 TEST(CodeGen, InlineExpansions) {
     // A call inside an inline body counts for the function that expands it.
-    Compiled c = CompileSource(
-        "extern void e(int a);\ninline void w(int a) { e(a); }\nvoid f(void) { w(1); }\n");
+    Compiled c =
+        CompileSource("extern void e(int a);\ninline void w(int a) { e(a); }\nvoid f(void) { w(1); }\n");
     EXPECT_TRUE(c.ok) << c.log;
     EXPECT_NE(c.text.find("\n_f PROC\n"), std::string::npos) << c.text;
 
@@ -230,7 +241,8 @@ TEST(CodeGen, InlineExpansions) {
         "inline int one(void) { return 1; }\nint f(int a)\n{\n    if (a) return one();\n    return 2;\n}\n");
     EXPECT_TRUE(c.ok) << c.log;
     EXPECT_EQ(Code(c.text, "_f"),
-              "\ttanitjmpDA _a, #$FFFF, @L3\n\tmoveAD #1, _@ret\n@L0@1@0:\n\tret\n@L3:\n\tmoveAD #2, _@ret\n\tret\n");
+              "\ttanitjmpDA _a, #$FFFF, @L3\n\tmoveAD #1, _@ret\n@L0@1@0:\n\tret\n@L3:\n\tmoveAD #2, "
+              "_@ret\n\tret\n");
 }
 
 TEST(CodeGen, StoresThroughPointerParameters) {
@@ -269,7 +281,8 @@ protected:
     }
 
     KoVarItem* Var(const char* name, uint32_t typeWord, uint32_t areaWord, bool temporary = false) {
-        items_.push_back(std::make_unique<KoVarItem>(&ctx_.compiler, name, typeWord, areaWord, 0u, temporary));
+        items_.push_back(
+            std::make_unique<KoVarItem>(&ctx_.compiler, name, typeWord, areaWord, 0u, temporary));
         return items_.back().get();
     }
     KoNodePtr Ref(KoVarItem* item) { return std::make_unique<KoYYSTYPE>(&ctx_.compiler, 3, 1, item, false); }
@@ -372,8 +385,8 @@ TEST_F(EmitterTest, CompareTable) {
     compare(Ref(x), Const(100000, kLong));  // a 16-bit value with a 32-bit constant warns
     compare(Ref(u), Const(5, kInt));        // unsigned unless both are signed
     compare(Ref(wide), Const(5, kInt));
-    compare(Ref(x), Ref(wide));             // different widths: no compare
-    compare(Const(5, kInt), Ref(x));        // a constant on the left: none either
+    compare(Ref(x), Ref(wide));       // different widths: no compare
+    compare(Const(5, kInt), Ref(x));  // a constant on the left: none either
     EXPECT_EQ(Written(), ".L #3\n\tcmpsDA x, #100000\n\tcmpuDA u, #5\n\tcmpsDA32 w, #5\n");
     EXPECT_EQ(Messages(), "W1070 E1062 E1062 ");
 }

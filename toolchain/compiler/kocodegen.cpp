@@ -83,7 +83,14 @@ void KoCodeGen::OutCode() {
 void KoCodeGen::OutFile(const std::string& name) {
     // A declaration whose file was never recorded keeps the current file.
     if (!out_ || name.empty() || name == lastFile_) return;
-    buffer_ = ".F \"" + name + "\"";
+    // A quote or backslash of the name is escaped, as the assembler reads
+    // the string back.
+    buffer_ = ".F \"";
+    for (const char c : name) {
+        if (c == '"' || c == '\\') buffer_ += '\\';
+        buffer_ += c;
+    }
+    buffer_ += '"';
     OutCode();
     lastFile_ = name;
 }

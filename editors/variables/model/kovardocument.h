@@ -215,7 +215,8 @@ public:
     bool OpenRecentFile(const std::string& name);
     // File Save: Save As for an untitled document, else a save under its name.
     bool FileSave();
-    // File Save As; a saved document enters the recent files.
+    // File Save As (nothing without a document); a saved document enters
+    // the recent files.
     bool FileSaveAs();
     // File Close.
     bool FileClose();

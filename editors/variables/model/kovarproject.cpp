@@ -198,6 +198,7 @@ bool KoVarDocument::FileSave() {
 }
 
 bool KoVarDocument::FileSaveAs() {
+    if (!HasDocument()) return false;
     const bool saved = SaveFile(std::string(), false);
     if (saved && HasDocument()) recentFiles_.Add(varFileName_);
     return saved;

@@ -4,7 +4,7 @@
 # Usage: kovar_case.sh KOVAR-CLI CASE-FOLDER
 #
 # The case folder holds
-#   input/        the project, copied into an empty work folder
+#   input/        the project, copied into an empty work folder (none: empty)
 #   args          the command line, one argument a line, run in the work folder
 #   status        the exit code expected (0 when missing)
 #   expected.out  standard output expected (empty when missing)
@@ -20,7 +20,7 @@ name=$(basename "$case_dir")
 
 work=$(mktemp -d)
 trap 'rm -rf "$work" "$work.out" "$work.err"' EXIT
-cp -r "$case_dir/input/." "$work/"
+[ -d "$case_dir/input" ] && cp -r "$case_dir/input/." "$work/"
 
 failures=0
 fail() {
@@ -82,7 +82,7 @@ while IFS= read -r -d '' file; do
         accounted[$backup]=1
         cmp -s "$file" "$work/$backup" || fail "backup $backup does not hold the old $rel"
     fi
-done < <(find "$case_dir/input" -type f -print0)
+done < <([ -d "$case_dir/input" ] && find "$case_dir/input" -type f -print0)
 while IFS= read -r -d '' file; do
     rel=${file#"$work/"}
     [ -n "${accounted[$rel]:-}" ] || fail "unexpected file $rel"

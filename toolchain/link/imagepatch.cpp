@@ -2,6 +2,8 @@
 #include <cstring>
 #include <exception>
 #include <fstream>
+#include <sstream>
+#include <string>
 
 #include "toolchain/link/imageblocks.h"
 #include "toolchain/link/kobuffer.h"
@@ -34,6 +36,46 @@ bool FindTaggedValue(const uint8_t* body, uint32_t size, uint8_t id, uint32_t& o
     return false;
 }
 
+// Replaces tagged value `id` in the head of the 16-bit block body `data` by
+// parameter `n` of `section` encoded with `value`, and returns the body's new
+// sum in `check`. False when the head has no such value or the new value
+// would not take exactly its place.
+bool PatchValue(KoCode& encoder, KoBuffer& data, char id, const char* section, uint16_t n, uint32_t value,
+                uint16_t& check) {
+    uint32_t offset = 0;
+    uint32_t tagged = 0;
+    if (!FindTaggedValue(data.storage, data.Used(), static_cast<uint8_t>(id), offset, tagged)) return false;
+    try {
+        const uint32_t values[1] = {value};
+        encoder.Reset();
+        encoder.EncodeLongs(section, static_cast<short>(-static_cast<int>(n)), 1, values, -1);
+    } catch (const std::exception&) {
+        return false;
+    }
+    const std::string_view encoded = encoder.Bytes();
+    if (encoded.size() != tagged || static_cast<uint8_t>(encoded[0]) != static_cast<uint8_t>(id)) return false;
+    std::memcpy(data.storage + offset, encoded.data(), encoded.size());
+    check = KoSum16(data.storage, data.Used());
+    return true;
+}
+
+// Reads blocks from the start of `in` until one of `type` with a length;
+// false when there is none or the image cannot be read.
+bool FindBlock(std::istream& in, KoLinker::BlockTyp16 type, std::streamoff& start, KoBuffer& header,
+               uint32_t& length, KoBuffer& data, uint16_t& check) {
+    KoLinker::BlockTyp16 found = 0;
+    try {
+        for (;;) {
+            if (in.peek() == std::char_traits<char>::eof()) return false;
+            start = in.tellg();
+            KoLinker::ReadBlock16(in, found, header, length, data, check);
+            if (found == type && length != 0) return true;
+        }
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
 }  // namespace
 
 bool KoLinker::PatchBlock(const char* file, BlockTyp16 type, char id, const char* section, uint16_t n,
@@ -41,43 +83,20 @@ bool KoLinker::PatchBlock(const char* file, BlockTyp16 type, char id, const char
     if (!file || !section || n == 0) return false;
     std::ifstream in(file, std::ios::binary);
     if (!in) return false;
-
-    KoBuffer header;
-    KoBuffer data;
-    BlockTyp16 found = 0;
-    uint32_t length = 0;
-    uint16_t check = 0;
-    std::streamoff start = 0;
     try {
         if (!run_->blockEncoder) run_->BuildCmdFiles();
         if (!run_->blockEncoder) run_->BuildEncoders();
-        for (;;) {
-            if (in.peek() == std::char_traits<char>::eof()) return false;
-            start = in.tellg();
-            ReadBlock16(in, found, header, length, data, check);
-            if (found == type && length != 0) break;
-        }
     } catch (const std::exception&) {
         return false;
     }
+    KoBuffer header;
+    KoBuffer data;
+    uint32_t length = 0;
+    uint16_t check = 0;
+    std::streamoff start = 0;
+    if (!FindBlock(in, type, start, header, length, data, check)) return false;
     in.close();
-
-    uint32_t offset = 0;
-    uint32_t tagged = 0;
-    if (!FindTaggedValue(data.storage, data.Used(), static_cast<uint8_t>(id), offset, tagged)) return false;
-    try {
-        const uint32_t values[1] = {value};
-        run_->blockEncoder->Reset();
-        run_->blockEncoder->EncodeLongs(section, static_cast<short>(-static_cast<int>(n)), 1, values, -1);
-    } catch (const std::exception&) {
-        return false;
-    }
-    // The new value must take exactly the place of the old one.
-    const std::string_view encoded = run_->blockEncoder->Bytes();
-    if (encoded.size() != tagged || static_cast<uint8_t>(encoded[0]) != static_cast<uint8_t>(id))
-        return false;
-    std::memcpy(data.storage + offset, encoded.data(), encoded.size());
-    check = KoSum16(data.storage, data.Used());
+    if (!PatchValue(*run_->blockEncoder, data, id, section, n, value, check)) return false;
 
     std::fstream out(file, std::ios::in | std::ios::out | std::ios::binary);
     if (!out) return false;
@@ -85,10 +104,35 @@ bool KoLinker::PatchBlock(const char* file, BlockTyp16 type, char id, const char
     try {
         header.readCursor = header.storage;
         data.readCursor = data.storage;
-        WriteBlock16(out, found, header, length, data, check);
+        WriteBlock16(out, type, header, length, data, check);
     } catch (const std::exception&) {
         return false;
     }
     out.flush();
     return static_cast<bool>(out);
+}
+
+bool KoPatchImage(std::string& image, KoCode& encoder, char type, char id, const char* section, uint16_t n,
+                  uint32_t value) {
+    if (!section || n == 0) return false;
+    std::istringstream in(image, std::ios::binary);
+    KoBuffer header;
+    KoBuffer data;
+    uint32_t length = 0;
+    uint16_t check = 0;
+    std::streamoff start = 0;
+    if (!FindBlock(in, type, start, header, length, data, check)) return false;
+    if (!PatchValue(encoder, data, id, section, n, value, check)) return false;
+    std::ostringstream block(std::ios::binary);
+    try {
+        header.readCursor = header.storage;
+        data.readCursor = data.storage;
+        KoLinker::WriteBlock16(block, type, header, length, data, check);
+    } catch (const std::exception&) {
+        return false;
+    }
+    const std::string bytes = block.str();
+    if (start < 0 || static_cast<size_t>(start) + bytes.size() > image.size()) return false;
+    image.replace(static_cast<size_t>(start), bytes.size(), bytes);
+    return true;
 }

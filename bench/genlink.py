@@ -95,7 +95,7 @@ for m in range(modules):
     f.append(frame(EXPORT))
     var = "v%03d" % m
     variables.append(var)
-    f.append(frame(VARIABLE, struct.pack("<I", var_ref) + counted(var + "@00") + struct.pack("<H", 4) + b"\x01\x02\x03\x04"))
+    f.append(frame(VARIABLE, struct.pack("<I", var_ref) + counted(var + "@00") + struct.pack("<H", 5) + b"c\x00\x02\x01\x00"))
     f.append(frame(VARIABLEEND))
     f.append(frame(IMPORT, struct.pack("<IHI", next_ref, PROC, 0) + counted("_pb%03d()" % nxt)))
     f.append(frame(MODEND))

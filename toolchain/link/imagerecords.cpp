@@ -8,9 +8,11 @@
 
 #include "support/koclock.h"
 #include "support/koformat.h"
+#include "support/messages.h"
 #include "toolchain/link/imageblocks.h"
 #include "toolchain/link/imagewriter.h"
 #include "toolchain/link/koparserid.h"
+#include "toolchain/link/linkerror.h"
 #include "toolchain/link/linkrun.h"
 #include "toolchain/link/objframefields.h"
 #include "toolchain/link/objpayload.h"
@@ -52,8 +54,9 @@ bool VariableLeftOut(const uint8_t* data, uint32_t length) {
 
 void KoImageWriter::AddComment8(const char* text, size_t length) {
     if (run_.target16 || !run_.comments) return;
-    const std::string body = text ? std::string(text) : std::string();
-    const std::string line = "// " + (length == 0 ? body : body.substr(0, std::min(length, body.size()))) + "\n";
+    // A comment header is not zero-terminated: with a length, exactly that many characters.
+    const std::string body = !text ? std::string() : length ? std::string(text, length) : std::string(text);
+    const std::string line = "// " + body + "\n";
     WriteBin(kBlockRaw, BytesOf(line), static_cast<uint16_t>(std::min<size_t>(line.size(), UINT16_MAX)), nullptr, 0);
 }
 
@@ -222,8 +225,9 @@ void KoImageWriter::WritePalette(const KoLinkItem* item, uint16_t number, const 
     uint32_t itemSize = 0;
     if (item && item->beginFrame && item->beginFrame->type == KoObjData::PaletteBegin)
         itemSize = KoDecodeFrame(*item->beginFrame).itemSize;
+    // 8-bit images have no palettes: the block type is refused there.
+    if (!run_.target16) KoLinkFail(kMsgLinkFrameType, "WriteBin8", run_.imageFile);
     const uint16_t values[2] = {number, static_cast<uint16_t>(itemSize ? length / itemSize : 0)};
-    // 8-bit images have no palettes: the block type is refused there (9006).
     WriteResource(kBlock16Palette, kBlock16Palette, "PaletteLH", values, 2, item, data, length);
 }
 
@@ -385,12 +389,19 @@ void KoImageWriter::WriteVariableTexts(uint16_t number, uint32_t form, uint16_t 
         uint16_t textNumber = 0;
         std::string content;
         if (text->kind != KoParserIds::Text || !GetTextItem(text.get(), textNumber, content)) continue;
+        bool written = false;
         if (form == kFormTextList) {
             WriteText08(number, textNumber, content);
-        } else {
-            if (textNumber == firstText) WriteText08(number, 0, content);
-            if (textNumber == secondText) WriteText08(number, 1, content);
+            written = true;
         }
-        text->Set(KoLinkItem::kWritten);
+        if (form == kFormTwoTexts && textNumber == firstText) {
+            WriteText08(number, 0, content);
+            written = true;
+        }
+        if (form == kFormTwoTexts && textNumber == secondText) {
+            WriteText08(number, 1, content);
+            written = true;
+        }
+        if (written) text->Set(KoLinkItem::kWritten);
     }
 }

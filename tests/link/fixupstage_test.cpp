@@ -72,6 +72,18 @@ void Variable(KoObjData& o, uint32_t listRefNo, uint32_t refNo, const char* name
     o.WriteVarEnd();
 }
 
+// Links the one module `module` into `image`, 16-bit, without a definition
+// file; the error line, or "" when the link succeeds.
+std::string LinkOne(const char* image, const char* module) {
+    KoLinker link(nullptr, nullptr);
+    return ErrorLine([&] {
+        link.Link(image, nullptr, "", false, true, false, false, false);
+        link.ReadModule(module);
+        link.CalculateData();
+        link.FixupItems();
+    });
+}
+
 class FixupTest : public LinkTest {
 protected:
     // Links the object files into out.bin, 16-bit, with the definition file
@@ -119,7 +131,6 @@ TEST_F(FixupTest, LocationsPatchTheirFields) {
     for (const Case& c : cases) {
         KoTempDir here;
         kotest::ScopedWorkDir cwd(here.path());
-        KoLinker link(nullptr, nullptr);
         WriteObject("a.obj", "a.kas", [&](KoObjData& o) {
             // 16 words of DBlock first, so that "blk" lies at 0xE010.
             kotest::Data(o, 9, "pad", KoParserIds::DBlock, 16);
@@ -129,10 +140,7 @@ TEST_F(FixupTest, LocationsPatchTheirFields) {
                        {{1, c.loc, KoObjData::RefId, c.loc == KoObjData::Const16 || c.loc == KoObjData::Const8 ? 3u : 2u,
                          c.off}});
         });
-        link.Link("out.bin", nullptr, "", false, true, false, false, false);
-        link.ReadModule("a.obj");
-        link.CalculateData();
-        link.FixupItems();
+        ASSERT_EQ(LinkOne("out.bin", "a.obj"), "") << c.what;
         std::string code;
         for (const Block16& b : ReadImage16(here.File("out.bin")))
             if (b.type == '1' && Tagged(b.head, 'a') == std::string("\x00\x07", 2)) code = b.data;
@@ -154,17 +162,11 @@ TEST_F(FixupTest, BadFixupsAre9007) {
     for (const Case& c : cases) {
         KoTempDir here;
         kotest::ScopedWorkDir cwd(here.path());
-        KoLinker link(nullptr, nullptr);
         WriteObject("a.obj", "a.kas", [&](KoObjData& o) {
             kotest::Screen(o, 2, 2, "T@00");
             ScreenWith(o, 1, 1, "S@00", std::string("\x00\x00\x00\x00", 4), {c.fix});
         });
-        EXPECT_EQ(ErrorLine([&] {
-                      link.Link("out.bin", nullptr, "", false, true, false, false, false);
-                      link.ReadModule("a.obj");
-                      link.CalculateData();
-                      link.FixupItems();
-                  }),
+        EXPECT_EQ(LinkOne("out.bin", "a.obj"),
                   std::string("a.obj Error 9007: Invalid fixup entry!(") + c.extra + ")")
             << c.what;
         // A failed link leaves no image under its name.
@@ -263,13 +265,7 @@ TEST_F(FixupTest, CyclesAndEndlessChainsEndTheWalk) {
         }
         ProcWith(o, 2 + depth, "_last()", std::string("\x00\x00", 2), {});
     });
-    KoLinker deep(nullptr, nullptr);
-    EXPECT_EQ(ErrorLine([&] {
-                  deep.Link("deep.bin", nullptr, "", false, true, false, false, false);
-                  deep.ReadModule("b.obj");
-                  deep.CalculateData();
-                  deep.FixupItems();
-              }),
+    EXPECT_EQ(LinkOne("deep.bin", "b.obj"),
               "b.obj Error 9007: Invalid fixup entry!(_p" + std::to_string(depth - 1) + "() (nesting too deep))");
 }
 
@@ -339,14 +335,7 @@ TEST_F(FixupTest, FailedLinkKeepsTheOldOutputs) {
 TEST_F(FixupTest, OutputsNamedAsInputsAreRefused) {
     WriteObject("a.obj", "a.kas", [](KoObjData& o) { kotest::Screen(o, 1, 1, "S@00"); });
     const std::string before = dir.Read("a.obj");
-    KoLinker link(nullptr, nullptr);
-    EXPECT_EQ(ErrorLine([&] {
-                  link.Link("a.obj", nullptr, "", false, true, false, false, false);
-                  link.ReadModule("a.obj");
-                  link.CalculateData();
-                  link.FixupItems();
-              }),
-              "a.obj Error 9002: Unable to open the file!(FixupTask)");
+    EXPECT_EQ(LinkOne("a.obj", "a.obj"), "a.obj Error 9002: Unable to open the file!(FixupTask)");
     EXPECT_EQ(dir.Read("a.obj"), before);
 }
 

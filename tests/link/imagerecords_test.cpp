@@ -103,15 +103,11 @@ TEST_F(ImageRecordsTest, SixteenBitCharacterSetIsOneBlock) {
     EXPECT_EQ(writer.WriteCharset(frame.get(), 3, Bytes("aabbcc"), 6), 3u);
     const std::vector<uint16_t> expect = {3, 0x41, 0x80, 1, 3, 8, 16};  // Info's bit 0 cleared
     std::istringstream in(Image());
-    KoBuffer header, body;
-    char type = 0;
-    uint32_t length = 0;
-    uint16_t check = 0;
-    KoLinker::ReadBlock16(in, type, header, length, body, check);
-    const std::string bytes(reinterpret_cast<const char*>(body.storage), body.Used());
-    EXPECT_EQ(type, '4');
+    const std::vector<Block16> blocks = kotest::ReadBlocks16(in);
+    ASSERT_EQ(blocks.size(), 1u);
+    EXPECT_EQ(blocks[0].type, '4');
     for (size_t i = 0; i < expect.size(); ++i)
-        EXPECT_EQ(Tagged(bytes.substr(2), static_cast<char>('a' + i)),
+        EXPECT_EQ(Tagged(blocks[0].head, static_cast<char>('a' + i)),
                   std::string({static_cast<char>(expect[i] >> 8), static_cast<char>(expect[i] & 0xff)}))
             << i;
     EXPECT_EQ(Run().statistics.blocksUsed, 4);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <istream>
 #include <string>
 #include <vector>
 
@@ -23,8 +24,8 @@ struct Block16 {
     std::string data;
 };
 
-inline std::vector<Block16> ReadImage16(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
+// The blocks of a 16-bit image read from `in` to its end.
+inline std::vector<Block16> ReadBlocks16(std::istream& in) {
     std::vector<Block16> blocks;
     while (in.peek() != std::char_traits<char>::eof()) {
         KoBuffer header, body;
@@ -37,6 +38,11 @@ inline std::vector<Block16> ReadImage16(const std::string& path) {
         blocks.push_back({type, bytes.substr(2, h), bytes.substr(2 + h)});
     }
     return blocks;
+}
+
+inline std::vector<Block16> ReadImage16(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return ReadBlocks16(in);
 }
 
 // The value of tagged value `id` in a head; "<none>" when it has none.

@@ -59,21 +59,43 @@ bool PatchValue(KoCode& encoder, KoBuffer& data, char id, const char* section, u
     return true;
 }
 
+// The block whose value is patched: where it begins, as read.
+struct FoundBlock {
+    KoLinker::BlockTyp16 type = 0;
+    std::streamoff start = 0;
+    KoBuffer header;
+    uint32_t length = 0;
+    KoBuffer data;
+    uint16_t check = 0;
+};
+
 // Reads blocks from the start of `in` until one of `type` with a length;
 // false when there is none or the image cannot be read.
-bool FindBlock(std::istream& in, KoLinker::BlockTyp16 type, std::streamoff& start, KoBuffer& header,
-               uint32_t& length, KoBuffer& data, uint16_t& check) {
-    KoLinker::BlockTyp16 found = 0;
+bool FindBlock(std::istream& in, KoLinker::BlockTyp16 type, FoundBlock& block) {
     try {
         for (;;) {
             if (in.peek() == std::char_traits<char>::eof()) return false;
-            start = in.tellg();
-            KoLinker::ReadBlock16(in, found, header, length, data, check);
-            if (found == type && length != 0) return true;
+            block.start = in.tellg();
+            KoLinker::ReadBlock16(in, block.type, block.header, block.length, block.data, block.check);
+            if (block.type == type && block.length != 0) return true;
         }
     } catch (const std::exception&) {
         return false;
     }
+}
+
+// Patches value `id` of the block and writes the block, whole, to `out`.
+bool PatchAndPut(FoundBlock& block, KoCode& encoder, char id, const char* section, uint16_t n, uint32_t value,
+                 std::ostream& out) {
+    if (!PatchValue(encoder, block.data, id, section, n, value, block.check)) return false;
+    try {
+        block.header.readCursor = block.header.storage;
+        block.data.readCursor = block.data.storage;
+        KoLinker::WriteBlock16(out, block.type, block.header, block.length, block.data, block.check);
+    } catch (const std::exception&) {
+        return false;
+    }
+    return true;
 }
 
 }  // namespace
@@ -89,25 +111,14 @@ bool KoLinker::PatchBlock(const char* file, BlockTyp16 type, char id, const char
     } catch (const std::exception&) {
         return false;
     }
-    KoBuffer header;
-    KoBuffer data;
-    uint32_t length = 0;
-    uint16_t check = 0;
-    std::streamoff start = 0;
-    if (!FindBlock(in, type, start, header, length, data, check)) return false;
+    FoundBlock block;
+    if (!FindBlock(in, type, block)) return false;
     in.close();
-    if (!PatchValue(*run_->blockEncoder, data, id, section, n, value, check)) return false;
 
     std::fstream out(file, std::ios::in | std::ios::out | std::ios::binary);
     if (!out) return false;
-    out.seekp(start);
-    try {
-        header.readCursor = header.storage;
-        data.readCursor = data.storage;
-        WriteBlock16(out, type, header, length, data, check);
-    } catch (const std::exception&) {
-        return false;
-    }
+    out.seekp(block.start);
+    if (!PatchAndPut(block, *run_->blockEncoder, id, section, n, value, out)) return false;
     out.flush();
     return static_cast<bool>(out);
 }
@@ -116,23 +127,12 @@ bool KoPatchImage(std::string& image, KoCode& encoder, char type, char id, const
                   uint32_t value) {
     if (!section || n == 0) return false;
     std::istringstream in(image, std::ios::binary);
-    KoBuffer header;
-    KoBuffer data;
-    uint32_t length = 0;
-    uint16_t check = 0;
-    std::streamoff start = 0;
-    if (!FindBlock(in, type, start, header, length, data, check)) return false;
-    if (!PatchValue(encoder, data, id, section, n, value, check)) return false;
+    FoundBlock found;
+    if (!FindBlock(in, type, found)) return false;
     std::ostringstream block(std::ios::binary);
-    try {
-        header.readCursor = header.storage;
-        data.readCursor = data.storage;
-        KoLinker::WriteBlock16(block, type, header, length, data, check);
-    } catch (const std::exception&) {
-        return false;
-    }
+    if (!PatchAndPut(found, encoder, id, section, n, value, block)) return false;
     const std::string bytes = block.str();
-    if (start < 0 || static_cast<size_t>(start) + bytes.size() > image.size()) return false;
-    image.replace(static_cast<size_t>(start), bytes.size(), bytes);
+    if (found.start < 0 || static_cast<size_t>(found.start) + bytes.size() > image.size()) return false;
+    image.replace(static_cast<size_t>(found.start), bytes.size(), bytes);
     return true;
 }

@@ -7,6 +7,9 @@ class KoMake;
 // "$(PRC)": runs the preprocessor on one source.
 void KoMakePreprocessorCommand(KoMake& make, const char* text);
 
+// "$(CMP)": runs the NARV-C compiler on one source.
+void KoMakeCompilerCommand(KoMake& make, const char* text);
+
 // "$(LINK)": links modules into a download image (link mode).
 void KoMakeLinkCommand(KoMake& make, const char* text);
 

@@ -28,66 +28,10 @@ namespace {
 using namespace KoPalEdt;
 using paledtest::NodeOf;
 
-std::string TreeText(const KoPalTree& tree) {
-    return paltest::IndentedTree(tree);
-}
-
-// The rows a tree view shows, expanded levels included, as label lines.
-std::string ViewText(QTreeView* view, const QModelIndex& parent = {}, int depth = 0) {
-    std::string out;
-    QAbstractItemModel* model = view->model();
-    for (int row = 0; row < model->rowCount(parent); ++row) {
-        const QModelIndex index = model->index(row, 0, parent);
-        out += std::string(static_cast<size_t>(depth) * 2, ' ') + index.data().toString().toStdString() + "\n";
-        if (view->isExpanded(index)) out += ViewText(view, index, depth + 1);
-    }
-    return out;
-}
-
-QPoint Centre(Kovra::KoPalette* grid, int index) {
-    const Kovra::KoGridRect r = grid->Grid().SquareRect(index, false);
-    return QPoint(r.left + r.width / 2, r.top + r.height / 2);
-}
-
-class MainFormTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        kotest::QtApp();
-        paledtest::PrepareApplication();
-        QSettings(kSettingsOrganization, kPaletteEditorProduct).clear();
-        window = std::make_unique<TMainForm>();
-        window->resize(900, 600);
-        window->show();
-        QCoreApplication::processEvents();
-    }
-    void TearDown() override {
-        Kovra::ResSetMessageHandler(nullptr);
-        window.reset();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-
-    // Opens the fixture project as the program's command line does.
-    void OpenProject(std::vector<std::string> extra = {}) {
-        Kovra::KoStringList args;
-        for (const std::string& e : extra)
-            args.Add(e);
-        args.Add(project.Kpf());
-        window->ProcessCmdLine(1, &args);
-        window->BuildCrossReference();
-        QCoreApplication::processEvents();
-    }
-
-    // Selects a palette node of Groups (opening its window) and answers the window.
-    TEditorForm* Select(const std::string& label) {
-        window->ShowPage(kPageGroups);
-        window->SelectNode(window->GroupsView(), NodeOf(window->Project().Groups(), label));
-        QCoreApplication::processEvents();
-        return window->ActiveEditor();
-    }
-
-    paledtest::ProjectCopy project;
-    std::unique_ptr<TMainForm> window;
-};
+using paledtest::Centre;
+using paledtest::TreeText;
+using paledtest::ViewText;
+using MainFormTest = paledtest::WindowTest;
 
 TEST_F(MainFormTest, OpensTheProjectTreeAndTheScreens) {
     OpenProject();

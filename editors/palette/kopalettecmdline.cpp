@@ -43,7 +43,8 @@ std::string CommandPaletteSection(const std::string& defFile, const std::string&
     return LookupFileIdentifier(defFile, palette);
 }
 
-std::string CommandBitmapFile(const std::string& defFile, const std::string& projectDir, const std::string& bitmap) {
+std::string CommandBitmapFile(const std::string& defFile, const std::string& projectDir,
+                              const std::string& bitmap) {
     std::string file = bitmap.find('.') != std::string::npos ? bitmap : LookupCompanionFile(defFile, bitmap);
     if (file.empty()) return {};
     const KoFileNameParts parts = KoFileNameParts::Split(file);

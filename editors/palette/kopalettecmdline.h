@@ -48,6 +48,7 @@ std::string CommandPaletteSection(const std::string& defFile, const std::string&
 // is the file, anything else the file [Files] of the companion file gives
 // for it as identifier (empty when none); a name without a folder lies in
 // `projectDir`.
-std::string CommandBitmapFile(const std::string& defFile, const std::string& projectDir, const std::string& bitmap);
+std::string CommandBitmapFile(const std::string& defFile, const std::string& projectDir,
+                              const std::string& bitmap);
 
 }  // namespace KoPalEdt

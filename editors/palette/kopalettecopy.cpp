@@ -17,7 +17,7 @@ void CopyNode(KoPalNode* node, KoPalClipTexts& texts) {
             texts.text += "Project: " + node->Text() + kCrLf;
             break;
         case kKindGroup:
-            texts.privateText += "{{Group: " + node->Text() + kCrLf;
+            texts.privateText += kGroupStart + node->Text() + kCrLf;
             texts.csv += "Group: " + node->Text() + kCrLf;
             texts.text += "Group: " + node->Text() + kCrLf;
             break;
@@ -40,7 +40,7 @@ void CopyNode(KoPalNode* node, KoPalClipTexts& texts) {
     }
     for (int i = 0; i < node->Count(); ++i)
         CopyNode(node->Item(i), texts);
-    if (node->Kind() == kKindGroup) texts.privateText += std::string("Group}}") + kCrLf;
+    if (node->Kind() == kKindGroup) texts.privateText += std::string(kGroupEnd) + kCrLf;
 }
 
 }  // namespace
@@ -48,9 +48,10 @@ void CopyNode(KoPalNode* node, KoPalClipTexts& texts) {
 KoPalClipTexts CopyNodeTexts(KoPalNode* node, const std::string& paletteFile) {
     KoPalClipTexts texts;
     if (!node) return texts;
-    texts.privateText = "{{Project: " + (paletteFile.empty() ? std::string() : SetExt(paletteFile.c_str(), ".prj")) + kCrLf;
+    texts.privateText =
+        kProjectStart + (paletteFile.empty() ? std::string() : SetExt(paletteFile.c_str(), ".prj")) + kCrLf;
     CopyNode(node, texts);
-    texts.privateText += std::string("Project}}") + kCrLf;
+    texts.privateText += std::string(kProjectEnd) + kCrLf;
     return texts;
 }
 

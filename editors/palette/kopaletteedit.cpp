@@ -8,11 +8,6 @@ namespace KoPalEdt {
 
 namespace {
 
-constexpr const char* kGroupStart = "{{Group: ";
-constexpr const char* kGroupEnd = "Group}}";
-constexpr const char* kProjectStart = "{{Project: ";
-constexpr const char* kProjectEnd = "Project}}";
-
 bool StartsWith(const std::string& text, const char* prefix) {
     return text.rfind(prefix, 0) == 0;
 }
@@ -59,7 +54,8 @@ KoPalNode* KoPalTreeEditor::NewItem(KoPalNode* selected) {
     KoPalTree& tree = project_.Groups();
     if (!selected || selected->Tree() != &tree) return nullptr;
     const int selectedKind = selected->Kind();
-    if (selectedKind != kKindProject && selectedKind != kKindGroup && selectedKind != kKindPalette) return nullptr;
+    if (selectedKind != kKindProject && selectedKind != kKindGroup && selectedKind != kKindPalette)
+        return nullptr;
     const int kind = selectedKind == kKindProject ? kKindGroup : kKindPalette;
 
     auto item = std::make_unique<KoUndoItem>(kUndoInsert);
@@ -180,7 +176,9 @@ KoPalNode* KoPalTreeEditor::Paste(KoPalNode* anchor, const Kovra::KoStringList& 
             const std::string& line = lines[i];
             if (StartsWith(line, kGroupStart)) {
                 if (KoPalNode* node = InsertTreeNode(tree, kKindGroup, anchor)) {
-                    tree.SetText(node, MakeIdentifier(tree, kKindGroup, line.substr(std::char_traits<char>::length(kGroupStart))));
+                    tree.SetText(node,
+                                 MakeIdentifier(tree, kKindGroup,
+                                                line.substr(std::char_traits<char>::length(kGroupStart))));
                     made(node);
                 }
                 ++i;

@@ -71,7 +71,8 @@ KoPalNode* InsertTreeNode(KoPalTree& tree, int kind, KoPalNode* anchor) {
         }
     }
     if (!parent) return nullptr;
-    KoPalNode* node = tree.Insert(parent, index, std::string(), kind == kKindGroup ? kImageGroup : kImagePalette);
+    KoPalNode* node =
+        tree.Insert(parent, index, std::string(), kind == kKindGroup ? kImageGroup : kImagePalette);
     tree.SetExpanded(parent, true);
     return node;
 }
@@ -144,7 +145,9 @@ std::string MakeIdentifier(const KoPalTree& tree, int kind, const std::string& n
     tree.ForEach([&](const KoPalNode* node) {
         if (node->Kind() == kind) used.insert(node->Text());
     });
-    const auto free = [&used](const std::string& a, const std::string& b) { return !used.count(a) && !used.count(b); };
+    const auto free = [&used](const std::string& a, const std::string& b) {
+        return !used.count(a) && !used.count(b);
+    };
 
     // The stem numbers are added to, and the form the name had: a name that
     // is the kind's word with a number keeps its number when it is free.

@@ -202,7 +202,8 @@ void TMainForm::CreateActions() {
     a.paletteFromBitmap = make(127, 0);
 
     const auto on = [this](QAction* action, void (TMainForm::*handler)()) {
-        connect(action, &QAction::triggered, this, [this, handler] { Run([this, handler] { (this->*handler)(); }); });
+        connect(action, &QAction::triggered, this,
+                [this, handler] { Run([this, handler] { (this->*handler)(); }); });
     };
     on(a.fileNew, &TMainForm::ActionFileNewExecute);
     on(a.fileOpen, &TMainForm::ActionFileOpenExecute);
@@ -224,7 +225,8 @@ void TMainForm::CreateActions() {
     connect(a.fileExit, &QAction::triggered, this, &QWidget::close);
     // Printing itself carries nothing out.
     const auto generator = [this](QAction* action, int mode) {
-        connect(action, &QAction::triggered, this, [this, mode] { Run([this, mode] { GeneratePalette(mode); }); });
+        connect(action, &QAction::triggered, this,
+                [this, mode] { Run([this, mode] { GeneratePalette(mode); }); });
     };
     generator(a.paletteCreateSystem, kModeSystem);
     generator(a.paletteCreateOptimal, kModeOptimal);
@@ -303,7 +305,8 @@ void TMainForm::CreateMenus() {
 
     mru_ = std::make_unique<Kovra::KoMruList>(
         reopenMenu_, QString::fromLatin1(kSettingsOrganization), QString::fromLatin1(kPaletteEditorProduct),
-        "MainForm.MRUList", kMruEntries, [this](const std::string& file) { Run([this, file] { MRUListClick(file); }); });
+        "MainForm.MRUList", kMruEntries,
+        [this](const std::string& file) { Run([this, file] { MRUListClick(file); }); });
 }
 
 void TMainForm::CreateLayout() {
@@ -319,7 +322,8 @@ void TMainForm::CreateLayout() {
         view->setSelectionMode(QAbstractItemView::SingleSelection);
         model->ExpansionChanged = [view, model](KoPalNode* node) {
             const QModelIndex index = model->IndexOf(node);
-            if (index.isValid() && view->isExpanded(index) != node->Expanded()) view->setExpanded(index, node->Expanded());
+            if (index.isValid() && view->isExpanded(index) != node->Expanded())
+                view->setExpanded(index, node->Expanded());
         };
         connect(view->selectionModel(), &QItemSelectionModel::currentChanged, this,
                 [this, view] { Run([this, view] { ViewChange(view); }); });
@@ -331,7 +335,8 @@ void TMainForm::CreateLayout() {
     groupsView_->viewport()->installEventFilter(this);
     // Groups: labels edited in place, nodes dragged onto others.
     groupsView_->setEditTriggers(QAbstractItemView::SelectedClicked | QAbstractItemView::EditKeyPressed);
-    groupsView_->setItemDelegate(new KoPalLabelDelegate([](char key) { return LabelKeyPress(key); }, groupsView_));
+    groupsView_->setItemDelegate(
+        new KoPalLabelDelegate([](char key) { return LabelKeyPress(key); }, groupsView_));
     groupsModel_->CanEdit = [this](const KoPalNode* node) { return LabelEditing(node); };
     groupsModel_->LabelEdited = [this](KoPalNode* node, const std::string& label) {
         // After the editor has closed: the rename may ask a question.
@@ -339,7 +344,8 @@ void TMainForm::CreateLayout() {
         QMetaObject::invokeMethod(
             this,
             [this, node, index, label] {
-                if (project_.Groups().NodeAt(index) == node) Run([this, node, label] { LabelEdited(node, label); });
+                if (project_.Groups().NodeAt(index) == node)
+                    Run([this, node, label] { LabelEdited(node, label); });
             },
             Qt::QueuedConnection);
     };
@@ -383,7 +389,8 @@ void TMainForm::CreateLayout() {
 }
 
 void TMainForm::RestoreSettings() {
-    QSettings settings(QString::fromLatin1(kSettingsOrganization), QString::fromLatin1(kPaletteEditorProduct));
+    QSettings settings(QString::fromLatin1(kSettingsOrganization),
+                       QString::fromLatin1(kPaletteEditorProduct));
     resize(701, 446);
     horizontalSplit_->setSizes({168, 533});
     verticalSplit_->setSizes({345, 101});
@@ -403,10 +410,12 @@ void TMainForm::RestoreSettings() {
 }
 
 void TMainForm::SaveSettings() const {
-    QSettings settings(QString::fromLatin1(kSettingsOrganization), QString::fromLatin1(kPaletteEditorProduct));
+    QSettings settings(QString::fromLatin1(kSettingsOrganization),
+                       QString::fromLatin1(kPaletteEditorProduct));
     settings.setValue("MainForm", saveGeometry());
-    settings.setValue("MainSplitPanel", QStringList{QString::fromLatin1(horizontalSplit_->saveState().toBase64()),
-                                                    QString::fromLatin1(verticalSplit_->saveState().toBase64())});
+    settings.setValue("MainSplitPanel",
+                      QStringList{QString::fromLatin1(horizontalSplit_->saveState().toBase64()),
+                                  QString::fromLatin1(verticalSplit_->saveState().toBase64())});
 }
 
 void TMainForm::Run(const std::function<void()>& command) {
@@ -424,8 +433,8 @@ void TMainForm::Run(const std::function<void()>& command) {
 void TMainForm::UpdateInfoLabels() {
     const std::tm t = KoLocalTime(KoNow());
     char when[32];
-    std::snprintf(when, sizeof when, "%02d/%02d/%02d %02d:%02d:%02d", t.tm_mday, t.tm_mon + 1, t.tm_year % 100,
-                  t.tm_hour, t.tm_min, t.tm_sec);
+    std::snprintf(when, sizeof when, "%02d/%02d/%02d %02d:%02d:%02d", t.tm_mday, t.tm_mon + 1,
+                  t.tm_year % 100, t.tm_hour, t.tm_min, t.tm_sec);
     infoLabels_[0]->setText(QString::fromLatin1(when));
     // Only an X display tells the lock keys; elsewhere the panels show no state.
     const std::optional<Kovra::KoLockKeys> keys =
@@ -730,7 +739,8 @@ void TMainForm::BuildCrossReference() {
     UpdateActionStates();
 }
 
-bool TMainForm::ReadUsePalette(const std::string& defFile, const std::string& screen, Kovra::KoStringList* list) {
+bool TMainForm::ReadUsePalette(const std::string& defFile, const std::string& screen,
+                               Kovra::KoStringList* list) {
     return KoPalEdt::ReadUsePalette(defFile, screen, list);
 }
 
@@ -905,7 +915,8 @@ bool TMainForm::OpenCommandLineFile(const std::string& file) {
         // The environment's file exists from now on.
         if (project_.NewFile(file, false)) project_.SaveFile(project_.CurrentFile(), false);
     } else {
-        Kovra::ResMessageBox(kMsgOpenFile, {file.empty() ? std::string("???") : file}, Kovra::kMbOk | Kovra::kMbIconError);
+        Kovra::ResMessageBox(kMsgOpenFile, {file.empty() ? std::string("???") : file},
+                             Kovra::kMbOk | Kovra::kMbIconError);
     }
     return true;
 }
@@ -931,8 +942,10 @@ void TMainForm::HandleCommandMessage(int command) {
         if (command == kCommandClose) {
             if (project_.HasFile()) project_.SaveFile(project_.CurrentFile(), false);
         } else if (!paletteArg_.empty() && !bitmapArg_.empty() && SelectPalette(paletteArg_)) {
-            const std::string bitmap = CommandBitmapFile(DefinitionFile(project_), project_.ProjectDir(), bitmapArg_);
-            if (!bitmap.empty() && PaletteFromBitmap(bitmap)) project_.SaveFile(project_.CurrentFile(), false);
+            const std::string bitmap =
+                CommandBitmapFile(DefinitionFile(project_), project_.ProjectDir(), bitmapArg_);
+            if (!bitmap.empty() && PaletteFromBitmap(bitmap))
+                project_.SaveFile(project_.CurrentFile(), false);
         }
     } catch (const std::exception& e) {
         Kovra::KoShowError(e.what());
@@ -942,7 +955,8 @@ void TMainForm::HandleCommandMessage(int command) {
 
 bool TMainForm::SelectPalette(const std::string& name) {
     if (name.empty()) return false;
-    KoPaletteData* palette = project_.Table().FindBySection(CommandPaletteSection(DefinitionFile(project_), name));
+    KoPaletteData* palette =
+        project_.Table().FindBySection(CommandPaletteSection(DefinitionFile(project_), name));
     KoPalNode* node = palette ? FindPaletteNode(palette) : nullptr;
     if (!node) return false;
     // A window that shows it already becomes the active one.
@@ -1180,7 +1194,8 @@ void TMainForm::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
     if (shown_) return;
     shown_ = true;
-    if (!QGuiApplication::applicationDisplayName().isEmpty()) setWindowTitle(QGuiApplication::applicationDisplayName());
+    if (!QGuiApplication::applicationDisplayName().isEmpty())
+        setWindowTitle(QGuiApplication::applicationDisplayName());
     // The editor's own boxes: captioned with this window, buttons from the string table.
     QPointer<TMainForm> self(this);
     Kovra::ResSetMessageHandler([self](const std::string& text, unsigned flags) {

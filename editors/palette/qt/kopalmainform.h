@@ -194,7 +194,8 @@ public:
     // Rebuilds the Screens tree when the definition file changed.
     void BuildCrossReference();
     // The palettes of a screen in the definition file's [UsePalette].
-    static bool ReadUsePalette(const std::string& defFile, const std::string& screen, Kovra::KoStringList* list);
+    static bool ReadUsePalette(const std::string& defFile, const std::string& screen,
+                               Kovra::KoStringList* list);
     // The editor's message box: captioned with the window's title, buttons
     // named from the string table.
     int ShowMessageBox(const std::string& text, unsigned flags);

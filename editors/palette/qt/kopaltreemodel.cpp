@@ -187,7 +187,8 @@ bool KoPalLabelDelegate::eventFilter(QObject* editor, QEvent* event) {
     if (event->type() == QEvent::KeyPress && keyFilter_) {
         const QString text = static_cast<QKeyEvent*>(event)->text();
         // Characters only: keys that type nothing (arrows, Enter, Escape) pass.
-        if (text.size() == 1 && text[0] != QChar(0x7F) && (text[0] >= QChar(0x20) || text[0] == QChar('\b'))) {
+        if (text.size() == 1 && text[0] != QChar(0x7F) &&
+            (text[0] >= QChar(0x20) || text[0] == QChar('\b'))) {
             const std::string key = KoFromQString(text);
             if (key.size() != 1 || !keyFilter_(key[0])) return true;
         }

@@ -113,10 +113,10 @@ TEST(PaletteTreeRules, PlacementOfANewNode) {
         int index;
     };
     const Case cases[] = {
-        {kKindGroup, "demo.prj", "demo.prj", 0},   {kKindGroup, "Default", "demo.prj", 1},
-        {kKindGroup, "Empty", "demo.prj", 3},      {kKindGroup, "Green", "demo.prj", 2},
-        {kKindPalette, "demo.prj", "Default", 0},  {kKindPalette, "Empty", "Empty", 0},
-        {kKindPalette, "Red", "Colours", 1},       {kKindPalette, "Blue", "Colours", 3},
+        {kKindGroup, "demo.prj", "demo.prj", 0},  {kKindGroup, "Default", "demo.prj", 1},
+        {kKindGroup, "Empty", "demo.prj", 3},     {kKindGroup, "Green", "demo.prj", 2},
+        {kKindPalette, "demo.prj", "Default", 0}, {kKindPalette, "Empty", "Empty", 0},
+        {kKindPalette, "Red", "Colours", 1},      {kKindPalette, "Blue", "Colours", 3},
         {kKindProject, "Red", nullptr, 0},
     };
     for (const Case& c : cases) {
@@ -169,7 +169,8 @@ TEST(PaletteTreeRules, DropOntoATarget) {
         EXPECT_EQ(moved, c.moved) << c.node << " onto " << (c.target ? c.target : "nothing");
         std::string order;
         p.tree.ForEach([&](KoPalNode* n) { order += (order.empty() ? "" : " ") + n->Text(); });
-        EXPECT_EQ(order, c.order ? c.order : unchanged) << c.node << " onto " << (c.target ? c.target : "nothing");
+        EXPECT_EQ(order, c.order ? c.order : unchanged)
+            << c.node << " onto " << (c.target ? c.target : "nothing");
     }
     // Onto a screen node, and a palette onto a project without groups (counts as moved).
     KoPalTree tree;
@@ -264,7 +265,8 @@ TEST(PaletteEdit, DeleteAGroupWithThreePalettesAndUndo) {
     Project p;
     const std::string before = p.Text();
     EXPECT_EQ(before,
-              "demo.prj\n  Default\n    System_Palette #1/1/4 [0 16777215 12435389 8355711 4079166 4145151 255 127 63 "
+              "demo.prj\n  Default\n    System_Palette #1/1/4 [0 16777215 12435389 8355711 4079166 4145151 "
+              "255 127 63 "
               "4194111 48640 32512 16128 16727871 12451840 8323072 4128768 12452030 8323199 16776960 8355584 "
               "4194303 65535 8371967 4161535 12484607 8339455 8388479 12484479 4177087 32639 16255]\n"
               "  Colours\n    Red #3/0/2 [255 0]\n    Green #5/0/2 [65280 32768 1971210]\n"
@@ -355,9 +357,10 @@ TEST(PaletteEdit, RenameAsksForAnIdentifier) {
         EXPECT_TRUE(p.editor.Rename(b, "A"));
         EXPECT_EQ(b->Text(), "A_1");
         EXPECT_TRUE(p.editor.Rename(red, "Lime_2"));  // no Lime: proposes Lime
-        EXPECT_EQ(box.texts.back(),
-                  "The label 'Lime_2' is already used in the project or contain special signs and was changed to "
-                  "'Lime'!\n\nDo you accept the new label?");
+        EXPECT_EQ(
+            box.texts.back(),
+            "The label 'Lime_2' is already used in the project or contain special signs and was changed to "
+            "'Lime'!\n\nDo you accept the new label?");
         EXPECT_EQ(box.texts.size(), 2u);
     }
     EXPECT_EQ(red->Text(), "Lime");
@@ -428,7 +431,8 @@ TEST(PaletteEdit, DragAndItsUndo) {
         {"Red", "Empty", "demo.prj Default System_Palette Colours Green Blue Empty Red"},
         {"Blue", "System_Palette", "demo.prj Default System_Palette Blue Colours Red Green Empty"},
         {"Default", "Green", "demo.prj Colours Red Green Blue Default System_Palette Empty"},
-        {"Colours", "demo.prj", "demo.prj Colours Red Green Blue Default System_Palette Empty"},  // up past a group
+        {"Colours", "demo.prj",
+         "demo.prj Colours Red Green Blue Default System_Palette Empty"},  // up past a group
         {"Empty", "Default", "demo.prj Default System_Palette Empty Colours Red Green Blue"},
         {"Red", "Green", "demo.prj Default System_Palette Colours Green Red Blue Empty"},
     };
@@ -458,8 +462,9 @@ TEST(PaletteEdit, DragAndItsUndo) {
 TEST(PaletteClipboard, TextsOfOnePaletteAndOfAGroup) {
     Project p;
     KoPalClipTexts red = CopyNodeTexts(p.Node("Red"), "/p/demo.kpf");
-    EXPECT_EQ(red.privateText,
-              "{{Project: /p/demo.prj\r\n{{Palette:\r\n3\r\nRed\r\n2\r\n255\r\n0\r\nPalette}}\r\nProject}}\r\n");
+    EXPECT_EQ(
+        red.privateText,
+        "{{Project: /p/demo.prj\r\n{{Palette:\r\n3\r\nRed\r\n2\r\n255\r\n0\r\nPalette}}\r\nProject}}\r\n");
     EXPECT_EQ(red.text, "Red\r\n255\t0\t0\r\n0\t0\t0\r\n\r\n");
     EXPECT_EQ(red.csv, "Red\r\n255, 0, 0\r\n0, 0, 0\r\n\r\n");
     EXPECT_EQ(red.paletteCount, 1);
@@ -492,9 +497,10 @@ TEST(PaletteClipboard, PasteOfACopiedGroupAndItsUndo) {
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(first->Text(), "Colours_1");
     EXPECT_EQ(first->Index(), 2);  // right after the anchor's group
-    EXPECT_EQ(paltest::IndentedTree(p.tree),
-              "demo.prj\n  Default\n    System_Palette\n  Colours\n    Red\n    Green\n    Blue\n  Colours_1\n"
-              "    Red_1\n    Green_1\n    Blue_1\n  Empty\n");
+    EXPECT_EQ(
+        paltest::IndentedTree(p.tree),
+        "demo.prj\n  Default\n    System_Palette\n  Colours\n    Red\n    Green\n    Blue\n  Colours_1\n"
+        "    Red_1\n    Green_1\n    Blue_1\n  Empty\n");
     // New ids while the copied palettes exist; colours as copied; no flags.
     const KoPaletteData* blue = p.Node("Blue_1")->Data();
     EXPECT_EQ(p.Node("Red_1")->Data()->Id(), 8);
@@ -543,7 +549,8 @@ TEST(PaletteClipboard, PasteOfPalettes) {
     EXPECT_EQ(p.Node("Colours")->Item(1), bytes);
 
     // A block that cannot be read adds nothing; the next one is read.
-    lines = SplitClipboardLines("{{Palette:\r\n-1\r\nCyan\r\n1\r\n65535\r\nPalette}}\r\n{{Palette:\r\n1\r\nshort\r\n");
+    lines = SplitClipboardLines(
+        "{{Palette:\r\n-1\r\nCyan\r\n1\r\n65535\r\nPalette}}\r\n{{Palette:\r\n1\r\nshort\r\n");
     KoPalNode* cyan = p.editor.Paste(p.Node("Empty"), lines, nullptr, 256);
     ASSERT_NE(cyan, nullptr);
     EXPECT_EQ(cyan->Text(), "Cyan");
@@ -554,8 +561,9 @@ TEST(PaletteClipboard, PasteOfPalettes) {
     FakePorts ports;
     KoPalTreeEditor editor(empty, ports);
     KoPalNode* root = empty.Groups().Add(nullptr, "e.prj", kImageProject);
-    EXPECT_EQ(editor.Paste(root, SplitClipboardLines(CopyNodeTexts(p.Node("Red"), "x").privateText), nullptr, 256),
-              nullptr);
+    EXPECT_EQ(
+        editor.Paste(root, SplitClipboardLines(CopyNodeTexts(p.Node("Red"), "x").privateText), nullptr, 256),
+        nullptr);
     EXPECT_EQ(empty.Groups().Count(), 1);
     EXPECT_EQ(empty.Table().Count(), 0);
 }

@@ -68,8 +68,8 @@ TEST_F(MainFormTest, ProtectedSystemPalette) {
     EXPECT_TRUE(a.editCopy->isEnabled());
     EXPECT_TRUE(a.editNew->isEnabled());
     EXPECT_TRUE(a.paletteCreateSystem->isEnabled());
-    for (QAction* action : {a.paletteCreateOptimal, a.paletteCreateEquable, a.paletteFromBitmap, a.paletteOptimize,
-                            a.paletteResize})
+    for (QAction* action : {a.paletteCreateOptimal, a.paletteCreateEquable, a.paletteFromBitmap,
+                            a.paletteOptimize, a.paletteResize})
         EXPECT_FALSE(action->isEnabled()) << action->text().toStdString();
     EXPECT_TRUE(a.fileClose->isEnabled());
     EXPECT_FALSE(a.editUndo->isEnabled());
@@ -78,8 +78,9 @@ TEST_F(MainFormTest, ProtectedSystemPalette) {
     // A palette of the user's own: everything.
     Select("Warm");
     EXPECT_EQ(window->EditorCount(), 2);
-    for (QAction* action : {a.editCut, a.editDelete, a.editRename, a.paletteCreateSystem, a.paletteCreateOptimal,
-                            a.paletteCreateEquable, a.paletteFromBitmap, a.paletteOptimize, a.paletteResize})
+    for (QAction* action :
+         {a.editCut, a.editDelete, a.editRename, a.paletteCreateSystem, a.paletteCreateOptimal,
+          a.paletteCreateEquable, a.paletteFromBitmap, a.paletteOptimize, a.paletteResize})
         EXPECT_TRUE(action->isEnabled()) << action->text().toStdString();
 
     // An automatic palette: not even System.
@@ -132,9 +133,11 @@ TEST_F(MainFormTest, PaletteWindowShowsEachColourAtItsCellCentre) {
     }
     EXPECT_EQ(editor->windowTitle().toStdString(), "Cool");
     // The companion file names the palette Cool.
-    EXPECT_EQ(window->MainTabControl()->tabText(window->MainTabControl()->indexOf(editor)).toStdString(), "PAL_COOL");
+    EXPECT_EQ(window->MainTabControl()->tabText(window->MainTabControl()->indexOf(editor)).toStdString(),
+              "PAL_COOL");
     TEditorForm* warm = Select("Warm");
-    EXPECT_EQ(window->MainTabControl()->tabText(window->MainTabControl()->indexOf(warm)).toStdString(), "Warm");
+    EXPECT_EQ(window->MainTabControl()->tabText(window->MainTabControl()->indexOf(warm)).toStdString(),
+              "Warm");
 }
 
 TEST_F(MainFormTest, ColourEditThroughTheChooser) {
@@ -211,7 +214,8 @@ TEST_F(MainFormTest, CloseWithUnsavedChanges) {
         paledtest::BoxCapture box(Kovra::kIdCancel);
         EXPECT_FALSE(window->close());
         ASSERT_EQ(box.texts.size(), 1u);
-        EXPECT_EQ(box.texts[0], "The file '" + project.Kpf() + "' was modified! Do you want to save the changes?");
+        EXPECT_EQ(box.texts[0],
+                  "The file '" + project.Kpf() + "' was modified! Do you want to save the changes?");
     }
     EXPECT_TRUE(window->isVisible());
     EXPECT_FALSE(window->CloseWatch()->IsActive());
@@ -297,7 +301,8 @@ TEST_F(MainFormTest, GeneratorsResizeAndBitmap) {
         paledtest::BoxCapture box(Kovra::kIdOk);
         window->Actions().paletteFromBitmap->trigger();
         ASSERT_EQ(box.texts.size(), 1u);
-        EXPECT_EQ(box.texts[0], "Unable to open file '" + chosen + "' or the bitmap contain no color palette!");
+        EXPECT_EQ(box.texts[0],
+                  "Unable to open file '" + chosen + "' or the bitmap contain no color palette!");
     }
     EXPECT_EQ(window->UndoItems().size(), 3u);
 
@@ -327,11 +332,13 @@ TEST_F(MainFormTest, OpenAddsToTheRecentFiles) {
     window->Actions().fileOpen->trigger();
     EXPECT_TRUE(window->Project().HasFile());
     QSettings settings(kSettingsOrganization, kPaletteEditorProduct);
-    EXPECT_EQ(settings.value("MainForm.MRUList/File0").toByteArray().toStdString(), window->Project().CurrentFile());
+    EXPECT_EQ(settings.value("MainForm.MRUList/File0").toByteArray().toStdString(),
+              window->Project().CurrentFile());
     // A new project through File New lies in the current directory.
     paledtest::BoxCapture box(Kovra::kIdNo);
     window->Actions().fileNew->trigger();
-    EXPECT_EQ(window->Project().CurrentFile().substr(window->Project().CurrentFile().rfind('/') + 1), "untitled.kpf");
+    EXPECT_EQ(window->Project().CurrentFile().substr(window->Project().CurrentFile().rfind('/') + 1),
+              "untitled.kpf");
     EXPECT_TRUE(box.texts.empty());  // nothing was changed
 }
 
@@ -361,7 +368,8 @@ TEST(SizeDialog, OkOnlyWithinTheLimits) {
         const char* text;
         bool ok;
     };
-    for (const Case& c : {Case{"1", false}, Case{"223", false}, Case{"2", true}, Case{"222", true}, Case{"", false}}) {
+    for (const Case& c :
+         {Case{"1", false}, Case{"223", false}, Case{"2", true}, Case{"222", true}, Case{"", false}}) {
         dialog.EditSize()->setText(c.text);
         EXPECT_EQ(dialog.BtnOk()->isEnabled(), c.ok) << c.text;
     }

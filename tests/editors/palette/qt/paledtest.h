@@ -111,7 +111,8 @@ inline std::string ViewText(QTreeView* view, const QModelIndex& parent = {}, int
     QAbstractItemModel* model = view->model();
     for (int row = 0; row < model->rowCount(parent); ++row) {
         const QModelIndex index = model->index(row, 0, parent);
-        out += std::string(static_cast<size_t>(depth) * 2, ' ') + index.data().toString().toStdString() + "\n";
+        out +=
+            std::string(static_cast<size_t>(depth) * 2, ' ') + index.data().toString().toStdString() + "\n";
         if (view->isExpanded(index)) out += ViewText(view, index, depth + 1);
     }
     return out;

@@ -47,7 +47,8 @@ protected:
             KoPaletteData* p = n->Data();
             const std::unique_ptr<Kovra::KoLogPalette> colors = p->CreatePaletteHandle();
             out += n->Text() + " #" + std::to_string(p->Id()) + "/" + std::to_string(p->Flags()) + "/" +
-                   std::to_string(n->ImageIndex()) + " " + std::to_string(colors ? colors->Count() : -1) + ":";
+                   std::to_string(n->ImageIndex()) + " " + std::to_string(colors ? colors->Count() : -1) +
+                   ":";
             for (int i = 0; colors && i < colors->Count(); ++i)
                 out += " " + std::to_string(colors->At(i).Value());
             out += "\n";
@@ -78,7 +79,8 @@ TEST_F(TreeEditTest, DeleteAGroupAndUndo) {
         BoxCapture box(Kovra::kIdYes);
         Trigger(a().editDelete);
         ASSERT_EQ(box.texts.size(), 1u);
-        EXPECT_EQ(box.texts[0], "Do you really want to delete the group 'Screens' and all items of the group?");
+        EXPECT_EQ(box.texts[0],
+                  "Do you really want to delete the group 'Screens' and all items of the group?");
     }
     EXPECT_EQ(TreeText(window->Project().Groups()), "demo.prj\n  Default\n    System_Palette\n");
     EXPECT_EQ(window->EditorCount(), 0);  // Warm's window went with it
@@ -142,21 +144,23 @@ TEST_F(TreeEditTest, CopyOfOnePaletteOffersFourFormats) {
     Trigger(a().editCopy);
     const QMimeData* data = QGuiApplication::clipboard()->mimeData();
     ASSERT_NE(data, nullptr);
-    const std::string prj = window->Project().CurrentFile().substr(0, window->Project().CurrentFile().size() - 4);
-    EXPECT_EQ(data->data(kMimePrivate).toStdString(),
-              "{{Project: " + prj +
-                  ".prj\r\n{{Palette:\r\n4\r\nCamera\r\n4\r\n0\r\n5592405\r\n11184810\r\n16777215\r\nPalette}}\r\n"
-                  "Project}}\r\n");
-    EXPECT_EQ(data->text().toStdString(), "Camera\r\n0\t0\t0\r\n85\t85\t85\r\n170\t170\t170\r\n255\t255\t255\r\n\r\n");
+    const std::string prj =
+        window->Project().CurrentFile().substr(0, window->Project().CurrentFile().size() - 4);
+    EXPECT_EQ(
+        data->data(kMimePrivate).toStdString(),
+        "{{Project: " + prj +
+            ".prj\r\n{{Palette:\r\n4\r\nCamera\r\n4\r\n0\r\n5592405\r\n11184810\r\n16777215\r\nPalette}}\r\n"
+            "Project}}\r\n");
+    EXPECT_EQ(data->text().toStdString(),
+              "Camera\r\n0\t0\t0\r\n85\t85\t85\r\n170\t170\t170\r\n255\t255\t255\r\n\r\n");
     EXPECT_EQ(data->data(kMimeCsv).toStdString(),
               "Camera\r\n0, 0, 0\r\n85, 85, 85\r\n170, 170, 170\r\n255, 255, 255\r\n\r\n");
-    EXPECT_EQ(data->data(kMimePalette).toStdString(),
-              std::string("\x00\x03\x04\x00"
-                          "\x00\x00\x00\x00"
-                          "\x55\x55\x55\x00"
-                          "\xAA\xAA\xAA\x00"
-                          "\xFF\xFF\xFF\x00",
-                          20));
+    EXPECT_EQ(data->data(kMimePalette).toStdString(), std::string("\x00\x03\x04\x00"
+                                                                  "\x00\x00\x00\x00"
+                                                                  "\x55\x55\x55\x00"
+                                                                  "\xAA\xAA\xAA\x00"
+                                                                  "\xFF\xFF\xFF\x00",
+                                                                  20));
     EXPECT_TRUE(a().editPaste->isEnabled());
 
     // A group of one palette: four formats; of three: three.
@@ -179,9 +183,10 @@ TEST_F(TreeEditTest, PasteOfColoursBesideTheExistingOne) {
     Select("Colours");
     Trigger(a().editCopy);
     Trigger(a().editPaste);
-    EXPECT_EQ(TreeText(window->Project().Groups()),
-              "demo.prj\n  Default\n    System_Palette\n  Colours\n    Warm\n    Cool\n    Camera\n  Colours_1\n"
-              "    Warm_1\n    Cool_1\n    Camera_1\n");
+    EXPECT_EQ(
+        TreeText(window->Project().Groups()),
+        "demo.prj\n  Default\n    System_Palette\n  Colours\n    Warm\n    Cool\n    Camera\n  Colours_1\n"
+        "    Warm_1\n    Cool_1\n    Camera_1\n");
     EXPECT_EQ(window->SelectedNode(), Node("Colours_1"));
     const KoPaletteData* camera = Node("Camera_1")->Data();
     EXPECT_EQ(camera->Id(), 7);  // new ids, while the copied palettes exist
@@ -217,8 +222,9 @@ TEST_F(TreeEditTest, PasteOfColoursBesideTheExistingOne) {
 TEST_F(TreeEditTest, AFailedPasteIsTakenBackAndReported) {
     OpenProject();
     auto data = std::make_unique<QMimeData>();
-    data->setData(kMimePrivate, "{{Project: x.prj\r\n{{Group: G\r\n{{Palette:\r\n9\r\nOk\r\n1\r\n5\r\nPalette}}\r\n"
-                                "{{Palette:\r\n1\r\nBad\r\n99999\r\n5\r\n6\r\n7\r\nPalette}}\r\nGroup}}\r\nProject}}\r\n");
+    data->setData(kMimePrivate,
+                  "{{Project: x.prj\r\n{{Group: G\r\n{{Palette:\r\n9\r\nOk\r\n1\r\n5\r\nPalette}}\r\n"
+                  "{{Palette:\r\n1\r\nBad\r\n99999\r\n5\r\n6\r\n7\r\nPalette}}\r\nGroup}}\r\nProject}}\r\n");
     QGuiApplication::clipboard()->setMimeData(data.release());
     Select("Warm");
     paledtest::ErrorCapture errors;
@@ -259,9 +265,10 @@ TEST_F(TreeEditTest, RenameInPlace) {
         BoxCapture box(Kovra::kIdNo);
         window->LabelEdited(Node("Cool"), "Warm");
         ASSERT_EQ(box.texts.size(), 1u);
-        EXPECT_EQ(box.texts[0],
-                  "The label 'Warm' is already used in the project or contain special signs and was changed to "
-                  "'Warm_1'!\n\nDo you accept the new label?");
+        EXPECT_EQ(
+            box.texts[0],
+            "The label 'Warm' is already used in the project or contain special signs and was changed to "
+            "'Warm_1'!\n\nDo you accept the new label?");
     }
     EXPECT_NE(Node("Cool"), nullptr);
     EXPECT_FALSE(window->CanUndo());
@@ -341,7 +348,8 @@ TEST_F(TreeEditTest, AnotherFileAsksAsOpenDoes) {
         BoxCapture cancel(Kovra::kIdCancel);
         EXPECT_TRUE(window->ProcessCmdLine(0, &lines));  // the user kept the project
         ASSERT_EQ(cancel.texts.size(), 1u);
-        EXPECT_EQ(cancel.texts[0], "The file '" + project.Kpf() + "' was modified! Do you want to save the changes?");
+        EXPECT_EQ(cancel.texts[0],
+                  "The file '" + project.Kpf() + "' was modified! Do you want to save the changes?");
     }
     EXPECT_EQ(window->Project().CurrentFile(), project.Kpf());
     EXPECT_TRUE(window->CanUndo());

@@ -3,32 +3,20 @@
 #include "components/kocmdline.h"
 #include "components/kofilefuncs.h"
 #include "editors/common/kodeffile.h"
+#include "editors/common/koeditorstart.h"
 #include "support/filenames.h"
 
 namespace KoPalEdt {
 
-namespace {
-
-std::string UpperCase(std::string text) {
-    for (char& c : text)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    return text;
-}
-
-}  // namespace
-
 KoPalCmdLine ParsePaletteCmdLine(const Kovra::KoStringList& lines) {
+    const KoCommonSwitches common = KoReadCommonSwitches(lines);
     const Kovra::KoSwitchChars chars = Kovra::KoEditorSwitches();
     KoPalCmdLine cmd;
-    cmd.environment = Kovra::FindCmdLineSwitch(&lines, "kovra", chars);
+    cmd.environment = common.kovra;
+    cmd.command = common.command;
+    if (!common.files.empty()) cmd.file = common.files.front();
     cmd.palette = Kovra::GetCmdLineValue(&lines, "palette", chars);
-    cmd.command = UpperCase(Kovra::GetCmdLineValue(&lines, "command", chars));
     cmd.bitmap = Kovra::GetCmdLineValue(&lines, "bitmap", chars);
-    for (const Kovra::KoStringList::Item& line : lines) {
-        if (!line.text.empty() && chars.test(static_cast<unsigned char>(line.text.front()))) continue;
-        cmd.file = line.text;
-        break;
-    }
     return cmd;
 }
 

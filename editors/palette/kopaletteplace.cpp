@@ -2,6 +2,7 @@
 
 #include <unordered_set>
 
+#include "editors/common/koidentifier.h"
 #include "editors/palette/kopalstrings.h"
 
 namespace KoPalEdt {
@@ -18,16 +19,6 @@ bool IsLetter(char c) {
 
 bool IsDigit(char c) {
     return c >= '0' && c <= '9';
-}
-
-// The name without a trailing "_" and digits (Red_12 -> Red; Red12 and
-// Red_ stay); a name that would become empty stays as it is.
-std::string WithoutNumber(const std::string& name) {
-    size_t end = name.size();
-    while (end > 0 && IsDigit(name[end - 1]))
-        --end;
-    if (end == name.size() || end < 2 || name[end - 1] != '_') return name;
-    return name.substr(0, end - 1);
 }
 
 }  // namespace
@@ -119,12 +110,6 @@ bool MoveTreeNode(KoPalTree& tree, KoPalNode* node, KoPalNode* target) {
 }
 
 std::string MakeIdentifier(const KoPalTree& tree, int kind, const std::string& name) {
-    std::string copy = name;
-    for (size_t i = 0; i < copy.size(); ++i) {
-        const char c = copy[i];
-        const bool allowed = IsLetter(c) || c == '_' || (i > 0 && (IsDigit(c) || c == '@'));
-        if (!allowed) copy[i] = '_';
-    }
     int word = 0;
     switch (kind) {
         case kKindProject:
@@ -137,36 +122,13 @@ std::string MakeIdentifier(const KoPalTree& tree, int kind, const std::string& n
             word = kStrPaletteWord;
             break;
         default:
-            return copy;
+            return Kovra::KoCleanIdentifier(name);
     }
-    const std::string base = PaletteText(word);
-
-    std::unordered_set<std::string> used;
+    std::unordered_set<std::string> taken;
     tree.ForEach([&](const KoPalNode* node) {
-        if (node->Kind() == kind) used.insert(node->Text());
+        if (node->Kind() == kind) taken.insert(node->Text());
     });
-    const auto free = [&used](const std::string& a, const std::string& b) {
-        return !used.count(a) && !used.count(b);
-    };
-
-    // The stem numbers are added to, and the form the name had: a name that
-    // is the kind's word with a number keeps its number when it is free.
-    std::string stem;
-    std::string candidate;
-    std::string alternative;
-    if (copy.empty()) {
-        stem = base;
-        candidate = alternative = base + "_1";
-    } else {
-        stem = WithoutNumber(copy);
-        candidate = stem;
-        alternative = copy;
-    }
-    for (long n = 1; !free(candidate, alternative); ++n) {
-        candidate = stem + "_" + std::to_string(n);
-        alternative = copy + "_" + std::to_string(n);
-    }
-    return candidate == base ? alternative : candidate;
+    return Kovra::KoUniqueIdentifier(name, PaletteText(word), taken);
 }
 
 }  // namespace KoPalEdt

@@ -199,6 +199,7 @@ TEST(PaletteTreeRules, Identifiers) {
         {kKindPalette, "Red_2", "Red_1"},
         {kKindPalette, "Green12", "Green12"},
         {kKindPalette, "Cyan_12", "Cyan"},
+        {kKindPalette, "Cyan_", "Cyan"},
         {kKindPalette, "Palette_3", "Palette_3"},  // the kind's word keeps its number
         {kKindPalette, "9lives", "_lives"},
         {kKindPalette, "a@b-c", "a@b_c"},

@@ -26,7 +26,7 @@ struct KoMakeCommandRow {
 // built commands that tests/make/CMakeLists.txt checks.
 constexpr std::array<KoMakeCommandRow, kCmdCount> kCommands = {{
     {"$(PRC)", KoMakePreprocessorCommand},
-    {"$(HDR)", nullptr},
+    {"$(HDR)", KoMakeHeaderCommand},
     {"$(CMP)", KoMakeCompilerCommand},
     {"$(ASM)", nullptr},
     {"$(VTC)", nullptr},
@@ -71,6 +71,22 @@ KoMakeTool KoMakeFindTool(const char* word) {
     return index < 0 ? nullptr : Steps()[index];
 }
 
+std::vector<std::string> KoMakeListNames(KoMake& make, const char* list) {
+    std::vector<std::string> names;
+    const std::string text = list ? list : "";
+    for (size_t start = 0; start <= text.size();) {
+        size_t plus = text.find('+', start);
+        if (plus == std::string::npos) plus = text.size();
+        if (plus > start) {
+            const std::string part = text.substr(start, plus - start);
+            names.emplace_back();
+            make.AddPathToExt(names.back(), part.c_str(), part.c_str());
+        }
+        start = plus + 1;
+    }
+    return names;
+}
+
 void KoMakeUnbuiltTool(KoMake& make, const char* word, const char* text) {
     const int index = KoMakeCommandIndex(word);
     // Lenient read of the line: only the names matter, to know the output.
@@ -101,8 +117,8 @@ void KoMakeUnbuiltTool(KoMake& make, const char* word, const char* text) {
             completed(".tmp");
             break;
         case kCmdHdr:
-            make.AddPathToExt(output, arg(1) ? arg(1) : "narv.kch", ".KCS");
-            if (!output.empty()) output.back() = 'H';
+            make.AddPathToExt(output, arg(1) ? arg(1) : "narv.kch", ".kcs");
+            if (!output.empty()) output.back() = 'h';
             break;
         case kCmdCmp:
         case kCmdVtc:

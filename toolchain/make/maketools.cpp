@@ -23,7 +23,8 @@ struct KoMakeCommandRow {
 // toolchain/make/ (xxxcommand.cpp, running KoMakeRunStep), declare it in
 // makecommands.h, put its name in place of the null below, link the tool's
 // library in toolchain/make/CMakeLists.txt, and add the word to the list of
-// built commands that tests/make/CMakeLists.txt checks.
+// built commands in tests/make/CMakeLists.txt, which makes the command-table
+// test check the word's row in full.
 constexpr std::array<KoMakeCommandRow, kCmdCount> kCommands = {{
     {"$(PRC)", KoMakePreprocessorCommand},
     {"$(HDR)", KoMakeHeaderCommand},

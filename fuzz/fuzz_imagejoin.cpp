@@ -1,34 +1,18 @@
 // Joining download images: any bytes as two images, joined by each of the
 // three joiners; a bad image gets its message, nothing crashes or runs away.
-#include <stdlib.h>
-
 #include <cstddef>
 #include <cstdint>
-#include <filesystem>
 #include <fstream>
 #include <string>
 
+#include "fuzz/fuzzworkdir.h"
 #include "support/koerror.h"
 #include "toolchain/make/komake.h"
 
 namespace {
 
-// A folder of this process for the images and the joined image, removed at exit.
-struct KoFuzzDir {
-    KoFuzzDir() {
-        char name[] = "/tmp/fuzzjoinXXXXXX";
-        if (mkdtemp(name)) path = name;
-    }
-    ~KoFuzzDir() {
-        std::error_code ec;
-        if (!path.empty()) std::filesystem::remove_all(path, ec);
-    }
-    std::string path;
-};
-
 const std::string& WorkDir() {
-    static const KoFuzzDir dir;
-    return dir.path;
+    return KoFuzzWorkDir("fuzzjoin");
 }
 
 void WriteFile(const std::string& name, const std::string& bytes) {

@@ -13,6 +13,9 @@ void KoMakeHeaderCommand(KoMake& make, const char* text);
 // "$(CMP)": runs the NARV-C compiler on one source.
 void KoMakeCompilerCommand(KoMake& make, const char* text);
 
+// "$(ASM)": assembles one source into an object file.
+void KoMakeAsmCommand(KoMake& make, const char* text);
+
 // "$(LINK)": links modules into a download image, or joins images.
 void KoMakeLinkCommand(KoMake& make, const char* text);
 

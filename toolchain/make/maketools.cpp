@@ -29,7 +29,7 @@ constexpr std::array<KoMakeCommandRow, kCmdCount> kCommands = {{
     {"$(PRC)", KoMakePreprocessorCommand},
     {"$(HDR)", KoMakeHeaderCommand},
     {"$(CMP)", KoMakeCompilerCommand},
-    {"$(ASM)", nullptr},
+    {"$(ASM)", KoMakeAsmCommand},
     {"$(VTC)", nullptr},
     {"$(TTC)", nullptr},
     {"$(PTC)", nullptr},

@@ -89,7 +89,7 @@ std::vector<CommandRow> Table() {
          {{"$(ASM) none.kas", false, {"@tmp/none.obj"}, {}},
           {"$(ASM) none.kas out", false, {"@tmp/out.obj"}, {}}},
          {"$(ASM) main.obj", "@tmp/main.obj", "@tmp/main.obj", {"@tmp/main.obj"}},
-         {}},
+         {{"$(ASM) /l /m prog.kas", true, {}, {"@tmp/prog.obj", "@tmp/prog.lst", "@tmp/prog.map"}}}},
         {"$(VTC)",
          "ex",
          3,
@@ -210,6 +210,7 @@ protected:
     void WriteInputs() {
         Write("src/main.kcs", "int counter = 0;\n__task void main()\n{\n    counter = 5;\n}\n");
         Write("src/x.kas", "X");
+        Write("src/prog.kas", "GLOBAL n:WORD\n_count TASK\n\taddAD #1, n\n_count END\n");
         Write("dst/proj.def", "[Variable]\nMotor Speed=1\n");
         Write("src/fw.KFI", "FIRMWARE");
         Write("src/fw.KEY", "[Firmware]\nKey=K\n");

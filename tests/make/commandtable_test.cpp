@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/asm/asmtestkit.h"
 #include "tests/link/linktestmodules.h"
 #include "tests/make/makefixture.h"
 #include "toolchain/make/komake.h"
@@ -34,6 +35,7 @@ struct LineCase {
     bool ok = false;
     std::vector<std::string> recorded;  // failed targets, in any order
     std::vector<std::string> written;   // files that must exist afterwards
+    std::vector<std::string> absent = {};  // files that must not exist afterwards
 };
 
 // A line whose output is one of its inputs: 7004 with `extra`, the input
@@ -64,7 +66,9 @@ std::vector<CommandRow> Table() {
          {{"$(PRC) none.kcs", false, {"@tmp/none.tmp"}, {}},
           {"$(PRC) none.kcs out.x", false, {"@tmp/out.tmp"}, {}}},
          {"$(PRC) main.tmp", "@tmp/main.tmp", "@tmp/main.tmp", {"@tmp/main.tmp"}},
-         {{"$(PRC) /p main.kcs", true, {}, {"@tmp/main.tmp", "@tmp/main.csm"}}}},
+         {{"$(PRC) /p main.kcs", true, {}, {"@tmp/main.tmp", "@tmp/main.csm"}},
+          {"$(PRC) /p main.kcs x.tmp", true, {}, {"@tmp/x.tmp", "@tmp/x.csm"}},
+          {"$(PRC) main.kcs plain", true, {}, {"@tmp/plain.tmp"}, {"@tmp/plain.csm"}}}},
         {"$(HDR)",
          "",
          3,
@@ -89,7 +93,9 @@ std::vector<CommandRow> Table() {
          {{"$(ASM) none.kas", false, {"@tmp/none.obj"}, {}},
           {"$(ASM) none.kas out", false, {"@tmp/out.obj"}, {}}},
          {"$(ASM) main.obj", "@tmp/main.obj", "@tmp/main.obj", {"@tmp/main.obj"}},
-         {{"$(ASM) /l /m prog.kas", true, {}, {"@tmp/prog.obj", "@tmp/prog.lst", "@tmp/prog.map"}}}},
+         {{"$(ASM) /l /m prog.kas", true, {}, {"@tmp/prog.obj", "@tmp/prog.lst", "@tmp/prog.map"}},
+          // A switch behind the names ends them and is not read.
+          {"$(ASM) prog.kas late /l /m", true, {}, {"@tmp/late.obj"}, {"@tmp/late.lst", "@tmp/late.map"}}}},
         {"$(VTC)",
          "ex",
          3,
@@ -123,6 +129,7 @@ std::vector<CommandRow> Table() {
           {"$(LINK) out", false, {"out"}, {}}},
          {"$(LINK) out out.bin", "@dst/out.bin", "@dst/out.bin", {"out"}},
          {{"$(LINK) /c out a.obj+b.obj", true, {}, {"@dst/out.bin", "@tmp/out.crf", "@dst/out.def"}},
+          {"$(LINK) plain a.obj+b.obj", true, {}, {"@dst/plain.bin"}, {"@tmp/plain.crf"}},
           {"$(LINK) /b all out.bin+out.bin", true, {}, {"@dst/all.bin"}},
           {"$(LINK) /e out8 a.obj+b.obj", true, {}, {"@dst/out8.bin"}},
           {"$(LINK) /e /b all8 out8.bin+out8.bin", true, {}, {"@dst/all8.bin"}},
@@ -141,14 +148,23 @@ std::vector<CommandRow> Table() {
          {{"$(INTERPRET) none.bin", false, {"@tmp/none.txt"}, {}},
           {"$(INTERPRET) none.bin list", false, {"list"}, {}}},
          {"$(INTERPRET) list.txt", "@tmp/list.txt", "@tmp/list.txt", {"@tmp/list.txt"}},
-         {{"$(INTERPRET) /o a.obj", true, {}, {"@tmp/a.txt"}}}},
+         {{"$(INTERPRET) /o a.obj", true, {}, {"@tmp/a.txt"}},
+          {"$(INTERPRET) /o a.obj alist", true, {}, {"@tmp/alist.txt"}},
+          // An image, the default, written by the link runs above.
+          {"$(INTERPRET) all.bin", true, {}, {"@tmp/all.txt"}}}},
         {"$(FILE)",
          "cdrtu",
          2,
          "none.kas",
          {{"$(FILE) /c none.kas b.kas", false, {"b.kas"}, {}}, {"$(FILE) /r none.kas", false, {}, {}}},
          {"$(FILE) /c x.kas src/x.kas", "@src/x.kas", "$(FILE) /c src dst", {"src/x.kas"}},
-         {{"$(FILE) /c x.kas y.kas", true, {}, {"@src/y.kas"}}}},
+         {{"$(FILE) /c x.kas y.kas", true, {}, {"@src/y.kas"}},
+          {"$(FILE) /r y.kas z.kas", true, {}, {"@src/z.kas"}, {"@src/y.kas"}},
+          {"$(FILE) /u z.kas", true, {}, {"@src/z.kas"}},
+          {"$(FILE) /u none.kas", true, {}, {}, {"@src/none.kas"}},
+          // The backup move takes its name as written.
+          {"$(FILE) /t src/z.kas", true, {}, {"@src/z.~as"}, {"@src/z.kas"}},
+          {"$(FILE) /d x.kas", true, {}, {}, {"@src/x.kas"}}}},
         {"$(FIRMWARE)",
          "",
          3,
@@ -338,7 +354,45 @@ TEST_F(CommandTableTest, RunsWriteTheirCompletedNames) {
             EXPECT_EQ(Log(), "") << c.line;
             for (const std::string& name : c.written)
                 EXPECT_TRUE(std::filesystem::exists(Expand(name))) << c.line << ": " << name;
+            for (const std::string& name : c.absent)
+                EXPECT_FALSE(std::filesystem::exists(Expand(name))) << c.line << ": " << name;
         }
+    }
+}
+
+// A later switch of a group overrides an earlier one: the output equals the
+// one the later switch gives alone, and differs from the earlier one's.
+TEST_F(CommandTableTest, LaterSwitchOfAGroupWins) {
+    const KoPinnedClock clock;
+    WriteInputs();
+    const struct {
+        const char* both;
+        const char* later;
+        const char* earlier;
+        const char* output;
+    } cases[] = {
+        {"$(ASM) /e /x prog.kas", "$(ASM) /x prog.kas", "$(ASM) /e prog.kas", "@tmp/prog.obj"},
+        {"$(ASM) /x /e prog.kas", "$(ASM) /e prog.kas", "$(ASM) prog.kas", "@tmp/prog.obj"},
+        {"$(LINK) /e /x out a.obj+b.obj", "$(LINK) out a.obj+b.obj", "$(LINK) /e out a.obj+b.obj", "@dst/out.bin"},
+        {"$(LINK) /b /o out a.obj+b.obj", "$(LINK) out a.obj+b.obj", "$(LINK) /b out a.obj+b.obj", "@dst/out.bin"},
+        {"$(INTERPRET) /b /o a.obj", "$(INTERPRET) /o a.obj", "$(INTERPRET) /b a.obj", "@tmp/a.txt"},
+    };
+    for (const auto& c : cases) {
+        const std::string output = Expand(c.output);
+        // The output of one run, none when the run wrote none.
+        const auto outputOf = [&](const char* line) {
+            unlink(output.c_str());
+            Run(line);
+            std::string bytes;
+            KoReadWholeFile(output, bytes);
+            return bytes;
+        };
+        const std::string both = outputOf(c.both);
+        const std::string later = outputOf(c.later);
+        const std::string earlier = outputOf(c.earlier);
+        EXPECT_FALSE(both.empty()) << c.both << ": " << Log();
+        EXPECT_EQ(both, later) << c.both;
+        EXPECT_NE(both, earlier) << c.both;
     }
 }
 

@@ -20,7 +20,8 @@ struct KoMakeCommandRow {
 // The twelve command words and their build steps, in the order the engine
 // compares the words. Adding a tool is one row: write its step as
 // `void KoMakeXxxCommand(KoMake& make, const char* text)` in a source file of
-// toolchain/make/ (xxxcommand.cpp, running KoMakeRunStep), declare it in
+// toolchain/make/ (xxxcommand.cpp, running KoMakeRunStep and refusing an
+// output that is an input with KoMake::CheckNotInput), declare it in
 // makecommands.h, put its name in place of the null below, link the tool's
 // library in toolchain/make/CMakeLists.txt, and add the word to the list of
 // built commands in tests/make/CMakeLists.txt, which makes the command-table

@@ -7,8 +7,8 @@
 extern "C" {
 
 // Runs the make file `name` (null: false) with a build driver of its own.
-// True when no target failed; a missing make file is logged (7001) and
-// answers true. Nothing escapes: any failure answers false.
+// True when no target failed and no error was logged; a missing make file is
+// logged (7001) and answers false. Nothing escapes: any failure answers false.
 KO_EXPORT bool Narv32Make(const char* name);
 
 // Makes the file `name` the message log (created or replaced, written when

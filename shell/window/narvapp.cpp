@@ -73,7 +73,11 @@ narvApp::narvApp() : KoMruApp(10) {
 
 narvApp::~narvApp() {
     runner_->Wait();
+    docs_->CloseAll(false);
+    // The closed documents and windows go now, not with an event loop that has ended.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     delete frame_;
+    frame_ = nullptr;
 }
 
 void narvApp::Start(const std::string& pendingLog) {

@@ -45,7 +45,8 @@ NarvDocManager::NarvDocManager(QObject* parent) : QObject(parent) {}
 
 NarvDocManager::~NarvDocManager() {
     for (NarvDocument* doc : docs_) {
-        if (doc->View()) delete doc->View()->Widget();
+        // A view shown in a window goes with the window.
+        if (doc->View() && !doc->View()->Widget()->parent()) delete doc->View()->Widget();
         delete doc;
     }
 }

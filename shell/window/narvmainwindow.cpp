@@ -156,6 +156,13 @@ KoDecoratedMDIFrame::KoDecoratedMDIFrame(narvApp* app) : app_(app) {
     UpdateCommands();
 }
 
+KoDecoratedMDIFrame::~KoDecoratedMDIFrame() {
+    // The windows that go with the frame tell nothing to a frame half gone.
+    client_->disconnect(this);
+    app_->DocManager()->disconnect(this);
+    QApplication::clipboard()->disconnect(this);
+}
+
 QAction* KoDecoratedMDIFrame::MakeAction(int id, const QString& text, bool icon) {
     QAction* action = actions_.value(id);
     if (!action) {
@@ -413,6 +420,10 @@ void KoDecoratedMDIFrame::ShowBuild(const QString& what) {
     buildText_->setText(what.isEmpty() ? QString() : QStringLiteral("Building %1 ...").arg(what));
     buildText_->setVisible(!what.isEmpty());
     buildBusy_->setVisible(!what.isEmpty());
+}
+
+QString KoDecoratedMDIFrame::BuildText() const {
+    return buildText_->isVisibleTo(const_cast<KoDecoratedMDIFrame*>(this)) ? buildText_->text() : QString();
 }
 
 void KoDecoratedMDIFrame::closeEvent(QCloseEvent* event) {

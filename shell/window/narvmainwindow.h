@@ -60,6 +60,7 @@ class KoDecoratedMDIFrame : public QMainWindow {
 
 public:
     explicit KoDecoratedMDIFrame(narvApp* app);
+    ~KoDecoratedMDIFrame() override;
 
     MDIClient* Client() const { return client_; }
     // The action of a command id (menus, toolbar, accelerators); null when none.
@@ -77,6 +78,8 @@ public:
     void UpdateCommands();
     // A build runs (`what` names it) or ended (empty).
     void ShowBuild(const QString& what);
+    // What the status bar says of a running build; empty when none runs.
+    QString BuildText() const;
 
 protected:
     void closeEvent(QCloseEvent* event) override;

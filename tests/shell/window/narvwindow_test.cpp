@@ -7,6 +7,9 @@
 #include <QFileInfo>
 #include <QFile>
 #include <QListView>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTimer>
 #include <QMdiSubWindow>
 #include <QPrinter>
 #include <QProcess>
@@ -136,6 +139,43 @@ private slots:
         list = dynamic_cast<KoListView*>(Active());
         QVERIFY(list);
         QCOMPARE(list->EntryCount(), 3);
+    }
+
+    void makeRunsWhileTheWindowAnswers() {
+        dir_->Write("a.kcs", "#error made\n");
+        dir_->Write("proj.mak", "$(HDR) x\n$(PRC) a.kcs\n");
+        QVERIFY(Open("proj.mak"));
+        QVERIFY(app_->CommandEnabled(103));
+        QVERIFY(!app_->CommandEnabled(104));
+        NarvInstallWaitingStep();
+        QSignalSpy done(app_->Runner(), &NarvBuildRunner::finished);
+        app_->Command(103);
+        // The build waits in its first step; the window goes on answering.
+        QVERIFY(app_->Runner()->Busy());
+        QVERIFY(app_->MainWindow()->BuildText().contains(QStringLiteral("proj.mak")));
+        QVERIFY(!app_->CommandEnabled(103));
+        bool fired = false;
+        QTimer::singleShot(10, [&] { fired = true; });
+        QTRY_VERIFY(fired);
+        QVERIFY(app_->Runner()->Busy());
+        NarvReleaseWaitingStep();
+        QVERIFY(done.wait(60000));
+        NarvRemoveWaitingStep();
+        QVERIFY(!app_->Runner()->Busy());
+        QVERIFY(app_->MainWindow()->BuildText().isEmpty());
+        QVERIFY(app_->CommandEnabled(103) || dynamic_cast<KoListView*>(Active()));
+        auto* list = dynamic_cast<KoListView*>(Active());
+        QVERIFY(list);
+        QVERIFY(list->EntryText(0).endsWith(QStringLiteral("a.kcs[1,0] made")));
+    }
+
+    void startUpOpensTheLastLog() {
+        dir_->Write("message.log", "x.kcs[1,0] Error 1: y\n");
+        app_.reset();
+        app_ = std::make_unique<narvApp>();
+        app_->Start(*dir_ / "message.log");
+        QVERIFY(dynamic_cast<KoListView*>(Active()));
+        QCOMPARE(Docs()->Documents().size(), size_t(1));
     }
 
     void changedSourceIsSavedBeforeItIsBuilt() {
@@ -336,6 +376,16 @@ private slots:
         QVERIFY(Docs()->FindDocument(*dir_ / "a.kcs"));
         QCOMPARE(settings.value(QStringLiteral("MRU/MRU0")).toString(), NarvFromPath(*dir_ / "c.obj"));
         QVERIFY(QFile::exists(settings.fileName()));
+        // The File menu lists them above Exit when it opens.
+        QMenu* file = app_->MainWindow()->menuBar()->actions().first()->menu();
+        emit file->aboutToShow();
+        QStringList texts;
+        for (QAction* a : file->actions())
+            texts << a->text();
+        const qsizetype exit = texts.indexOf(QStringLiteral("E&xit"));
+        QVERIFY(exit >= 4);
+        QCOMPARE(texts[exit - 4], QStringLiteral("&1 ") + NarvFromPath(*dir_ / "c.obj"));
+        QCOMPARE(texts[exit - 2], QStringLiteral("&3 ") + NarvFromPath(*dir_ / "a.kcs"));
     }
 
     void desktopComesBack() {

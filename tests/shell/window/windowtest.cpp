@@ -4,7 +4,10 @@
 #include "tests/shell/window/windowtest.h"
 // clang-format on
 
+#include <atomic>
+#include <chrono>
 #include <fstream>
+#include <thread>
 
 #include "shell/window/narvqt.h"
 #include "support/filenames.h"
@@ -36,7 +39,30 @@ void TestInterpreter(KoMake& make, const char* text) {
         [] {});
 }
 
+KoMakeTool builtHeader = nullptr;
+std::atomic<bool> released{false};
+
+void WaitingStep(KoMake&, const char*) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!released && std::chrono::steady_clock::now() < end)
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+}
+
 }  // namespace
+
+void NarvInstallWaitingStep() {
+    builtHeader = KoMakeFindTool("$(HDR)");
+    released = false;
+    KoMakeRegisterTool("$(HDR)", WaitingStep);
+}
+
+void NarvReleaseWaitingStep() {
+    released = true;
+}
+
+void NarvRemoveWaitingStep() {
+    KoMakeRegisterTool("$(HDR)", builtHeader);
+}
 
 void NarvTestMessages::Install() {
     NarvSetMessageHook([this](const QString& text, const QString& caption, QMessageBox::Icon) {

@@ -27,3 +27,9 @@ struct NarvTestMessages {
 void NarvInstallTestInterpreter(int lines);
 void NarvRemoveTestInterpreter();
 const std::vector<std::string>& NarvTestInterpreterCalls();
+
+// "$(HDR)" for the tests: a step that waits until it is released (or 60 s
+// have passed), so a test can look at the window while a build runs.
+void NarvInstallWaitingStep();
+void NarvReleaseWaitingStep();
+void NarvRemoveWaitingStep();

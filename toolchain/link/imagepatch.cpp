@@ -7,6 +7,7 @@
 #include "toolchain/link/kobuffer.h"
 #include "toolchain/link/kocode.h"
 #include "toolchain/link/kolinker.h"
+#include "toolchain/link/linkrun.h"
 
 namespace {
 
@@ -48,8 +49,8 @@ bool KoLinker::PatchBlock(const char* file, BlockTyp16 type, char id, const char
     uint16_t check = 0;
     std::streamoff start = 0;
     try {
-        if (!blockEncoder_) BuildCmdFiles();
-        if (!blockEncoder_) BuildEncoders();
+        if (!run_->blockEncoder) run_->BuildCmdFiles();
+        if (!run_->blockEncoder) run_->BuildEncoders();
         for (;;) {
             if (in.peek() == std::char_traits<char>::eof()) return false;
             start = in.tellg();
@@ -66,13 +67,13 @@ bool KoLinker::PatchBlock(const char* file, BlockTyp16 type, char id, const char
     if (!FindTaggedValue(data.storage, data.Used(), static_cast<uint8_t>(id), offset, tagged)) return false;
     try {
         const uint32_t values[1] = {value};
-        blockEncoder_->Reset();
-        blockEncoder_->EncodeLongs(section, static_cast<short>(-static_cast<int>(n)), 1, values, -1);
+        run_->blockEncoder->Reset();
+        run_->blockEncoder->EncodeLongs(section, static_cast<short>(-static_cast<int>(n)), 1, values, -1);
     } catch (const std::exception&) {
         return false;
     }
     // The new value must take exactly the place of the old one.
-    const std::string_view encoded = blockEncoder_->Bytes();
+    const std::string_view encoded = run_->blockEncoder->Bytes();
     if (encoded.size() != tagged || static_cast<uint8_t>(encoded[0]) != static_cast<uint8_t>(id))
         return false;
     std::memcpy(data.storage + offset, encoded.data(), encoded.size());

@@ -1,53 +1,61 @@
 #include "toolchain/link/kolinker.h"
 
-#include "support/koerror.h"
-#include "support/modulepath.h"
-#include "support/xlog.h"
-#include "toolchain/link/kobuffer.h"
-#include "toolchain/link/kocode.h"
-
-namespace {
-
-// Default instruction-definition files beside koplt32.
-constexpr const char* kLinkerList16 = "kolnk16.ini";
-constexpr const char* kLinkerList08 = "kolnk08.ini";
-constexpr const char* kAssemblerList16 = "koasm16.ini";
-constexpr const char* kAssemblerList08 = "koasm08.ini";
-
-// Any object of this library locates koplt32's own folder.
-const char kModuleAnchor = 0;
-
-}  // namespace
+#include "support/koreporter.h"
+#include "toolchain/link/datalayout.h"
+#include "toolchain/link/firmware.h"
+#include "toolchain/link/linkerror.h"
+#include "toolchain/link/linkrun.h"
+#include "toolchain/link/modulereader.h"
 
 KoLinker::KoLinker(const char* linkerList, const char* assemblerList)
-    : linkerList_(linkerList ? linkerList : ""), assemblerList_(assemblerList ? assemblerList : "") {
-    if (linkerList) BuildEncoders();
-}
+    : run_(std::make_unique<KoLinkRun>(linkerList, assemblerList)) {}
 
 KoLinker::~KoLinker() = default;
 
-void KoLinker::BuildEncoders() {
-    blockFrameEncoder_.reset();
-    blockEncoder_.reset();
-    blockFrameEncoder_ = std::make_unique<KoCode>(linkerList_.c_str());
-    blockEncoder_ = std::make_unique<KoCode>(linkerList_.c_str());
+void KoLinker::Link(const char* bin, const char* def, const char* crf, bool useDefinitionFile, bool target16,
+                    bool crossReference, bool referenceTree, bool comments) {
+    run_->Start(bin, def, crf, useDefinitionFile, target16, crossReference, referenceTree, comments);
+}
+
+void KoLinker::ReadModule(const char* path) {
+    KoModuleReader(*run_).Read(path);
+}
+
+void KoLinker::CalculateData() {
+    KoDataLayout(*run_).CalculateData();
+}
+
+void KoLinker::ReadFirmware(const char* firmwareFile) {
+    KoReadFirmware(*run_, firmwareFile);
 }
 
 void KoLinker::BuildCmdFiles() {
-    if (!linkerList_.empty() && !assemblerList_.empty()) return;
-    const std::string dir = KoModuleDir(&kModuleAnchor);
-    if (linkerList_.empty()) {
-        linkerList_ = dir + (target16_ ? kLinkerList16 : kLinkerList08);
-        dataBlockCapacity_ = target16_ ? 512 : 256;
-    }
-    if (assemblerList_.empty()) assemblerList_ = dir + (target16_ ? kAssemblerList16 : kAssemblerList08);
-    BuildEncoders();
+    run_->BuildCmdFiles();
 }
 
 void KoLinker::Error(KoLinker*, uint16_t code, const char* extra, const char* file) {
-    throw KoError(XLog::BuildError(file, -1, -1, code, extra));
+    KoLinkFail(code, extra ? extra : "", file ? file : "");
 }
 
-void KoLinker::Warning(KoLinker*, uint16_t code, const char* extra, const char* file) {
-    XLog().WriteMsg(XLog::BuildWarning(file, -1, -1, code, extra));
+void KoLinker::Warning(KoLinker* linker, uint16_t code, const char* extra, const char* file) {
+    KoReporter own;
+    KoReporter& reporter = linker ? linker->run_->reporter : own;
+    reporter.SetDisplayName(file ? file : "");
+    reporter.Warning(-1, -1, code, extra);
+}
+
+const std::string& KoLinker::LinkerList() const {
+    return run_->linkerList;
+}
+
+const std::string& KoLinker::AssemblerList() const {
+    return run_->assemblerList;
+}
+
+bool KoLinker::Target16() const {
+    return run_->target16;
+}
+
+uint32_t KoLinker::DataBlockCapacity() const {
+    return run_->dataBlockCapacity;
 }

@@ -1,7 +1,16 @@
-// The linker: turns object modules into a download image. This first form
-// holds the linker's instruction-definition files with their two encoders,
-// its error reporting, and the block input and output of both download-image
-// formats that the image writer, the image dump and the image joiners share.
+// The linker: turns object modules into a download image. KoLinker is the
+// exported face of the link run; the stages are classes of their own over the
+// run's state (linkrun.h): module reading (modulereader.h), item merging
+// (itemtable.h), the screens of the definition file (defscreens.h), the data
+// layout (datalayout.h), the image writer (imagewriter.h) and the firmware
+// image (firmware.h). It also holds the block input and output of both
+// download-image formats that the image writer, the image dump and the image
+// joiners share.
+//
+// A link: constructor, Link, ReadModule per module or library in command-line
+// order, CalculateData, then the image output. A firmware image: constructor,
+// Link, ReadFirmware. One object serves one run. Every failure is an
+// exception (KoError) whose text is the message line.
 #pragma once
 
 #include <cstdint>
@@ -13,7 +22,7 @@
 #include "support/koexport.h"
 
 class KoBuffer;
-class KoCode;
+class KoLinkRun;
 
 class KO_EXPORT KoLinker {
 public:
@@ -30,6 +39,24 @@ public:
     KoLinker(const KoLinker&) = delete;
     KoLinker& operator=(const KoLinker&) = delete;
 
+    // Prepares a run: the image, definition and cross-reference file names
+    // and the switches; a fresh scratch file; the encoders (BuildCmdFiles);
+    // with the definition file used, its module; with a definition file named,
+    // [Limits] and (8-bit) [Compiler] OptTxtLst08. The switch without a
+    // definition file means none is used. 9004 when the definition file's
+    // module is there already.
+    void Link(const char* bin, const char* def, const char* crf, bool useDefinitionFile, bool target16,
+              bool crossReference, bool referenceTree, bool comments);
+    // Reads one object file, or the modules that the link needs of a library
+    // ("*.lib"). Errors 9001-9005, 9007-9010, 9013, 9018 and those of the
+    // frame reader (8002, 8003).
+    void ReadModule(const char* path);
+    // Resolves the imports left against the definition file, lays out the
+    // data areas and checks identifier numbers (9011, 9012, 9014-9017).
+    void CalculateData();
+    // Writes the image as a firmware image of `firmwareFile`, after Link.
+    void ReadFirmware(const char* firmwareFile);
+
     // Completes empty list paths with the target's defaults beside koplt32
     // and builds both encoders again from the linker list.
     void BuildCmdFiles();
@@ -37,7 +64,8 @@ public:
     // Throws KoError with the line of message `code`, no position, `extra`
     // and `file`. `linker` may be null and is not used.
     [[noreturn]] static void Error(KoLinker* linker, uint16_t code, const char* extra, const char* file);
-    // Writes the warning line of message `code` to the message log.
+    // Writes the warning line of message `code` to the message log (counted
+    // by the linker's reporter when `linker` is given).
     static void Warning(KoLinker* linker, uint16_t code, const char* extra, const char* file);
 
     // Block input and output of download images. Failures are thrown with
@@ -69,18 +97,14 @@ public:
     bool PatchBlock(const char* file, BlockTyp16 type, char id, const char* section, uint16_t n,
                     uint32_t value);
 
-    const std::string& LinkerList() const { return linkerList_; }
-    const std::string& AssemblerList() const { return assemblerList_; }
-    bool Target16() const { return target16_; }
-    int32_t DataBlockCapacity() const { return dataBlockCapacity_; }
+    const std::string& LinkerList() const;
+    const std::string& AssemblerList() const;
+    bool Target16() const;
+    uint32_t DataBlockCapacity() const;
+
+    // The run's state, for the stages and their tests.
+    KoLinkRun& Run() { return *run_; }
 
 private:
-    void BuildEncoders();
-
-    bool target16_ = true;  // BIN16 image and 16-bit rules; false: BIN8
-    std::string linkerList_;
-    std::string assemblerList_;
-    std::unique_ptr<KoCode> blockFrameEncoder_;  // block headers, trailers and sums
-    std::unique_ptr<KoCode> blockEncoder_;       // record heads and configuration commands
-    int32_t dataBlockCapacity_ = 256;            // DBlock limit in 16-bit words
+    std::unique_ptr<KoLinkRun> run_;
 };

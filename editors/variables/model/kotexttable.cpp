@@ -1,7 +1,5 @@
 #include "editors/variables/model/kotexttable.h"
 
-#include <sys/stat.h>
-
 #include <cstdint>
 
 #include "editors/common/koinifile.h"
@@ -21,38 +19,7 @@ const char* const kAutoName = "@AUTO";
 constexpr int kDefaultHighestId = 255;
 constexpr size_t kPrefixLength = 8;  // "Textlist"
 
-// An integer key read strictly; `def` for a missing key or another text.
-int ReadInt(const KoMemIniFile* ini, const char* section, const char* key, int def) {
-    int32_t v = def;
-    if (!KoParseInt32(ini->ReadString(section, key, ""), v)) return def;
-    return v;
-}
-
 }  // namespace
-
-// Which file is parsed in `file_`, as the file system names it.
-struct KoTextTable::FileStamp {
-    std::string path;
-    dev_t device = 0;
-    ino_t inode = 0;
-    off_t size = 0;
-    timespec modified{};
-
-    static bool Read(const std::string& path, FileStamp& stamp) {
-        struct stat st;
-        if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
-        stamp.path = path;
-        stamp.device = st.st_dev;
-        stamp.inode = st.st_ino;
-        stamp.size = st.st_size;
-        stamp.modified = st.st_mtim;
-        return true;
-    }
-    bool operator==(const FileStamp& o) const {
-        return path == o.path && device == o.device && inode == o.inode && size == o.size &&
-               modified.tv_sec == o.modified.tv_sec && modified.tv_nsec == o.modified.tv_nsec;
-    }
-};
 
 KoTextTable::KoTextTable(KoVarDocument* mainWindow) : mainWindow_(mainWindow) {}
 
@@ -70,27 +37,11 @@ std::string KoTextTable::GetFileName() const {
 }
 
 const KoMemIniFile* KoTextTable::TextFile() {
-    const std::string path = GetFileName();
-    FileStamp now;
-    if (path.empty() || !FileStamp::Read(path, now)) {
-        ForgetTextFile();
-        return nullptr;
-    }
-    if (file_ && stamp_ && *stamp_ == now) return file_.get();
-    ForgetTextFile();
-    try {
-        file_ = std::make_unique<KoMemIniFile>(path);
-        stamp_ = std::make_unique<FileStamp>(now);
-    } catch (const std::exception&) {
-        // An unreadable file reads as none.
-        ForgetTextFile();
-    }
-    return file_.get();
+    return file_.Get(GetFileName());
 }
 
 void KoTextTable::ForgetTextFile() {
-    file_.reset();
-    stamp_.reset();
+    file_.Forget();
 }
 
 KoTextList* KoTextTable::FindList(int listId) const {
@@ -141,7 +92,7 @@ int KoTextTable::NewListId(int requested) {
     // A table whose cycle was never read reads its highest id now.
     if (highestTxtLstId_ < 1)
         highestTxtLstId_ =
-            file ? ReadInt(file, kDefaultSection, kHighestIdKey, kDefaultHighestId) : kDefaultHighestId;
+            file ? KoIniInt(file, kDefaultSection, kHighestIdKey, kDefaultHighestId) : kDefaultHighestId;
     // A cycle needs room above its restart at 2; a hand-edited smaller
     // highest id counts as the default.
     const int highest = highestTxtLstId_ < 2 ? kDefaultHighestId : highestTxtLstId_;
@@ -167,6 +118,35 @@ int KoTextTable::NewListId(int requested) {
 
 bool KoTextTable::DeleteList(int listId) {
     return lists_.erase(listId) > 0;
+}
+
+bool KoTextTable::SaveListForUndo(int listId, KoVarUndoItem* item) {
+    if (!item) return false;
+    KoTextList* list = FindList(listId);
+    if (!list && listId >= 0 && listId <= kMaxTextId) {
+        const KoMemIniFile* file = TextFile();
+        const std::string section = GetSectionName(listId);
+        if (file && (file->SectionExists(section) || file->ValueExists(kTextlistSection, section)))
+            list = GetList(listId);
+    }
+    if (!list) return false;
+    item->SetTextList(list);
+    return true;
+}
+
+int KoTextTable::RestoreListFromUndo(const KoVarUndoStack* stack) {
+    const KoVarUndoItem* top = stack ? stack->Top() : nullptr;
+    const KoTextList* kept = top ? top->GetTextList() : nullptr;
+    if (!kept || kept->GetId() < 0) return -1;
+    const int id = kept->GetId();
+    KoTextList* list = FindList(id);
+    if (!list) {
+        auto fresh = std::make_unique<KoTextList>(this);
+        list = fresh.get();
+        lists_.emplace(id, std::move(fresh));
+    }
+    list->Assign(*kept, this);
+    return id;
 }
 
 bool KoTextTable::GetListNames(KoStringList* names) {
@@ -223,9 +203,9 @@ std::string KoTextTable::GetListName(int listId) {
 
 bool KoTextTable::ReadDefaults(const KoMemIniFile* ini) {
     if (!ini) return false;
-    if (lastTxtLstId_ < 1) lastTxtLstId_ = ReadInt(ini, kDefaultSection, kLastIdKey, 0);
+    if (lastTxtLstId_ < 1) lastTxtLstId_ = KoIniInt(ini, kDefaultSection, kLastIdKey, 0);
     if (highestTxtLstId_ < 1)
-        highestTxtLstId_ = ReadInt(ini, kDefaultSection, kHighestIdKey, kDefaultHighestId);
+        highestTxtLstId_ = KoIniInt(ini, kDefaultSection, kHighestIdKey, kDefaultHighestId);
     return true;
 }
 

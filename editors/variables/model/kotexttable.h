@@ -16,7 +16,9 @@
 #include <string>
 
 #include "components/kostringlist.h"
+#include "editors/variables/model/kocachedinifile.h"
 #include "editors/variables/model/kotextlist.h"
+#include "editors/variables/model/kovarundo.h"
 
 class KoMemIniFile;
 
@@ -54,6 +56,14 @@ public:
     // Destroys a cached list; false when it is not cached. Its section stays
     // in the file until the save's commit removes it.
     bool DeleteList(int listId);
+    // Keeps a copy of the list in an undo item, read from the file first
+    // when it is not cached; whether a copy was kept (false for no item or
+    // a list that is neither cached nor stored).
+    bool SaveListForUndo(int listId, KoVarUndoItem* item);
+    // Takes back the list kept in the top item of the stack: it replaces
+    // the cached list of its id or is cached anew. Its id; -1 when the top
+    // item keeps no list or there is no stack.
+    int RestoreListFromUndo(const KoVarUndoStack* stack);
     // Adds the names of the cached lists (with their ids), then those of the
     // lists named in the file's [Textlist] and not cached, in file order;
     // false without a list.
@@ -92,7 +102,6 @@ public:
     void ForgetTextFile();
 
 private:
-    struct FileStamp;
     // Whether a list of the id is cached or stored with at least one key.
     bool IdInUse(int listId, const KoMemIniFile* file) const;
 
@@ -100,8 +109,7 @@ private:
     int lastTxtLstId_ = 0;
     int highestTxtLstId_ = 0;
     std::map<int, std::unique_ptr<KoTextList>> lists_;
-    std::unique_ptr<KoMemIniFile> file_;
-    std::unique_ptr<FileStamp> stamp_;
+    KoCachedIniFile file_;
 };
 
 }  // namespace Kovra

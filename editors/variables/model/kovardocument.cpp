@@ -1,6 +1,7 @@
 #include "editors/variables/model/kovardocument.h"
 
 #include "components/koresource.h"
+#include "editors/variables/model/kovariable.h"
 #include "editors/variables/model/kovarstrings.h"
 #include "editors/variables/model/kovartreerules.h"
 #include "support/filenames.h"
@@ -15,7 +16,8 @@ std::string WithExt(const std::string& path, const char* ext) {
 
 }  // namespace
 
-KoVarDocument::KoVarDocument(KoVarView* view) : view_(view ? view : &headless_), textTable_(this) {}
+KoVarDocument::KoVarDocument(KoVarView* view)
+    : view_(view ? view : &headless_), textTable_(this), variableTable_(this) {}
 
 KoVarDocument::~KoVarDocument() = default;
 
@@ -70,6 +72,238 @@ bool KoVarDocument::StampUndoItem(KoUndoStamp& stamp) const {
     stamp.selectedIndex = tree ? tree->AbsoluteIndex(CurrentTreeNode()) : -1;
     KoVarEditorPage* page = ActiveEditor();
     return page ? page->SaveUndoState(stamp) : true;
+}
+
+bool KoVarDocument::UpdateVariableNodes(KoVariable* variable) {
+    if (!variable) return false;
+    const auto isNode = [variable](const KoVarNode* n) {
+        return n->GetKind() == kNodeVariable && n->GetVariable() == variable;
+    };
+    if (KoVarNode* node = Groups().FindFirst(isNode)) node->SetText(variable->GetName());
+    Screens().ForEach([&](KoVarNode* n) {
+        if (isNode(n)) n->SetText(variable->GetName());
+    });
+    if (KoVarNode* node = Variables().FindFirst(isNode)) node->SetText(variable->GetName());
+    return true;
+}
+
+// --- Undo ---
+
+std::unique_ptr<KoVarUndoItem> KoVarDocument::NewUndoItem(uint8_t kind, uint8_t subKind) const {
+    auto item = std::make_unique<KoVarUndoItem>(kind, subKind);
+    StampUndoItem(item->stamp);
+    return item;
+}
+
+bool KoVarDocument::PushUndo(std::unique_ptr<KoVarUndoItem> item) {
+    if (!undoStack_.Push(std::move(item))) return false;
+    UpdateActionStates();
+    promptDue = true;
+    return true;
+}
+
+void KoVarDocument::EditUndo() {
+    if (undoStack_.Empty()) return;
+    if (KoVarEditorPage* page = ActiveEditor()) page->CloseEditor();
+    undoStack_.Replay([&](KoVarUndoItem& item) {
+        if (item.stamp.view >= 0) view_->SetCurrentView(item.stamp.view);
+        KoVarTree* tree = CurrentTreeView();
+        if (!tree) return false;
+        switch (item.kind) {
+            case kUndoInsert:
+                UndoInsert(*tree, item);
+                break;
+            case kUndoDelete:
+                UndoDelete(*tree, item);
+                break;
+            case kUndoMove:
+                UndoMove(*tree, item);
+                break;
+            case kUndoModify:
+                UndoModify(item);
+                break;
+            default:
+                break;
+        }
+        return true;
+    });
+    RestoreUndoView(undoStack_);
+    undoStack_.DropTop();
+    CrossReferenceChanged();
+    UpdateActionStates();
+}
+
+void KoVarDocument::UndoInsert(KoVarTree& tree, const KoVarUndoItem& item) {
+    KoVarNode* node = tree.NodeAt(item.nodeIndex);
+    if (!node) return;
+    if (node->GetKind() == kNodeVariable && node->GetVariable() && &tree == &Groups()) {
+        KoVariable* variable = node->GetVariable();
+        node->SetVariable(nullptr);
+        variableTable_.DeleteVariable(variable);
+    } else if (node->GetKind() == kNodeTextList) {
+        textTable_.DeleteList(node->GetListId());
+    }
+    tree.Delete(node);
+}
+
+void KoVarDocument::UndoDelete(KoVarTree& tree, const KoVarUndoItem& item) {
+    if (item.nodeIndex <= 0) return;
+    KoVarNode* before = tree.NodeAt(item.nodeIndex - 1);
+    const KoVariable* saved = item.GetVariable();
+    const int kind = saved ? kNodeVariable : item.GetTextList() ? kNodeTextList : kNodeGroup;
+    KoVarNode* node = before ? InsertTreeNode(kind, before) : nullptr;
+    if (!node) return;
+    if (saved) {
+        auto copy = std::make_unique<KoVariable>();
+        copy->Assign(saved);
+        // Its section is still in the file: the delete was never committed.
+        copy->SetStored(saved->IsStored());
+        node->SetText(saved->GetName());
+        // The table may give it another id when its own was taken meanwhile.
+        if (KoVariable* added = variableTable_.AddVariable(std::move(copy))) node->SetVariable(added);
+    } else if (kind == kNodeTextList) {
+        const int id = textTable_.RestoreListFromUndo(&undoStack_);
+        if (id >= 0) {
+            node->SetListId(id);
+            node->SetText(textTable_.GetListName(id));
+        }
+    } else {
+        node->SetText(undoStack_.GetTopText());
+    }
+}
+
+void KoVarDocument::UndoMove(KoVarTree& tree, const KoVarUndoItem& item) {
+    const int n = item.nodeIndex;
+    int s = item.secondIndex;
+    if (s < n) --s;
+    if (n < 0 || s < 0) return;
+    KoVarNode* node = tree.NodeAt(n);
+    KoVarNode* target = tree.NodeAt(s);
+    if (!node || !target) return;
+    MoveTreeNode(node, target);
+    node->Expand();
+}
+
+void KoVarDocument::UndoModify(const KoVarUndoItem& item) {
+    if (const KoVariable* saved = item.GetVariable()) {
+        // Assign renames the variable's nodes through the table.
+        if (KoVariable* live = variableTable_.FindBySection(saved->GetSectionName())) live->Assign(saved);
+    }
+    if (item.GetTextList()) {
+        const int id = textTable_.RestoreListFromUndo(&undoStack_);
+        KoVarNode* node = Texts().NodeAt(item.stamp.selectedIndex);
+        if (id >= 0 && node && node->GetKind() == kNodeTextList) {
+            node->SetListId(id);
+            node->SetText(textTable_.GetListName(id));
+        }
+    }
+}
+
+void KoVarDocument::RestoreUndoView(KoVarUndoStack& stack) {
+    stack.SetDescend(false);
+    const KoVarUndoItem* top = stack.Top();
+    const int view = top && top->stamp.view >= 0 ? top->stamp.view : static_cast<int>(KoTreeView::Groups);
+    view_->SetCurrentView(view);
+    if (KoVarTree* tree = CurrentTreeView()) {
+        view_->SelectTreeNode(nullptr);
+        KoVarNode* node = tree->NodeAt(top ? top->stamp.selectedIndex : -1);
+        if (!node) node = tree->NodeAt(0);
+        view_->SelectTreeNode(node);
+    }
+    KoVarEditorPage* page = ActiveEditor();
+    if (page && top) page->RestoreUndoState(top->stamp);
+}
+
+bool KoVarDocument::ClearUndo(bool commit, const std::string& varFileName) {
+    bool written = true;
+    if (commit) {
+        KoUndoLive live;
+        live.table = &variableTable_;
+        Texts().ForEach([&](KoVarNode* n) {
+            if (n->GetKind() == kNodeTextList) live.listIds.insert(n->GetListId());
+        });
+        for (const auto& [id, list] : textTable_.Lists())
+            live.listIds.insert(id);
+        written = CommitUndo(undoStack_, varFileName, live);
+    }
+    undoStack_.Clear();
+    return written;
+}
+
+// --- Commands' work on the model ---
+
+bool KoVarDocument::DeleteTreeNode(KoVarNode* node, KoVarUndoItem* enclosing) {
+    if (!node || !node->GetTree()) return false;
+    KoVarTree* tree = node->GetTree();
+    auto item = NewUndoItem(kUndoDelete);
+    item->nodeIndex = tree->AbsoluteIndex(node);
+    item->text = node->GetText();
+    bool deleted = true;
+    while (deleted && node->FirstChild())
+        deleted = DeleteTreeNode(node->FirstChild(), item.get());
+    if (node->GetKind() == kNodeProject) {
+        if (!enclosing && item->HasNested()) PushUndo(std::move(item));
+        CrossReferenceChanged();
+        return false;
+    }
+    if (!deleted) return false;
+    if (KoVarEditorPage* page = ActiveEditor()) page->CloseEditor();
+    // A variable belongs to its node in the Groups tree; elsewhere only the
+    // node goes.
+    if (node->GetKind() == kNodeVariable && node->GetVariable() && tree == &Groups()) {
+        KoVariable* variable = node->GetVariable();
+        item->SetVariable(variable);
+        node->SetVariable(nullptr);
+        variableTable_.DeleteVariable(variable);
+    } else if (node->GetKind() == kNodeTextList) {
+        textTable_.SaveListForUndo(node->GetListId(), item.get());
+        textTable_.DeleteList(node->GetListId());
+    }
+    tree->Delete(node);
+    if (enclosing) {
+        enclosing->NestedStack().Push(std::move(item));
+    } else {
+        PushUndo(std::move(item));
+        CrossReferenceChanged();
+    }
+    return true;
+}
+
+bool KoVarDocument::MoveVariable(KoVariable* variable, bool down) {
+    if (moving_ || !variableTable_.Contains(variable)) return false;
+    moving_ = true;
+    auto item = NewUndoItem(kUndoModify);
+    item->SetVariable(variable);
+    if (down)
+        variableTable_.MoveDown(variable, item.get());
+    else
+        variableTable_.MoveUp(variable, item.get());
+    item->subKind = kChangeDataWord;
+    if (KoVarEditorPage* page = ActiveEditor()) page->UpdateView();
+    PushUndo(std::move(item));
+    moving_ = false;
+    return true;
+}
+
+bool KoVarDocument::PlaceVariable(KoVariable* variable) {
+    if (variableTable_.PlaceVariable(variable)) return true;
+    ShowMessageBox(ResLoadStr(kMsgNoFreePlace), kMbOk | kMbIconError);
+    return false;
+}
+
+void KoVarDocument::CrossReferenceChanged() {
+    defFileDate_ = KoDateTime();
+    if (!variablesDeleted_) return;
+    const auto drop = [&](KoVarNode* n) {
+        if (n->GetVariable() && !variableTable_.Contains(n->GetVariable())) n->SetVariable(nullptr);
+    };
+    Screens().ForEach(drop);
+    Variables().ForEach(drop);
+    variablesDeleted_ = false;
+}
+
+void KoVarDocument::VariableDeleting(const KoVariable* /*variable*/) {
+    variablesDeleted_ = true;
 }
 
 int KoVarDocument::GetTextListNames(KoStringList* names) {

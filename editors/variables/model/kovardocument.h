@@ -1,6 +1,8 @@
 // The variable editor's open project without its window: the document
-// state (files, dates, terminal), the text table and the four project
-// trees, and the operations through which the model reaches the window.
+// state (files, dates, terminal), the variable table, the text table, the
+// undo stack and the four project trees, the operations through which the
+// model reaches the window, and the commands' work on the model (undo,
+// delete, move in the data block, automatic placement).
 // The window owns one document for the program's life and forwards its
 // commands to it; tests and tools use it with a KoVarView of their own.
 #pragma once
@@ -12,6 +14,8 @@
 #include "components/kofilefuncs.h"
 #include "components/kostringlist.h"
 #include "editors/variables/model/kotexttable.h"
+#include "editors/variables/model/kovariabletable.h"
+#include "editors/variables/model/kovarundo.h"
 #include "editors/variables/model/kovartree.h"
 #include "editors/variables/model/kovarview.h"
 
@@ -46,7 +50,11 @@ public:
     int GetTerminalModel() const { return terminalModel_; }
     void SetTerminalModel(int model) { terminalModel_ = model; }
     int GetTerminalClass() const { return terminalClass_; }
-    void SetTerminalClass(int terminalClass) { terminalClass_ = terminalClass; }
+    // Sets the class and the data block's last word with it.
+    void SetTerminalClass(int terminalClass) {
+        terminalClass_ = terminalClass;
+        variableTable_.SetTerminalClass(terminalClass);
+    }
     // The window decides whether it may close / a save prompt is due (set
     // at start and by every recorded change) / the prompt is shown / the
     // paste under way comes from another project.
@@ -57,6 +65,9 @@ public:
 
     // --- The model ---
     KoTextTable& GetTextTable() { return textTable_; }
+    KoVariableTable& GetVariableTable() { return variableTable_; }
+    // The record of unsaved changes: a save is due while it holds items.
+    KoVarUndoStack& GetUndoStack() { return undoStack_; }
     KoVarTree& Tree(KoTreeView view) { return trees_[static_cast<size_t>(view)]; }
     const KoVarTree& Tree(KoTreeView view) const { return trees_[static_cast<size_t>(view)]; }
     KoVarTree& Groups() { return Tree(KoTreeView::Groups); }
@@ -83,6 +94,51 @@ public:
     std::string MakeIdentifier(int kind, const std::string& name) const;
     // Records the page shown, its selected node and the active page's state.
     bool StampUndoItem(KoUndoStamp& stamp) const;
+    // Sets the text of the variable's nodes (its node in Groups, every node
+    // in Screens, its node in Variables) to its name; false for none.
+    bool UpdateVariableNodes(KoVariable* variable);
+
+    // --- Undo ---
+    // A new undo item stamped with the window's state.
+    std::unique_ptr<KoVarUndoItem> NewUndoItem(uint8_t kind, uint8_t subKind = kChangeUnspecified) const;
+    // Appends the item to the undo stack, updates the commands and makes a
+    // save prompt due; false without item.
+    bool PushUndo(std::unique_ptr<KoVarUndoItem> item);
+    // Edit Undo: takes back the newest item with everything nested in it,
+    // then shows the view recorded in it.
+    void EditUndo();
+    // Shows the view recorded in the stack's top item (Groups when none),
+    // selects its node (the first node when that is gone) and lets the
+    // active page take back its row and sorting.
+    void RestoreUndoView(KoVarUndoStack& stack);
+    // Empties the undo stack. With `commit`, after a successful save under
+    // `varFileName`, first removes from that file and the text-list file
+    // beside it what deleted variables and lists left there (see
+    // CommitUndo); whether the commit's files were written.
+    bool ClearUndo(bool commit, const std::string& varFileName = std::string());
+
+    // --- Commands' work on the model ---
+    // Deletes a node with everything below it (children first, as nested
+    // items of the node's item) and its variable (a node of the Groups
+    // tree) or text list. The item
+    // goes into the nested stack of `enclosing`, or without one onto the
+    // undo stack. The project node stays (the item of its deleted children
+    // is pushed when it holds any): false, as for no node.
+    bool DeleteTreeNode(KoVarNode* node, KoVarUndoItem* enclosing = nullptr);
+    // Move Up / Move Down: moves the variable in the data block with its
+    // neighbours, recorded as one modify item; false while a move runs or
+    // for a variable of no table.
+    bool MoveVariable(KoVariable* variable, bool down);
+    // Places a variable whose data word is -1 at the first free place; shows
+    // message 37 when the data block has none.
+    bool PlaceVariable(KoVariable* variable);
+    // The Screens and Variables trees no longer match the Groups tree:
+    // forgets the definition file's date (so that the cross reference is
+    // built again) and, after variables were deleted, drops their nodes'
+    // references to variables the table no longer holds.
+    void CrossReferenceChanged();
+    // Told by the variable table before it destroys a variable.
+    void VariableDeleting(const KoVariable* variable);
 
     // --- The text lists, as the variables and pages reach them ---
     // Adds the names of all text lists; the number of names in the list.
@@ -109,7 +165,18 @@ private:
     int terminalModel_ = 750;
     int terminalClass_ = 16;
     KoTextTable textTable_;
+    KoVariableTable variableTable_;
+    KoVarUndoStack undoStack_;
     std::array<KoVarTree, kTreeViewCount> trees_;
+    // Variables were destroyed since the cross reference was last checked.
+    bool variablesDeleted_ = false;
+    bool moving_ = false;
+
+    // The steps of Edit Undo, one per item kind.
+    void UndoInsert(KoVarTree& tree, const KoVarUndoItem& item);
+    void UndoDelete(KoVarTree& tree, const KoVarUndoItem& item);
+    void UndoMove(KoVarTree& tree, const KoVarUndoItem& item);
+    void UndoModify(const KoVarUndoItem& item);
 };
 
 }  // namespace Kovra

@@ -4,6 +4,11 @@ namespace Kovra {
 
 const std::vector<KoResString>& KoVarModelStrings() {
     static const std::vector<KoResString> strings = {
+        {37, "There are no more free positions for this variable in the data block!"},
+        // Checks of a variable.
+        {45, "Invalid data word position"},
+        {46, "Invalid variable type"},
+        {47, "Invalid data direction (SET/ACT/NARV)"},
         // Parameter checks.
         {49, "Invalid input for parameter '%s'!\nThe value is outside %s...%s"},
         {50, "Invalid input for parameter '%s'!\nThe value must be either <yes> or <no>!"},
@@ -18,6 +23,7 @@ const std::vector<KoResString>& KoVarModelStrings() {
         {162, "Variable"},
         {163, "Text List"},
         {164, "Default"},
+        {300, "1 bit"},
         {307, "Variable Data Direction"},
         {314, "Yes"},
         {315, "No"},
@@ -25,6 +31,17 @@ const std::vector<KoResString>& KoVarModelStrings() {
         {700, "ACT"},
         {701, "SET"},
         {702, "NARV"},
+        // Report labels.
+        {500, "Name     : "},
+        {501, "Type  : "},
+        {502, "Format  : "},
+        {503, "Data Word: "},
+        {504, "Length: "},
+        {505, "Property: "},
+        {550, "Name: "},
+        {551, "Type: "},
+        {552, "DW: "},
+        {553, "Format: "},
         // Descriptions of the types.
         {800,
          "Variable in BCD code with up to 4 digits. Right-justified output. All unused digits are replaced "

@@ -10,6 +10,10 @@
 namespace Kovra {
 
 // Numbers of the model's texts that the code names.
+constexpr int kMsgNoFreePlace = 37;       // automatic placement found no place
+constexpr int kMsgInvalidPlace = 45;      // checks of a variable
+constexpr int kMsgInvalidType = 46;
+constexpr int kMsgInvalidDirection = 47;
 constexpr int kMsgOutsideLimits = 49;  // a value outside an integer's limits
 constexpr int kMsgNotYesNo = 50;       // a yes/no answer that is neither
 constexpr int kMsgNotAChoice = 51;     // a text not among the choices
@@ -21,11 +25,22 @@ constexpr int kStrGroup = 161;
 constexpr int kStrVariable = 162;
 constexpr int kStrTextList = 163;
 constexpr int kStrDefaultGroup = 164;  // the group of lists made on the way
+constexpr int kStrOneBit = 300;  // the length of a bit variable
 constexpr int kStrYes = 314;
 constexpr int kStrNo = 315;
 constexpr int kStrAct = 700;  // data directions
 constexpr int kStrSet = 701;
 constexpr int kStrNarv = 702;
+constexpr int kStrPrintName = 500;  // labels of the report "Variables with description"
+constexpr int kStrPrintType = 501;
+constexpr int kStrPrintFormat = 502;
+constexpr int kStrPrintDataWord = 503;
+constexpr int kStrPrintLength = 504;
+constexpr int kStrPrintProperty = 505;
+constexpr int kStrAssignName = 550;  // labels of the report "Assignment: Variables use data word"
+constexpr int kStrAssignType = 551;
+constexpr int kStrAssignDataWord = 552;
+constexpr int kStrAssignFormat = 553;
 
 // The model's entries of the string table.
 const std::vector<KoResString>& KoVarModelStrings();

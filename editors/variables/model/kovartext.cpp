@@ -3,6 +3,9 @@
 #include <charconv>
 #include <cmath>
 
+#include "components/koformat.h"
+#include "editors/common/koinifile.h"
+
 namespace Kovra {
 
 namespace {
@@ -44,6 +47,42 @@ bool KoParseInt32(std::string_view text, int32_t& value) {
 
 std::string KoIntText(int64_t value) {
     return std::to_string(value);
+}
+
+int32_t KoIniInt(const KoMemIniFile* ini, std::string_view section, std::string_view key, int32_t def) {
+    int32_t v = def;
+    if (!ini || !KoParseInt32(ini->ReadString(section, key, ""), v)) return def;
+    return v;
+}
+
+std::string KoFloatText(double value) {
+    return KoFormat("%g", {value}).value_or("0");
+}
+
+bool KoParseFloat(std::string_view text, double& value) {
+    while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
+        text.remove_prefix(1);
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\t'))
+        text.remove_suffix(1);
+    std::string number(text);
+    if (!number.empty() && number.front() == '+') number.erase(0, 1);
+    if (number.empty() || number.front() == '+') return false;
+    // A file written with a decimal comma reads as well.
+    const size_t comma = number.find(',');
+    if (comma != std::string::npos) {
+        if (number.find('.') != std::string::npos || number.find(',', comma + 1) != std::string::npos)
+            return false;
+        number[comma] = '.';
+    }
+    // Digits, a separator and an exponent only: no "inf", "nan" or hexadecimal.
+    for (const char c : number) {
+        if (!IsDigit(c) && c != '.' && c != '-' && c != '+' && c != 'e' && c != 'E') return false;
+    }
+    double v = 0;
+    const auto [end, ec] = std::from_chars(number.data(), number.data() + number.size(), v);
+    if (ec != std::errc() || end != number.data() + number.size() || !std::isfinite(v)) return false;
+    value = v;
+    return true;
 }
 
 bool KoParseTextId(std::string_view key, int& id) {

@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+class KoMemIniFile;
+
 namespace Kovra {
 
 // An optional sign and decimal digits, nothing else, within 64 bits.
@@ -15,6 +17,18 @@ bool KoParseInt64(std::string_view text, int64_t& value);
 bool KoParseInt32(std::string_view text, int32_t& value);
 // The number in decimal.
 std::string KoIntText(int64_t value);
+
+// An integer key of a file read strictly (KoParseInt32); `def` for a
+// missing key, another text or no file.
+int32_t KoIniInt(const KoMemIniFile* ini, std::string_view section, std::string_view key, int32_t def);
+
+// A floating-point number as the files hold it: the general form with up to
+// 15 significant digits and "." as decimal separator ("2.5", "1E20").
+std::string KoFloatText(double value);
+// A floating-point number of a file: an optional sign, digits with at most
+// one decimal separator ("." or ","), an optional exponent; blanks around it
+// are passed over. False for any other text.
+bool KoParseFloat(std::string_view text, double& value);
 
 // A text id as a key of a list section holds it: a number as a
 // floating-point conversion reads it (sign, digits, decimal point, exponent),

@@ -7,6 +7,7 @@
 #include "editors/variables/model/kovardocument.h"
 #include "editors/variables/model/kovartreerules.h"
 #include "tests/editors/variables/testvarview.h"
+#include "tests/editors/variables/varproject.h"
 
 namespace {
 
@@ -33,16 +34,7 @@ struct Project {
     KoVarNode* b1;
 };
 
-// The texts of a tree in tree order, each indented by a blank per ancestor.
-std::string Shape(const KoVarTree& tree) {
-    std::string out;
-    tree.ForEach([&](KoVarNode* n) {
-        for (KoVarNode* p = n->GetParent(); p; p = p->GetParent())
-            out += ' ';
-        out += n->GetText() + "|";
-    });
-    return out;
-}
+using kotest::Shape;
 
 class Trees : public ::testing::Test, public Project {};
 

@@ -1,0 +1,350 @@
+#include "editors/variables/model/kovariable.h"
+
+#include <exception>
+
+#include "components/koformat.h"
+#include "components/koresource.h"
+#include "editors/common/koinifile.h"
+#include "editors/variables/model/kocolortable.h"
+#include "editors/variables/model/kovariabletable.h"
+#include "editors/variables/model/kovarstrings.h"
+#include "editors/variables/model/kovartext.h"
+#include "editors/variables/model/kovartreerules.h"
+
+namespace Kovra {
+
+namespace {
+
+const char* const kVariableSection = "Variable";
+constexpr size_t kPrefixLength = 8;  // "Variable"
+
+// Appends blanks up to `column`, and at least one.
+void FillTo(std::string& line, size_t column) {
+    do {
+        line += ' ';
+    } while (line.size() < column);
+}
+
+std::string Fmt(const char* format, const KoFmtArgs& args) {
+    return KoFormat(format, args).value_or(std::string());
+}
+
+}  // namespace
+
+bool VariableSectionId(const std::string& section, int32_t& id) {
+    if (section.size() < kPrefixLength || !KoSameText(section.substr(0, kPrefixLength), kVariableSection))
+        return false;
+    int64_t value = 0;
+    for (size_t i = kPrefixLength; i < section.size() && section[i] >= '0' && section[i] <= '9'; ++i) {
+        value = value * 10 + (section[i] - '0');
+        if (value > INT32_MAX) return false;
+    }
+    id = static_cast<int32_t>(value);
+    return true;
+}
+
+KoVariable::KoVariable() = default;
+
+KoVariable::~KoVariable() = default;
+
+// --- Identity ---
+
+void KoVariable::SetName(const std::string& name) {
+    name_ = name;
+    if (owner_) owner_->UpdateVariableNodes(this);
+}
+
+void KoVariable::SetId(int32_t id) {
+    id_ = owner_ ? owner_->ChangeId(this, id) : id;
+}
+
+std::string KoVariable::GetSectionName() const {
+    return kVariableSection + KoIntText(id_);
+}
+
+std::string KoVariable::GetVarFileName() const {
+    return owner_ ? owner_->GetVarFileName() : std::string();
+}
+
+std::string KoVariable::GetDefFileName() const {
+    return owner_ ? owner_->GetDefFileName() : std::string();
+}
+
+int KoVariable::GetTerminalClass() const {
+    return owner_ ? owner_->GetTerminalClass() : 0;
+}
+
+int KoVariable::GetTextListNames(KoStringList* names) {
+    return owner_ ? owner_->GetTextListNames(names) : 0;
+}
+
+std::string KoVariable::GetTextListFormat(int listId, int a, int b) {
+    return owner_ ? owner_->GetTextListFormat(listId, a, b) : std::string();
+}
+
+int KoVariable::GetTextListLines(int listId, const std::string& name, const std::string& separator,
+                                 KoStringList* lines) {
+    return owner_ ? owner_->GetTextListLines(listId, name, separator, lines) : -1;
+}
+
+void KoVariable::Assign(const KoVariable* other) {
+    if (!other || other == this) return;
+    // The id is taken as it is; a variable of a table changes it through
+    // the table, which keeps ids unique.
+    if (owner_ && owner_->Contains(this))
+        SetId(other->id_);
+    else
+        id_ = other->id_;
+    SetName(other->name_);
+    SetDataWord(other->dataWord_, true);
+    direction_ = other->direction_;
+    SetType(other->GetType());
+    record_ = other->record_;
+    coloring_ = other->coloring_;
+    if (colorTable_ && other->colorTable_) colorTable_->Assign(*other->colorTable_);
+    if (params_ && other->params_) params_->Assign(*other->params_);
+}
+
+// --- Place in the data block ---
+
+void KoVariable::SetDataWord(int32_t dataWord, bool reindex) {
+    if (reindex && owner_) {
+        if (!owner_->Contains(this)) return;
+    }
+    dataWord_ = dataWord;
+    if (owner_) owner_->Refile(this);
+}
+
+bool KoVariable::UsesDataWord(int32_t word) {
+    const int count = GetDataWordCount();
+    return count > 0 && word >= dataWord_ && int64_t{word} <= int64_t{dataWord_} + count - 1;
+}
+
+// --- Direction and flags ---
+
+std::string KoVariable::GetDirectionName() const {
+    return GetDirectionText(direction_);
+}
+
+std::string KoVariable::GetRecordText() const {
+    return ResLoadStr(record_ ? kStrYes : kStrNo);
+}
+
+std::string KoVariable::GetColoringText() const {
+    return ResLoadStr(coloring_ ? kStrYes : kStrNo);
+}
+
+// --- Type ---
+
+void KoVariable::SetType(KOVARTYPE code) {
+    const bool changes = GetType() != -1 && code != GetType();
+    // The old objects go first, so that a failure leaves none rather than a
+    // stale one.
+    colorTable_.reset();
+    params_.reset();
+    params_ = CreateParams(this, code);
+    if (params_ && params_->SupportsColoring()) colorTable_ = std::make_unique<KoColorTable>(this);
+    direction_ = static_cast<uint8_t>(GetDirections() & (direction_ ? direction_ : kDirAct));
+    if (!changes) return;
+    // 0 is what the file gives a type without data words: a variable that
+    // had one is placed automatically once it gets data words.
+    if (dataWord_ == 0) SetDataWord(-1, false);
+    if (!SupportsRecord()) record_ = false;
+    if (!SupportsColoring()) coloring_ = false;
+}
+
+KOVARTYPE KoVariable::GetType() const {
+    return params_ ? params_->GetType() : -1;
+}
+
+std::string KoVariable::GetTypeName() const {
+    return Kovra::GetTypeName(GetType());
+}
+
+bool KoVariable::IsSpecial() const {
+    return params_ && params_->IsSpecial();
+}
+
+bool KoVariable::SupportsColoring() const {
+    return params_ && params_->SupportsColoring();
+}
+
+std::string KoVariable::GetDescription() const {
+    return params_ ? params_->GetDescription() : std::string();
+}
+
+std::string KoVariable::GetFormat() {
+    return params_ ? params_->GetFormat() : std::string();
+}
+
+int KoVariable::GetDataWordCount() {
+    return params_ ? params_->GetDataWordCount() : 0;
+}
+
+int KoVariable::GetBitNumber() {
+    return params_ ? params_->GetBitNumber() : -1;
+}
+
+uint8_t KoVariable::GetDirections() const {
+    return params_ ? params_->GetDirections() : 0;
+}
+
+bool KoVariable::GetTextRefs(KoStringList* list) {
+    return params_ ? params_->GetTextRefs(list) : true;
+}
+
+bool KoVariable::SupportsRecord() const {
+    return params_ && params_->SupportsRecord();
+}
+
+double KoVariable::GetMinValue() const {
+    return params_ ? params_->GetMinValue() : 0;
+}
+
+double KoVariable::GetMaxValue() const {
+    return params_ ? params_->GetMaxValue() : 0;
+}
+
+void KoVariable::QueueAddCommand(const std::string& varFileName) {
+    if (params_) params_->QueueAddCommand(varFileName);
+}
+
+void KoVariable::QueueSizeCommand(const std::string& varFileName) {
+    if (params_) params_->QueueSizeCommand(varFileName);
+}
+
+void KoVariable::QueueDeleteCommand(const std::string& varFileName) {
+    if (params_) params_->QueueDeleteCommand(varFileName);
+}
+
+// --- Files ---
+
+bool KoVariable::LoadParams() {
+    if (!params_) return false;
+    if (params_->IsLoaded()) return true;
+    if (!owner_) return false;
+    const KoMemIniFile* file = owner_->VarFile();
+    if (!file) return false;
+    const std::string section = GetSectionName();
+    // A section of another type holds no parameters for this one.
+    if (KoIniInt(file, section, "Type", 0) == GetType())
+        params_->ReadIni(file, section);
+    else
+        params_->ReadIni(nullptr, std::string());
+    return params_->IsLoaded();
+}
+
+bool KoVariable::ReadIni(const KoMemIniFile* ini, const std::string& section) {
+    int32_t id = 0;
+    if (!ini || !VariableSectionId(section, id)) return false;
+    try {
+        if (owner_ && owner_->Contains(this))
+            SetId(id);
+        else
+            id_ = id;
+        // The name becomes a key of the definition file: it must be an identifier.
+        std::string name = CleanIdentifier(ini->ReadString(kVariableSection, section, ""));
+        if (name.empty()) name = ResLoadStr(kStrVariable) + "_" + KoIntText(id_);
+        name_ = name;
+        SetDataWord(KoIniInt(ini, section, "Dataword", 0), false);
+        direction_ = static_cast<uint8_t>(KoIniInt(ini, section, "IO", 0) & 0xFF);
+        record_ = KoIniInt(ini, section, "Record", 0) != 0;
+        coloring_ = KoIniInt(ini, section, "Coloring", 0) != 0;
+        // Read as a first type: the direction is masked, nothing else changes.
+        params_.reset();
+        colorTable_.reset();
+        SetType(KoIniInt(ini, section, "Type", 0));
+        stored_ = true;
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+bool KoVariable::WriteIni(KoMemIniFile* ini) {
+    if (!ini) return false;
+    try {
+        const std::string section = GetSectionName();
+        ini->WriteString(kVariableSection, section, KoIniValue(name_));
+        if (GetDataWordCount() > 0) ini->WriteInteger(section, "Dataword", dataWord_);
+        ini->WriteInteger(section, "IO", direction_);
+        ini->WriteInteger(section, "Record", record_ ? 1 : 0);
+        ini->WriteInteger(section, "Coloring", coloring_ ? 1 : 0);
+        ini->WriteInteger(section, "Type", GetType());
+        bool written = true;
+        if (SupportsColoring()) written = colorTable_ && colorTable_->WriteIni(ini, section);
+        // Parameters never loaded keep their keys in the file.
+        if (written && params_ && params_->IsLoaded()) {
+            ini->WriteString(section, "Format", KoIniValue(GetFormat()));
+            written = params_->WriteIni(ini, section);
+        }
+        if (!written) return false;
+        if (!stored_) {
+            QueueAddCommand(ini->FileName());
+            stored_ = true;
+        }
+        if (changed_) {
+            QueueSizeCommand(ini->FileName());
+            changed_ = false;
+        }
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+// --- Checks and reports ---
+
+bool KoVariable::Check(KoStringList* list) {
+    if (!list) return false;
+    if (owner_ && GetDataWordCount() > 0) {
+        const KoDbItem item(*this);
+        if (item.start < owner_->GetFirstDataWord() || item.end > owner_->GetLastDataWord())
+            list->Add(ResLoadStr(kMsgInvalidPlace));
+    }
+    if (GetTypeName() == "???") list->Add(ResLoadStr(kMsgInvalidType));
+    if (GetType() != kTypeSetup && GetDirectionName() == "???") list->Add(ResLoadStr(kMsgInvalidDirection));
+    if (params_) params_->Validate(list);
+    return list->Count() > 0;
+}
+
+bool KoVariable::GetPrintLines(KoStringList* list) {
+    if (!list) return false;
+    LoadParams();
+    std::string first = ResLoadStr(kStrPrintName) + Fmt("%-20.20s", {name_});
+    FillTo(first, 35);
+    first += ResLoadStr(kStrPrintType) + Fmt("%-10.10s", {GetTypeName()});
+    FillTo(first, 55);
+    first += ResLoadStr(kStrPrintFormat) + Fmt("%-25.25s", {GetFormat()});
+    list->Add(first, 1);
+
+    const int bit = GetBitNumber();
+    std::string second = ResLoadStr(kStrPrintDataWord);
+    second += bit < 0 ? Fmt("%-3d", {dataWord_}) : Fmt("%-3d:%-2d", {dataWord_, bit});
+    FillTo(second, 35);
+    second += ResLoadStr(kStrPrintLength);
+    second += bit < 0 ? Fmt("%-4d", {GetDataWordCount()}) : Fmt("%-4.4s", {ResLoadStr(kStrOneBit)});
+    FillTo(second, 55);
+    second += ResLoadStr(kStrPrintProperty) + Fmt("%-5.5s", {GetDirectionName()});
+    list->Add(second, 1);
+    return true;
+}
+
+bool KoVariable::GetDataWordPrintLine(KoStringList* list) {
+    if (!list) return false;
+    LoadParams();
+    std::string line = ResLoadStr(kStrAssignName) + name_;
+    FillTo(line, 36);
+    line += ResLoadStr(kStrAssignType) + GetTypeName() + "/" + GetDirectionName();
+    FillTo(line, 56);
+    line += ResLoadStr(kStrAssignDataWord) + KoIntText(dataWord_);
+    const int bit = GetBitNumber();
+    if (bit >= 0) line += ":" + KoIntText(bit);
+    line += "/" + KoIntText(GetDataWordCount());
+    FillTo(line, 71);
+    line += ResLoadStr(kStrAssignFormat) + Fmt("%-9.9s", {GetFormat()});
+    list->Add(line, 0);
+    return true;
+}
+
+}  // namespace Kovra

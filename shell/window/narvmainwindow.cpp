@@ -43,6 +43,13 @@ QStringList LocalFiles(const QMimeData* data) {
     return files;
 }
 
+// Takes a drop of files: their names, or none when the drop holds no file.
+QStringList TakeDrop(QDropEvent* event) {
+    const QStringList files = LocalFiles(event->mimeData());
+    if (!files.isEmpty()) event->acceptProposedAction();
+    return files;
+}
+
 // A gap of `width` pixels in a toolbar.
 void Gap(QToolBar* bar, int width) {
     auto* gap = new QWidget(bar);
@@ -92,10 +99,8 @@ void MDIClient::dragMoveEvent(QDragMoveEvent* event) {
 }
 
 void MDIClient::dropEvent(QDropEvent* event) {
-    const QStringList files = LocalFiles(event->mimeData());
-    if (files.isEmpty()) return;
-    event->acceptProposedAction();
-    emit filesDropped(files);
+    const QStringList files = TakeDrop(event);
+    if (!files.isEmpty()) emit filesDropped(files);
 }
 
 KoDecoratedMDIFrame::KoDecoratedMDIFrame(narvApp* app) : app_(app) {
@@ -445,10 +450,8 @@ void KoDecoratedMDIFrame::dragEnterEvent(QDragEnterEvent* event) {
 }
 
 void KoDecoratedMDIFrame::dropEvent(QDropEvent* event) {
-    const QStringList files = LocalFiles(event->mimeData());
-    if (files.isEmpty()) return;
-    event->acceptProposedAction();
-    app_->FilesDropped(files);
+    const QStringList files = TakeDrop(event);
+    if (!files.isEmpty()) app_->FilesDropped(files);
 }
 
 AboutDlg::AboutDlg(QWidget* parent) : QDialog(parent) {

@@ -176,22 +176,16 @@ PreviewWindow::PreviewWindow(QPrinter* printer, const NarvView* view, std::funct
     layout->addWidget(area_, 1);
     resize(640, 720);
 
-    connect(previous_, &QAction::triggered, this, [this] {
-        pages_.Previous();
-        Update();
-    });
-    connect(next_, &QAction::triggered, this, [this] {
-        pages_.Next();
-        Update();
-    });
-    connect(one_, &QAction::triggered, this, [this] {
-        pages_.OnePage();
-        Update();
-    });
-    connect(two_, &QAction::triggered, this, [this] {
-        pages_.TwoPage();
-        Update();
-    });
+    // The page buttons move the shown pages, then the buttons and the text follow.
+    const std::pair<QAction*, void (NarvPreviewPages::*)()> moves[] = {{previous_, &NarvPreviewPages::Previous},
+                                                                      {next_, &NarvPreviewPages::Next},
+                                                                      {one_, &NarvPreviewPages::OnePage},
+                                                                      {two_, &NarvPreviewPages::TwoPage}};
+    for (const auto& [action, move] : moves)
+        connect(action, &QAction::triggered, this, [this, move = move] {
+            (pages_.*move)();
+            Update();
+        });
     connect(print_, &QAction::triggered, this, [print] {
         if (print) print();
     });

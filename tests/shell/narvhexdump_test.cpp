@@ -17,6 +17,15 @@ std::string Bytes(size_t n) {
     return s;
 }
 
+// One byte typed over at a line and byte, the line edit ended.
+bool EditByte(KoDumpEdit& dump, const std::string& path, int line, int column, uint8_t value) {
+    if (!dump.Start(path, line, column)) return false;
+    dump.Digit(value >> 4);
+    dump.Digit(value & 0xF);
+    dump.End();
+    return true;
+}
+
 TEST(NarvDumpLineTest, Format) {
     const uint8_t bytes[] = {0x41, 0x00, 0x7E, 0x7F, 0x20};
     EXPECT_EQ(NarvDumpLine(0x10010, bytes, 5), "0010:41 00 7E 7F 20         -                        A.~.            ");
@@ -108,18 +117,9 @@ TEST(KoDumpEditTest, TwoEditsOfOneLineAreBothSaved) {
     dir.Write("a", "0123456789abcdefXYZ");
     KoDumpEdit dump;
     ASSERT_TRUE(dump.Load(dir / "a"));
-    ASSERT_TRUE(dump.Start(dir / "a", 0, 0));
-    dump.Digit(4);
-    dump.Digit(1);
-    dump.End();
-    ASSERT_TRUE(dump.Start(dir / "a", 1, 1));  // another line between them
-    dump.Digit(5);
-    dump.Digit(8);
-    dump.End();
-    ASSERT_TRUE(dump.Start(dir / "a", 0, 5));
-    dump.Digit(4);
-    dump.Digit(2);
-    dump.End();
+    ASSERT_TRUE(EditByte(dump, dir / "a", 0, 0, 0x41));
+    ASSERT_TRUE(EditByte(dump, dir / "a", 1, 1, 0x58));  // another line between them
+    ASSERT_TRUE(EditByte(dump, dir / "a", 0, 5, 0x42));
     EXPECT_EQ(dump.Changes().size(), 2u);
     EXPECT_EQ(dump.Lines()[0].substr(53, 16), "A1234B6789abcdef");
     ASSERT_TRUE(dump.Commit(dir / "a"));

@@ -68,6 +68,7 @@ MDIChild::MDIChild(narvApp* app, NarvDocument* doc) : app_(app), doc_(doc) {
 }
 
 void MDIChild::UpdateCaption() {
+    if (!doc_) return;
     setWindowTitle(doc_->View() ? doc_->View()->Caption(doc_->Title()) : doc_->Title());
 }
 
@@ -77,12 +78,15 @@ void MDIChild::CloseWithoutAsking() {
 }
 
 void MDIChild::closeEvent(QCloseEvent* event) {
-    if (!force_ && !app_->DocManager()->CanClose(doc_)) {
+    if (doc_ && !force_ && !app_->DocManager()->CanClose(doc_)) {
         event->ignore();
         return;
     }
     QMdiSubWindow::closeEvent(event);
-    if (event->isAccepted()) app_->DocManager()->Release(doc_);
+    if (event->isAccepted() && doc_) {
+        app_->DocManager()->Release(doc_);
+        doc_ = nullptr;
+    }
 }
 
 MDIClient::MDIClient(QWidget* parent) : QMdiArea(parent) {

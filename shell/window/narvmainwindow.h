@@ -8,6 +8,7 @@
 #include <QMap>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPointer>
 
 #include "shell/narvtemplates.h"
 
@@ -25,7 +26,7 @@ class MDIChild : public QMdiSubWindow {
 
 public:
     MDIChild(narvApp* app, NarvDocument* doc);
-    NarvDocument* Document() const { return doc_; }
+    NarvDocument* Document() const { return doc_.data(); }
     // Closes without asking to save.
     void CloseWithoutAsking();
     void UpdateCaption();
@@ -35,7 +36,7 @@ protected:
 
 private:
     narvApp* app_;
-    NarvDocument* doc_;
+    QPointer<NarvDocument> doc_;  // null once the document is released
     bool force_ = false;
 };
 

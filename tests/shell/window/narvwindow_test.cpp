@@ -95,6 +95,28 @@ private slots:
         QCOMPARE(app_->MainWindow()->StatusText(), QStringLiteral("3:0"));
     }
 
+    void editViewKeepsTheFilesLineEnds() {
+        const struct {
+            const char* before;
+            const char* after;
+        } cases[] = {
+            {"a\r\nb\r\n", "xa\r\nb\r\n"},
+            {"a\rb", "xa\rb"},
+            {"\xEF\xBB\xBF" "a\n", "\xEF\xBB\xBF" "xa\n"},
+            {"", "x\n"},
+        };
+        for (const auto& c : cases) {
+            dir_->Write("t.txt", c.before);
+            NarvDocument* doc = Open("t.txt");
+            auto* edit = dynamic_cast<EditView*>(doc->View());
+            edit->moveCursor(QTextCursor::Start);
+            edit->insertPlainText(QStringLiteral("x"));
+            QVERIFY(Docs()->Save(doc));
+            QCOMPARE(dir_->Read("t.txt"), std::string(c.after));
+            Docs()->Close(doc);
+        }
+    }
+
     void otherFilesOpenInTheDumpOrListView() {
         dir_->Write("a.xyz", "ABC");
         dir_->Write("noext", "x");
@@ -448,6 +470,27 @@ private slots:
         app_->CmDeskClear();
         QVERIFY(Docs()->Documents().empty());
         QCOMPARE(dir_->Read("a.kcs"), std::string("new old\n"));
+    }
+
+    void newDocumentIsBuiltOnceItHasAFile() {
+        NarvDocument* doc = Docs()->CreateDoc(0, std::string());
+        QVERIFY(doc);
+        auto* edit = dynamic_cast<EditView*>(Active());
+        QVERIFY(edit);
+        edit->insertPlainText(QStringLiteral("int \u00fc;"));
+        QVERIFY(!app_->CommandEnabled(104));  // no file to build yet
+        QVERIFY(Docs()->SaveAs(doc, *dir_ / "new.kcs"));
+        QCOMPARE(dir_->Read("new.kcs"), std::string("int \xfc;\n"));
+        QCOMPARE(app_->MainWindow()->ChildOf(doc)->windowTitle(), NarvFromPath(*dir_ / "new.kcs").toLower());
+        QVERIFY(app_->CommandEnabled(104));
+        // A character the terminal's set lacks is saved only when the user agrees.
+        edit->insertPlainText(QStringLiteral("\u4e00"));
+        messages_.answers = {QMessageBox::No};
+        QVERIFY(!Docs()->Save(doc));
+        QCOMPARE(dir_->Read("new.kcs"), std::string("int \xfc;\n"));
+        messages_.answers = {QMessageBox::Yes};
+        QVERIFY(Docs()->Save(doc));
+        QCOMPARE(dir_->Read("new.kcs"), std::string("int \xfc;?\n"));
     }
 
     void droppedFilesOpenInTheirOrder() {

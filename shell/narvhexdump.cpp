@@ -75,7 +75,8 @@ bool KoDumpEdit::Load(const std::string& path) {
         const ssize_t got = ReadAt(fd, bytes, kDumpLineBytes, static_cast<off_t>(n * kDumpLineBytes));
         if (got < 0) ok = false;
         if (got <= 0) break;
-        lines_.push_back(NarvDumpLine(static_cast<uint32_t>(n * kDumpLineBytes), bytes, static_cast<size_t>(got)));
+        lines_.push_back(
+            NarvDumpLine(static_cast<uint32_t>(n * kDumpLineBytes), bytes, static_cast<size_t>(got)));
         if (static_cast<size_t>(got) < kDumpLineBytes) break;
     }
     close(fd);
@@ -99,7 +100,8 @@ KoDumpEdit::Change* KoDumpEdit::Find(uint32_t offset) {
 void KoDumpEdit::Show(const Change& change, bool edited) {
     const size_t index = change.offset / kDumpLineBytes;
     if (index < lines_.size())
-        lines_[index] = NarvDumpLine(change.offset, (edited ? change.edited : change.read).data(), change.count);
+        lines_[index] =
+            NarvDumpLine(change.offset, (edited ? change.edited : change.read).data(), change.count);
 }
 
 bool KoDumpEdit::Start(const std::string& path, int line, int column) {
@@ -202,7 +204,8 @@ bool KoDumpEdit::Commit(const std::string& path) {
     bool ok = true;
     // Oldest first, so that nothing depends on the order: each line has one record.
     for (auto it = changes_.rbegin(); it != changes_.rend() && ok; ++it)
-        if (it->edited != it->read) ok = WriteAt(fd, it->edited.data(), it->count, static_cast<off_t>(it->offset));
+        if (it->edited != it->read)
+            ok = WriteAt(fd, it->edited.data(), it->count, static_cast<off_t>(it->offset));
     if (close(fd) != 0) ok = false;
     if (!ok) return false;
     changes_.clear();

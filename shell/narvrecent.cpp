@@ -74,7 +74,8 @@ std::vector<std::pair<int, std::string>> KoMruList::MenuEntries() const {
     const int count = Count();
     for (int i = 0; i < count; ++i) {
         const std::optional<std::string> value = store_.Read(Key(i));
-        if (value && !value->empty()) out.emplace_back(kMruFirstId + i, "&" + std::to_string(i + 1) + " " + *value);
+        if (value && !value->empty())
+            out.emplace_back(kMruFirstId + i, "&" + std::to_string(i + 1) + " " + *value);
     }
     return out;
 }

@@ -72,19 +72,19 @@ size_t NarvMatchTemplate(std::string_view path) {
 bool NarvCommandEnabled(int command, const char* ext) {
     if (!ext || !*ext) return false;
     switch (command) {
-    case kNarvCmMake:
-        return OneOf(ext, {"MAK", "MK1", "MK2"});
-    case kNarvCmAssembler:
-        return OneOf(ext, {"KAS"});
-    case kNarvCmPreprocessor:
-        return OneOf(ext, {"KCS"});
-    case kNarvCmCompiler:
-        return OneOf(ext, {"KCS", "TMP"});
-    case kNarvCmFamily8:
-    case kNarvCmFamily16:
-        return OneOf(ext, {"KCS", "TMP", "KAS"});
-    default:
-        return false;
+        case kNarvCmMake:
+            return OneOf(ext, {"MAK", "MK1", "MK2"});
+        case kNarvCmAssembler:
+            return OneOf(ext, {"KAS"});
+        case kNarvCmPreprocessor:
+            return OneOf(ext, {"KCS"});
+        case kNarvCmCompiler:
+            return OneOf(ext, {"KCS", "TMP"});
+        case kNarvCmFamily8:
+        case kNarvCmFamily16:
+            return OneOf(ext, {"KCS", "TMP", "KAS"});
+        default:
+            return false;
     }
 }
 
@@ -97,14 +97,14 @@ std::string NarvMakeWord(const std::string& name) {
 std::string NarvCommandLine(int command, int family, const std::string& path) {
     const std::string word = NarvMakeWord(path);
     switch (command) {
-    case kNarvCmPreprocessor:
-        return "$(PRC) " + word;
-    case kNarvCmCompiler:
-        return "$(CMP) " + word;
-    case kNarvCmAssembler:
-        return (family == 16 ? "$(ASM) /x " : "$(ASM) /e ") + word;
-    default:
-        return std::string();
+        case kNarvCmPreprocessor:
+            return "$(PRC) " + word;
+        case kNarvCmCompiler:
+            return "$(CMP) " + word;
+        case kNarvCmAssembler:
+            return (family == 16 ? "$(ASM) /x " : "$(ASM) /e ") + word;
+        default:
+            return std::string();
     }
 }
 

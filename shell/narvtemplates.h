@@ -8,9 +8,9 @@
 
 // What kind of document a template makes.
 enum class NarvDocKind {
-    kFile,     // a plain file document
-    kObject,   // ObjDoc: the listing of an object file or library
-    kImage,    // BinDoc: the listing of a download image
+    kFile,    // a plain file document
+    kObject,  // ObjDoc: the listing of an object file or library
+    kImage,   // BinDoc: the listing of a download image
 };
 
 // What kind of view shows it.

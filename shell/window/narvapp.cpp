@@ -36,7 +36,8 @@ QString SettingsKey(const std::string& key) {
 // both letter cases since file names on Linux keep theirs.
 QString TemplateFilter(const NarvTemplate& t) {
     const QString pattern = QString::fromLatin1(t.filter);
-    if (pattern == QStringLiteral("*.*")) return QStringLiteral("%1 (*)").arg(QString::fromLatin1(t.description));
+    if (pattern == QStringLiteral("*.*"))
+        return QStringLiteral("%1 (*)").arg(QString::fromLatin1(t.description));
     return QStringLiteral("%1 (%2 %3)").arg(QString::fromLatin1(t.description), pattern, pattern.toLower());
 }
 
@@ -68,7 +69,8 @@ narvApp::narvApp() : KoMruApp(10) {
             frame_->UpdateCommands();
         }
     });
-    connect(runner_, &NarvBuildRunner::finished, this, [this](const QString& log, bool) { BuildFinished(log); });
+    connect(runner_, &NarvBuildRunner::finished, this,
+            [this](const QString& log, bool) { BuildFinished(log); });
 }
 
 narvApp::~narvApp() {
@@ -103,123 +105,123 @@ bool narvApp::CommandEnabled(int id) const {
     NarvDocument* current = docs_->Current();
     NarvView* view = frame_ ? frame_->ActiveView() : nullptr;
     switch (id) {
-    case kCmFileNew:
-    case kCmFileOpen:
-    case kCmExit:
-    case kCmDeskClear:
-    case kCmDeskSave:
-    case kCmDeskRestore:
-    case kCmHelp:
-    case kCmAbout:
-    case kCmCascade:
-    case kCmTile:
-    case kCmArrangeIcons:
-    case kCmCloseAll:
-        return true;
-    case kCmFileSave:
-        return current && current->IsDirty();
-    case kCmFileSaveAs:
-    case kCmFileClose:
-        return current != nullptr;
-    case kCmFilePrint:
-    case kCmFilePrintSetup:
-    case kCmFilePrintPreview:
-        return view != nullptr;
-    case kNarvCmMake:
-    case kNarvCmAssembler:
-    case kNarvCmPreprocessor:
-    case kNarvCmCompiler:
-        if (runner_->Busy()) return false;
-        [[fallthrough]];
-    case kNarvCmFamily8:
-    case kNarvCmFamily16:
-        // A document that was never saved has no file to build.
-        return current && current->HasPath() && NarvCommandEnabled(id, current->Template().ext);
-    default:
-        return view && view->Handles(id) && view->Enabled(id);
+        case kCmFileNew:
+        case kCmFileOpen:
+        case kCmExit:
+        case kCmDeskClear:
+        case kCmDeskSave:
+        case kCmDeskRestore:
+        case kCmHelp:
+        case kCmAbout:
+        case kCmCascade:
+        case kCmTile:
+        case kCmArrangeIcons:
+        case kCmCloseAll:
+            return true;
+        case kCmFileSave:
+            return current && current->IsDirty();
+        case kCmFileSaveAs:
+        case kCmFileClose:
+            return current != nullptr;
+        case kCmFilePrint:
+        case kCmFilePrintSetup:
+        case kCmFilePrintPreview:
+            return view != nullptr;
+        case kNarvCmMake:
+        case kNarvCmAssembler:
+        case kNarvCmPreprocessor:
+        case kNarvCmCompiler:
+            if (runner_->Busy()) return false;
+            [[fallthrough]];
+        case kNarvCmFamily8:
+        case kNarvCmFamily16:
+            // A document that was never saved has no file to build.
+            return current && current->HasPath() && NarvCommandEnabled(id, current->Template().ext);
+        default:
+            return view && view->Handles(id) && view->Enabled(id);
     }
 }
 
 void narvApp::Command(int id) {
     if (!CommandEnabled(id)) return;
     switch (id) {
-    case kCmFileNew:
-        CmFileNew();
-        break;
-    case kCmFileOpen:
-        CmFileOpen();
-        break;
-    case kCmFileSave:
-        docs_->Save(docs_->Current());
-        break;
-    case kCmFileSaveAs:
-        docs_->SaveAsDialog(docs_->Current());
-        break;
-    case kCmFileClose:
-        if (MDIChild* child = frame_->ChildOf(docs_->Current())) child->close();
-        break;
-    case kCmExit:
-        frame_->close();
-        break;
-    case kCmDeskClear:
-        CmDeskClear();
-        break;
-    case kCmDeskSave:
-        CmDeskSave();
-        break;
-    case kCmDeskRestore:
-        CmDeskRestore();
-        break;
-    case kCmFilePrint:
-        CmPrint();
-        break;
-    case kCmFilePrintSetup:
-        CmPrintSetup();
-        break;
-    case kCmFilePrintPreview:
-        CmPrintPreview();
-        break;
-    case kCmCascade:
-        frame_->Client()->cascadeSubWindows();
-        break;
-    case kCmTile:
-        frame_->Client()->tileSubWindows();
-        break;
-    case kCmArrangeIcons:
-        ArrangeIcons();
-        break;
-    case kCmCloseAll:
-        docs_->CloseAll(true);
-        break;
-    case kCmHelp:
-        CmHelp();
-        break;
-    case kCmAbout: {
-        AboutDlg about(frame_);
-        about.exec();
-        break;
-    }
-    case kNarvCmMake:
-        CmMake();
-        break;
-    case kNarvCmAssembler:
-        CmAssembler();
-        break;
-    case kNarvCmPreprocessor:
-        CmPreprocessor();
-        break;
-    case kNarvCmCompiler:
-        CmCompiler();
-        break;
-    case kNarvCmFamily8:
-        CmFamily8();
-        break;
-    case kNarvCmFamily16:
-        CmFamily16();
-        break;
-    default:
-        if (NarvView* view = frame_->ActiveView()) view->Command(id);
-        break;
+        case kCmFileNew:
+            CmFileNew();
+            break;
+        case kCmFileOpen:
+            CmFileOpen();
+            break;
+        case kCmFileSave:
+            docs_->Save(docs_->Current());
+            break;
+        case kCmFileSaveAs:
+            docs_->SaveAsDialog(docs_->Current());
+            break;
+        case kCmFileClose:
+            if (MDIChild* child = frame_->ChildOf(docs_->Current())) child->close();
+            break;
+        case kCmExit:
+            frame_->close();
+            break;
+        case kCmDeskClear:
+            CmDeskClear();
+            break;
+        case kCmDeskSave:
+            CmDeskSave();
+            break;
+        case kCmDeskRestore:
+            CmDeskRestore();
+            break;
+        case kCmFilePrint:
+            CmPrint();
+            break;
+        case kCmFilePrintSetup:
+            CmPrintSetup();
+            break;
+        case kCmFilePrintPreview:
+            CmPrintPreview();
+            break;
+        case kCmCascade:
+            frame_->Client()->cascadeSubWindows();
+            break;
+        case kCmTile:
+            frame_->Client()->tileSubWindows();
+            break;
+        case kCmArrangeIcons:
+            ArrangeIcons();
+            break;
+        case kCmCloseAll:
+            docs_->CloseAll(true);
+            break;
+        case kCmHelp:
+            CmHelp();
+            break;
+        case kCmAbout: {
+            AboutDlg about(frame_);
+            about.exec();
+            break;
+        }
+        case kNarvCmMake:
+            CmMake();
+            break;
+        case kNarvCmAssembler:
+            CmAssembler();
+            break;
+        case kNarvCmPreprocessor:
+            CmPreprocessor();
+            break;
+        case kNarvCmCompiler:
+            CmCompiler();
+            break;
+        case kNarvCmFamily8:
+            CmFamily8();
+            break;
+        case kNarvCmFamily16:
+            CmFamily16();
+            break;
+        default:
+            if (NarvView* view = frame_->ActiveView()) view->Command(id);
+            break;
     }
     if (frame_) frame_->UpdateCommands();
 }
@@ -239,7 +241,8 @@ void narvApp::CmCompiler() {
 
 void narvApp::RunBuild(int command) {
     NarvDocument* doc = docs_->Current();
-    if (!doc || !doc->HasPath() || !NarvCommandEnabled(command, doc->Template().ext) || runner_->Busy()) return;
+    if (!doc || !doc->HasPath() || !NarvCommandEnabled(command, doc->Template().ext) || runner_->Busy())
+        return;
     const std::string path = doc->Path();
     const std::string log = NarvLogPath(path);
     // The build reads what the user sees; a failed save builds nothing.
@@ -258,10 +261,11 @@ void narvApp::BuildFinished(const QString& log) {
 }
 
 void narvApp::CmHelp() {
-    const QString help = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("kopltasm.html"));
+    const QString help =
+        QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("kopltasm.html"));
     if (!QFileInfo::exists(help) || !QDesktopServices::openUrl(QUrl::fromLocalFile(help)))
-        NarvMessage(frame_, QStringLiteral("Unable to open the help file %1.").arg(help), QStringLiteral("Help"),
-                    QMessageBox::Warning);
+        NarvMessage(frame_, QStringLiteral("Unable to open the help file %1.").arg(help),
+                    QStringLiteral("Help"), QMessageBox::Warning);
 }
 
 void narvApp::CmFileNew() {
@@ -275,8 +279,8 @@ void narvApp::CmFileNew() {
         indexes.push_back(i);
     }
     bool ok = false;
-    const QString choice = QInputDialog::getItem(frame_, QStringLiteral("New"), QStringLiteral("Document type:"),
-                                                 items, 0, false, &ok);
+    const QString choice = QInputDialog::getItem(frame_, QStringLiteral("New"),
+                                                 QStringLiteral("Document type:"), items, 0, false, &ok);
     if (!ok) return;
     const qsizetype at = items.indexOf(choice);
     if (at >= 0) docs_->CreateDoc(indexes[static_cast<size_t>(at)], std::string());
@@ -292,7 +296,8 @@ void narvApp::CmFileOpen() {
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
     const qsizetype index = filters.indexOf(dialog.selectedNameFilter());
     OpenFromDialog(NarvToPath(dialog.selectedFiles().first()),
-                   index >= 0 ? static_cast<size_t>(index) : NarvMatchTemplate(NarvToPath(dialog.selectedFiles().first())));
+                   index >= 0 ? static_cast<size_t>(index)
+                              : NarvMatchTemplate(NarvToPath(dialog.selectedFiles().first())));
 }
 
 NarvDocument* narvApp::OpenFromDialog(const std::string& path, size_t index) {
@@ -442,7 +447,8 @@ void narvApp::CmPrintPreview() {
     NarvView* view = frame_->ActiveView();
     if (!view) return;
     ++printing_;
-    PreviewWindow preview(Printer(), view, [this] { Command(kCmFilePrint); }, frame_);
+    PreviewWindow preview(
+        Printer(), view, [this] { Command(kCmFilePrint); }, frame_);
     preview.exec();
     --printing_;
 }

@@ -15,26 +15,26 @@ namespace {
 
 NarvDocument* MakeDocument(NarvDocManager* manager, size_t index, const std::string& path) {
     switch (NarvTemplateAt(index).doc) {
-    case NarvDocKind::kObject:
-        if (!path.empty()) return new ObjDoc(manager, index, path);
-        break;
-    case NarvDocKind::kImage:
-        if (!path.empty()) return new BinDoc(manager, index, path);
-        break;
-    case NarvDocKind::kFile:
-        break;
+        case NarvDocKind::kObject:
+            if (!path.empty()) return new ObjDoc(manager, index, path);
+            break;
+        case NarvDocKind::kImage:
+            if (!path.empty()) return new BinDoc(manager, index, path);
+            break;
+        case NarvDocKind::kFile:
+            break;
     }
     return new NarvDocument(manager, index, path);
 }
 
 NarvView* MakeView(NarvDocument* doc) {
     switch (doc->Template().view) {
-    case NarvViewKind::kList:
-        return new KoListView(doc);
-    case NarvViewKind::kDump:
-        return new DumpView(doc);
-    case NarvViewKind::kEdit:
-        break;
+        case NarvViewKind::kList:
+            return new KoListView(doc);
+        case NarvViewKind::kDump:
+            return new DumpView(doc);
+        case NarvViewKind::kEdit:
+            break;
     }
     return new EditView(doc);
 }
@@ -94,8 +94,9 @@ void NarvDocManager::SetCurrent(NarvDocument* doc) {
 bool NarvDocManager::CanClose(NarvDocument* doc) {
     if (!doc || !doc->IsDirty()) return true;
     const QMessageBox::StandardButton answer =
-        NarvMessage(owner, QStringLiteral("%1\n\nThe document has been changed. Do you want to save the changes?")
-                               .arg(doc->Title()),
+        NarvMessage(owner,
+                    QStringLiteral("%1\n\nThe document has been changed. Do you want to save the changes?")
+                        .arg(doc->Title()),
                     QStringLiteral("NARV TOOLKIT"), QMessageBox::Question,
                     QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
     if (answer == QMessageBox::Yes) return Save(doc);
@@ -143,7 +144,8 @@ bool NarvDocManager::SaveAs(NarvDocument* doc, const std::string& path) {
     if (!doc || path.empty()) return false;
     NarvDocument* other = FindDocument(path);
     if (other && other != doc) {
-        NarvMessage(owner, QStringLiteral("%1\n\nThe file is open in another window.").arg(NarvFromPath(path)),
+        NarvMessage(owner,
+                    QStringLiteral("%1\n\nThe file is open in another window.").arg(NarvFromPath(path)),
                     QStringLiteral("NARV TOOLKIT"), QMessageBox::Warning);
         return false;
     }
@@ -160,8 +162,8 @@ bool NarvDocManager::SaveAsDialog(NarvDocument* doc) {
     const QString filter = QStringLiteral("%1 (%2 %3)")
                                .arg(QString::fromLatin1(t.description), QString::fromLatin1(t.filter),
                                     QString::fromLatin1(t.filter).toLower());
-    QFileDialog dialog(owner, QStringLiteral("Save As"), doc->HasPath() ? NarvFromPath(doc->Path()) : QString(),
-                       filter);
+    QFileDialog dialog(owner, QStringLiteral("Save As"),
+                       doc->HasPath() ? NarvFromPath(doc->Path()) : QString(), filter);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     if (*t.ext) dialog.setDefaultSuffix(QString::fromLatin1(t.ext).toLower());
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return false;

@@ -126,39 +126,39 @@ void DumpView::keyPressEvent(QKeyEvent* event) {
     }
     const int line = dump_.Line();
     switch (key) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        if (event->modifiers() & Qt::AltModifier) {
-            Command(kCmDumpEditItem);
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            if (event->modifiers() & Qt::AltModifier) {
+                Command(kCmDumpEditItem);
+                return;
+            }
+            EndEdit();
             return;
+        case Qt::Key_Escape:
+            Command(kCmDumpUndo);
+            return;
+        case Qt::Key_Left:
+            dump_.Left();
+            break;
+        case Qt::Key_Right:
+            dump_.Right();
+            break;
+        case Qt::Key_PageUp:
+        case Qt::Key_PageDown:
+        case Qt::Key_End:
+        case Qt::Key_Home:
+        case Qt::Key_Up:
+        case Qt::Key_Down:
+            return;
+        default: {
+            const int digit = DigitOfKey(key);
+            if (digit >= 0 && dump_.Digit(digit)) {
+                ShowLine(line);
+                setCurrentRow(line);
+                Document()->NotifyChanged();
+            }
+            break;
         }
-        EndEdit();
-        return;
-    case Qt::Key_Escape:
-        Command(kCmDumpUndo);
-        return;
-    case Qt::Key_Left:
-        dump_.Left();
-        break;
-    case Qt::Key_Right:
-        dump_.Right();
-        break;
-    case Qt::Key_PageUp:
-    case Qt::Key_PageDown:
-    case Qt::Key_End:
-    case Qt::Key_Home:
-    case Qt::Key_Up:
-    case Qt::Key_Down:
-        return;
-    default: {
-        const int digit = DigitOfKey(key);
-        if (digit >= 0 && dump_.Digit(digit)) {
-            ShowLine(line);
-            setCurrentRow(line);
-            Document()->NotifyChanged();
-        }
-        break;
-    }
     }
     // The key never reaches the list, so it does not search for the character.
     event->accept();

@@ -32,14 +32,14 @@ bool EditView::Load() {
     }
     std::string bytes;
     switch (Document()->ReadBytes(bytes)) {
-    case NarvDocument::ReadResult::kCannotOpen:
-        Document()->PostError(QStringLiteral("Unable to open document."));
-        return false;
-    case NarvDocument::ReadResult::kReadError:
-        Document()->PostError(QStringLiteral("Document read error."));
-        return false;
-    case NarvDocument::ReadResult::kOk:
-        break;
+        case NarvDocument::ReadResult::kCannotOpen:
+            Document()->PostError(QStringLiteral("Unable to open document."));
+            return false;
+        case NarvDocument::ReadResult::kReadError:
+            Document()->PostError(QStringLiteral("Document read error."));
+            return false;
+        case NarvDocument::ReadResult::kOk:
+            break;
     }
     SetBytes(bytes);
     return true;
@@ -71,11 +71,12 @@ bool EditView::GetBytes(std::string& bytes) {
     bool lossless = true;
     bytes = NarvToCp1252(text, &lossless);
     if (!lossless &&
-        NarvMessage(this,
-                    QStringLiteral("The text holds characters that the terminal's character set (Windows-1252) "
-                                   "lacks; they are saved as \"?\".\nSave all the same?"),
-                    Document()->Title(), QMessageBox::Warning,
-                    QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
+        NarvMessage(
+            this,
+            QStringLiteral("The text holds characters that the terminal's character set (Windows-1252) "
+                           "lacks; they are saved as \"?\".\nSave all the same?"),
+            Document()->Title(), QMessageBox::Warning,
+            QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
         return false;
     if (bom_) bytes.insert(0, "\xEF\xBB\xBF");
     return true;
@@ -108,79 +109,79 @@ bool EditView::Revert(bool clear) {
 
 bool EditView::Handles(int id) const {
     switch (id) {
-    case kCmEditUndo:
-    case kCmEditCut:
-    case kCmEditCopy:
-    case kCmEditPaste:
-    case kCmEditDelete:
-    case kCmEditClear:
-    case kCmEditFind:
-    case kCmEditReplace:
-    case kCmEditFindNext:
-        return true;
-    default:
-        return false;
+        case kCmEditUndo:
+        case kCmEditCut:
+        case kCmEditCopy:
+        case kCmEditPaste:
+        case kCmEditDelete:
+        case kCmEditClear:
+        case kCmEditFind:
+        case kCmEditReplace:
+        case kCmEditFindNext:
+            return true;
+        default:
+            return false;
     }
 }
 
 bool EditView::Enabled(int id) const {
     switch (id) {
-    case kCmEditUndo:
-        return document()->isUndoAvailable();
-    case kCmEditCut:
-    case kCmEditDelete:
-        return textCursor().hasSelection() && !isReadOnly();
-    case kCmEditCopy:
-        return textCursor().hasSelection();
-    case kCmEditPaste:
-        return canPaste();
-    case kCmEditClear:
-        return !document()->isEmpty();
-    case kCmEditFind:
-    case kCmEditReplace:
-        return true;
-    case kCmEditFindNext:
-        return !searchText_.isEmpty();
-    default:
-        return false;
+        case kCmEditUndo:
+            return document()->isUndoAvailable();
+        case kCmEditCut:
+        case kCmEditDelete:
+            return textCursor().hasSelection() && !isReadOnly();
+        case kCmEditCopy:
+            return textCursor().hasSelection();
+        case kCmEditPaste:
+            return canPaste();
+        case kCmEditClear:
+            return !document()->isEmpty();
+        case kCmEditFind:
+        case kCmEditReplace:
+            return true;
+        case kCmEditFindNext:
+            return !searchText_.isEmpty();
+        default:
+            return false;
     }
 }
 
 void EditView::Command(int id) {
     switch (id) {
-    case kCmEditUndo:
-        undo();
-        break;
-    case kCmEditCut:
-        cut();
-        break;
-    case kCmEditCopy:
-        copy();
-        break;
-    case kCmEditPaste:
-        paste();
-        break;
-    case kCmEditDelete:
-        textCursor().removeSelectedText();
-        break;
-    case kCmEditClear: {
-        // Undoable, unlike a new text.
-        QTextCursor c(document());
-        c.select(QTextCursor::Document);
-        c.removeSelectedText();
-        break;
-    }
-    case kCmEditFind:
-        ShowSearch(false);
-        break;
-    case kCmEditReplace:
-        ShowSearch(true);
-        break;
-    case kCmEditFindNext:
-        FindNext();
-        break;
-    default:
-        break;
+        case kCmEditUndo:
+            undo();
+            break;
+        case kCmEditCut:
+            cut();
+            break;
+        case kCmEditCopy:
+            copy();
+            break;
+        case kCmEditPaste:
+            paste();
+            break;
+        case kCmEditDelete:
+            textCursor().removeSelectedText();
+            break;
+        case kCmEditClear: {
+            // Undoable, unlike a new text.
+            QTextCursor c(document());
+            c.select(QTextCursor::Document);
+            c.removeSelectedText();
+            break;
+        }
+        case kCmEditFind:
+            ShowSearch(false);
+            break;
+        case kCmEditReplace:
+            ShowSearch(true);
+            break;
+        case kCmEditFindNext:
+            FindNext();
+            break;
+        default:
+            break;
     }
 }
 
@@ -219,7 +220,8 @@ void EditView::SetSearch(const QString& text, const QString& replacement, bool m
 
 bool EditView::FindNext() {
     if (searchText_.isEmpty()) return false;
-    const QTextDocument::FindFlags flags = matchCase_ ? QTextDocument::FindCaseSensitively : QTextDocument::FindFlags();
+    const QTextDocument::FindFlags flags =
+        matchCase_ ? QTextDocument::FindCaseSensitively : QTextDocument::FindFlags();
     if (find(searchText_, flags)) return true;
     NarvMessage(this, QStringLiteral("\"%1\" not found.").arg(searchText_), QStringLiteral("Search"),
                 QMessageBox::Information);
@@ -235,7 +237,8 @@ void EditView::ReplaceOne() {
 
 int EditView::ReplaceAll() {
     if (searchText_.isEmpty()) return 0;
-    const QTextDocument::FindFlags flags = matchCase_ ? QTextDocument::FindCaseSensitively : QTextDocument::FindFlags();
+    const QTextDocument::FindFlags flags =
+        matchCase_ ? QTextDocument::FindCaseSensitively : QTextDocument::FindFlags();
     int count = 0;
     QTextCursor edit(document());
     edit.beginEditBlock();
@@ -271,15 +274,16 @@ void EditView::ShowSearch(bool replace) {
     QPushButton* next = buttons->addButton(QStringLiteral("&Find Next"), QDialogButtonBox::ActionRole);
     next->setDefault(true);
     const auto take = [this] {
-        SetSearch(findEdit_->text(), replaceEdit_ ? replaceEdit_->text() : replaceText_, caseBox_->isChecked());
+        SetSearch(findEdit_->text(), replaceEdit_ ? replaceEdit_->text() : replaceText_,
+                  caseBox_->isChecked());
     };
     connect(next, &QPushButton::clicked, this, [this, take] {
         take();
         FindNext();
     });
     if (replace) {
-        connect(buttons->addButton(QStringLiteral("&Replace"), QDialogButtonBox::ActionRole), &QPushButton::clicked,
-                this, [this, take] {
+        connect(buttons->addButton(QStringLiteral("&Replace"), QDialogButtonBox::ActionRole),
+                &QPushButton::clicked, this, [this, take] {
                     take();
                     ReplaceOne();
                 });

@@ -49,102 +49,102 @@ void Draw(QPainter& p, int id) {
     const QPen ink(QColor(40, 40, 40), 1.2);
     p.setPen(ink);
     switch (id) {
-    case kCmFileNew:
-        Page(p, QRectF(4.5, 2.5, 11, 15));
-        break;
-    case kCmFileOpen: {
-        p.setBrush(QColor(240, 200, 90));
-        p.drawRect(QRectF(2.5, 6.5, 14, 10));
-        p.drawRect(QRectF(2.5, 4.5, 6, 2));
-        p.setBrush(QColor(250, 225, 130));
-        QPolygonF lid;
-        lid << QPointF(5, 9.5) << QPointF(18.5, 9.5) << QPointF(16.5, 16.5) << QPointF(2.5, 16.5);
-        p.drawPolygon(lid);
-        break;
-    }
-    case kCmFileSave:
-        p.setBrush(QColor(70, 100, 170));
-        p.drawRect(QRectF(3.5, 3.5, 13, 13));
-        p.setBrush(Qt::white);
-        p.drawRect(QRectF(6.5, 3.5, 7, 5));
-        p.setBrush(QColor(200, 200, 200));
-        p.drawRect(QRectF(6, 11.5, 8, 5));
-        break;
-    case kCmEditCut:
-        p.drawLine(QPointF(6, 3), QPointF(12.5, 12));
-        p.drawLine(QPointF(14, 3), QPointF(7.5, 12));
-        p.setBrush(Qt::NoBrush);
-        p.setPen(QPen(QColor(180, 40, 40), 1.5));
-        p.drawEllipse(QPointF(6.5, 15), 2.6, 2.6);
-        p.drawEllipse(QPointF(13.5, 15), 2.6, 2.6);
-        break;
-    case kCmEditCopy:
-        Page(p, QRectF(3.5, 2.5, 9, 11));
-        Page(p, QRectF(8.5, 6.5, 9, 11));
-        break;
-    case kCmEditPaste:
-        p.setBrush(QColor(190, 140, 80));
-        p.drawRect(QRectF(3.5, 3.5, 11, 14));
-        p.setBrush(QColor(160, 160, 160));
-        p.drawRect(QRectF(6.5, 2.5, 5, 3));
-        Page(p, QRectF(9.5, 8.5, 8, 10));
-        break;
-    case kCmEditUndo: {
-        p.setPen(QPen(QColor(40, 90, 170), 2, Qt::SolidLine, Qt::RoundCap));
-        p.setBrush(Qt::NoBrush);
-        QPainterPath arc;
-        arc.moveTo(5, 9);
-        arc.cubicTo(8, 4, 17, 5, 16, 12);
-        arc.cubicTo(15.5, 15, 12, 16, 9, 16);
-        p.drawPath(arc);
-        p.setBrush(QColor(40, 90, 170));
-        QPolygonF head;
-        head << QPointF(2.5, 5) << QPointF(8, 6) << QPointF(4.5, 11);
-        p.drawPolygon(head);
-        break;
-    }
-    case kCmEditFind:
-        Lens(p, QPointF(8, 8), 5);
-        break;
-    case kCmEditFindNext:
-        Lens(p, QPointF(7, 7), 4.2);
-        p.setPen(QPen(QColor(40, 130, 60), 1.8));
-        p.drawLine(QPointF(12, 4), QPointF(18, 4));
-        p.drawLine(QPointF(16, 2), QPointF(18, 4));
-        p.drawLine(QPointF(16, 6), QPointF(18, 4));
-        break;
-    case kCmFilePrint:
-        p.setBrush(Qt::white);
-        p.drawRect(QRectF(5.5, 2.5, 9, 6));
-        p.setBrush(QColor(150, 150, 150));
-        p.drawRoundedRect(QRectF(2.5, 8.5, 15, 7), 1.5, 1.5);
-        p.setBrush(Qt::white);
-        p.drawRect(QRectF(5.5, 13.5, 9, 4));
-        break;
-    case kCmFilePrintPreview:
-        Page(p, QRectF(2.5, 2.5, 11, 15));
-        Lens(p, QPointF(11, 11), 3.5);
-        break;
-    case 8:
-        Label(p, QStringLiteral("8"), QColor(60, 120, 60));
-        break;
-    case 16:
-        Label(p, QStringLiteral("16"), QColor(60, 120, 60));
-        break;
-    case 103:
-        Label(p, QStringLiteral("M"), QColor(150, 70, 40));
-        break;
-    case 104:
-        Label(p, QStringLiteral("P"), QColor(50, 90, 160));
-        break;
-    case 106:
-        Label(p, QStringLiteral("C"), QColor(50, 90, 160));
-        break;
-    case 105:
-        Label(p, QStringLiteral("A"), QColor(110, 60, 140));
-        break;
-    default:
-        break;
+        case kCmFileNew:
+            Page(p, QRectF(4.5, 2.5, 11, 15));
+            break;
+        case kCmFileOpen: {
+            p.setBrush(QColor(240, 200, 90));
+            p.drawRect(QRectF(2.5, 6.5, 14, 10));
+            p.drawRect(QRectF(2.5, 4.5, 6, 2));
+            p.setBrush(QColor(250, 225, 130));
+            QPolygonF lid;
+            lid << QPointF(5, 9.5) << QPointF(18.5, 9.5) << QPointF(16.5, 16.5) << QPointF(2.5, 16.5);
+            p.drawPolygon(lid);
+            break;
+        }
+        case kCmFileSave:
+            p.setBrush(QColor(70, 100, 170));
+            p.drawRect(QRectF(3.5, 3.5, 13, 13));
+            p.setBrush(Qt::white);
+            p.drawRect(QRectF(6.5, 3.5, 7, 5));
+            p.setBrush(QColor(200, 200, 200));
+            p.drawRect(QRectF(6, 11.5, 8, 5));
+            break;
+        case kCmEditCut:
+            p.drawLine(QPointF(6, 3), QPointF(12.5, 12));
+            p.drawLine(QPointF(14, 3), QPointF(7.5, 12));
+            p.setBrush(Qt::NoBrush);
+            p.setPen(QPen(QColor(180, 40, 40), 1.5));
+            p.drawEllipse(QPointF(6.5, 15), 2.6, 2.6);
+            p.drawEllipse(QPointF(13.5, 15), 2.6, 2.6);
+            break;
+        case kCmEditCopy:
+            Page(p, QRectF(3.5, 2.5, 9, 11));
+            Page(p, QRectF(8.5, 6.5, 9, 11));
+            break;
+        case kCmEditPaste:
+            p.setBrush(QColor(190, 140, 80));
+            p.drawRect(QRectF(3.5, 3.5, 11, 14));
+            p.setBrush(QColor(160, 160, 160));
+            p.drawRect(QRectF(6.5, 2.5, 5, 3));
+            Page(p, QRectF(9.5, 8.5, 8, 10));
+            break;
+        case kCmEditUndo: {
+            p.setPen(QPen(QColor(40, 90, 170), 2, Qt::SolidLine, Qt::RoundCap));
+            p.setBrush(Qt::NoBrush);
+            QPainterPath arc;
+            arc.moveTo(5, 9);
+            arc.cubicTo(8, 4, 17, 5, 16, 12);
+            arc.cubicTo(15.5, 15, 12, 16, 9, 16);
+            p.drawPath(arc);
+            p.setBrush(QColor(40, 90, 170));
+            QPolygonF head;
+            head << QPointF(2.5, 5) << QPointF(8, 6) << QPointF(4.5, 11);
+            p.drawPolygon(head);
+            break;
+        }
+        case kCmEditFind:
+            Lens(p, QPointF(8, 8), 5);
+            break;
+        case kCmEditFindNext:
+            Lens(p, QPointF(7, 7), 4.2);
+            p.setPen(QPen(QColor(40, 130, 60), 1.8));
+            p.drawLine(QPointF(12, 4), QPointF(18, 4));
+            p.drawLine(QPointF(16, 2), QPointF(18, 4));
+            p.drawLine(QPointF(16, 6), QPointF(18, 4));
+            break;
+        case kCmFilePrint:
+            p.setBrush(Qt::white);
+            p.drawRect(QRectF(5.5, 2.5, 9, 6));
+            p.setBrush(QColor(150, 150, 150));
+            p.drawRoundedRect(QRectF(2.5, 8.5, 15, 7), 1.5, 1.5);
+            p.setBrush(Qt::white);
+            p.drawRect(QRectF(5.5, 13.5, 9, 4));
+            break;
+        case kCmFilePrintPreview:
+            Page(p, QRectF(2.5, 2.5, 11, 15));
+            Lens(p, QPointF(11, 11), 3.5);
+            break;
+        case 8:
+            Label(p, QStringLiteral("8"), QColor(60, 120, 60));
+            break;
+        case 16:
+            Label(p, QStringLiteral("16"), QColor(60, 120, 60));
+            break;
+        case 103:
+            Label(p, QStringLiteral("M"), QColor(150, 70, 40));
+            break;
+        case 104:
+            Label(p, QStringLiteral("P"), QColor(50, 90, 160));
+            break;
+        case 106:
+            Label(p, QStringLiteral("C"), QColor(50, 90, 160));
+            break;
+        case 105:
+            Label(p, QStringLiteral("A"), QColor(110, 60, 140));
+            break;
+        default:
+            break;
     }
 }
 

@@ -5,15 +5,16 @@
 #include <QFontDatabase>
 #include <QInputDialog>
 #include <QLineEdit>
-#include <QPainter>
 #include <QMouseEvent>
+#include <QPainter>
 
 #include "shell/window/narvcommands.h"
 #include "shell/window/narvdocmanager.h"
 #include "shell/window/narvdocument.h"
 #include "shell/window/narvqt.h"
 
-void NarvLineDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
+void NarvLineDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
+                             const QModelIndex& index) const {
     const bool selected = option.state & QStyle::State_Selected;
     if (selected) painter->fillRect(option.rect, option.palette.highlight());
     painter->save();
@@ -58,7 +59,8 @@ KoListView::KoListView(NarvDocument* doc, QWidget* parent) : QListView(parent), 
     model_ = new NarvLogModel(this);
     setModel(model_);
     model_->Reset(0, fontMetrics().height());
-    connect(selectionModel(), &QItemSelectionModel::currentChanged, this, [this] { Document()->NotifyChanged(); });
+    connect(selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this] { Document()->NotifyChanged(); });
 }
 
 int KoListView::Extent(const std::string& line) const {
@@ -156,57 +158,58 @@ void KoListView::InsertLine(const QString& text) {
 void KoListView::Command(int id) {
     KoLogLines& lines = model_->Lines();
     switch (id) {
-    case kCmEditUndo:
-        NarvMessage(this, QStringLiteral("Feature not implemented"), QStringLiteral("Undo"),
-                    QMessageBox::Information);
-        break;
-    case kCmEditCut:
-        Command(kCmEditCopy);
-        Command(kCmEditDelete);
-        break;
-    case kCmEditCopy:
-        if (const auto line = lines.Copy(Selected())) QApplication::clipboard()->setText(NarvFromCp1252(*line));
-        break;
-    case kCmEditPaste: {
-        const std::string text = NarvToCp1252(QApplication::clipboard()->text());
-        const int next = lines.Paste(Selected(), text);
-        for (const std::string& line : lines.Lines())
-            widest_ = std::max(widest_, Extent(line));
-        model_->Reset(widest_, fontMetrics().height());
-        Select(next);
-        Document()->NotifyChanged();
-        break;
-    }
-    case kCmEditDelete: {
-        const int selected = Selected();
-        if (lines.Delete(selected)) {
-            Changed();
-            Select(selected);
+        case kCmEditUndo:
+            NarvMessage(this, QStringLiteral("Feature not implemented"), QStringLiteral("Undo"),
+                        QMessageBox::Information);
+            break;
+        case kCmEditCut:
+            Command(kCmEditCopy);
+            Command(kCmEditDelete);
+            break;
+        case kCmEditCopy:
+            if (const auto line = lines.Copy(Selected()))
+                QApplication::clipboard()->setText(NarvFromCp1252(*line));
+            break;
+        case kCmEditPaste: {
+            const std::string text = NarvToCp1252(QApplication::clipboard()->text());
+            const int next = lines.Paste(Selected(), text);
+            for (const std::string& line : lines.Lines())
+                widest_ = std::max(widest_, Extent(line));
+            model_->Reset(widest_, fontMetrics().height());
+            Select(next);
+            Document()->NotifyChanged();
+            break;
         }
-        break;
-    }
-    case kCmEditClear:
-        if (lines.ClearAll()) {
-            widest_ = 0;
-            Changed();
+        case kCmEditDelete: {
+            const int selected = Selected();
+            if (lines.Delete(selected)) {
+                Changed();
+                Select(selected);
+            }
+            break;
         }
-        break;
-    case kCmEditAdd: {
-        const int index = std::max(Selected(), 0);
-        QInputDialog dialog(this);
-        dialog.setWindowTitle(QStringLiteral("Line number %1").arg(index + 1));
-        dialog.setLabelText(QStringLiteral("Insert a new line"));
-        dialog.setOkButtonText(QStringLiteral("&OK"));
-        dialog.setCancelButtonText(QStringLiteral("&Cancel"));
-        if (auto* edit = dialog.findChild<QLineEdit*>()) edit->setMaxLength(500);
-        if (dialog.exec() == QDialog::Accepted) InsertLine(dialog.textValue());
-        break;
-    }
-    case kCmEditItem:
-        JumpToSource();
-        break;
-    default:
-        break;
+        case kCmEditClear:
+            if (lines.ClearAll()) {
+                widest_ = 0;
+                Changed();
+            }
+            break;
+        case kCmEditAdd: {
+            const int index = std::max(Selected(), 0);
+            QInputDialog dialog(this);
+            dialog.setWindowTitle(QStringLiteral("Line number %1").arg(index + 1));
+            dialog.setLabelText(QStringLiteral("Insert a new line"));
+            dialog.setOkButtonText(QStringLiteral("&OK"));
+            dialog.setCancelButtonText(QStringLiteral("&Cancel"));
+            if (auto* edit = dialog.findChild<QLineEdit*>()) edit->setMaxLength(500);
+            if (dialog.exec() == QDialog::Accepted) InsertLine(dialog.textValue());
+            break;
+        }
+        case kCmEditItem:
+            JumpToSource();
+            break;
+        default:
+            break;
     }
 }
 

@@ -16,7 +16,8 @@ class NarvLineDelegate : public QStyledItemDelegate {
 public:
     static constexpr int kMargin = 2;
     using QStyledItemDelegate::QStyledItemDelegate;
-    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override;
 };
 
 // The entries of a KoLogLines for a list view; every row is as wide as the

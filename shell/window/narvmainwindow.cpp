@@ -1,14 +1,14 @@
 #include "shell/window/narvmainwindow.h"
 
 #include <QActionGroup>
-#include <QClipboard>
-#include <QMenu>
 #include <QApplication>
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
 #include <QProgressBar>
@@ -158,7 +158,8 @@ KoDecoratedMDIFrame::KoDecoratedMDIFrame(narvApp* app) : app_(app) {
         UpdateMenus();
         UpdateCommands();
     });
-    connect(client_, &MDIClient::filesDropped, this, [this](const QStringList& files) { app_->FilesDropped(files); });
+    connect(client_, &MDIClient::filesDropped, this,
+            [this](const QStringList& files) { app_->FilesDropped(files); });
     connect(QApplication::clipboard(), &QClipboard::dataChanged, this, &KoDecoratedMDIFrame::UpdateCommands);
     resize(900, 640);
     UpdateMenus();
@@ -328,11 +329,13 @@ void KoDecoratedMDIFrame::FillRecentFiles() {
         const std::optional<std::string> path = app_->Mru().MenuPath(id);
         if (!path) continue;
         auto* action = new QAction(
-            QStringLiteral("&%1 %2").arg(id - kMruFirstId + 1).arg(NarvFromPath(*path).replace('&', "&&")), this);
+            QStringLiteral("&%1 %2").arg(id - kMruFirstId + 1).arg(NarvFromPath(*path).replace('&', "&&")),
+            this);
         const int entry = id;
         // The choice reaches the application from the event loop, as a posted message would.
         connect(action, &QAction::triggered, this, [this, entry] {
-            QMetaObject::invokeMethod(this, [this, entry] { app_->CmFileSelected(entry); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                this, [this, entry] { app_->CmFileSelected(entry); }, Qt::QueuedConnection);
         });
         fileMenu_->insertAction(exitAction_, action);
         recentActions_ << action;
@@ -348,31 +351,31 @@ void KoDecoratedMDIFrame::FillRecentFiles() {
 void KoDecoratedMDIFrame::SetShortcuts(NarvViewKind kind, bool active) {
     using K = QKeySequence;
     const auto set = [this](int id, QList<K> keys) { actions_[id]->setShortcuts(keys); };
-    for (int id : {kCmEditUndo, kCmEditCut, kCmEditCopy, kCmEditPaste, kCmEditDelete, kCmEditClear, kCmEditFindNext,
-                   kCmDumpUndo, kCmDumpCut, kCmDumpCopy, kCmDumpPaste, kCmDumpEditItem})
+    for (int id : {kCmEditUndo, kCmEditCut, kCmEditCopy, kCmEditPaste, kCmEditDelete, kCmEditClear,
+                   kCmEditFindNext, kCmDumpUndo, kCmDumpCut, kCmDumpCopy, kCmDumpPaste, kCmDumpEditItem})
         set(id, {});
     if (!active) return;
     switch (kind) {
-    case NarvViewKind::kEdit:
-        set(kCmEditUndo, {K(Qt::CTRL | Qt::Key_Z), K(Qt::ALT | Qt::Key_Backspace)});
-        set(kCmEditCut, {K(Qt::CTRL | Qt::Key_X), K(Qt::SHIFT | Qt::Key_Delete)});
-        set(kCmEditCopy, {K(Qt::CTRL | Qt::Key_C), K(Qt::CTRL | Qt::Key_Insert)});
-        set(kCmEditPaste, {K(Qt::CTRL | Qt::Key_V), K(Qt::SHIFT | Qt::Key_Insert)});
-        set(kCmEditDelete, {K(Qt::Key_Delete)});
-        set(kCmEditClear, {K(Qt::CTRL | Qt::Key_Delete)});
-        set(kCmEditFindNext, {K(Qt::Key_F3)});
-        break;
-    case NarvViewKind::kList:
-        set(kCmEditCopy, {K(Qt::CTRL | Qt::Key_C)});
-        set(kCmEditClear, {K(Qt::CTRL | Qt::Key_Delete)});
-        break;
-    case NarvViewKind::kDump:
-        set(kCmDumpUndo, {K(Qt::CTRL | Qt::Key_Z), K(Qt::ALT | Qt::Key_Backspace)});
-        set(kCmDumpCut, {K(Qt::CTRL | Qt::Key_X), K(Qt::SHIFT | Qt::Key_Delete)});
-        set(kCmDumpCopy, {K(Qt::CTRL | Qt::Key_C), K(Qt::CTRL | Qt::Key_Insert)});
-        set(kCmDumpPaste, {K(Qt::CTRL | Qt::Key_V), K(Qt::SHIFT | Qt::Key_Insert)});
-        set(kCmDumpEditItem, {K(Qt::ALT | Qt::Key_Return), K(Qt::ALT | Qt::Key_Enter)});
-        break;
+        case NarvViewKind::kEdit:
+            set(kCmEditUndo, {K(Qt::CTRL | Qt::Key_Z), K(Qt::ALT | Qt::Key_Backspace)});
+            set(kCmEditCut, {K(Qt::CTRL | Qt::Key_X), K(Qt::SHIFT | Qt::Key_Delete)});
+            set(kCmEditCopy, {K(Qt::CTRL | Qt::Key_C), K(Qt::CTRL | Qt::Key_Insert)});
+            set(kCmEditPaste, {K(Qt::CTRL | Qt::Key_V), K(Qt::SHIFT | Qt::Key_Insert)});
+            set(kCmEditDelete, {K(Qt::Key_Delete)});
+            set(kCmEditClear, {K(Qt::CTRL | Qt::Key_Delete)});
+            set(kCmEditFindNext, {K(Qt::Key_F3)});
+            break;
+        case NarvViewKind::kList:
+            set(kCmEditCopy, {K(Qt::CTRL | Qt::Key_C)});
+            set(kCmEditClear, {K(Qt::CTRL | Qt::Key_Delete)});
+            break;
+        case NarvViewKind::kDump:
+            set(kCmDumpUndo, {K(Qt::CTRL | Qt::Key_Z), K(Qt::ALT | Qt::Key_Backspace)});
+            set(kCmDumpCut, {K(Qt::CTRL | Qt::Key_X), K(Qt::SHIFT | Qt::Key_Delete)});
+            set(kCmDumpCopy, {K(Qt::CTRL | Qt::Key_C), K(Qt::CTRL | Qt::Key_Insert)});
+            set(kCmDumpPaste, {K(Qt::CTRL | Qt::Key_V), K(Qt::SHIFT | Qt::Key_Insert)});
+            set(kCmDumpEditItem, {K(Qt::ALT | Qt::Key_Return), K(Qt::ALT | Qt::Key_Enter)});
+            break;
     }
 }
 
@@ -473,8 +476,8 @@ AboutDlg::AboutDlg(QWidget* parent) : QDialog(parent) {
     };
     centred(QStringLiteral("NARV Editor (32Bit)"));
     // Product name, the text "Version" and the product version.
-    centred(QStringLiteral("%1 %2 %3").arg(QStringLiteral("NARV TOOLKIT"), QStringLiteral("Version"),
-                                           QStringLiteral(KO_VERSION)));
+    centred(QStringLiteral("%1 %2 %3")
+                .arg(QStringLiteral("NARV TOOLKIT"), QStringLiteral("Version"), QStringLiteral(KO_VERSION)));
     centred(QStringLiteral("Copyright (c) KOVRA Velmor GmbH.\nAll rights reserved."));
     auto* ok = new QPushButton(QStringLiteral("OK"), this);
     ok->setDefault(true);

@@ -14,8 +14,15 @@
 namespace {
 
 // Preview toolbar ids.
-enum { kPrevious = 24500, kNext = 24501, kOnePage = 24502, kTwoPages = 24503, kPageText = 24504, kPrint = 24337,
-       kDone = 24505 };
+enum {
+    kPrevious = 24500,
+    kNext = 24501,
+    kOnePage = 24502,
+    kTwoPages = 24503,
+    kPageText = 24504,
+    kPrint = 24337,
+    kDone = 24505
+};
 
 }  // namespace
 
@@ -46,7 +53,8 @@ void APXPrintOut::PaintPage(QPainter& painter, int page) const {
     painter.setClipRect(area_);
     const int ascent = QFontMetrics(font_).ascent();
     for (size_t i = 0; i < part.count; ++i)
-        painter.drawText(0, static_cast<int>(i) * lineHeight_ + ascent, lines_[static_cast<qsizetype>(part.first + i)]);
+        painter.drawText(0, static_cast<int>(i) * lineHeight_ + ascent,
+                         lines_[static_cast<qsizetype>(part.first + i)]);
     painter.restore();
 }
 
@@ -69,7 +77,8 @@ bool APXPrintOut::Print() const {
 // The pages of a preview on the workspace colour.
 class NarvPreviewArea : public QWidget {
 public:
-    NarvPreviewArea(QPrinter* printer, const APXPrintOut* printout, const NarvPreviewPages* pages, QWidget* parent)
+    NarvPreviewArea(QPrinter* printer, const APXPrintOut* printout, const NarvPreviewPages* pages,
+                    QWidget* parent)
         : QWidget(parent), printer_(printer), printout_(printout), pages_(pages) {
         setMinimumSize(300, 300);
         setAutoFillBackground(true);
@@ -134,7 +143,8 @@ private:
     const NarvPreviewPages* pages_;
 };
 
-PreviewWindow::PreviewWindow(QPrinter* printer, const NarvView* view, std::function<void()> print, QWidget* parent)
+PreviewWindow::PreviewWindow(QPrinter* printer, const NarvView* view, std::function<void()> print,
+                             QWidget* parent)
     : QDialog(parent), printout_(printer, view), pages_(printout_.PageCount()) {
     setWindowTitle(QStringLiteral("Print Preview"));
     auto* bar = new QToolBar(this);
@@ -177,10 +187,11 @@ PreviewWindow::PreviewWindow(QPrinter* printer, const NarvView* view, std::funct
     resize(640, 720);
 
     // The page buttons move the shown pages, then the buttons and the text follow.
-    const std::pair<QAction*, void (NarvPreviewPages::*)()> moves[] = {{previous_, &NarvPreviewPages::Previous},
-                                                                      {next_, &NarvPreviewPages::Next},
-                                                                      {one_, &NarvPreviewPages::OnePage},
-                                                                      {two_, &NarvPreviewPages::TwoPage}};
+    const std::pair<QAction*, void (NarvPreviewPages::*)()> moves[] = {
+        {previous_, &NarvPreviewPages::Previous},
+        {next_, &NarvPreviewPages::Next},
+        {one_, &NarvPreviewPages::OnePage},
+        {two_, &NarvPreviewPages::TwoPage}};
     for (const auto& [action, move] : moves)
         connect(action, &QAction::triggered, this, [this, move = move] {
             (pages_.*move)();

@@ -22,8 +22,8 @@ QString NarvFromPath(const std::string& path);
 std::string NarvToPath(const QString& path);
 
 // Answers a message box in place of the user; none shows the box.
-using NarvMessageHook =
-    std::function<QMessageBox::StandardButton(const QString& text, const QString& caption, QMessageBox::Icon icon)>;
+using NarvMessageHook = std::function<QMessageBox::StandardButton(const QString& text, const QString& caption,
+                                                                  QMessageBox::Icon icon)>;
 void NarvSetMessageHook(NarvMessageHook hook);
 
 // Shows a message box owned by `owner` and answers the button chosen.

@@ -20,7 +20,8 @@ int NarvRunWindow(int& argc, char** argv, const std::vector<std::string>& args) 
         shell.Start(s.logPath);
         code = app.exec();
     } catch (const std::exception& e) {
-        NarvMessage(nullptr, QString::fromLocal8Bit(e.what()), QStringLiteral("Exception"), QMessageBox::Critical);
+        NarvMessage(nullptr, QString::fromLocal8Bit(e.what()), QStringLiteral("Exception"),
+                    QMessageBox::Critical);
     }
     NarvRemoveToolMessages();
     return code;

@@ -28,7 +28,8 @@ bool EditByte(KoDumpEdit& dump, const std::string& path, int line, int column, u
 
 TEST(NarvDumpLineTest, Format) {
     const uint8_t bytes[] = {0x41, 0x00, 0x7E, 0x7F, 0x20};
-    EXPECT_EQ(NarvDumpLine(0x10010, bytes, 5), "0010:41 00 7E 7F 20         -                        A.~.            ");
+    EXPECT_EQ(NarvDumpLine(0x10010, bytes, 5),
+              "0010:41 00 7E 7F 20         -                        A.~.            ");
     EXPECT_EQ(NarvDumpLine(0, bytes, 5).size(), 69u);
 }
 

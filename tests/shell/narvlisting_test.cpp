@@ -40,4 +40,3 @@ TEST(NarvListingTest, MakingRunsTheInterpreterCommand) {
 }
 
 }  // namespace
-

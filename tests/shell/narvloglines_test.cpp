@@ -35,7 +35,7 @@ TEST(KoLogLinesTest, Edits) {
     KoLogLines list;
     list.Load("one\ntwo\n");
     EXPECT_EQ(list.Copy(1).value(), "two");
-    EXPECT_FALSE(list.Copy(2));  // the marker
+    EXPECT_FALSE(list.Copy(2));            // the marker
     EXPECT_EQ(list.Paste(-1, "zero"), 1);  // before the first when none is selected
     EXPECT_EQ(list.Paste(3, "three"), 4);  // before the marker
     EXPECT_EQ(list.Text(), "zero\none\ntwo\nthree\n");

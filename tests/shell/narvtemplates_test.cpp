@@ -41,19 +41,21 @@ TEST(NarvTemplatesTest, FirstMatchingTemplateOpensAFile) {
 }
 
 TEST(NarvTemplatesTest, CommandsEnabledByTemplateExtension) {
-    const int commands[] = {kNarvCmMake, kNarvCmAssembler, kNarvCmPreprocessor, kNarvCmCompiler, kNarvCmFamily8,
-                            kNarvCmFamily16};
+    const int commands[] = {kNarvCmMake,     kNarvCmAssembler, kNarvCmPreprocessor,
+                            kNarvCmCompiler, kNarvCmFamily8,   kNarvCmFamily16};
     const struct {
         const char* ext;
         const char* enabled;  // one letter per command above: M A P C 8 6
     } cases[] = {
-        {"KCS", "..PC86"}, {"TMP", "...C86"}, {"KAS", ".A..86"}, {"MAK", "M....."}, {"MK1", "M....."},
-        {"MK2", "M....."}, {"LOG", "......"}, {"LST", "......"}, {"OBJ", "......"}, {"", "......"},
-        {"kcs", "......"},  // the compare is case-sensitive against the upper-case extensions
+        {"KCS", "..PC86"}, {"TMP", "...C86"}, {"KAS", ".A..86"}, {"MAK", "M....."},
+        {"MK1", "M....."}, {"MK2", "M....."}, {"LOG", "......"}, {"LST", "......"},
+        {"OBJ", "......"}, {"", "......"},    {"kcs", "......"},  // the compare is case-sensitive against the
+                                                                  // upper-case extensions
     };
     for (const auto& c : cases)
         for (size_t i = 0; i < 6; ++i)
-            EXPECT_EQ(NarvCommandEnabled(commands[i], c.ext), c.enabled[i] != '.') << c.ext << " " << commands[i];
+            EXPECT_EQ(NarvCommandEnabled(commands[i], c.ext), c.enabled[i] != '.')
+                << c.ext << " " << commands[i];
     EXPECT_FALSE(NarvCommandEnabled(kNarvCmCompiler, nullptr));
 }
 

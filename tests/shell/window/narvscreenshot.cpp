@@ -55,10 +55,11 @@ int main(int argc, char** argv) {
                   "        Alarm(3);\n"
                   "}\n");
     project.Write("narv.kch", "#define ALARM_COUNT 4\n");
-    project.Write("logo.bmp", std::string("BM\x36\x04\0\0\0\0\0\0\x36\0\0\0\x28\0\0\0\x10\0\0\0\x10\0\0\0\x01\0\x08\0"
-                                          "\0\0\0\0\0\x04\0\0\x13\x0b\0\0\x13\x0b\0\0\0\x01\0\0\0\x01\0\0",
-                                          54) +
-                                  std::string(64, 'V'));
+    project.Write("logo.bmp",
+                  std::string("BM\x36\x04\0\0\0\0\0\0\x36\0\0\0\x28\0\0\0\x10\0\0\0\x10\0\0\0\x01\0\x08\0"
+                              "\0\0\0\0\0\x04\0\0\x13\x0b\0\0\x13\x0b\0\0\0\x01\0\0\0\x01\0\0",
+                              54) +
+                      std::string(64, 'V'));
     narvApp shell;
     shell.Start(std::string());
     KoDecoratedMDIFrame* frame = shell.MainWindow();

@@ -4,18 +4,18 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDir>
-#include <QFileInfo>
 #include <QFile>
+#include <QFileInfo>
 #include <QListView>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
-#include <QTimer>
-#include <QMdiSubWindow>
 #include <QPrinter>
 #include <QProcess>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 #include <memory>
 
 #include "shell/narvdesktop.h"
@@ -102,7 +102,10 @@ private slots:
         } cases[] = {
             {"a\r\nb\r\n", "xa\r\nb\r\n"},
             {"a\rb", "xa\rb"},
-            {"\xEF\xBB\xBF" "a\n", "\xEF\xBB\xBF" "xa\n"},
+            {"\xEF\xBB\xBF"
+             "a\n",
+             "\xEF\xBB\xBF"
+             "xa\n"},
             {"", "x\n"},
         };
         for (const auto& c : cases) {
@@ -273,7 +276,8 @@ private slots:
         QVERIFY(obj);
         auto* edit = dynamic_cast<EditView*>(obj->View());
         QVERIFY(edit);
-        QVERIFY(edit->toPlainText().startsWith(QStringLiteral("LISTING OF ") + NarvFromPath(*dir_ / "a.obj")));
+        QVERIFY(
+            edit->toPlainText().startsWith(QStringLiteral("LISTING OF ") + NarvFromPath(*dir_ / "a.obj")));
         QCOMPARE(obj->Title(), NarvFromPath(*dir_ / "a.obj"));
         QCOMPARE(obj->Path(), *dir_ / "a.txt");
         // Reading again lists the object file again, not the listing.
@@ -312,7 +316,8 @@ private slots:
         const QString printed = QString::fromUtf8(file.readAll());
         QVERIFY(printed.contains(QStringLiteral("LISTING OF")));
         for (int i : {1, 60, 130})
-            QVERIFY2(printed.contains(QStringLiteral("LINE %1 OF THE LISTING").arg(i)), qPrintable(printed.left(400)));
+            QVERIFY2(printed.contains(QStringLiteral("LINE %1 OF THE LISTING").arg(i)),
+                     qPrintable(printed.left(400)));
         // 131 lines need more than one page.
         QVERIFY(APXPrintOut(&printer, Active()).PageCount() > 1);
         QVERIFY(printed.contains(QLatin1Char('\f')));
@@ -497,8 +502,8 @@ private slots:
         dir_->Write("x.kas", "x");
         dir_->Write("y.log", "y\n");
         dir_->Write("z.bin2", "z");
-        app_->FilesDropped({NarvFromPath(*dir_ / "x.kas"), NarvFromPath(*dir_ / "y.log"),
-                            NarvFromPath(*dir_ / "z.bin2")});
+        app_->FilesDropped(
+            {NarvFromPath(*dir_ / "x.kas"), NarvFromPath(*dir_ / "y.log"), NarvFromPath(*dir_ / "z.bin2")});
         QCOMPARE(Docs()->Documents().size(), size_t(3));
         QCOMPARE(Docs()->Documents()[0]->Path(), *dir_ / "x.kas");
         QCOMPARE(Docs()->Documents()[1]->Template().view, NarvViewKind::kList);

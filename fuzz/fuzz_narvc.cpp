@@ -1,6 +1,6 @@
-// NARV-C sources through the whole compiler front end (lexer, grammar, tree
-// builders, symbol table): a compilation never crashes, hangs or leaks on any
-// bytes; every problem is a message line and a false result.
+// NARV-C sources through the whole compiler (lexer, grammar, tree builders,
+// symbol table and code generator): a compilation never crashes, hangs or
+// leaks on any bytes; every problem is a message line and a false result.
 #include <stdlib.h>
 #include <unistd.h>
 

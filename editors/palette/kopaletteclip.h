@@ -26,6 +26,13 @@ constexpr int kCfCsv = 0xC001;
 constexpr const char* kClipNamePrivate = "KOVRA Palette Editor";
 constexpr const char* kClipNameCsv = "CSV";
 
+// The clipboard's MIME types of the formats: the private text, "CSV", plain
+// text and the palette bytes (KoLogPalette::ToBytes).
+constexpr const char* kMimePrivate = "application/x-kovra-palette-editor";
+constexpr const char* kMimeCsv = "text/csv";
+constexpr const char* kMimeText = "text/plain";
+constexpr const char* kMimePalette = "application/x-kovra-palette";
+
 constexpr const char* kBlockStart = "{{Palette:";
 constexpr const char* kBlockEnd = "Palette}}";
 

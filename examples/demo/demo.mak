@@ -19,3 +19,5 @@ $(FILE) /c main.kcs main.bak
 
 # Preprocess the main source into tmp/main.tmp for the compiler.
 $(PRC) main.kcs
+# Compile it into the assembler text tmp/main.kas.
+$(CMP) main.tmp

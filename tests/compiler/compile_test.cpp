@@ -93,19 +93,23 @@ TEST_F(CompileTest, WarningsOnlyKeepTheOutput) {
     LogCapture log;
     KoCompiler compiler;
     EXPECT_TRUE(compiler.Compile(source.c_str(), Out().c_str(), nullptr, nullptr));
-    EXPECT_EQ(log.Text(), "w.kcs Warning 1092: Variable is not used!(unused)\n");
+    // The local is only assigned: its data line warns as the function is written.
+    EXPECT_EQ(log.Text(),
+              "w.kcs[2,6] Warning 1092: Variable is not used!(x)\n"
+              "w.kcs Warning 1092: Variable is not used!(unused)\n");
     EXPECT_TRUE(fs::exists(Out()));
 }
 
-TEST_F(CompileTest, MissingSourceMovesAnOldOutput) {
+TEST_F(CompileTest, MissingSourceKeepsAnOldOutput) {
+    // A failed compilation moves only what it wrote itself.
     std::ofstream(Out()) << "old\n";
     LogCapture log;
     KoCompiler compiler;
     const std::string source = dir_ + "/missing.kcs";
     EXPECT_FALSE(compiler.Compile(source.c_str(), Out().c_str(), nullptr, nullptr));
     EXPECT_EQ(log.Text(), "missing.kcs Error 1076: Unable to read the file!(" + source + ")\n");
-    EXPECT_FALSE(fs::exists(Out()));
-    EXPECT_EQ(ReadAll(Out("out.~as")), "old\n");
+    EXPECT_EQ(ReadAll(Out()), "old\n");
+    EXPECT_FALSE(fs::exists(Out("out.~as")));
 }
 
 TEST_F(CompileTest, NullSourceReportsWithoutName) {
@@ -134,8 +138,9 @@ TEST_F(CompileTest, WriteErrorFailsTheCompilation) {
     const std::string source = Fixture("markers/markers.kcs");
     EXPECT_FALSE(compiler.Compile(source.c_str(), Out().c_str(), nullptr, nullptr));
     EXPECT_EQ(log.Text(), "markers.kcs Error 1077: Write error on file!(" + Out() + ")\n");
-    EXPECT_FALSE(fs::exists(fs::symlink_status(Out())));
-    EXPECT_TRUE(fs::is_symlink(Out("out.~as")));
+    // The device was written directly; the link stays what it was.
+    EXPECT_TRUE(fs::is_symlink(Out()));
+    EXPECT_FALSE(fs::exists(fs::symlink_status(Out("out.~as"))));
 }
 
 TEST_F(CompileTest, ReadErrorOnTheSourceFails) {

@@ -32,6 +32,15 @@ KoNodePtr StringVariable(KoNodePtr string) {
     return reference;
 }
 
+// Whether a tree holds a call of a function that is not inline.
+bool CallsAFunction(const KoYYSTYPE* node) {
+    for (const KoYYSTYPE* p = node; p; p = p->next.get()) {
+        if (p->kind == kKindCall && p->func && !(p->func->storageWord & kStoreInline)) return true;
+        if (CallsAFunction(p->left.get()) || CallsAFunction(p->right.get())) return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 KoNodePtr ConvertArgument(KoNodePtr argument) {
@@ -107,8 +116,14 @@ KoNodePtr BindArguments(KoNodePtr call, KoNodePtr arguments) {
     if (countMismatch || index != function->parameters.size()) call->ErrorName(kMsgParameterCount);
     KoNodePtr prepared = moves.Take();
     ReleaseAllTemporaries(prepared.get());
+    KoNodePtr expansion = body->TakeExpansion();
+    // Calls that the expansion makes count for the calling function, which
+    // then needs its parameter area (no NOALLOCP).
+    if (CallsAFunction(expansion.get())) {
+        if (KoSymTable* table = TableOf(call.get())) ++table->callCount;
+    }
     call->left = Chain(std::make_unique<KoYYSTYPE>(call.get(), kKindBoundArgs), std::move(prepared),
-                       body->TakeExpansion());
+                       std::move(expansion));
     call->right = body->NewResultNode();
     call->right->line = call->line;
     call->right->column = call->column;

@@ -1,11 +1,18 @@
-// Output file, markers and declaration lines of the assembler text.
+// Output file, markers, operands, declarations and function frames of the
+// assembler text.
 #include "toolchain/compiler/kocodegen.h"
 
 #include "support/filenames.h"
+#include "support/kooutputfile.h"
+#include "toolchain/compiler/koblockitem.h"
 #include "toolchain/compiler/kocompiler.h"
 #include "toolchain/compiler/kofuncitem.h"
+#include "toolchain/compiler/kolabitem.h"
 #include "toolchain/compiler/komessages.h"
+#include "toolchain/compiler/kosymtable.h"
 #include "toolchain/compiler/kovaritem.h"
+#include "toolchain/compiler/kowords.h"
+#include "toolchain/compiler/koyystype.h"
 
 namespace {
 
@@ -38,29 +45,28 @@ bool KoCodeGen::Open(const char* name) {
     moduleName_ = KoFileNameParts::Split(name).name;
     currentFunction = nullptr;
     out_.reset();
-    auto stream = std::make_unique<std::ofstream>(name, std::ios::out | std::ios::trunc | std::ios::binary);
-    if (!stream->is_open() || !stream->good()) {
+    auto output = std::make_unique<KoOutputFile>();
+    if (!output->Open(name)) {
         compiler_->ErrorText(name, kMsgUnreadable);
         return false;
     }
-    out_ = std::move(stream);
+    out_ = std::move(output);
     OutHeader();
     return true;
 }
 
 bool KoCodeGen::Close(bool ok) {
     if (out_) {
-        out_->flush();
-        out_->close();
-        if (!out_->good()) {
+        // A file that was not written whole never counts as output.
+        if (!out_->Good() || (ok && !out_->Commit())) {
             compiler_->ErrorText(compiler_->OutputName().c_str(), kMsgWriteError);
-            ok = false;  // a file that was not written whole never counts as output
+            ok = false;
         }
+        if (out_->IsOpen()) out_->Fail();
         moduleName_.clear();
         currentFunction = nullptr;
         out_.reset();
     }
-    if (!ok && !compiler_->OutputName().empty()) MoveFileSic(compiler_->OutputName().c_str());
     return ok;
 }
 
@@ -70,13 +76,21 @@ void KoCodeGen::OutCode() {
         compiler_->ErrorText("OutCode", kMsgInvalidOpcode);
         return;
     }
-    *out_ << buffer_ << '\n';
+    out_->Stream() << buffer_ << '\n';
     buffer_.clear();
 }
 
 void KoCodeGen::OutFile(const std::string& name) {
-    if (!out_ || name == lastFile_) return;
-    buffer_ = ".F \"" + name + "\"";
+    // A declaration whose file was never recorded keeps the current file.
+    if (!out_ || name.empty() || name == lastFile_) return;
+    // A quote or backslash of the name is escaped, as the assembler reads
+    // the string back.
+    buffer_ = ".F \"";
+    for (const char c : name) {
+        if (c == '"' || c == '\\') buffer_ += '\\';
+        buffer_ += c;
+    }
+    buffer_ += '"';
     OutCode();
     lastFile_ = name;
 }
@@ -130,4 +144,145 @@ void KoCodeGen::OutHighAdd(const KoVarItem* item, int32_t n) {
 
 std::string KoCodeGen::GetFunctionName() const {
     return currentFunction ? currentFunction->GetAsmName() : "";
+}
+
+void KoCodeGen::Put(std::string_view mnemonic, std::initializer_list<std::string_view> operands) {
+    if (!buffer_.empty()) OutCode();
+    buffer_ = "\t";
+    buffer_ += mnemonic;
+    const char* separator = " ";
+    for (std::string_view operand : operands) {
+        buffer_ += separator;
+        buffer_ += operand;
+        separator = ", ";
+    }
+}
+
+void KoCodeGen::PutNow(std::string_view mnemonic, std::initializer_list<std::string_view> operands) {
+    Put(mnemonic, operands);
+    OutCode();
+}
+
+void KoCodeGen::Gen(KoYYSTYPE* expression) {
+    if (!buffer_.empty()) OutCode();
+    if (expression) expression->Generate();
+}
+
+std::string KoCodeGen::LabelText(const KoYYSTYPE* node) {
+    const KoLabItem* label = node ? node->Label() : nullptr;
+    return label ? label->name + label->suffix : std::string();
+}
+
+namespace {
+
+// The class of an operand bound to `item` through `node`.
+int ClassOf(const KoVarItem* item, const KoYYSTYPE* node) {
+    if (item->typeWord & kTypePointer) return KoCodeGen::kPointer;
+    if (node->dims && node->dims->state == KoDimList::kVariable) return KoCodeGen::kIndexed;
+    if (item->areaWord & kAreaResources) return KoCodeGen::kResource;
+    return KoCodeGen::kDirect;
+}
+
+}  // namespace
+
+int KoCodeGen::GetOperand(KoYYSTYPE* node, uint32_t& typeWord, std::string& text) {
+    typeWord = 0;
+    text.clear();
+    if (!node) return kNone;
+    if (node->kind == kKindVarRef || node->kind == kKindVarArg) {
+        if (!node->var) return kNone;
+        int32_t index = 0;
+        if (node->dims) index = node->dims->state == KoDimList::kVariable ? -1 : node->dims->product;
+        typeWord = node->var->typeWord;
+        text = node->var->GetAsmName(index);
+        return ClassOf(node->var, node);
+    }
+    if (!(node->classWord & kClassOperand)) {
+        if (node->kind == kTokConstant) {
+            typeWord = node->typeWord;
+            text = "#" + std::to_string(node->value);
+            return kConstant;
+        }
+        if (node->kind != kKindCall) return kNone;
+        const KoVarItem* item = nullptr;
+        if (node->storageWord & kStoreInline) {
+            // The node that received the expansion's result; looked at once.
+            KoNodePtr result = std::move(node->right);
+            if (result && result->IsVariableNode()) item = result->var;
+        } else if (node->func) {
+            item = node->func->result.get();
+        }
+        if (!item) return kNone;
+        typeWord = item->typeWord;
+        text = item->GetAsmName(-1);
+        return kDirect;
+    }
+    if (!node->var) return kNone;
+    typeWord = node->var->typeWord;
+    text = node->var->GetAsmName(-1);
+    return ClassOf(node->var, node);
+}
+
+void KoCodeGen::Variable(KoYYSTYPE* node) {
+    // Inside a function a variable standing alone as a statement ("x;") has
+    // no code; only declarations outside functions write data lines.
+    if (!node || currentFunction) return;
+    OutLine(node->line);
+    OutData(node->var);
+}
+
+void KoCodeGen::ExternVariable(KoYYSTYPE* node) {
+    if (!node || !node->var) return;
+    if (node->var->inits) node->Error(kMsgImportInit);
+    node->var->file = compiler_->DisplayName();
+    node->var->line = node->line;
+}
+
+void KoCodeGen::FunctionPrototype(KoYYSTYPE* node) {
+    if (!node || !node->func) return;
+    node->func->file = compiler_->DisplayName();
+    node->func->line = node->line;
+}
+
+void KoCodeGen::Function(KoYYSTYPE* node) {
+    if (!node) return;
+    currentFunction = node->func;
+    OutLine(node->line);
+    if (!currentFunction) return;
+    buffer_.clear();
+    currentFunction->GetDefinition(buffer_);
+    OutCode();
+}
+
+void KoCodeGen::FunctionData(KoYYSTYPE* node) {
+    if (!node) return;
+    OutLine(node->line);
+    KoSymTable* table = compiler_->SymTable();
+    if (!table) return;
+    bool wrote = false;
+    if (table->rootBlock && table->rootBlock->WriteData(this, node)) wrote = true;
+    if (table->inlineBlocks && table->inlineBlocks->WriteData(this, node)) wrote = true;
+    if (wrote) {
+        buffer_ = GetFunctionName() + " ENDD";
+        OutCode();
+    }
+    if (table->rootBlock) table->rootBlock->WriteEntryCode(this, node);
+}
+
+void KoCodeGen::FunctionEnd(KoYYSTYPE* node) {
+    if (!node) return;
+    buffer_ = GetFunctionName() + " END";
+    OutCode();
+    currentFunction = nullptr;
+}
+
+void KoCodeGen::Label(KoYYSTYPE* node) {
+    if (!node || !node->Label()) return;
+    buffer_ = LabelText(node) + ":";
+    OutCode();
+}
+
+void KoCodeGen::Jump(KoYYSTYPE* node) {
+    if (!node || !node->Label()) return;
+    PutNow("jmpr", {LabelText(node)});
 }

@@ -1,28 +1,41 @@
 // The writer of one assembler text file: header, file and line markers,
-// declaration and data lines. The code of statements joins it with the
-// generation walk.
+// declarations, function frames, labels, jumps, calls, returns, conditions,
+// moves and operators. The generation walk hands it one node at a time.
 #pragma once
 
 #include <cstdint>
-#include <fstream>
+#include <initializer_list>
 #include <memory>
 #include <string>
+#include <string_view>
+
+#include "support/kooutputfile.h"
 
 class KoCompiler;
 class KoFuncItem;
 class KoVarItem;
+class KoYYSTYPE;
 
 class KoCodeGen {
 public:
+    // Operand classes of GetOperand.
+    static constexpr int kNone = 0;
+    static constexpr int kConstant = 1;
+    static constexpr int kDirect = 2;
+    static constexpr int kIndexed = 4;
+    static constexpr int kPointer = 8;
+    static constexpr int kResource = 16;
+
     explicit KoCodeGen(KoCompiler* compiler) : compiler_(compiler) {}
     KoCodeGen(const KoCodeGen&) = delete;
     KoCodeGen& operator=(const KoCodeGen&) = delete;
     ~KoCodeGen();
 
-    // Opens (truncates) the output and writes the header; false with 1076.
+    // Starts the output and writes the header; false with 1076.
     bool Open(const char* name);
-    // Closes the output; a failed stream gives 1077 and makes the result false.
-    // When the result is false the output name is moved to its backup name.
+    // Ends the output: a failed write gives 1077 and makes the result false.
+    // A good result puts the text under the output name; otherwise what was
+    // written goes to the backup name and an older output stays as it was.
     // Returns the result.
     bool Close(bool ok);
     // Flushes the line buffer as one line (1062 for an empty buffer).
@@ -41,6 +54,40 @@ public:
     // Entry code that adds `n` to (or subtracts it from) the high word of a pointer.
     void OutHighAdd(const KoVarItem* item, int32_t n);
     std::string GetFunctionName() const;
+    // The operand text, class and type word of a node (a second look at an
+    // inline call finds its result taken).
+    int GetOperand(KoYYSTYPE* node, uint32_t& typeWord, std::string& text);
+
+    // Node operations of the generation walk; each returns at once for none.
+    void Variable(KoYYSTYPE* node);
+    void ExternVariable(KoYYSTYPE* node);
+    void FunctionPrototype(KoYYSTYPE* node);
+    void Function(KoYYSTYPE* node);
+    void FunctionData(KoYYSTYPE* node);
+    void FunctionEnd(KoYYSTYPE* node);
+    void Label(KoYYSTYPE* node);
+    void Jump(KoYYSTYPE* node);
+    void Call(KoYYSTYPE* node);
+    void Temporary(KoYYSTYPE* node);
+    void Return(KoYYSTYPE* node);
+    void JumpTrue(KoYYSTYPE* node);
+    void JumpFalse(KoYYSTYPE* node);
+    void List(KoYYSTYPE* node);
+    void InlineAsm(KoYYSTYPE* node);
+    void Assign(KoYYSTYPE* node);
+
+    // One compare instruction that sets the flag word.
+    void Compare(KoYYSTYPE* node);
+    // The conditional jump on `condition` to the label of `target`.
+    void TestAndJump(KoYYSTYPE* condition, KoYYSTYPE* target, bool whenTrue);
+    // The lines that copy the value of `source` into `destination`.
+    void Move(KoYYSTYPE* destination, KoYYSTYPE* source);
+    // Operators with two operands and with one.
+    void BinaryOp(KoYYSTYPE* node);
+    void UnaryOp(KoYYSTYPE* node);
+    // Stores an updated array element back (when `operand` carries the mark);
+    // `scratch` receives the element's address operand.
+    void LoadIndex(bool wide, KoYYSTYPE* operand, const std::string& text, std::string& scratch);
 
     const std::string& ModuleName() const { return moduleName_; }
     void SetModuleName(const std::string& name) { moduleName_ = name; }
@@ -51,13 +98,36 @@ public:
     KoFuncItem* inlineFunction = nullptr;
 
 private:
+    // Builds the instruction line TAB mnemonic operands; a line still in the
+    // buffer is flushed first.
+    void Put(std::string_view mnemonic, std::initializer_list<std::string_view> operands);
+    // The same, flushed at once.
+    void PutNow(std::string_view mnemonic, std::initializer_list<std::string_view> operands);
+    // A value read through a pointer (Move of a pointer into a direct operand).
+    void MoveThroughPointer(KoYYSTYPE* dst, KoYYSTYPE* src, const std::string& S, const std::string& D,
+                            int sourceCode, int destinationCode);
+    // The code of a subscript expression, after any line still in the buffer.
+    void Gen(KoYYSTYPE* expression);
+    // The text of a label reference: its name and suffix.
+    static std::string LabelText(const KoYYSTYPE* node);
+
     KoCompiler* compiler_;
     std::string moduleName_;
-    std::unique_ptr<std::ofstream> out_;
+    std::unique_ptr<KoOutputFile> out_;
     std::string buffer_;
     int32_t lastLine_ = -1;
     std::string lastFile_;
 };
+
+// The flag mask that a comparison of `kind` sets ("FLAG_LT" ... "FLAG_EQ").
+const char* FlagMaskOf(int32_t kind);
+// The low and high word of a 32-bit operand: "LOW x", "HIGH x".
+inline std::string LowWord(const std::string& text) {
+    return "LOW " + text;
+}
+inline std::string HighWord(const std::string& text) {
+    return "HIGH " + text;
+}
 
 // "#$" and the hexadecimal digits of the low (part 0) or high (part 1) 16 bits,
 // or of the whole value (any other part).

@@ -8,6 +8,7 @@
 #include "toolchain/compiler/kolabitem.h"
 #include "toolchain/compiler/komessages.h"
 #include "toolchain/compiler/kosymtable.h"
+#include "toolchain/compiler/kotypes.h"
 #include "toolchain/compiler/kovaritem.h"
 #include "toolchain/compiler/kowords.h"
 #include "toolchain/compiler/koyystype.h"
@@ -26,10 +27,13 @@ KoFuncItem::KoFuncItem(KoCompiler* compiler, KoYYSTYPE* declarator) : compiler(c
             storageWord = type->storageWord;
             if (type->kind == kKindFunctionType && !(type->typeWord & kTypeVoid)) {
                 const uint32_t resultStorage = (storageWord & kStoreInline) ? 0x608u : 0x408u;
-                result = std::make_unique<KoParamItem>(compiler, this, "@ret", type->typeWord, kAreaArgument,
+                // "int f()" returns a signed 16-bit int, as a variable of its type would be.
+                const uint32_t resultType = NormalTypeWord(type->typeWord);
+                result = std::make_unique<KoParamItem>(compiler, this, "@ret", resultType, kAreaArgument,
                                                        resultStorage);
                 result->typeWord |= declarator->typeWord & kTypeReference;
-                auto own = std::make_unique<KoVarItem>(compiler, "@ret", type->typeWord, kAreaParam, 0x408u, false);
+                auto own =
+                    std::make_unique<KoVarItem>(compiler, "@ret", resultType, kAreaParam, 0x408u, false);
                 own->SetUsed();
                 if (compiler && compiler->SymTable()) compiler->SymTable()->AddLocal(std::move(own), nullptr);
             }

@@ -287,6 +287,12 @@ int KoCLexer::CharConstant(const char* text, size_t len) {
     return KC_CONSTANT;
 }
 
+int KoCLexer::AsmString(const char* text, size_t len) {
+    Count(text, len);
+    SetValue(std::make_unique<KoYYSTYPE>(compiler_, line_, column_, std::string_view(text, len), kTokString));
+    return KC_STRING_LITERAL;
+}
+
 int KoCLexer::StringConstant(const char* text, size_t len) {
     Count(text, len);
     std::string out;

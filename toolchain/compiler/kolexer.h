@@ -56,6 +56,9 @@ public:
     int BadOctal(const char* text, size_t len);
     int CharConstant(const char* text, size_t len);
     int StringConstant(const char* text, size_t len);
+    // A string of an inline-assembler line keeps its source text, escapes and
+    // quotes included, since the assembler reads it again.
+    int AsmString(const char* text, size_t len);
     void LineDirective(const char* text, size_t len);
     void Invalid(const char* text, size_t len);
     void SetEnd() { endOfInput_ = true; }

@@ -17,8 +17,12 @@ uint32_t OperandType(const KoYYSTYPE* node) {
 }  // namespace
 
 uint32_t CommonType(const KoYYSTYPE* a, const KoYYSTYPE* b) {
-    const uint32_t t = OperandType(a) | OperandType(b);
     const bool constAlone = !b && a && (a->storageWord & kStoreConst) != 0;
+    return NormalTypeWord(OperandType(a) | OperandType(b), constAlone);
+}
+
+uint32_t NormalTypeWord(uint32_t t, bool forceUnsigned) {
+    const bool constAlone = forceUnsigned;
     uint32_t out = t & (kTypeArray | kTypePointer | kTypeReference | kTypeInt | kTypeChar);
     if ((out & (kTypeInt | kTypeChar)) == 0) out |= kTypeInt;
     const bool isUnsigned = (t & kTypeUnsigned) != 0 || constAlone;

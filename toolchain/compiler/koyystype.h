@@ -120,8 +120,19 @@ public:
     // Marks the items the node uses.
     void MarkUsed();
 
-    // Hands a finished item to the code generator.
+    // The generation walk. Generate writes the pending declarations and then
+    // the code of the chain that begins with this node; GenerateCode the code
+    // alone. Both free the chain behind this node (the node itself stays).
     void Generate();
+    void GenerateCode();
+    // One pass of jump optimisation over the chain; true when it changed it.
+    bool OptimizeJumps();
+    // Simplifies the condition of a conditional jump; true when it changed it.
+    bool SimplifyCondition();
+    // The depth of the subtree below the node, counted from `depth`.
+    int32_t Depth(int32_t depth) const;
+    // Hands the node to the emitter operation of its kind.
+    void Emit();
 
     bool IsVariableNode() const {
         return kind == kKindVarRef || kind == kKindVarArg || (classWord & kClassOperand) != 0;
@@ -163,6 +174,6 @@ private:
     std::string name_;
     bool ownsName_ = false;
     KoLabItem* label_ = nullptr;
-    bool jumpMember_ = false;  // counted among the label's jumps
+    bool jumpMember_ = false;     // counted among the label's jumps
     size_t labelSlot_ = kNoSlot;  // place in the label's list of nodes
 };

@@ -63,8 +63,9 @@ void ExternalFunction(KoCParser& parser, KoNodePtr definition) {
         function->SetInlineBody(definition.get());
         return;
     }
-    parser.HandOver(*definition);
+    // Labels are checked on the tree as parsed: generating it frees its jumps.
     parser.symTable->CheckLabels(definition.get());
+    parser.HandOver(*definition);
 }
 
 void ExternalDeclaration(KoCParser& parser, KoNodePtr declaration) {

@@ -7,6 +7,9 @@ class KoMake;
 // "$(PRC)": runs the preprocessor on one source.
 void KoMakePreprocessorCommand(KoMake& make, const char* text);
 
+// "$(CMP)": runs the NARV-C compiler on one source.
+void KoMakeCompilerCommand(KoMake& make, const char* text);
+
 // "$(FILE)": copy, delete, rename, back up or touch files.
 void KoMakeFileCommand(KoMake& make, const char* text);
 

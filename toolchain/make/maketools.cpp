@@ -27,7 +27,7 @@ struct KoMakeCommandRow {
 constexpr std::array<KoMakeCommandRow, kCmdCount> kCommands = {{
     {"$(PRC)", KoMakePreprocessorCommand},
     {"$(HDR)", nullptr},
-    {"$(CMP)", nullptr},
+    {"$(CMP)", KoMakeCompilerCommand},
     {"$(ASM)", nullptr},
     {"$(VTC)", nullptr},
     {"$(TTC)", nullptr},

@@ -1,5 +1,6 @@
-// One offscreen QApplication for a test program, and the answering of modal
-// message boxes from a timer. Include it in one source file of a program.
+// One QApplication for a test program (offscreen unless asked otherwise), and
+// the answering of modal message boxes from a timer. Include it in one source
+// file of a program.
 #pragma once
 
 #include <QApplication>
@@ -9,22 +10,28 @@
 #include <cstdlib>
 #include <functional>
 
-// Qt's font set-up keeps fontconfig caches for the life of the process.
+// Qt's font set-up keeps fontconfig caches, and on an X display its D-Bus
+// connection, for the life of the process.
 extern "C" __attribute__((visibility("default"), used)) const char* __lsan_default_suppressions() {
-    return "leak:libfontconfig.so\n";
+    return "leak:libfontconfig.so\nleak:libdbus-1.so\n";
 }
 
 namespace kotest {
 
-inline QApplication& QtApp() {
+// The program's QApplication on `platform` (the first call decides).
+inline QApplication& QtAppOn(const char* platform) {
     static int argc = 1;
     static char name[] = "kotest";
     static char* argv[] = {name, nullptr};
-    static QApplication* app = [] {
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    static QApplication* app = [platform] {
+        setenv("QT_QPA_PLATFORM", platform, 1);
         return new QApplication(argc, argv);
     }();
     return *app;
+}
+
+inline QApplication& QtApp() {
+    return QtAppOn("offscreen");
 }
 
 // Runs `answer` on the next modal message box that opens; it must close it.

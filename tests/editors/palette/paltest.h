@@ -8,6 +8,7 @@
 
 #include "components/kologpalette.h"
 #include "components/koresource.h"
+#include "editors/palette/kopalettetree.h"
 #include "editors/palette/kopalstrings.h"
 
 namespace paltest {
@@ -41,6 +42,23 @@ public:
 private:
     Kovra::KoMessageHandler old_;
 };
+
+// A tree as lines: each label indented by its depth, followed by `suffix`
+// of the node (nothing by default).
+template <class F>
+std::string IndentedTree(const KoPalEdt::KoPalTree& tree, F suffix) {
+    std::string out;
+    tree.ForEach([&](KoPalEdt::KoPalNode* n) {
+        int depth = 0;
+        for (const KoPalEdt::KoPalNode* p = n->Parent(); p; p = p->Parent())
+            ++depth;
+        out += std::string(static_cast<size_t>(depth) * 2, ' ') + n->Text() + suffix(n) + "\n";
+    });
+    return out;
+}
+inline std::string IndentedTree(const KoPalEdt::KoPalTree& tree) {
+    return IndentedTree(tree, [](const KoPalEdt::KoPalNode*) { return std::string(); });
+}
 
 inline void PutU16(std::string& s, uint16_t v) {
     s += static_cast<char>(v & 0xFF);

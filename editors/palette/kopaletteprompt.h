@@ -1,0 +1,17 @@
+// The question before a palette project is dropped (New, Open, a recent
+// file, closing the editor).
+#pragma once
+
+#include "editors/palette/kopaletteproject.h"
+
+namespace KoPalEdt {
+
+constexpr int kMsgSaveChanges = 4;  // "The file '%s' was modified! Do you want to save the changes?"
+
+// True, and the project closed, when it may be dropped: no file is current;
+// or it is not `modified`; or the user answers No; or Yes and the save to
+// the current file succeeds. False, the project still open, for Cancel or a
+// save that failed (already reported).
+bool PromptSaveChanges(KoPaletteProject& project, bool modified);
+
+}  // namespace KoPalEdt

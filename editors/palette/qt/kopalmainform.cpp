@@ -1,0 +1,922 @@
+#include "editors/palette/qt/kopalmainform.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QFile>
+#include <QGuiApplication>
+#include <QHeaderView>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QPageSetupDialog>
+#include <QPointer>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QPushButton>
+#include <QScreen>
+#include <QSettings>
+#include <QSplitter>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QTimer>
+#include <QToolBar>
+#include <QTreeView>
+#include <cstdio>
+#include <exception>
+
+#include "components/kocmdline.h"
+#include "components/kolockkeys.h"
+#include "components/koresource.h"
+#include "components/kowaitcursor.h"
+#include "components/qt/komrulist.h"
+#include "components/qt/koqtui.h"
+#include "editors/common/kodeffile.h"
+#include "editors/common/koeditorstart.h"
+#include "editors/common/qt/koeditormsgbox.h"
+#include "editors/common/qt/koenvironment.h"
+#include "editors/common/qt/koqtstring.h"
+#include "editors/palette/kopaletteclip.h"
+#include "editors/palette/kopalettegen.h"
+#include "editors/palette/kopaletteprompt.h"
+#include "editors/palette/kopalettescreens.h"
+#include "editors/palette/kopalstrings.h"
+#include "editors/palette/qt/kopaleditorform.h"
+#include "editors/palette/qt/kopaltreemodel.h"
+#include "support/filenames.h"
+#include "support/koclock.h"
+
+namespace KoPalEdt {
+
+namespace {
+
+// Texts of the string table the window uses.
+constexpr int kMsgCreateWindow = 3;  // "Unable to create window (Editor)!"
+constexpr int kStrFileMenu = 100;
+constexpr int kStrReopen = 103;
+constexpr int kStrEditMenu = 111;
+constexpr int kStrExtraMenu = 118;
+constexpr int kStrRebuildPalette = 119;
+constexpr int kStrHelpMenu = 142;
+constexpr int kStrGroups = 154;
+constexpr int kStrScreens = 155;
+constexpr int kStrMessages = 156;
+constexpr int kStrButtonFirst = 179;  // "&Yes" ... "&Help"
+
+constexpr int kMruEntries = 9;
+constexpr int kPageGroupsIndex = 0;
+constexpr int kPageScreensIndex = 1;
+
+QString Text(int id) {
+    return KoToQString(PaletteText(id));
+}
+
+// The string-table text of a message box button.
+int ButtonText(QMessageBox::StandardButton button) {
+    switch (button) {
+        case QMessageBox::Yes:
+            return kStrButtonFirst;
+        case QMessageBox::No:
+            return kStrButtonFirst + 1;
+        case QMessageBox::Ok:
+            return kStrButtonFirst + 2;
+        case QMessageBox::Cancel:
+            return kStrButtonFirst + 3;
+        case QMessageBox::Abort:
+            return kStrButtonFirst + 4;
+        case QMessageBox::Retry:
+            return kStrButtonFirst + 5;
+        case QMessageBox::Ignore:
+            return kStrButtonFirst + 6;
+        case QMessageBox::YesToAll:
+            return kStrButtonFirst + 9;
+        case QMessageBox::NoToAll:
+            return kStrButtonFirst + 8;
+        case QMessageBox::Help:
+            return kStrButtonFirst + 10;
+        default:
+            return 0;
+    }
+}
+
+// The definition file of the project as it lies in the project directory.
+std::string DefinitionFile(const KoPaletteProject& project) {
+    const std::string def = project.GetDefFileName();
+    if (def.empty()) return {};
+    const KoFileNameParts parts = KoFileNameParts::Split(def);
+    return project.ProjectDir() + parts.name + parts.ext;
+}
+
+}  // namespace
+
+TMainForm::TMainForm(QWidget* parent)
+    : QMainWindow(parent),
+      project_(this),
+      dialogs_(DefaultPalDialogs()),
+      lockKeys_(std::make_unique<Kovra::KoLockKeyReader>()) {
+    setWindowTitle(QGuiApplication::applicationDisplayName().isEmpty()
+                       ? QString::fromLatin1(kPaletteEditorProduct)
+                       : QGuiApplication::applicationDisplayName());
+    CreateActions();
+    CreateMenus();
+    CreateLayout();
+
+    closeWatch_ = new KoFrameWatch(this, KoEditorProfileOf(KoEditorKind::Palette).watchMs);
+    closeWatch_->SetCondition([this] { return environment_; });
+
+    infoTimer_ = new QTimer(this);
+    infoTimer_->setInterval(1000);
+    connect(infoTimer_, &QTimer::timeout, this, [this] { UpdateInfoLabels(); });
+    infoTimer_->start();
+    UpdateInfoLabels();
+
+    // Every activation of the program looks at the definition file again.
+    connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
+        if (state == Qt::ApplicationActive) Run([this] { BuildCrossReference(); });
+    });
+    connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, [this] { UpdateActionStates(); });
+
+    RestoreSettings();
+}
+
+TMainForm::~TMainForm() {
+    // The windows point into the table; they go first.
+    for (int i = EditorCount() - 1; i >= 0; --i)
+        delete Editor(i);
+    groupsView_->viewport()->removeEventFilter(this);
+    groupsView_->setModel(nullptr);
+    screensView_->setModel(nullptr);
+    delete groupsModel_;
+    delete screensModel_;
+    project_.SetPorts(nullptr);
+}
+
+// --- construction
+
+void TMainForm::CreateActions() {
+    const auto make = [this](int caption, int hint, QKeySequence shortcut = {}) {
+        auto* action = new QAction(Text(caption), this);
+        if (!shortcut.isEmpty()) action->setShortcut(shortcut);
+        if (hint) {
+            const std::string text = Kovra::ResLoadStr(hint);
+            if (!text.empty()) action->setToolTip(KoToQString(text));
+        }
+        return action;
+    };
+    KoPalActions& a = actions_;
+    a.fileNew = make(101, 200, QKeySequence(Qt::CTRL | Qt::Key_N));
+    a.fileOpen = make(102, 201, QKeySequence(Qt::CTRL | Qt::Key_O));
+    a.fileReopen = make(103, 0);
+    a.fileSave = make(104, 202, QKeySequence(Qt::CTRL | Qt::Key_S));
+    a.fileSaveAs = make(105, 0);
+    a.fileClose = make(106, 0);
+    a.fileCloseAll = make(107, 0);
+    a.filePrint = make(108, 203, QKeySequence(Qt::CTRL | Qt::Key_P));
+    a.fileSetupPrinter = make(109, 0);
+    a.fileExit = make(110, 0);
+    a.editUndo = make(112, 204, QKeySequence(Qt::CTRL | Qt::Key_Z));
+    a.editNew = make(120, 205);  // Ctrl+N while File New is not there
+    a.editCut = make(114, 206, QKeySequence(Qt::CTRL | Qt::Key_X));
+    a.editCopy = make(115, 207, QKeySequence(Qt::CTRL | Qt::Key_C));
+    a.editPaste = make(116, 208, QKeySequence(Qt::CTRL | Qt::Key_V));
+    a.editDelete = make(117, 209, QKeySequence(Qt::Key_Delete));
+    a.editRename = make(121, 0);
+    a.helpAbout = make(143, 0);
+    a.paletteCreateSystem = make(122, 0);
+    a.paletteCreateOptimal = make(123, 0);
+    a.paletteCreateEquable = make(124, 0);
+    a.paletteOptimize = make(125, 0);
+    a.paletteResize = make(126, 0);
+    a.paletteFromBitmap = make(127, 0);
+
+    const auto on = [this](QAction* action, void (TMainForm::*handler)()) {
+        connect(action, &QAction::triggered, this, [this, handler] { Run([this, handler] { (this->*handler)(); }); });
+    };
+    on(a.fileNew, &TMainForm::ActionFileNewExecute);
+    on(a.fileOpen, &TMainForm::ActionFileOpenExecute);
+    on(a.fileSave, &TMainForm::ActionFileSaveExecute);
+    on(a.fileSaveAs, &TMainForm::ActionFileSaveAsExecute);
+    on(a.fileClose, &TMainForm::ActionFileCloseExecute);
+    on(a.fileCloseAll, &TMainForm::ActionFileCloseAllExecute);
+    on(a.fileSetupPrinter, &TMainForm::ActionFileSetupPrinterExecute);
+    on(a.helpAbout, &TMainForm::ActionHelpAboutExecute);
+    on(a.paletteFromBitmap, &TMainForm::ActionPaletteFromBitmapExecute);
+    on(a.paletteResize, &TMainForm::ResizePalette);
+    connect(a.fileExit, &QAction::triggered, this, &QWidget::close);
+    // Printing itself carries nothing out.
+    const auto generator = [this](QAction* action, int mode) {
+        connect(action, &QAction::triggered, this, [this, mode] { Run([this, mode] { GeneratePalette(mode); }); });
+    };
+    generator(a.paletteCreateSystem, kModeSystem);
+    generator(a.paletteCreateOptimal, kModeOptimal);
+    generator(a.paletteCreateEquable, kModeEquable);
+    generator(a.paletteOptimize, kModeOptimize);
+}
+
+void TMainForm::CreateMenus() {
+    const KoPalActions& a = actions_;
+    fileMenu_ = menuBar()->addMenu(Text(kStrFileMenu));
+    fileMenu_->addAction(a.fileNew);
+    newSeparator_ = fileMenu_->addSeparator();
+    fileMenu_->addAction(a.fileOpen);
+    reopenMenu_ = new QMenu(Text(kStrReopen), this);
+    reopenItem_ = fileMenu_->addMenu(reopenMenu_);
+    fileMenu_->addSeparator();
+    fileMenu_->addAction(a.fileSave);
+    fileMenu_->addAction(a.fileSaveAs);
+    fileMenu_->addSeparator();
+    fileMenu_->addAction(a.fileClose);
+    fileMenu_->addAction(a.fileCloseAll);
+    fileMenu_->addSeparator();
+    fileMenu_->addAction(a.filePrint);
+    fileMenu_->addAction(a.fileSetupPrinter);
+    fileMenu_->addSeparator();
+    fileMenu_->addAction(a.fileExit);
+
+    editMenu_ = menuBar()->addMenu(Text(kStrEditMenu));
+    editMenu_->addAction(a.editUndo);
+    editMenu_->addSeparator();
+    editMenu_->addAction(a.editNew);
+    editMenu_->addSeparator();
+    editMenu_->addAction(a.editCut);
+    editMenu_->addAction(a.editCopy);
+    editMenu_->addAction(a.editPaste);
+    editMenu_->addSeparator();
+    editMenu_->addAction(a.editDelete);
+    editMenu_->addAction(a.editRename);
+
+    extraMenu_ = menuBar()->addMenu(Text(kStrExtraMenu));
+    rebuildMenu_ = extraMenu_->addMenu(Text(kStrRebuildPalette));
+    rebuildMenu_->addAction(a.paletteCreateSystem);
+    rebuildMenu_->addAction(a.paletteCreateOptimal);
+    rebuildMenu_->addAction(a.paletteCreateEquable);
+    rebuildMenu_->addSeparator();
+    rebuildMenu_->addAction(a.paletteFromBitmap);
+    extraMenu_->addAction(a.paletteOptimize);
+    extraMenu_->addAction(a.paletteResize);
+
+    helpMenu_ = menuBar()->addMenu(Text(kStrHelpMenu));
+    helpMenu_->addAction(a.helpAbout);
+
+    treeMenu_ = new QMenu(this);
+    treeMenu_->addAction(a.editNew);
+    treeMenu_->addAction(a.editCut);
+    treeMenu_->addAction(a.editCopy);
+    treeMenu_->addAction(a.editPaste);
+    treeMenu_->addAction(a.editDelete);
+    treeMenu_->addAction(a.editRename);
+
+    QToolBar* bar = addToolBar(QString());
+    bar->setObjectName("MainToolBar");
+    bar->setMovable(false);
+    bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    bar->addAction(a.fileNew);
+    bar->addAction(a.fileOpen);
+    bar->addAction(a.fileSave);
+    bar->addSeparator();
+    bar->addAction(a.filePrint);
+    bar->addSeparator();
+    bar->addAction(a.editCut);
+    bar->addAction(a.editCopy);
+    bar->addAction(a.editPaste);
+    bar->addSeparator();
+    bar->addAction(a.editUndo);
+
+    mru_ = std::make_unique<Kovra::KoMruList>(
+        reopenMenu_, QString::fromLatin1(kSettingsOrganization), QString::fromLatin1(kPaletteEditorProduct),
+        "MainForm.MRUList", kMruEntries, [this](const std::string& file) { Run([this, file] { MRUListClick(file); }); });
+}
+
+void TMainForm::CreateLayout() {
+    const auto makeTree = [this](KoPalTree* tree, KoPalTreeModel*& model) {
+        auto* view = new QTreeView(this);
+        model = new KoPalTreeModel(tree);
+        view->setModel(model);
+        view->setHeaderHidden(true);
+        // Long labels scroll sideways instead of being cut short.
+        view->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+        view->header()->setStretchLastSection(false);
+        view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        view->setSelectionMode(QAbstractItemView::SingleSelection);
+        model->ExpansionChanged = [view, model](KoPalNode* node) {
+            const QModelIndex index = model->IndexOf(node);
+            if (index.isValid() && view->isExpanded(index) != node->Expanded()) view->setExpanded(index, node->Expanded());
+        };
+        connect(view->selectionModel(), &QItemSelectionModel::currentChanged, this,
+                [this, view] { Run([this, view] { ViewChange(view); }); });
+        return view;
+    };
+    groupsView_ = makeTree(&project_.Groups(), groupsModel_);
+    screensView_ = makeTree(&screens_, screensModel_);
+    groupsView_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    groupsView_->viewport()->installEventFilter(this);
+
+    treePages_ = new QTabWidget(this);
+    treePages_->setTabPosition(QTabWidget::South);
+    treePages_->addTab(groupsView_, Text(kStrGroups));
+    treePages_->addTab(screensView_, Text(kStrScreens));
+    connect(treePages_, &QTabWidget::currentChanged, this, [this] { UpdateActionStates(); });
+
+    mainTabControl_ = new QTabWidget(this);
+    mainTabControl_->setDocumentMode(true);
+    connect(mainTabControl_, &QTabWidget::currentChanged, this, [this] {
+        if (!switchingTabs_) Run([this] { MainTabControlChange(); });
+    });
+
+    messages_ = new QListWidget(this);
+    messagePages_ = new QTabWidget(this);
+    messagePages_->addTab(messages_, Text(kStrMessages));
+
+    horizontalSplit_ = new QSplitter(Qt::Horizontal, this);
+    horizontalSplit_->addWidget(treePages_);
+    horizontalSplit_->addWidget(mainTabControl_);
+    horizontalSplit_->setStretchFactor(1, 1);
+    verticalSplit_ = new QSplitter(Qt::Vertical, this);
+    verticalSplit_->addWidget(horizontalSplit_);
+    verticalSplit_->addWidget(messagePages_);
+    verticalSplit_->setStretchFactor(0, 1);
+    setCentralWidget(verticalSplit_);
+
+    for (size_t i = 0; i < infoLabels_.size(); ++i) {
+        infoLabels_[i] = new QLabel(this);
+        infoLabels_[i]->setFrameShape(QFrame::Panel);
+        infoLabels_[i]->setFrameShadow(QFrame::Sunken);
+        statusBar()->addPermanentWidget(infoLabels_[i]);
+    }
+}
+
+void TMainForm::RestoreSettings() {
+    QSettings settings(QString::fromLatin1(kSettingsOrganization), QString::fromLatin1(kPaletteEditorProduct));
+    resize(701, 446);
+    horizontalSplit_->setSizes({168, 533});
+    verticalSplit_->setSizes({345, 101});
+    const QByteArray geometry = settings.value("MainForm").toByteArray();
+    if (geometry.isEmpty() || !restoreGeometry(geometry)) {
+        if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+            QRect frame(QPoint(), size());
+            frame.moveCenter(screen->availableGeometry().center());
+            move(frame.topLeft());
+        }
+    }
+    const QStringList splits = settings.value("MainSplitPanel").toStringList();
+    if (splits.size() == 2) {
+        horizontalSplit_->restoreState(QByteArray::fromBase64(splits[0].toLatin1()));
+        verticalSplit_->restoreState(QByteArray::fromBase64(splits[1].toLatin1()));
+    }
+}
+
+void TMainForm::SaveSettings() const {
+    QSettings settings(QString::fromLatin1(kSettingsOrganization), QString::fromLatin1(kPaletteEditorProduct));
+    settings.setValue("MainForm", saveGeometry());
+    settings.setValue("MainSplitPanel", QStringList{QString::fromLatin1(horizontalSplit_->saveState().toBase64()),
+                                                    QString::fromLatin1(verticalSplit_->saveState().toBase64())});
+}
+
+void TMainForm::Run(const std::function<void()>& command) {
+    try {
+        command();
+    } catch (const std::exception& e) {
+        Kovra::KoShowError(e.what());
+    } catch (...) {
+        Kovra::KoShowError("Unknown error");
+    }
+}
+
+// --- status bar
+
+void TMainForm::UpdateInfoLabels() {
+    const std::tm t = KoLocalTime(KoNow());
+    char when[32];
+    std::snprintf(when, sizeof when, "%02d/%02d/%02d %02d:%02d:%02d", t.tm_mday, t.tm_mon + 1, t.tm_year % 100,
+                  t.tm_hour, t.tm_min, t.tm_sec);
+    infoLabels_[0]->setText(QString::fromLatin1(when));
+    // Only an X display tells the lock keys; elsewhere the panels show no state.
+    const std::optional<Kovra::KoLockKeys> keys =
+        QGuiApplication::platformName() == "xcb" ? lockKeys_->Read() : std::nullopt;
+    const auto state = [&keys](const char* name, bool on) {
+        QString text = QString::fromLatin1(name);
+        if (keys) text += on ? " On" : " Off";
+        return text;
+    };
+    infoLabels_[1]->setText(state("Num:", keys && keys->num));
+    infoLabels_[2]->setText(state("Scroll:", keys && keys->scroll));
+    infoLabels_[3]->setText(state("Caps:", keys && keys->caps));
+}
+
+// --- action states
+
+int TMainForm::PaletteSizeLimit() const {
+    return KoPalEdt::PaletteSizeLimit(environment_);
+}
+
+bool TMainForm::PrinterExists() const {
+    if (printerState_ < 0) printerState_ = QPrinterInfo::availablePrinterNames().isEmpty() ? 0 : 1;
+    return printerState_ == 1;
+}
+
+KoPalActionInput TMainForm::ActionInput() const {
+    KoPalActionInput in;
+    in.groupsShown = CurrentTreeView() == groupsView_;
+    const KoPalNode* node = SelectedNode();
+    in.selectedKind = NodeKind(node);
+    in.selectedProtected = in.selectedKind == kKindPalette && node->Data() && node->Data()->Protected();
+    in.printerExists = PrinterExists();
+    in.canUndo = CanUndo();
+    in.fileCurrent = project_.HasFile();
+    const TEditorForm* editor = ActiveEditor();
+    in.editorActive = editor != nullptr;
+    in.editorFlags = editor && editor->Palette() ? editor->Palette()->Flags() : 0;
+    if (const QMimeData* data = QGuiApplication::clipboard()->mimeData())
+        in.clipboardHasPalette = data->hasFormat(kMimePrivate) || data->hasFormat(kMimePalette);
+    in.environment = environment_;
+    return in;
+}
+
+void TMainForm::UpdateActionStates() {
+    const KoPalActionStates s = PaletteActionStates(ActionInput());
+    const KoPalActions& a = actions_;
+    a.fileNew->setEnabled(s.fileNew);
+    a.fileNew->setVisible(s.fileNewVisible);
+    newSeparator_->setVisible(s.fileNewVisible);
+    reopenItem_->setVisible(s.reopenVisible);
+    a.fileOpen->setEnabled(s.open);
+    a.fileSave->setEnabled(s.save);
+    a.fileSaveAs->setEnabled(s.saveAs);
+    a.fileSaveAs->setVisible(s.saveAsVisible);
+    a.fileClose->setEnabled(s.close);
+    a.fileCloseAll->setEnabled(s.close);
+    a.filePrint->setEnabled(s.print);
+    a.fileSetupPrinter->setEnabled(s.printSetup);
+    a.fileExit->setEnabled(s.exit);
+    a.helpAbout->setEnabled(s.about);
+    editMenu_->menuAction()->setVisible(s.editMenuVisible);
+    extraMenu_->menuAction()->setVisible(s.extraMenuVisible);
+    a.editUndo->setEnabled(s.undo);
+    a.editNew->setEnabled(s.editNew);
+    a.editCut->setEnabled(s.cut);
+    a.editCopy->setEnabled(s.copy);
+    a.editPaste->setEnabled(s.paste);
+    a.editDelete->setEnabled(s.remove);
+    a.editRename->setEnabled(s.rename);
+    a.paletteCreateSystem->setEnabled(s.system);
+    a.paletteCreateOptimal->setEnabled(s.optimal);
+    a.paletteCreateEquable->setEnabled(s.equable);
+    a.paletteFromBitmap->setEnabled(s.fromBitmap);
+    a.paletteOptimize->setEnabled(s.optimize);
+    a.paletteResize->setEnabled(s.resize);
+    // Ctrl+N is File New's; while that is not there, New Item's.
+    a.editNew->setShortcut(s.fileNew ? QKeySequence() : QKeySequence(Qt::CTRL | Qt::Key_N));
+}
+
+// --- trees
+
+QTreeView* TMainForm::CurrentTreeView() const {
+    switch (treePages_->currentIndex()) {
+        case kPageGroupsIndex:
+            return groupsView_;
+        case kPageScreensIndex:
+            return screensView_;
+        default:
+            return nullptr;
+    }
+}
+
+KoPalNode* TMainForm::SelectedNode() const {
+    const QTreeView* view = CurrentTreeView();
+    if (!view || !view->selectionModel()->hasSelection()) return nullptr;
+    return KoPalTreeModel::NodeOf(view->currentIndex());
+}
+
+int TMainForm::NodeKind(const KoPalNode* node) {
+    return node ? node->Kind() : kKindNone;
+}
+
+void TMainForm::SelectNode(QTreeView* view, KoPalNode* node) {
+    if (!view) return;
+    auto* model = static_cast<KoPalTreeModel*>(view->model());
+    const QModelIndex index = model->IndexOf(node);
+    if (!index.isValid()) {
+        view->selectionModel()->clear();
+        return;
+    }
+    view->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
+    view->scrollTo(index);
+}
+
+void TMainForm::ShowPage(int page) {
+    treePages_->setCurrentIndex(page == kPageScreens ? kPageScreensIndex : kPageGroupsIndex);
+}
+
+KoPalNode* TMainForm::FindPaletteNode(const KoPaletteData* palette) const {
+    return project_.Groups().FindData(palette);
+}
+
+void TMainForm::ViewChange(QTreeView* view) {
+    KoPalNode* node = KoPalTreeModel::NodeOf(view->currentIndex());
+    if (node && project_.HasFile()) OpenPaletteWindow(node->Text(), node);
+    UpdateActionStates();
+}
+
+void TMainForm::GroupsMouseDown(const QPoint& at) {
+    const QModelIndex index = groupsView_->indexAt(at);
+    if (index.isValid()) SelectNode(groupsView_, KoPalTreeModel::NodeOf(index));
+    groupsView_->setFocus(Qt::MouseFocusReason);
+    treeMenu_->popup(groupsView_->viewport()->mapToGlobal(at));
+}
+
+bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == groupsView_->viewport() && event->type() == QEvent::MouseButtonPress) {
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        if (mouse->button() == Qt::RightButton) {
+            const QPoint at = mouse->position().toPoint();
+            Run([this, at] { GroupsMouseDown(at); });
+            return true;
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+// --- palette windows
+
+int TMainForm::EditorCount() const {
+    return mainTabControl_->count();
+}
+
+TEditorForm* TMainForm::Editor(int tab) const {
+    return dynamic_cast<TEditorForm*>(mainTabControl_->widget(tab));
+}
+
+TEditorForm* TMainForm::ActiveEditor() const {
+    return dynamic_cast<TEditorForm*>(mainTabControl_->currentWidget());
+}
+
+KoPalNode* TMainForm::FindEditorNode(const TEditorForm* editor) const {
+    return editor && editor->Palette() ? FindPaletteNode(editor->Palette()) : nullptr;
+}
+
+TEditorForm* TMainForm::FindEditor(const KoPaletteData* palette) const {
+    if (!palette) return nullptr;
+    for (int i = 0; i < EditorCount(); ++i) {
+        if (TEditorForm* editor = Editor(i); editor && editor->Palette() == palette) return editor;
+    }
+    return nullptr;
+}
+
+bool TMainForm::ActivateEditor(const KoPaletteData* palette) {
+    TEditorForm* editor = FindEditor(palette);
+    if (!editor) return false;
+    switchingTabs_ = true;
+    mainTabControl_->setCurrentWidget(editor);
+    switchingTabs_ = false;
+    UpdateActionStates();
+    return true;
+}
+
+bool TMainForm::OpenPaletteWindow(const std::string& name, KoPalNode* node) {
+    if (!node || node->Kind() != kKindPalette || !node->Data()) return false;
+    if (ActivateEditor(node->Data())) return false;
+    TEditorForm* editor = NewEditorWindow();
+    if (!editor) return false;
+    bool ok = false;
+    try {
+        ok = editor->SetPaletteWait(name, node->Data());
+    } catch (const std::exception&) {
+        ok = false;
+    }
+    if (!ok) RemoveEditorWindow(editor);
+    UpdateActionStates();
+    return ok;
+}
+
+TEditorForm* TMainForm::NewEditorWindow() {
+    try {
+        auto* editor = new TEditorForm(this);
+        switchingTabs_ = true;
+        mainTabControl_->addTab(editor, QString());
+        mainTabControl_->setCurrentWidget(editor);
+        switchingTabs_ = false;
+        return editor;
+    } catch (const std::exception&) {
+        switchingTabs_ = false;
+        Kovra::ResMessageBox(kMsgCreateWindow, Kovra::kMbOk | Kovra::kMbIconError);
+        return nullptr;
+    }
+}
+
+void TMainForm::RemoveEditorWindow(TEditorForm* editor) {
+    const int tab = mainTabControl_->indexOf(editor);
+    if (tab < 0) return;
+    switchingTabs_ = true;
+    mainTabControl_->removeTab(tab);
+    switchingTabs_ = false;
+    editor->hide();
+    // Destroyed once the event that closes it is over.
+    editor->deleteLater();
+    KoPalNode* node = FindEditorNode(ActiveEditor());
+    SelectNode(groupsView_, node ? node : project_.Groups().Root());
+    if (QTreeView* view = CurrentTreeView()) view->setFocus();
+    UpdateActionStates();
+}
+
+bool TMainForm::SetEditorCaption(TEditorForm* editor, const std::string& name) {
+    const int tab = mainTabControl_->indexOf(editor);
+    if (tab < 0) return false;
+    std::string caption = name;
+    try {
+        const std::string def = DefinitionFile(project_);
+        if (!def.empty()) {
+            const std::string identifier = LookupFileIdentifier(def, name);
+            if (!identifier.empty()) caption = identifier;
+        }
+    } catch (const std::exception&) {
+        caption = name;  // an unreadable companion file names nothing
+    }
+    mainTabControl_->setTabText(tab, KoToQString(caption));
+    return true;
+}
+
+void TMainForm::MainTabControlChange() {
+    if (KoPalNode* node = FindEditorNode(ActiveEditor())) SelectNode(groupsView_, node);
+    if (QTreeView* view = CurrentTreeView()) view->setFocus();
+    UpdateActionStates();
+}
+
+// --- changes and the project
+
+void TMainForm::StampUndoItem(KoUndoItem& item) const {
+    const QTreeView* view = CurrentTreeView();
+    item.view = view == groupsView_ ? kPageGroups : view == screensView_ ? kPageScreens : kPageNone;
+    const KoPalTree& tree = view == screensView_ ? screens_ : project_.Groups();
+    item.selectedIndex = tree.AbsoluteIndex(SelectedNode());
+}
+
+bool TMainForm::PushUndo(std::unique_ptr<KoUndoItem> item) {
+    if (!item) return false;
+    undo_.push_back(std::move(item));
+    UpdateActionStates();
+    return true;
+}
+
+bool TMainForm::PromptSaveChanges() {
+    return KoPalEdt::PromptSaveChanges(project_, CanUndo());
+}
+
+void TMainForm::BuildCrossReference() {
+    try {
+        KoPalEdt::BuildCrossReference(project_, screens_);
+    } catch (const std::exception& e) {
+        Kovra::KoShowError(e.what());
+    }
+    UpdateActionStates();
+}
+
+bool TMainForm::ReadUsePalette(const std::string& defFile, const std::string& screen, Kovra::KoStringList* list) {
+    return KoPalEdt::ReadUsePalette(defFile, screen, list);
+}
+
+int TMainForm::ShowMessageBox(const std::string& text, unsigned flags) {
+    try {
+        std::unique_ptr<QMessageBox> box = Kovra::KoMakeMessageBox(this, windowTitle(), text, flags);
+        for (QAbstractButton* button : box->buttons()) {
+            const int id = ButtonText(box->standardButton(button));
+            const std::string caption = id ? PaletteText(id) : std::string();
+            if (!caption.empty()) button->setText(KoToQString(caption));
+        }
+        box->exec();
+        return Kovra::KoMessageBoxAnswer(box->standardButton(box->clickedButton()));
+    } catch (const std::exception& e) {
+        Kovra::KoShowError(e.what());
+    }
+    return Kovra::kIdCancel;
+}
+
+// --- generators
+
+KoPaletteData* TMainForm::TargetPalette(TEditorForm** editor) const {
+    TEditorForm* active = ActiveEditor();
+    KoPalNode* node = FindEditorNode(active);
+    if (!node || node->Kind() != kKindPalette || !node->Data()) return nullptr;
+    if (editor) *editor = active;
+    return node->Data();
+}
+
+void TMainForm::GeneratePalette(int mode) {
+    TEditorForm* editor = nullptr;
+    KoPaletteData* palette = TargetPalette(&editor);
+    if (!palette) return;
+    // Only System, and only on the system palette, reaches a protected one.
+    if (palette->Protected() && !(mode == kModeSystem && (palette->Flags() & kPalFlagAuto) == 0)) return;
+    auto item = std::make_unique<KoUndoItem>(kUndoChange);
+    StampUndoItem(*item);
+    item->text = palette->Name();
+    item->SetPalette(palette);
+    bool ok = false;
+    {
+        Kovra::KoWaitCursor wait;
+        ok = palette->Generate(mode);
+    }
+    if (ok) {
+        editor->ReloadPalette();
+        PushUndo(std::move(item));
+    }
+    UpdateActionStates();
+}
+
+bool TMainForm::PaletteFromBitmap(const std::string& file) {
+    try {
+        TEditorForm* editor = nullptr;
+        KoPaletteData* palette = TargetPalette(&editor);
+        if (!palette) return false;
+        auto item = std::make_unique<KoUndoItem>(kUndoChange);
+        StampUndoItem(*item);
+        item->text = palette->Name();
+        item->SetPalette(palette);
+        if (!SetPaletteFromBitmapFile(*palette, file, PaletteSizeLimit())) return false;
+        editor->ReloadPalette();
+        PushUndo(std::move(item));
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+void TMainForm::ActionPaletteFromBitmapExecute() {
+    const KoPaletteData* palette = TargetPalette(nullptr);
+    if (!palette || palette->Protected()) return;
+    const std::optional<std::string> file = dialogs_.chooseBitmapName(this);
+    if (!file) return;
+    if (!PaletteFromBitmap(*file))
+        Kovra::ResMessageBox(kMsgBitmapPalette, {file->empty() ? std::string("???") : *file},
+                             Kovra::kMbOk | Kovra::kMbIconError);
+    UpdateActionStates();
+}
+
+void TMainForm::ResizePalette() {
+    TEditorForm* editor = nullptr;
+    KoPaletteData* palette = TargetPalette(&editor);
+    if (!palette || palette->Protected()) return;
+    const int limit = PaletteSizeLimit();
+    const std::optional<int> size = dialogs_.chooseSize(this, palette->Count(), 2, limit, limit);
+    if (!size) return;
+    auto item = std::make_unique<KoUndoItem>(kUndoChange);
+    StampUndoItem(*item);
+    item->text = palette->Name();
+    item->SetPalette(palette);
+    palette->Resize(*size);
+    editor->ReloadPalette();
+    PushUndo(std::move(item));
+}
+
+// --- the file commands
+
+void TMainForm::ActionFileNewExecute() {
+    if (PromptSaveChanges()) project_.NewFile(kUntitledName, false);
+}
+
+void TMainForm::ActionFileOpenExecute() {
+    const std::optional<std::string> file = dialogs_.chooseOpenName(this);
+    if (!file || !PromptSaveChanges()) return;
+    if (project_.OpenFile(*file, false)) mru_->Add(project_.CurrentFile());
+}
+
+void TMainForm::ActionFileSaveExecute() {
+    project_.Save();
+}
+
+void TMainForm::ActionFileSaveAsExecute() {
+    if (project_.SaveFile({}, false) && project_.HasFile()) mru_->Add(project_.CurrentFile());
+}
+
+void TMainForm::ActionFileCloseExecute() {
+    if (TEditorForm* editor = ActiveEditor()) editor->CloseEditor();
+}
+
+void TMainForm::ActionFileCloseAllExecute() {
+    for (int i = EditorCount() - 1; i >= 0; --i) {
+        if (TEditorForm* editor = Editor(i)) editor->CloseEditor();
+    }
+}
+
+void TMainForm::ActionFileSetupPrinterExecute() {
+    QPrinter printer;
+    QPageSetupDialog dialog(&printer, this);
+    dialog.exec();
+}
+
+void TMainForm::ActionHelpAboutExecute() {
+    QMessageBox::about(this, windowTitle(),
+                       QString::fromLatin1(kPaletteEditorProduct) + "\n" +
+                           QString::fromLatin1("The colour palettes of a VELTRA terminal project."));
+}
+
+void TMainForm::MRUListClick(const std::string& file) {
+    if (PromptSaveChanges()) project_.OpenFile(file, false);
+}
+
+bool TMainForm::ProcessCmdLine(int /*source*/, const Kovra::KoStringList* lines) {
+    if (!lines) return false;
+    if (lines->Count() > 0) {
+        const Kovra::KoSwitchChars chars = Kovra::KoEditorSwitches();
+        environment_ = Kovra::FindCmdLineSwitch(lines, "kovra", chars);
+        paletteArg_ = Kovra::GetCmdLineValue(lines, "palette", chars);
+        command_ = Kovra::GetCmdLineValue(lines, "command", chars);
+        for (char& c : command_)
+            if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+        bitmapArg_ = Kovra::GetCmdLineValue(lines, "bitmap", chars);
+        for (const Kovra::KoStringList::Item& line : *lines) {
+            if (!line.text.empty() && line.text.front() == '-') continue;
+            if (!project_.OpenFile(line.text, true)) {
+                if (environment_) {
+                    if (project_.NewFile(line.text, false)) project_.SaveFile(project_.CurrentFile(), false);
+                } else {
+                    Kovra::ResMessageBox(kMsgOpenFile, {line.text.empty() ? std::string("???") : line.text},
+                                         Kovra::kMbOk | Kovra::kMbIconError);
+                }
+            }
+            break;
+        }
+    }
+    UpdateActionStates();
+    return environment_;
+}
+
+// --- KoPaletteProjectPorts
+
+std::optional<std::string> TMainForm::ChooseSaveName(const std::string& currentFile) {
+    return dialogs_.chooseSaveName(this, currentFile);
+}
+
+void TMainForm::StoreActiveEditor() {
+    if (TEditorForm* editor = ActiveEditor()) editor->StorePalette();
+}
+
+void TMainForm::CloseEditors() {
+    for (int i = EditorCount() - 1; i >= 0; --i) {
+        TEditorForm* editor = Editor(i);
+        if (!editor) continue;
+        // The project goes: a window whose colours cannot be stored goes too,
+        // since its palette is about to be destroyed.
+        if (!editor->CloseEditor()) RemoveEditorWindow(editor);
+    }
+}
+
+void TMainForm::ClearUndo() {
+    undo_.clear();
+}
+
+void TMainForm::ProjectClosed() {
+    screens_.Clear();
+    messages_->clear();
+}
+
+void TMainForm::SelectFirstNode() {
+    QTreeView* view = CurrentTreeView();
+    if (!view) return;
+    const KoPalTree& tree = view == screensView_ ? screens_ : project_.Groups();
+    SelectNode(view, tree.Root());
+    view->setFocus();
+}
+
+void TMainForm::RebuildScreens() {
+    BuildCrossReference();
+}
+
+// --- window events
+
+void TMainForm::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    if (shown_) return;
+    shown_ = true;
+    if (!QGuiApplication::applicationDisplayName().isEmpty()) setWindowTitle(QGuiApplication::applicationDisplayName());
+    // The editor's own boxes: captioned with this window, buttons from the string table.
+    QPointer<TMainForm> self(this);
+    Kovra::ResSetMessageHandler([self](const std::string& text, unsigned flags) {
+        return self ? self->ShowMessageBox(text, flags) : EditorMessageBox(nullptr, text, flags);
+    });
+    Run([this] {
+        UpdateActionStates();
+        ProcessCmdLine(1, &programArgs_);
+        BuildCrossReference();
+    });
+}
+
+void TMainForm::closeEvent(QCloseEvent* event) {
+    if (isMinimized()) showNormal();
+    raise();
+    activateWindow();
+    closeWatch_->Stop();
+    bool close = false;
+    Run([this, &close] { close = PromptSaveChanges(); });
+    if (close) {
+        SaveSettings();
+        event->accept();
+    } else {
+        event->ignore();
+    }
+}
+
+}  // namespace KoPalEdt

@@ -1,0 +1,269 @@
+// The palette editor's main window: the open palette project as the Groups
+// tree (groups and their palettes) and the Screens tree (the palettes each
+// screen of the definition file uses), a tab of a palette window for each
+// palette opened, the Messages pane, the action table with its enable rules,
+// the file commands and the generators. It holds the project (its palette
+// table and Groups tree), the Screens tree and the undo stack, and serves the
+// project's questions to the windows (KoPaletteProjectPorts).
+//
+// Settings live under the organisation "KOVRA Velmor GmbH" and the product
+// "KOVRA Palette Editor": "MainForm" (position and size), "MainSplitPanel"
+// (the splitters) and the group "MainForm.MRUList" (recent files).
+#pragma once
+
+#include <QMainWindow>
+#include <array>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "components/kostringlist.h"
+#include "editors/palette/kopaletteactions.h"
+#include "editors/palette/kopaletteproject.h"
+#include "editors/palette/kopalettetree.h"
+#include "editors/palette/kopaletteundo.h"
+#include "editors/palette/qt/kopaldialogs.h"
+
+class QAction;
+class QLabel;
+class QListWidget;
+class QMenu;
+class QSplitter;
+class QTabWidget;
+class QTimer;
+class QTreeView;
+class KoFrameWatch;
+
+namespace Kovra {
+class KoLockKeyReader;
+class KoMruList;
+}  // namespace Kovra
+
+namespace KoPalEdt {
+
+class KoPalTreeModel;
+class TEditorForm;
+
+// The product name the settings are kept under.
+constexpr const char* kPaletteEditorProduct = "KOVRA Palette Editor";
+constexpr const char* kSettingsOrganization = "KOVRA Velmor GmbH";
+
+class TMainForm : public QMainWindow, public KoPaletteProjectPorts {
+public:
+    // The action table.
+    struct KoPalActions {
+        QAction* fileNew;
+        QAction* fileOpen;
+        QAction* fileReopen;
+        QAction* fileSave;
+        QAction* fileSaveAs;
+        QAction* fileClose;
+        QAction* fileCloseAll;
+        QAction* filePrint;
+        QAction* fileSetupPrinter;
+        QAction* fileExit;
+        QAction* editUndo;
+        QAction* editNew;
+        QAction* editCut;
+        QAction* editCopy;
+        QAction* editPaste;
+        QAction* editDelete;
+        QAction* editRename;
+        QAction* helpAbout;
+        QAction* paletteCreateSystem;
+        QAction* paletteCreateOptimal;
+        QAction* paletteCreateEquable;
+        QAction* paletteOptimize;
+        QAction* paletteResize;
+        QAction* paletteFromBitmap;
+    };
+
+    explicit TMainForm(QWidget* parent = nullptr);
+    ~TMainForm() override;
+
+    // --- what the window holds
+    KoPaletteProject& Project() { return project_; }
+    KoPalTree& Screens() { return screens_; }
+    const KoPalActions& Actions() const { return actions_; }
+    // The dialogs the window opens; tests put their answers in.
+    KoPalDialogs& Dialogs() { return dialogs_; }
+    QTreeView* GroupsView() const { return groupsView_; }
+    QTreeView* ScreensView() const { return screensView_; }
+    QTabWidget* TreePages() const { return treePages_; }
+    QTabWidget* MainTabControl() const { return mainTabControl_; }
+    QListWidget* Messages() const { return messages_; }
+    QMenu* FileMenu() const { return fileMenu_; }
+    QMenu* EditMenu() const { return editMenu_; }
+    QMenu* ExtraMenu() const { return extraMenu_; }
+    QMenu* TreePopupMenu() const { return treeMenu_; }
+    // The status bar's information labels: date and time, Num, Scroll, Caps.
+    QLabel* InfoLabel(int i) const { return infoLabels_.at(static_cast<size_t>(i)); }
+    // The watch that closes the editor once the integrated environment is gone.
+    KoFrameWatch* CloseWatch() const { return closeWatch_; }
+
+    // The program's own command line, handled on the first show (source 1).
+    void SetProgramArguments(const Kovra::KoStringList& args) { programArgs_ = args; }
+    // Started by the integrated environment ("-kovra").
+    bool Environment() const { return environment_; }
+    // The most colours a palette may get: 256, or 222 with "-kovra".
+    int PaletteSizeLimit() const;
+
+    // --- action states
+    // Sets every action's enabled and visible state from the enable rules.
+    void UpdateActionStates() override;
+    // What the rules look at now.
+    KoPalActionInput ActionInput() const;
+
+    // --- trees
+    // The tree of the page shown; null when none is.
+    QTreeView* CurrentTreeView() const;
+    // The selected node of the shown tree; null when none.
+    KoPalNode* SelectedNode() const;
+    // -1 to 3: none, project, group, palette (also protected), screen.
+    static int NodeKind(const KoPalNode* node);
+    // Makes a node the selected one of its tree (null: no selection).
+    void SelectNode(QTreeView* view, KoPalNode* node);
+    // Shows the Groups (0) or Screens (1) page.
+    void ShowPage(int page);
+    // The first palette node of Groups whose data is the palette.
+    KoPalNode* FindPaletteNode(const KoPaletteData* palette) const;
+
+    // --- palette windows
+    TEditorForm* ActiveEditor() const;
+    int EditorCount() const;
+    TEditorForm* Editor(int tab) const;
+    // The palette node of Groups whose palette the window shows.
+    KoPalNode* FindEditorNode(const TEditorForm* editor) const;
+    TEditorForm* FindEditor(const KoPaletteData* palette) const;
+    // Makes the palette's window the active tab; false when it has none.
+    bool ActivateEditor(const KoPaletteData* palette);
+    // Shows a palette node's palette in a new window, or activates its
+    // window; true only when a new window was made and shows the palette.
+    bool OpenPaletteWindow(const std::string& name, KoPalNode* node);
+    // A new window as a new, active tab; none (message 3) when it cannot be made.
+    TEditorForm* NewEditorWindow();
+    // Takes a window out and destroys it; selects the node of the now
+    // active window, or the first node of Groups.
+    void RemoveEditorWindow(TEditorForm* editor);
+    // The tab caption: the identifier [Files] of the companion file gives
+    // the name, or the name.
+    bool SetEditorCaption(TEditorForm* editor, const std::string& name);
+
+    // --- changes and the project
+    // The undo stack holds items: the project is modified.
+    bool CanUndo() const { return !undo_.empty(); }
+    const std::vector<std::unique_ptr<KoUndoItem>>& UndoItems() const { return undo_; }
+    // Records the page shown and the shown tree's selected node in an item.
+    void StampUndoItem(KoUndoItem& item) const;
+    // Puts an item on the undo stack; false without one.
+    bool PushUndo(std::unique_ptr<KoUndoItem> item);
+    // The save question before the project is dropped; false keeps it.
+    bool PromptSaveChanges();
+    // Rebuilds the Screens tree when the definition file changed.
+    void BuildCrossReference();
+    // The palettes of a screen in the definition file's [UsePalette].
+    static bool ReadUsePalette(const std::string& defFile, const std::string& screen, Kovra::KoStringList* list);
+    // The editor's message box: captioned with the window's title, buttons
+    // named from the string table.
+    int ShowMessageBox(const std::string& text, unsigned flags);
+
+    // --- generators on the active window's palette
+    // Fills the palette by a generator (KoPaletteMode); one undo item.
+    void GeneratePalette(int mode);
+    // Takes a bitmap file's colour table; false when there is no target,
+    // the file is missing or has no colour table.
+    bool PaletteFromBitmap(const std::string& file);
+    // Asks for a new number of colours and resizes.
+    void ResizePalette();
+
+    // --- the command line: opens the first file argument; true when
+    // started by the integrated environment.
+    bool ProcessCmdLine(int source, const Kovra::KoStringList* lines);
+
+    // --- KoPaletteProjectPorts
+    std::optional<std::string> ChooseSaveName(const std::string& currentFile) override;
+    void StoreActiveEditor() override;
+    void CloseEditors() override;
+    void ClearUndo() override;
+    void ProjectClosed() override;
+    void SelectFirstNode() override;
+    void RebuildScreens() override;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void CreateActions();
+    void CreateMenus();
+    void CreateLayout();
+    void RestoreSettings();
+    void SaveSettings() const;
+    // Runs a command; an exception it lets through is shown.
+    void Run(const std::function<void()>& command);
+    // A tree's selection changed: the palette window of its node.
+    void ViewChange(QTreeView* view);
+    // The user picked another tab: its palette's node is selected.
+    void MainTabControlChange();
+    // The right mouse button on Groups: select and open the tree's menu.
+    void GroupsMouseDown(const QPoint& at);
+    // The status bar's date, time and lock keys.
+    void UpdateInfoLabels();
+    // The palette of the active window's node, when a generator may work on it.
+    KoPaletteData* TargetPalette(TEditorForm** editor) const;
+    bool PrinterExists() const;
+
+    void ActionFileNewExecute();
+    void ActionFileOpenExecute();
+    void ActionFileSaveExecute();
+    void ActionFileSaveAsExecute();
+    void ActionFileCloseExecute();
+    void ActionFileCloseAllExecute();
+    void ActionFileSetupPrinterExecute();
+    void ActionHelpAboutExecute();
+    void ActionPaletteFromBitmapExecute();
+    void MRUListClick(const std::string& file);
+
+    KoPaletteProject project_;
+    KoPalTree screens_;
+    std::vector<std::unique_ptr<KoUndoItem>> undo_;
+    KoPalDialogs dialogs_;
+
+    bool environment_ = false;
+    std::string command_;
+    std::string paletteArg_;
+    std::string bitmapArg_;
+    Kovra::KoStringList programArgs_;
+    bool shown_ = false;
+    bool switchingTabs_ = false;
+    mutable int printerState_ = -1;  // -1 not asked yet
+
+    KoPalActions actions_{};
+    QMenu* fileMenu_ = nullptr;
+    QMenu* reopenMenu_ = nullptr;
+    QMenu* editMenu_ = nullptr;
+    QMenu* extraMenu_ = nullptr;
+    QMenu* rebuildMenu_ = nullptr;
+    QMenu* helpMenu_ = nullptr;
+    QMenu* treeMenu_ = nullptr;
+    QAction* newSeparator_ = nullptr;
+    QAction* reopenItem_ = nullptr;
+    QSplitter* verticalSplit_ = nullptr;
+    QSplitter* horizontalSplit_ = nullptr;
+    QTabWidget* treePages_ = nullptr;
+    QTreeView* groupsView_ = nullptr;
+    QTreeView* screensView_ = nullptr;
+    KoPalTreeModel* groupsModel_ = nullptr;
+    KoPalTreeModel* screensModel_ = nullptr;
+    QTabWidget* mainTabControl_ = nullptr;
+    QTabWidget* messagePages_ = nullptr;
+    QListWidget* messages_ = nullptr;
+    std::array<QLabel*, 4> infoLabels_{};
+    QTimer* infoTimer_ = nullptr;
+    KoFrameWatch* closeWatch_ = nullptr;
+    std::unique_ptr<Kovra::KoMruList> mru_;
+    std::unique_ptr<Kovra::KoLockKeyReader> lockKeys_;
+};
+
+}  // namespace KoPalEdt

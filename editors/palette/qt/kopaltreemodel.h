@@ -1,0 +1,55 @@
+// A palette editor tree (KoPalTree) as a Qt item model: one column, the
+// node's label and the image of its kind. The model follows the tree's
+// changes through the tree's observer; the view follows the nodes'
+// expansion through ExpansionChanged.
+#pragma once
+
+#include <QAbstractItemModel>
+#include <QIcon>
+#include <functional>
+
+#include "editors/palette/kopalettetree.h"
+
+namespace KoPalEdt {
+
+// The 16 x 16 image of a node image index (KoNodeImage); a null icon for another.
+QIcon PaletteNodeIcon(int image);
+
+class KoPalTreeModel : public QAbstractItemModel, public KoPalTreeObserver {
+public:
+    // Shows `tree` (not owned) and becomes its observer until destroyed.
+    explicit KoPalTreeModel(KoPalTree* tree, QObject* parent = nullptr);
+    ~KoPalTreeModel() override;
+
+    KoPalTree* Tree() const { return tree_; }
+    // The index of a node; invalid for none.
+    QModelIndex IndexOf(const KoPalNode* node) const;
+    // The node of an index; null for an invalid one.
+    static KoPalNode* NodeOf(const QModelIndex& index);
+
+    // Called when a node's expansion changed or a node comes in expanded.
+    std::function<void(KoPalNode* node)> ExpansionChanged;
+
+    QModelIndex index(int row, int column, const QModelIndex& parent = QModelIndex()) const override;
+    QModelIndex parent(const QModelIndex& child) const override;
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex& parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+
+    // KoPalTreeObserver
+    void NodeInserting(KoPalNode* parent, int index) override;
+    void NodeInserted(KoPalNode* node) override;
+    void NodeRemoving(KoPalNode* node) override;
+    void NodeRemoved(KoPalNode* parent, int index) override;
+    void NodeChanged(KoPalNode* node) override;
+    void TreeClearing() override;
+    void TreeCleared() override;
+
+private:
+    // Tells the view of every expanded node in a subtree.
+    void AnnounceExpanded(KoPalNode* node);
+
+    KoPalTree* tree_;
+};
+
+}  // namespace KoPalEdt

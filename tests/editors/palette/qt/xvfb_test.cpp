@@ -1,0 +1,154 @@
+// The palette editor on a real X server (a private Xvfb display, through
+// scripts/with-xvfb): the program opens a project given on its command line,
+// and the main window with a palette window is drawn as it should be.
+// Screenshots of both are kept in the build's artefacts folder.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QImage>
+#include <QLabel>
+#include <QPixmap>
+#include <QScreen>
+#include <QTest>
+#include <chrono>
+#include <cstdlib>
+#include <thread>
+
+#include "components/qt/kopalette.h"
+#include "editors/palette/kopalettedata.h"
+#include "editors/palette/qt/kopaleditorform.h"
+#include "editors/palette/qt/kopalmainform.h"
+#include "tests/components/qt/qtapp.h"
+#include "tests/editors/palette/qt/paledtest.h"
+
+extern char** environ;
+
+namespace {
+
+using namespace KoPalEdt;
+using namespace std::chrono_literals;
+
+QApplication& XApp() {
+    return kotest::QtAppOn("xcb");
+}
+
+std::string Artefact(const std::string& name) {
+    QDir().mkpath(KO_ARTEFACTS);
+    return std::string(KO_ARTEFACTS) + "/" + name;
+}
+
+// Whether the image holds a pixel of exactly this colour.
+bool Holds(const QImage& image, QRgb colour) {
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if ((image.pixel(x, y) & 0xFFFFFF) == (colour & 0xFFFFFF)) return true;
+    return false;
+}
+
+TEST(PaletteEditorOnX, MainWindowWithAPaletteWindow) {
+    XApp();
+    paledtest::PrepareApplication();
+    paledtest::ProjectCopy project;
+    TMainForm window;
+    window.resize(900, 620);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    Kovra::KoStringList args{project.Kpf()};
+    window.ProcessCmdLine(1, &args);
+    window.BuildCrossReference();
+    window.SelectNode(window.GroupsView(), paledtest::NodeOf(window.Project().Groups(), "Warm"));
+    window.SelectNode(window.GroupsView(), paledtest::NodeOf(window.Project().Groups(), "System_Palette"));
+    TEditorForm* editor = window.ActiveEditor();
+    ASSERT_NE(editor, nullptr);
+    Kovra::KoPalette* grid = editor->ColorGrid();
+    QTest::mouseClick(grid, Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+    QTest::qWait(300);
+
+    const QImage shot = window.screen()->grabWindow(window.winId()).toImage();
+    ASSERT_FALSE(shot.isNull());
+    EXPECT_TRUE(shot.save(QString::fromStdString(Artefact("kopaledt-main.png"))));
+    // Every colour of the palette at its cell's centre, as the X server shows it.
+    const KoPaletteData* palette = editor->Palette();
+    for (int i = 1; i < palette->Count(); ++i) {  // entry 0 carries the mark
+        const Kovra::KoGridRect r = grid->Grid().SquareRect(i, false);
+        const QPoint at = grid->mapTo(&window, QPoint(r.left + r.width / 2, r.top + r.height / 2));
+        const Kovra::KoPaletteEntry e = palette->Entry(i);
+        EXPECT_EQ(shot.pixel(at) & 0xFFFFFF, qRgb(e.red, e.green, e.blue) & 0xFFFFFF) << "entry " << i;
+    }
+    EXPECT_EQ(editor->StatusPanel(2)->text().toStdString(), "Index: 000 - R:000 G:000 B:000 ");
+    // The X display tells the lock keys (all off on a fresh server).
+    EXPECT_EQ(window.InfoLabel(1)->text().toStdString(), "Num: Off");
+    EXPECT_EQ(window.InfoLabel(2)->text().toStdString(), "Scroll: Off");
+    window.Project().CloseFile();
+}
+
+// A process of the program under test, ended when the test ends.
+class Program {
+public:
+    Program(const std::vector<std::string>& args, const std::string& home) {
+        std::vector<std::string> env;
+        for (char** e = environ; *e; ++e) {
+            const std::string var(*e);
+            if (var.rfind("QT_QPA_PLATFORM=", 0) == 0 || var.rfind("XDG_RUNTIME_DIR=", 0) == 0 ||
+                var.rfind("XDG_CONFIG_HOME=", 0) == 0)
+                continue;
+            env.push_back(var);
+        }
+        mkdir((home + "/runtime").c_str(), 0700);
+        env.push_back("QT_QPA_PLATFORM=xcb");
+        env.push_back("XDG_RUNTIME_DIR=" + home + "/runtime");
+        env.push_back("XDG_CONFIG_HOME=" + home + "/config");
+        std::string program = KO_KOPALEDT;
+        std::vector<std::string> all{program};
+        all.insert(all.end(), args.begin(), args.end());
+        std::vector<char*> argv, envp;
+        for (std::string& a : all)
+            argv.push_back(a.data());
+        argv.push_back(nullptr);
+        for (std::string& e : env)
+            envp.push_back(e.data());
+        envp.push_back(nullptr);
+        if (posix_spawn(&pid_, program.c_str(), nullptr, nullptr, argv.data(), envp.data()) != 0) pid_ = -1;
+    }
+    ~Program() {
+        if (pid_ > 0) {
+            kill(pid_, SIGTERM);
+            waitpid(pid_, nullptr, 0);
+        }
+    }
+    pid_t Pid() const { return pid_; }
+    bool Running() const { return pid_ > 0 && waitpid(pid_, nullptr, WNOHANG) == 0; }
+
+private:
+    pid_t pid_ = -1;
+};
+
+TEST(PaletteEditorOnX, ProgramOpensTheProjectTree) {
+    XApp();
+    paledtest::ProjectCopy project;
+    Program program({project.Kpf()}, project.dir.path());
+    ASSERT_GT(program.Pid(), 0);
+    // The project tree shows palette nodes: their images (a red square, and
+    // the protected palette's yellow lock) appear on the screen.
+    const QRgb paletteImage = qRgb(220, 30, 30);
+    const QRgb protectedImage = qRgb(250, 230, 120);
+    QImage shot;
+    bool shown = false;
+    const auto end = std::chrono::steady_clock::now() + 60s;
+    while (!shown && std::chrono::steady_clock::now() < end && program.Running()) {
+        std::this_thread::sleep_for(250ms);
+        shot = XApp().primaryScreen()->grabWindow(0).toImage();
+        shown = Holds(shot, paletteImage) && Holds(shot, protectedImage);
+    }
+    if (shown) std::this_thread::sleep_for(300ms), shot = XApp().primaryScreen()->grabWindow(0).toImage();
+    ASSERT_FALSE(shot.isNull());
+    EXPECT_TRUE(shot.save(QString::fromStdString(Artefact("kopaledt-start.png"))));
+    EXPECT_TRUE(shown) << "no project tree on the screen; see " << Artefact("kopaledt-start.png");
+}
+
+}  // namespace

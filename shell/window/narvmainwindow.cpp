@@ -14,10 +14,12 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QStatusBar>
+#include <QTimer>
 #include <QToolBar>
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include "components/kolockkeys.h"
 #include "shell/narvrecent.h"
 #include "shell/window/narvapp.h"
 #include "shell/window/narvbuildrunner.h"
@@ -129,6 +131,21 @@ KoDecoratedMDIFrame::KoDecoratedMDIFrame(narvApp* app) : app_(app) {
     statusBar()->addPermanentWidget(buildText_);
     statusBar()->addPermanentWidget(buildBusy_);
     ShowBuild(QString());
+    // The mode indicators: lit while their lock key is on.
+    const char* const modes[] = {"CAPS", "NUM", "SCRL"};
+    for (int i = 0; i < 3; ++i) {
+        modes_[i] = new QLabel(QString::fromLatin1(modes[i]), this);
+        modes_[i]->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        modes_[i]->setAlignment(Qt::AlignCenter);
+        modes_[i]->setMinimumWidth(modes_[i]->fontMetrics().horizontalAdvance(QStringLiteral("SCRL")) + 8);
+        statusBar()->addPermanentWidget(modes_[i]);
+    }
+    lockKeys_ = std::make_unique<Kovra::KoLockKeyReader>();
+    modeTimer_ = new QTimer(this);
+    modeTimer_->setInterval(250);
+    connect(modeTimer_, &QTimer::timeout, this, &KoDecoratedMDIFrame::UpdateModes);
+    modeTimer_->start();
+    UpdateModes();
 
     NarvDocManager* docs = app_->DocManager();
     docs->owner = this;
@@ -432,6 +449,15 @@ void KoDecoratedMDIFrame::ShowBuild(const QString& what) {
     buildText_->setText(what.isEmpty() ? QString() : QStringLiteral("Building %1 ...").arg(what));
     buildText_->setVisible(!what.isEmpty());
     buildBusy_->setVisible(!what.isEmpty());
+}
+
+void KoDecoratedMDIFrame::UpdateModes() {
+    // Only an X display tells the lock keys.
+    const std::optional<Kovra::KoLockKeys> keys =
+        QGuiApplication::platformName() == QStringLiteral("xcb") ? lockKeys_->Read() : std::nullopt;
+    modes_[0]->setEnabled(keys && keys->caps);
+    modes_[1]->setEnabled(keys && keys->num);
+    modes_[2]->setEnabled(keys && keys->scroll);
 }
 
 QString KoDecoratedMDIFrame::BuildText() const {

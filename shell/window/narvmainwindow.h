@@ -9,6 +9,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
+#include <memory>
 
 #include "shell/narvtemplates.h"
 
@@ -19,6 +20,10 @@ class QLabel;
 class QMenu;
 class QProgressBar;
 class narvApp;
+class QTimer;
+namespace Kovra {
+class KoLockKeyReader;
+}
 
 // The window of one view; its caption is the view's document title.
 class MDIChild : public QMdiSubWindow {
@@ -81,6 +86,8 @@ public:
     void ShowBuild(const QString& what);
     // What the status bar says of a running build; empty when none runs.
     QString BuildText() const;
+    // Shows the states of the lock keys (on an X display; elsewhere none is lit).
+    void UpdateModes();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -108,6 +115,9 @@ private:
     QLabel* caret_ = nullptr;
     QLabel* buildText_ = nullptr;
     QProgressBar* buildBusy_ = nullptr;
+    QLabel* modes_[3] = {};  // Caps Lock, Num Lock, Scroll Lock
+    std::unique_ptr<Kovra::KoLockKeyReader> lockKeys_;
+    QTimer* modeTimer_ = nullptr;
     int menuKind_ = -2;
 };
 

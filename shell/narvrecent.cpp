@@ -18,12 +18,12 @@ bool SameIgnoringCase(const std::string& a, const std::string& b) {
 
 }  // namespace
 
-KoMruList::KoMruList(KoMruStore& store, int maxEntries)
+NarvMruList::NarvMruList(NarvMruStore& store, int maxEntries)
     : store_(store), max_(std::clamp(maxEntries, 0, kMruMaxEntries)) {
     store_.Write("Count", std::to_string(max_));
 }
 
-int KoMruList::Count() const {
+int NarvMruList::Count() const {
     const std::optional<std::string> text = store_.Read("Count");
     if (!text) return max_;
     int value = max_;
@@ -33,7 +33,7 @@ int KoMruList::Count() const {
     return std::clamp(value, 0, kMruMaxEntries);
 }
 
-int KoMruList::IndexOf(const std::string& path) const {
+int NarvMruList::IndexOf(const std::string& path) const {
     const int count = Count();
     for (int i = 0; i < count; ++i) {
         const std::optional<std::string> value = store_.Read(Key(i));
@@ -42,12 +42,12 @@ int KoMruList::IndexOf(const std::string& path) const {
     return -1;
 }
 
-void KoMruList::SaveChoice(const std::string& path) {
+void NarvMruList::SaveChoice(const std::string& path) {
     Remove(IndexOf(path));
     Add(path);
 }
 
-void KoMruList::Add(const std::string& path) {
+void NarvMruList::Add(const std::string& path) {
     for (int n = Count() - 1; n >= 0; --n) {
         const std::optional<std::string> value = store_.Read(Key(n));
         if (value) store_.Write(Key(n + 1), *value);
@@ -55,7 +55,7 @@ void KoMruList::Add(const std::string& path) {
     store_.Write(Key(0), path);
 }
 
-void KoMruList::Remove(int k) {
+void NarvMruList::Remove(int k) {
     const int count = Count();
     if (k < 0 || k >= count) return;
     for (int i = k; i < count - 1; ++i)
@@ -63,13 +63,13 @@ void KoMruList::Remove(int k) {
     store_.Write(Key(count - 1), std::string());
 }
 
-std::optional<std::string> KoMruList::MenuPath(int id) const {
+std::optional<std::string> NarvMruList::MenuPath(int id) const {
     const int place = id - kMruFirstId;
     if (place < 0 || place >= Count()) return std::nullopt;
     return store_.Read(Key(place));
 }
 
-std::vector<std::pair<int, std::string>> KoMruList::MenuEntries() const {
+std::vector<std::pair<int, std::string>> NarvMruList::MenuEntries() const {
     std::vector<std::pair<int, std::string>> out;
     const int count = Count();
     for (int i = 0; i < count; ++i) {

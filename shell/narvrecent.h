@@ -9,9 +9,9 @@
 #include <vector>
 
 // The keys of section "MRU"; a missing key reads as none.
-class KoMruStore {
+class NarvMruStore {
 public:
-    virtual ~KoMruStore() = default;
+    virtual ~NarvMruStore() = default;
     virtual std::optional<std::string> Read(const std::string& key) const = 0;
     virtual void Write(const std::string& key, const std::string& value) = 0;
 };
@@ -21,10 +21,10 @@ constexpr int kMruFirstId = 31990;
 // The most places a list has.
 constexpr int kMruMaxEntries = 10;
 
-class KoMruList {
+class NarvMruList {
 public:
     // Writes "Count" = `maxEntries` (at most 10) into the store.
-    KoMruList(KoMruStore& store, int maxEntries);
+    NarvMruList(NarvMruStore& store, int maxEntries);
 
     // "Count" from the store (the maximum when missing), kept to 0..10.
     int Count() const;
@@ -45,6 +45,6 @@ public:
     static std::string Key(int place) { return "MRU" + std::to_string(place); }
 
 private:
-    KoMruStore& store_;
+    NarvMruStore& store_;
     int max_;
 };

@@ -25,10 +25,10 @@ class KoMruApp {
 public:
     explicit KoMruApp(int maxEntries);
     virtual ~KoMruApp();
-    KoMruList& Mru() { return list_; }
+    NarvMruList& Mru() { return list_; }
 
 private:
-    class Store : public KoMruStore {
+    class Store : public NarvMruStore {
     public:
         std::optional<std::string> Read(const std::string& key) const override;
         void Write(const std::string& key, const std::string& value) override;
@@ -37,7 +37,7 @@ private:
         mutable QSettings settings_;
     };
     Store store_;
-    KoMruList list_;
+    NarvMruList list_;
 };
 
 class narvApp : public QObject, public KoMruApp {

@@ -8,7 +8,7 @@
 
 namespace {
 
-class MapStore : public KoMruStore {
+class MapStore : public NarvMruStore {
 public:
     std::optional<std::string> Read(const std::string& key) const override {
         const auto it = keys.find(key);
@@ -22,7 +22,7 @@ public:
 TEST(KoMruListTest, CountIsWrittenAtStart) {
     MapStore store;
     store.keys["Count"] = "3";
-    KoMruList list(store, 10);
+    NarvMruList list(store, 10);
     EXPECT_EQ(store.keys["Count"], "10");
     EXPECT_EQ(list.Count(), 10);
     store.keys["Count"] = "junk";
@@ -33,7 +33,7 @@ TEST(KoMruListTest, CountIsWrittenAtStart) {
 
 TEST(KoMruListTest, ChosenFileMovesToTheTop) {
     MapStore store;
-    KoMruList list(store, 10);
+    NarvMruList list(store, 10);
     for (const char* p : {"/p/e", "/p/d", "/p/c", "/p/b", "/p/a"})
         list.SaveChoice(p);
     EXPECT_EQ(list.IndexOf("/p/d"), 3);
@@ -52,7 +52,7 @@ TEST(KoMruListTest, ChosenFileMovesToTheTop) {
 
 TEST(KoMruListTest, PathsCompareWithoutCase) {
     MapStore store;
-    KoMruList list(store, 10);
+    NarvMruList list(store, 10);
     list.SaveChoice("C:\\P\\A.KCS");
     list.SaveChoice("/q/x");
     list.SaveChoice("c:\\p\\a.kcs");
@@ -63,7 +63,7 @@ TEST(KoMruListTest, PathsCompareWithoutCase) {
 
 TEST(KoMruListTest, EleventhFileDropsTheOldest) {
     MapStore store;
-    KoMruList list(store, 10);
+    NarvMruList list(store, 10);
     for (int i = 0; i < 11; ++i)
         list.SaveChoice("/p/f" + std::to_string(i));
     EXPECT_EQ(store.keys["MRU0"], "/p/f10");
@@ -76,7 +76,7 @@ TEST(KoMruListTest, EleventhFileDropsTheOldest) {
 
 TEST(KoMruListTest, EmptyListHasNoEntries) {
     MapStore store;
-    KoMruList list(store, 10);
+    NarvMruList list(store, 10);
     EXPECT_TRUE(list.MenuEntries().empty());
     list.Remove(0);
     EXPECT_TRUE(list.MenuEntries().empty());

@@ -1,5 +1,6 @@
 // The editors' in-memory INI file: any text loads, and what it writes loads
-// again to the same sections, keys and values and is written alike.
+// again to the same sections, keys and values and is written alike; kept in
+// its layout and changed, it writes what reads back as the changed object.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -40,5 +41,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     again.ParseIniText(written);
     if (Contents(again) != Contents(ini)) __builtin_trap();
     if (again.FormatIniText() != written) __builtin_trap();
+
+    KoMemIniFile kept("", KoIniLayout::Keep);
+    kept.ParseIniText(text);
+    Kovra::KoStringList sections, keys;
+    kept.ReadSections(&sections);
+    if (sections.Count() > 0) {
+        kept.ReadSection(sections[0], &keys);
+        if (keys.Count() > 0) kept.DeleteKey(sections[0], keys[keys.Count() / 2]);
+        kept.EraseSection(sections[sections.Count() - 1]);
+        try {
+            kept.WriteString(sections[sections.Count() / 2], text.substr(0, third), text.substr(third, third));
+        } catch (const KoIniNameError&) {
+        }
+    }
+    KoMemIniFile back("");
+    back.ParseIniText(kept.FormatIniText());
+    if (Contents(back) != Contents(kept)) __builtin_trap();
     return 0;
 }

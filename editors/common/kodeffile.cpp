@@ -78,6 +78,11 @@ bool ReadUseVariable(const std::string& defFile, const std::string& screen, Kovr
     if (!list || screen.empty()) return false;
     const KoMemIniFile ini(ProjectPath(defFile));
     if (!Exists(ini)) return false;
+    return ReadUseVariable(ini, screen, list);
+}
+
+bool ReadUseVariable(const KoMemIniFile& ini, const std::string& screen, Kovra::KoStringList* list) {
+    if (!list || screen.empty()) return false;
     const std::string value = ini.ReadString("UseVariable", screen, "");
     Kovra::KoListUpdate update(list, true);
     std::string_view rest(value);
@@ -95,10 +100,15 @@ std::string FileKindSection(int kind) {
 }
 
 bool ReadFileKindEntries(const std::string& defFile, int kind, Kovra::KoStringList* list) {
-    const std::string section = FileKindSection(kind);
-    if (!list || section.empty()) return false;
+    if (!list || FileKindSection(kind).empty()) return false;
     const KoMemIniFile ini(ProjectPath(defFile));
     if (!Exists(ini)) return false;
+    return ReadFileKindEntries(ini, kind, list);
+}
+
+bool ReadFileKindEntries(const KoMemIniFile& ini, int kind, Kovra::KoStringList* list) {
+    const std::string section = FileKindSection(kind);
+    if (!list || section.empty()) return false;
     Kovra::KoStringList keys;
     ini.ReadSection(section, &keys);
     Kovra::KoListUpdate update(list, true);

@@ -24,6 +24,8 @@
 #include "components/kostringlist.h"
 #include "support/koexport.h"
 
+class KoMemIniFile;
+
 // Defines read by number.
 constexpr int kDefineTerminal = 1;  // "__TERMINAL__"
 constexpr int kDefineFirmware = 2;  // "__FIRMWARE__"
@@ -61,6 +63,10 @@ KO_EXPORT bool IsEightBitTerminal(int32_t terminal);
 // included; true. False (list untouched) when the file does not exist, the
 // screen identifier is empty or there is no list.
 KO_EXPORT bool ReadUseVariable(const std::string& defFile, const std::string& screen, Kovra::KoStringList* list);
+// The same on a definition file read once for many screens (a missing file
+// reads as empty: the list is cleared).
+KO_EXPORT bool ReadUseVariable(const KoMemIniFile& defFile, const std::string& screen,
+                               Kovra::KoStringList* list);
 
 // The section of identifier kind `kind` (1 to 6); empty for another number.
 KO_EXPORT std::string FileKindSection(int kind);
@@ -70,6 +76,8 @@ KO_EXPORT std::string FileKindSection(int kind);
 // untouched) when the file does not exist, there is no list or the kind is
 // unknown.
 KO_EXPORT bool ReadFileKindEntries(const std::string& defFile, int kind, Kovra::KoStringList* list);
+// The same on a definition file already read (a missing file reads as empty).
+KO_EXPORT bool ReadFileKindEntries(const KoMemIniFile& defFile, int kind, Kovra::KoStringList* list);
 
 // The file name of the first [Files] entry of the companion file whose
 // identifier equals `identifier` exactly (letter case too); empty when the

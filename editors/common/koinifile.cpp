@@ -6,6 +6,7 @@
 #include <charconv>
 #include <filesystem>
 #include <iterator>
+#include <unordered_set>
 
 #include "components/koupdatefuncs.h"
 #include "support/inilexer.h"
@@ -110,7 +111,8 @@ bool KoMemIniFile::NameLess::operator()(const NameKey& a, const NameKey& b) cons
     return a.name.size() < b.name.size();
 }
 
-KoMemIniFile::KoMemIniFile(const std::string& fileName) : fileName_(fileName), path_(CompletePath(fileName)) {
+KoMemIniFile::KoMemIniFile(const std::string& fileName, KoIniLayout layout)
+    : fileName_(fileName), path_(CompletePath(fileName)), layout_(layout) {
     LoadFile();
     modified_ = false;
 }
@@ -180,6 +182,12 @@ void KoMemIniFile::ParseIniText(std::string_view text) {
     Clear();
     const KoIniText lexed = KoLexIni(text);
     bom_ = lexed.bom;
+    if (layout_ == KoIniLayout::Keep) {
+        keptLines_.clear();
+        keptLines_.reserve(lexed.lines.size());
+        for (const KoIniLine& line : lexed.lines)
+            keptLines_.push_back(line.raw);
+    }
     lineEnd_ = lexed.lineEnd == KoLineEnd::CRLF ? "\r\n" : lexed.lineEnd == KoLineEnd::CR ? "\r" : "\n";
     Section* current = nullptr;
     for (const KoIniLine& line : lexed.lines) {
@@ -199,7 +207,20 @@ void KoMemIniFile::ParseIniText(std::string_view text) {
     }
 }
 
+std::string KoMemIniFile::FormatKey(const Key& key) {
+    std::string line = key.name + "=";
+    if (key.quote) line += key.quote;
+    line += key.value;
+    if (key.quote) line += key.quote;
+    // A name read from an indented line may begin like a comment or a
+    // section; a leading blank keeps it a key when read again.
+    if (!key.name.empty() && (key.name[0] == ';' || (key.name[0] == '[' && line.back() == ']')))
+        line.insert(0, 1, ' ');
+    return line;
+}
+
 std::string KoMemIniFile::FormatIniText() const {
+    if (layout_ == KoIniLayout::Keep) return FormatKeptText();
     std::string out;
     if (bom_) out += "\xEF\xBB\xBF";
     for (const Section& section : sections_) {
@@ -208,18 +229,85 @@ std::string KoMemIniFile::FormatIniText() const {
         out += ']';
         out += lineEnd_;
         for (const Key& key : section.keys) {
-            std::string line = key.name + "=";
-            if (key.quote) line += key.quote;
-            line += key.value;
-            if (key.quote) line += key.quote;
-            // A name read from an indented line may begin like a comment or a
-            // section; a leading blank keeps it a key when read again.
-            if (!key.name.empty() && (key.name[0] == ';' || (key.name[0] == '[' && line.back() == ']')))
-                out += ' ';
-            out += line;
+            out += FormatKey(key);
             out += lineEnd_;
         }
         out += lineEnd_;
+    }
+    return out;
+}
+
+std::string KoMemIniFile::FormatKeptText() const {
+    std::string out;
+    if (bom_) out += "\xEF\xBB\xBF";
+    bool lastBlank = true;
+    const auto emit = [&](const std::string& line) {
+        out += line;
+        out += lineEnd_;
+        lastBlank = line.empty();
+    };
+    std::unordered_set<const Section*> met;  // sections whose first header was written
+    std::unordered_set<const Key*> written;
+    const Section* current = nullptr;
+    bool dropped = false;     // inside a section that is gone
+    bool firstBlock = false;  // inside the first block of the current section
+    // Comments and blanks after the last key of a first block: new keys go before them.
+    std::vector<const std::string*> held;
+    const auto endBlock = [&] {
+        if (current && firstBlock) {
+            for (const Key& key : current->keys) {
+                if (written.insert(&key).second) emit(FormatKey(key));
+            }
+        }
+        for (const std::string* line : held)
+            emit(*line);
+        held.clear();
+    };
+    for (const std::string& raw : keptLines_) {
+        if (raw.size() >= 2 && raw.front() == '[' && raw.back() == ']') {
+            endBlock();
+            current = FindSection(std::string_view(raw).substr(1, raw.size() - 2));
+            dropped = current == nullptr;
+            firstBlock = current && met.insert(current).second;
+            if (!dropped) emit(raw);
+            continue;
+        }
+        if (dropped) continue;
+        // Lines before the first section and comments stay as they are.
+        if (!current) {
+            emit(raw);
+            continue;
+        }
+        if (raw.empty() || raw.front() == ';') {
+            if (firstBlock)
+                held.push_back(&raw);
+            else
+                emit(raw);
+            continue;
+        }
+        const size_t eq = raw.find('=');
+        const std::string_view name = TrimName(std::string_view(raw).substr(0, eq));
+        const auto found = current->index.find(NameKey{IniNameHash(name), name});
+        // A deleted key goes; a repeated key is one key when read, written once.
+        if (found == current->index.end() || !written.insert(&*found->second).second) continue;
+        for (const std::string* line : held)
+            emit(*line);
+        held.clear();
+        const Key& key = *found->second;
+        std::string value;
+        char quote = 0;
+        ValueRule(eq == std::string::npos ? std::string_view() : std::string_view(raw).substr(eq + 1), value,
+                  quote);
+        emit(value == key.value && quote == key.quote ? raw : FormatKey(key));
+    }
+    endBlock();
+    for (const Section& section : sections_) {
+        if (met.count(&section)) continue;
+        if (!lastBlank) emit(std::string());
+        emit("[" + section.name + "]");
+        for (const Key& key : section.keys)
+            emit(FormatKey(key));
+        emit(std::string());
     }
     return out;
 }
@@ -347,8 +435,14 @@ bool KoMemIniFile::UpdateFile() {
         std::error_code ec;
         std::filesystem::create_directories(KoConfigDir(), ec);
     }
-    if (!KoWriteFileAtomic(KoResolvePath(path_), FormatIniText())) return false;
+    const std::string text = FormatIniText();
+    if (!KoWriteFileAtomic(KoResolvePath(path_), text)) return false;
     modified_ = false;
+    if (layout_ == KoIniLayout::Keep) {
+        keptLines_.clear();
+        for (const KoIniLine& line : KoLexIni(text).lines)
+            keptLines_.push_back(line.raw);
+    }
     return true;
 }
 

@@ -8,7 +8,11 @@
 //   Key2='quoted value'
 //   (one empty line after each section)
 //
-// Comments, blank lines and lines before the first section are not kept.
+// Comments, blank lines and lines before the first section are not kept,
+// unless the object keeps the file's layout (KoIniLayout::Keep, for files
+// that people write by hand): then every line that no change touches is
+// written back as it stood, a changed key is written in place, a new key
+// goes after the last key of its section and a new section at the end.
 // Names are trimmed and match without regard to the case of a to z; a value
 // loses its trailing blanks and control characters (leading blanks stay) and
 // one pair of enclosing ' or " quotes, which the file gets back on writing.
@@ -20,6 +24,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "components/kostringlist.h"
 #include "support/koexport.h"
@@ -37,6 +42,10 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// How UpdateFile lays out the file: fresh in the class's own layout, or
+// keeping the lines that no change touches.
+enum class KoIniLayout { Fresh, Keep };
+
 // The ordering key of a section or key name: its length, with each character
 // (a to z upper-cased) XOR-ed into byte (position mod 4).
 KO_EXPORT uint32_t IniNameHash(std::string_view name);
@@ -46,7 +55,7 @@ public:
     // Loads the file when it exists (a missing file gives an empty object);
     // a bare file name lies in the kit's configuration directory. Throws
     // KoIniReadError when the file exists but cannot be read.
-    explicit KoMemIniFile(const std::string& fileName);
+    explicit KoMemIniFile(const std::string& fileName, KoIniLayout layout = KoIniLayout::Fresh);
     // Writes the file back only when SetUpdateOnDestroy asked for it and the
     // object was changed; never throws. Callers normally call UpdateFile.
     ~KoMemIniFile();
@@ -131,6 +140,10 @@ private:
     Section& AddSection(std::string_view name);
     void SetKey(Section& section, std::string_view name, std::string_view value);
     void LoadFile();
+    // The text of the kept lines with the object's changes applied.
+    std::string FormatKeptText() const;
+    // A key's line in the class's layout.
+    static std::string FormatKey(const Key& key);
 
     std::string fileName_;
     std::string path_;
@@ -138,6 +151,9 @@ private:
     std::map<NameKey, SectionList::iterator, NameLess> index_;
     bool modified_ = false;
     bool updateOnDestroy_ = false;
+    KoIniLayout layout_ = KoIniLayout::Fresh;
+    // With KoIniLayout::Keep: the file's lines as last read or written.
+    std::vector<std::string> keptLines_;
     // How the file was written, kept when it is written again.
     std::string lineEnd_ = "\n";
     bool bom_ = false;

@@ -22,6 +22,26 @@ std::unique_ptr<KoParams> CreateKindParams(KoParamsOwner* variable, const KoKind
     return std::make_unique<KoKindParams>(variable, kind);
 }
 
+namespace {
+
+class KoUnbuiltKindParams : public KoKindParams {
+public:
+    using KoKindParams::KoKindParams;
+    bool IsLoaded() const override { return false; }
+    bool ReadIni(const KoMemIniFile* /*ini*/, const std::string& /*section*/) override { return false; }
+    int PasteLines(const KoStringList* /*lines*/, int /*index*/, int /*format*/) override { return 0; }
+    bool CreateDefaults() override {
+        ClearParams();
+        return true;
+    }
+};
+
+}  // namespace
+
+std::unique_ptr<KoParams> CreateUnbuiltKindParams(KoParamsOwner* variable, const KoKindDef& kind) {
+    return std::make_unique<KoUnbuiltKindParams>(variable, kind);
+}
+
 uint8_t KoKindParams::GetDirections() const {
     if (kind_.directionRule == KoDirectionRule::ActOnClass8 && GetVariable() &&
         GetVariable()->GetTerminalClass() == kClass8)

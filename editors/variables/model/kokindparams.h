@@ -39,6 +39,12 @@ private:
 // The factory of the kinds table for a KoKindParams.
 std::unique_ptr<KoParams> CreateKindParams(KoParamsOwner* variable, const KoKindDef& kind);
 
+// The set of a row whose kind is not built yet (no `create`): it answers
+// the row's type code and constants but holds no parameters and never counts
+// as loaded, so that a variable of that type keeps its type through a save
+// and its "Format" and parameter keys stay in the file as they are.
+std::unique_ptr<KoParams> CreateUnbuiltKindParams(KoParamsOwner* variable, const KoKindDef& kind);
+
 // `c` repeated `count` times; nothing for a count of 0 or less.
 std::string KoRepeat(char c, int64_t count);
 

@@ -2,6 +2,7 @@
 
 #include "components/koresource.h"
 #include "editors/common/koinifile.h"
+#include "editors/variables/model/kokindparams.h"
 #include "editors/variables/model/kovarkinds.h"
 #include "editors/variables/model/kovarstrings.h"
 #include "editors/variables/model/kovartext.h"
@@ -218,9 +219,9 @@ bool KoParams::Validate(KoStringList* list) {
 
 std::unique_ptr<KoParams> CreateParams(KoParamsOwner* variable, KOVARTYPE code) {
     const KoKindDef* kind = FindKind(code);
-    if (!kind || !kind->create) return nullptr;
+    if (!kind) return nullptr;
     try {
-        return kind->create(variable, *kind);
+        return kind->create ? kind->create(variable, *kind) : CreateUnbuiltKindParams(variable, *kind);
     } catch (...) {
         return nullptr;
     }

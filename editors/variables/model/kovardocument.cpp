@@ -2,19 +2,11 @@
 
 #include "components/koresource.h"
 #include "editors/variables/model/kovariable.h"
+#include "editors/variables/model/kovarpaths.h"
 #include "editors/variables/model/kovarstrings.h"
 #include "editors/variables/model/kovartreerules.h"
-#include "support/filenames.h"
 
 namespace Kovra {
-
-namespace {
-
-std::string WithExt(const std::string& path, const char* ext) {
-    return path.empty() ? std::string() : SetExt(path.c_str(), ext);
-}
-
-}  // namespace
 
 KoVarDocument::KoVarDocument(KoVarView* view)
     : view_(view ? view : &headless_), textTable_(this), variableTable_(this) {}
@@ -22,11 +14,11 @@ KoVarDocument::KoVarDocument(KoVarView* view)
 KoVarDocument::~KoVarDocument() = default;
 
 std::string KoVarDocument::GetDefFileName() const {
-    return WithExt(varFileName_, ".def");
+    return WithExtension(varFileName_, ".def");
 }
 
 std::string KoVarDocument::GetTextFileName() const {
-    return WithExt(varFileName_, ".ktf");
+    return WithExtension(varFileName_, ".ktf");
 }
 
 KoVarTree* KoVarDocument::CurrentTreeView() {
@@ -130,6 +122,7 @@ void KoVarDocument::EditUndo() {
     RestoreUndoView(undoStack_);
     undoStack_.DropTop();
     CrossReferenceChanged();
+    BuildCrossReference();
     UpdateActionStates();
 }
 

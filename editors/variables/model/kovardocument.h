@@ -2,7 +2,8 @@
 // state (files, dates, terminal), the variable table, the text table, the
 // undo stack and the four project trees, the operations through which the
 // model reaches the window, and the commands' work on the model (undo,
-// delete, move in the data block, automatic placement).
+// delete, move in the data block, automatic placement, the files, the
+// data-block test, the document's life).
 // The window owns one document for the program's life and forwards its
 // commands to it; tests and tools use it with a KoVarView of their own.
 #pragma once
@@ -10,11 +11,14 @@
 #include <array>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "components/kofilefuncs.h"
 #include "components/kostringlist.h"
+#include "editors/variables/model/korecentfiles.h"
 #include "editors/variables/model/kotexttable.h"
 #include "editors/variables/model/kovariabletable.h"
+#include "editors/variables/model/kovarmessages.h"
 #include "editors/variables/model/kovarundo.h"
 #include "editors/variables/model/kovartree.h"
 #include "editors/variables/model/kovarview.h"
@@ -36,9 +40,11 @@ public:
     // The project directory, with its trailing separator; empty without document.
     const std::string& GetProjectDir() const { return projectDir_; }
     void SetProjectDir(const std::string& dir) { projectDir_ = dir; }
-    // The full path of the open variable file; empty while none is open.
+    // The full path of the open variable file (the document); empty while
+    // none is open.
     const std::string& GetVarFileName() const { return varFileName_; }
     void SetVarFileName(const std::string& name) { varFileName_ = name; }
+    bool HasDocument() const { return !varFileName_.empty(); }
     // The variable file's path with ".def" and ".ktf"; empty without one.
     std::string GetDefFileName() const;
     std::string GetTextFileName() const;
@@ -105,7 +111,7 @@ public:
     // save prompt due; false without item.
     bool PushUndo(std::unique_ptr<KoVarUndoItem> item);
     // Edit Undo: takes back the newest item with everything nested in it,
-    // then shows the view recorded in it.
+    // shows the view recorded in it and builds the cross reference again.
     void EditUndo();
     // Shows the view recorded in the stack's top item (Groups when none),
     // selects its node (the first node when that is gone) and lets the
@@ -154,9 +160,119 @@ public:
     // without root.
     KoVarNode* AddTextListNode(int listId);
 
+    // --- The files: variable file, text-list file, definition file ---
+    // Each loader reads its file only when its date differs from the one
+    // remembered (then remembering the new one); a file whose date cannot be
+    // read (a missing one) is read as empty every time. Unreadable files read
+    // as empty; nothing is reported.
+    // Fills the Groups tree and the variable table from the variable file and
+    // sets the terminal from the definition file. The table must be empty.
+    void LoadVarFile();
+    // Fills the Texts tree from the text-list file's groups and list names.
+    void LoadTextFile();
+    // Fills the Screens and Variables trees from the Groups tree and the
+    // definition file's screens and their [UseVariable] lists.
+    void BuildCrossReference();
+    // Saves the variable file, the text-list file and the definition file
+    // under `name` (empty: Save As, asking for a name), each through its
+    // backup; on failure every file is as it was before and, unless quiet,
+    // message 5 names the file. A successful save empties the undo stack.
+    bool SaveFile(const std::string& name, bool quiet);
+
+    // --- The document's life ---
+    // Makes a name full: a bare name lies in the project directory, which
+    // becomes the name's directory when it was empty or another one. Without
+    // a document, the first *.kop file of the project directory with a .kvf
+    // of its name beside it makes that .kvf the document. Empty for an empty
+    // name.
+    std::string ResolveFileName(const std::string& name);
+    // Closes the document and starts one under the name: its files are read
+    // when they exist, else the project is empty. Unless quiet, a failure
+    // shows message 1.
+    bool NewFile(const std::string& name, bool quiet);
+    // Closes the document and opens an existing variable file. A failure
+    // (shown as message 2 unless quiet) leaves no document.
+    bool OpenFile(const std::string& name, bool quiet);
+    // Drops the document without asking: pages, files, dates, undo, the
+    // variable and text tables, the trees and the messages.
+    void CloseDocument();
+    // Asks whether to save while there are unsaved changes (message 4):
+    // Yes saves, No goes on without saving, Cancel answers false.
+    bool AskSaveChanges();
+    // The deferred prompt after the application lost the activation: true
+    // without asking while closing, while a prompt is shown or after No.
+    bool PromptSaveChanges();
+    // AskSaveChanges, then CloseDocument when it allows; whether it closed.
+    bool CloseFile();
+
+    // --- The File commands and the application's activation ---
+    // File New: asks to save, then a new "untitled.kvf".
+    bool FileNew();
+    // File Open: the open dialog, the save prompt, then the file; an opened
+    // file enters the recent files.
+    bool FileOpen();
+    // A recent file chosen: the save prompt, then the file.
+    bool OpenRecentFile(const std::string& name);
+    // File Save: Save As for an untitled document, else a save under its name.
+    bool FileSave();
+    // File Save As (nothing without a document); a saved document enters
+    // the recent files.
+    bool FileSaveAs();
+    // File Close.
+    bool FileClose();
+    // The application became active: asks to reload a variable file changed
+    // on disk, reads a changed definition or text-list file again.
+    void Activate();
+    // The application lost the activation: the active page commits what it
+    // holds. The window then calls PromptSaveChanges once that is over.
+    void Deactivate();
+    // The main window is about to close: whether it may.
+    bool CloseQuery();
+    // The recently used files, kept in the settings.
+    KoRecentFiles& RecentFiles() { return recentFiles_; }
+    // The settings the document keeps between runs (not owned; none: in memory).
+    void SetSettings(KoVarSettings* settings) { recentFiles_.SetSettings(settings ? settings : &memorySettings_); }
+
+    // --- The data-block test and the messages pane ---
+    // Extra > Test Data Block: lists each variable's errors, shared data
+    // words, internal variables defined twice (class 8), screens spanning
+    // too many data words (class 8), variables used on no screen and NARV
+    // variables placed before SET or ACT variables.
+    void CheckDataBlock();
+    // Adds a line tied to the node (none: a line without node); whether it
+    // was added.
+    bool AddMessage(const std::string& text, const KoVarNode* node);
+    void ClearMessages();
+    const std::vector<KoMsgLine>& Messages() const { return messages_; }
+    // Writes the lines to a file chosen in the save dialog; a write that
+    // fails shows message 5. False when cancelled or failed.
+    bool SaveMessages();
+    // Copies all lines (no current line) or the selected ones to the clipboard.
+    bool CopyMessages();
+    // Shows the tree of the line's node and selects the node of the line's
+    // variable or screen there; false for a line that leads nowhere.
+    bool MessageDblClick(int line);
+
 private:
+    // The file of the path's name in the project directory (the path itself
+    // while no project directory is known).
+    std::string ProjectFile(const std::string& path) const;
+    // The tree view index of a tree of this document; -1 for another.
+    int ViewOf(const KoVarTree* tree) const;
+    // Selects the first node of the tree shown and gives the tree the focus.
+    void SelectFirstNode();
+    // Save As: asks for a name and saves the document there.
+    bool SaveFileAs(bool quiet);
+    // Writes the three files under `name`; false after any failure.
+    bool WriteFiles(const std::string& name);
+    // Shows message `id` with the file name ("???" for none) and the error icon.
+    void ReportFile(int id, const std::string& name);
+
     KoVarView headless_;
     KoVarView* view_;
+    KoVarSettings memorySettings_;
+    KoRecentFiles recentFiles_{&memorySettings_};
+    std::vector<KoMsgLine> messages_;
     std::string projectDir_;
     std::string varFileName_;
     KoDateTime varFileDate_;

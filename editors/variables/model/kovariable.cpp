@@ -261,7 +261,7 @@ bool KoVariable::ReadIni(const KoMemIniFile* ini, const std::string& section) {
     }
 }
 
-bool KoVariable::WriteIni(KoMemIniFile* ini) {
+bool KoVariable::WriteIni(KoMemIniFile* ini, bool deferred) {
     if (!ini) return false;
     try {
         const std::string section = GetSectionName();
@@ -279,17 +279,21 @@ bool KoVariable::WriteIni(KoMemIniFile* ini) {
             written = params_->WriteIni(ini, section);
         }
         if (!written) return false;
-        if (!stored_) {
-            QueueAddCommand(ini->FileName());
-            stored_ = true;
-        }
-        if (changed_) {
-            QueueSizeCommand(ini->FileName());
-            changed_ = false;
-        }
+        if (!deferred) FinishWrite(ini->FileName());
         return true;
     } catch (const std::exception&) {
         return false;
+    }
+}
+
+void KoVariable::FinishWrite(const std::string& varFileName) {
+    if (!stored_) {
+        QueueAddCommand(varFileName);
+        stored_ = true;
+    }
+    if (changed_) {
+        QueueSizeCommand(varFileName);
+        changed_ = false;
     }
 }
 

@@ -147,8 +147,14 @@ public:
     // section that is no variable's. A name that is no identifier is made one.
     bool ReadIni(const KoMemIniFile* ini, const std::string& section);
     // Writes the variable into its section (never erasing the section: keys
-    // not written stay); whether all was written.
-    bool WriteIni(KoMemIniFile* ini);
+    // not written stay); whether all was written. Then, unless `deferred`,
+    // FinishWrite with the file's name; a save that may still fail defers it
+    // until the whole save succeeded.
+    bool WriteIni(KoMemIniFile* ini, bool deferred = false);
+    // After the variable was written into `varFileName`: a variable new to
+    // the file queues the font editor's add command and becomes stored; a
+    // changed one queues the size command and is no longer changed.
+    void FinishWrite(const std::string& varFileName);
 
     // --- Checks and reports ---
     // Appends the variable's errors (place, type, direction, parameters);

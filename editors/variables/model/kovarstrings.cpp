@@ -4,6 +4,26 @@ namespace Kovra {
 
 const std::vector<KoResString>& KoVarModelStrings() {
     static const std::vector<KoResString> strings = {
+        // The document's messages.
+        {1, "Unable to create file '%s'!"},
+        {2, "Unable to open file '%s'!"},
+        {4, "The file '%s' was modified!\nDo you want to save the changes?"},
+        {5, "Unable to write the file '%s'!"},
+        {9, "Time/date of the source '%s' has changed!\nReload?"},
+        // The data-block test.
+        {23, "Test defined variables"},
+        {24, "Invalid parameter"},
+        {25, "This data word is assigned twice"},
+        {26, "Internal variables may only be defined once per project"},
+        {27, "The NARV variable must occur after all SET and ACT variables in the data block"},
+        {28, "Test screens"},
+        {29,
+         "The difference between the screen variables is too large. It must not be more than 127 data words for "
+         "3964R/RK512."},
+        {30, "Test inserted variables"},
+        {31, "This variable is not used in any screen"},
+        {32, "Canceled by user"},
+        {33, "No errors found"},
         {37, "There are no more free positions for this variable in the data block!"},
         // Checks of a variable.
         {45, "Invalid data word position"},
@@ -23,6 +43,15 @@ const std::vector<KoResString>& KoVarModelStrings() {
         {162, "Variable"},
         {163, "Text List"},
         {164, "Default"},
+        {165, "*HINT   : "},
+        {166, "*WARNING: "},
+        {167, "*ERROR  : "},
+        {169, "Action"},
+        {170, "kvf"},
+        {171, "KOVRA Variable File (*.kvf)|*.kvf"},
+        {172, "Screen"},
+        {173, "txt"},
+        {174, "Text-Only File (*.txt)|*.txt"},
         {300, "1 bit"},
         {307, "Variable Data Direction"},
         {314, "Yes"},

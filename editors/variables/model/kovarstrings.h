@@ -10,6 +10,22 @@
 namespace Kovra {
 
 // Numbers of the model's texts that the code names.
+constexpr int kMsgCreateFile = 1;  // the document's messages
+constexpr int kMsgOpenFile = 2;
+constexpr int kMsgSaveChanges = 4;
+constexpr int kMsgWriteFile = 5;
+constexpr int kMsgReload = 9;
+constexpr int kStrTestVariables = 23;  // the data-block test
+constexpr int kMsgInvalidParameter = 24;
+constexpr int kMsgWordTwice = 25;
+constexpr int kMsgInternalTwice = 26;
+constexpr int kMsgNarvOrder = 27;
+constexpr int kStrTestScreens = 28;
+constexpr int kMsgScreenSpan = 29;
+constexpr int kStrTestInserted = 30;
+constexpr int kMsgNotOnScreen = 31;
+constexpr int kMsgCanceled = 32;
+constexpr int kMsgNoErrors = 33;
 constexpr int kMsgNoFreePlace = 37;       // automatic placement found no place
 constexpr int kMsgInvalidPlace = 45;      // checks of a variable
 constexpr int kMsgInvalidType = 46;
@@ -25,6 +41,15 @@ constexpr int kStrGroup = 161;
 constexpr int kStrVariable = 162;
 constexpr int kStrTextList = 163;
 constexpr int kStrDefaultGroup = 164;  // the group of lists made on the way
+constexpr int kStrHint = 165;          // prefixes of the message lines by severity
+constexpr int kStrWarning = 166;
+constexpr int kStrError = 167;
+constexpr int kStrAction = 169;  // labels of the progress of the data-block test
+constexpr int kStrVarFileExt = 170;  // the save dialog of the variable file
+constexpr int kStrVarFileFilter = 171;
+constexpr int kStrScreen = 172;
+constexpr int kStrMessagesExt = 173;  // the save dialog of the messages
+constexpr int kStrMessagesFilter = 174;
 constexpr int kStrOneBit = 300;  // the length of a bit variable
 constexpr int kStrYes = 314;
 constexpr int kStrNo = 315;

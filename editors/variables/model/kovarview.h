@@ -1,14 +1,18 @@
 // What the variable model needs of the variable editor's window: which tree
 // page is shown and which node is selected there, the editor page of the
-// active tab, the message box and the refresh of the commands' states. The
-// window implements KoVarView; without a window (tools, tests) the answers
-// below stand: no page, no selection, boxes on standard error answering
-// Cancel.
+// active tab, the message box, the file dialogs, the messages pane, the
+// clipboard and the refresh of the commands' states. The window implements
+// KoVarView; without a window (tools, tests) the answers below stand: no
+// page, no selection, boxes on standard error answering Cancel, dialogs
+// cancelled, no clipboard.
 #pragma once
 
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "components/koresource.h"
+#include "editors/variables/model/kovarmessages.h"
 
 namespace Kovra {
 
@@ -69,6 +73,36 @@ public:
     virtual void SelectTreeNode(KoVarNode* /*node*/) {}
     // The editor page of the active tab, or none.
     virtual KoVarEditorPage* ActiveEditor() const { return nullptr; }
+    // Gives the tree shown the keyboard focus.
+    virtual void FocusCurrentTree() {}
+
+    // --- The document's files ---
+    // The open dialog with its filter ("text|pattern"); none when cancelled.
+    virtual std::optional<std::string> ChooseOpenName(const std::string& /*filter*/) { return std::nullopt; }
+    // The save dialog with its default extension and filter, starting at
+    // `current` and asking before it overwrites a file; none when cancelled.
+    virtual std::optional<std::string> ChooseSaveName(const std::string& /*defaultExt*/,
+                                                      const std::string& /*filter*/,
+                                                      const std::string& /*current*/) {
+        return std::nullopt;
+    }
+    // Before a question about the document: the application is minimised,
+    // restored and brought to the front.
+    virtual void BringToFront() {}
+    // Whether the main window is shown.
+    virtual bool IsShown() const { return true; }
+
+    // --- The messages pane ---
+    // A line was added at the end of the document's messages / the messages
+    // were cleared.
+    virtual void MessageAdded(const KoMsgLine& /*line*/) {}
+    virtual void MessagesCleared() {}
+    // The pane's current line (-1: none) and its selected lines.
+    virtual int CurrentMessage() const { return -1; }
+    virtual std::vector<int> SelectedMessages() const { return {}; }
+
+    // Puts plain text onto the cleared clipboard; whether it got there.
+    virtual bool SetClipboardText(const std::string& /*text*/) { return false; }
 };
 
 }  // namespace Kovra

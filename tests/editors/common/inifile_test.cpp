@@ -65,6 +65,54 @@ TEST(MemIniGolden, WhatTheCasesRead) {
     EXPECT_EQ(bom.ReadString("A", "x", "-"), "1");
 }
 
+// A file kept in its layout: lines no change touches stay as they stood,
+// a changed key is written in place, a new key after its section's last key,
+// a deleted key and an erased section go, a new section comes last.
+TEST(MemIniGolden, KeepLayout) {
+    KoTempDir tmp;
+    const std::string file = tmp / "plant.def";
+    WriteBytes(file, ReadBytes(kFixtures + "keep_layout/input.ini"));
+    const std::string expected = ReadBytes(kFixtures + "keep_layout/expected.ini");
+    {
+        KoMemIniFile ini(file, KoIniLayout::Keep);
+        EXPECT_EQ(ini.ReadString("Variable", "Speed", "-"), "9");
+        ini.WriteString("Screen", "Main", "1");
+        ini.WriteString("Variable", "Level", "-1");
+        ini.DeleteKey("Variable", "Old");
+        ini.WriteString("Variable", "New", "-1");
+        ini.EraseSection("Gone");
+        ini.WriteString("Extra", "k", "v");
+        ASSERT_TRUE(ini.UpdateFile());
+        EXPECT_EQ(ReadBytes(file), expected);
+        // Written again, the object starts from what it wrote.
+        ini.WriteString("Variable", "Level", "-1");
+        ASSERT_TRUE(ini.UpdateFile());
+        EXPECT_EQ(ReadBytes(file), expected);
+    }
+    // It reads back as the object held it.
+    KoMemIniFile back(file);
+    KoStringList lines;
+    back.ReadSectionValues("Variable", &lines);
+    EXPECT_EQ(lines.Text("|"), "Speed=9|Level=-1|Late=7|New=-1|");
+    EXPECT_EQ(back.ReadString("Define", "__TERMINAL__", "-"), " 310   ; the model");
+    EXPECT_FALSE(back.SectionExists("Gone"));
+}
+
+TEST(MemIniGolden, KeepLayoutUnchangedIsTheSameText) {
+    KoTempDir tmp;
+    const std::string file = tmp / "plant.def";
+    const std::string text = "; made by hand\r\n\r\n[A]\r\nx=1 \r\ny = 2\r\n;end\r\n";
+    WriteBytes(file, text);
+    KoMemIniFile ini(file, KoIniLayout::Keep);
+    ini.WriteString("A", "x", "1");
+    ASSERT_TRUE(ini.UpdateFile());
+    EXPECT_EQ(ReadBytes(file), text);
+    // The class's own layout drops what the file had around its keys.
+    KoMemIniFile fresh(file);
+    ASSERT_TRUE(fresh.UpdateFile());
+    EXPECT_EQ(ReadBytes(file), "[A]\r\nx=1\r\ny= 2\r\n\r\n");
+}
+
 class MemIni : public ::testing::Test {
 protected:
     void SetUp() override {

@@ -1,11 +1,14 @@
 // A window for the variable model's tests: the tree page shown, the selected
 // node and the active page are plain fields; message boxes are recorded and
-// answered from a queue (Cancel when it is empty).
+// answered from a queue (Cancel when it is empty), and so are the file
+// dialogs (cancelled when their queue is empty); the clipboard and the
+// messages pane are plain fields.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -53,6 +56,46 @@ public:
     Kovra::KoVarNode* CurrentTreeNode() const override { return selected; }
     void SelectTreeNode(Kovra::KoVarNode* node) override { selected = node; }
     Kovra::KoVarEditorPage* ActiveEditor() const override { return page; }
+
+    // File dialogs: the names to answer, and what was asked.
+    std::deque<std::string> openNames;
+    std::deque<std::string> saveNames;
+    std::vector<std::string> dialogs;  // "open <filter>" or "save <ext> <filter>"
+    int fronts = 0;
+    bool shown = true;
+    std::optional<std::string> ChooseOpenName(const std::string& filter) override {
+        dialogs.push_back("open " + filter);
+        return Answer(openNames);
+    }
+    std::optional<std::string> ChooseSaveName(const std::string& ext, const std::string& filter,
+                                              const std::string& /*current*/) override {
+        dialogs.push_back("save " + ext + " " + filter);
+        return Answer(saveNames);
+    }
+    void BringToFront() override { ++fronts; }
+    bool IsShown() const override { return shown; }
+
+    // The messages pane and the clipboard.
+    std::vector<std::string> paneLines;
+    int currentMessage = -1;
+    std::vector<int> selectedMessages;
+    std::string clipboard;
+    void MessageAdded(const Kovra::KoMsgLine& line) override { paneLines.push_back(line.text); }
+    void MessagesCleared() override { paneLines.clear(); }
+    int CurrentMessage() const override { return currentMessage; }
+    std::vector<int> SelectedMessages() const override { return selectedMessages; }
+    bool SetClipboardText(const std::string& text) override {
+        clipboard = text;
+        return true;
+    }
+
+private:
+    static std::optional<std::string> Answer(std::deque<std::string>& names) {
+        if (names.empty()) return std::nullopt;
+        std::string name = names.front();
+        names.pop_front();
+        return name;
+    }
 };
 
 // Installs the model's string table for every test of the program.

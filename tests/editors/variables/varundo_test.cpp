@@ -144,8 +144,11 @@ TEST(VarUndo, UndoOfAPasteRemovesEveryPastedNode) {
 
 TEST(VarUndo, RenameAndDragAreTakenBack) {
     Plant p;
-    KoVarNode* screen = p.doc.Screens().Add(nullptr, "S1", kNodeScreen);
-    p.doc.Screens().Add(screen, "A", kNodeVariable)->SetVariable(p.a);
+    // Screen S1 shows A.
+    p.dir.Write("plant.def", "[Screen]\nS1=1\n[UseVariable]\nS1=Variable1\n");
+    p.doc.BuildCrossReference();
+    KoVarNode* screen = FindScreenNode(&p.doc.Screens(), "S1");
+    ASSERT_NE(screen, nullptr);
     // Rename: a modify item with the variable as it was.
     auto rename = p.doc.NewUndoItem(kUndoModify, kChangeName);
     rename->SetVariable(p.a);
@@ -166,7 +169,9 @@ TEST(VarUndo, RenameAndDragAreTakenBack) {
     EXPECT_EQ(Shape(p.doc.Groups()), "plant.prj| G1|  Alpha|  B| G2|  C|");
     p.doc.EditUndo();
     EXPECT_EQ(Shape(p.doc.Groups()), "plant.prj| G1|  A|  B| G2|  C|");
-    EXPECT_EQ(screen->Child(0)->GetText(), "A");
+    // Undo builds the cross reference again.
+    EXPECT_EQ(Shape(p.doc.Screens()), "plant.prj| S1|  A|");
+    EXPECT_EQ(Shape(p.doc.Variables()), "plant.prj| A|  S1| B| C|");
     EXPECT_EQ(p.a->GetName(), "A");
     // An empty stack: nothing happens.
     p.doc.EditUndo();

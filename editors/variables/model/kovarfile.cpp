@@ -1,0 +1,409 @@
+// The document's three files: loading the variable file into the Groups tree
+// and the variable table, the text-list file's groups and names into the
+// Texts tree, the cross reference from the definition file, and the save.
+//
+// The variable file (.kvf), as a save leaves it:
+//
+//   [Default]   Version=1.0, VarLastId=<last id given>
+//   [Group]     Version=1.0, Group<n>=<group name>  (groups holding variables,
+//                                                    numbered in tree order)
+//   [Variable]  Version=1.0, Variable<id>=<name>    (in tree order)
+//   [Variable<id>]  Group=Group<n>, Index=-1, the variable's own keys
+//
+// The definition file gets [Variable] <name>=-1 for every variable; the
+// text-list file [Group] and [Textlist] from the Texts tree and each list's
+// Group key.
+#include <strings.h>
+#include <unistd.h>
+
+#include <exception>
+#include <map>
+#include <unordered_map>
+
+#include "components/koresource.h"
+#include "editors/common/kobackup.h"
+#include "editors/common/kodeffile.h"
+#include "editors/common/koinifile.h"
+#include "editors/variables/model/kocolortable.h"
+#include "editors/variables/model/kovardocument.h"
+#include "editors/variables/model/kovariable.h"
+#include "editors/variables/model/kovarpaths.h"
+#include "editors/variables/model/kovarstrings.h"
+#include "editors/variables/model/kovartext.h"
+#include "support/filestatus.h"
+#include "support/textfile.h"
+
+namespace Kovra {
+
+namespace {
+
+const char* const kVersionKey = "Version";
+const char* const kVersion = "1.0";
+const char* const kGroupSection = "Group";
+const char* const kVariableSection = "Variable";
+const char* const kTextlistSection = "Textlist";
+const char* const kDefaultSection = "Default";
+const char* const kGroupKey = "Group";
+const char* const kFirstGroup = "Group0";
+
+// Whether a loader must read the file: its date differs from the one
+// remembered (which then takes the new one), or cannot be read at all.
+bool FileChanged(const std::string& file, KoDateTime& remembered) {
+    KoDateTime age;
+    if (!ReadFileAge(file, age)) return true;
+    if (age == remembered) return false;
+    remembered = age;
+    return true;
+}
+
+// The file as the loaders read it: an unreadable file reads as empty.
+std::unique_ptr<KoMemIniFile> ReadForLoading(const std::string& file) {
+    try {
+        return std::make_unique<KoMemIniFile>(file);
+    } catch (const std::exception&) {
+        return std::make_unique<KoMemIniFile>(std::string());
+    }
+}
+
+// The group nodes of a file's [Group] by their keys (compared exactly);
+// a key the file lacks gets its own "Default" group placed first.
+class GroupNodes {
+public:
+    GroupNodes(KoVarTree& tree, KoVarNode* root) : tree_(tree), root_(root) {}
+
+    // Every key of [Group] beginning with "Group", in file order.
+    void Read(const KoMemIniFile& ini) {
+        KoStringList keys;
+        ini.ReadSection(kGroupSection, &keys);
+        for (const KoStringList::Item& key : keys) {
+            if (!StartsWithNoCase(key.text, kGroupSection) || nodes_.count(key.text)) continue;
+            nodes_[key.text] = tree_.Add(root_, ini.ReadString(kGroupSection, key.text, ""), kNodeGroup);
+        }
+    }
+    KoVarNode* For(const std::string& key) {
+        KoVarNode*& node = nodes_[key];
+        if (!node) node = tree_.Insert(root_, 0, ResLoadStr(kStrDefaultGroup), kNodeGroup);
+        return node;
+    }
+
+private:
+    KoVarTree& tree_;
+    KoVarNode* root_;
+    std::unordered_map<std::string, KoVarNode*> nodes_;
+};
+
+// Group keys given in tree order, anew for each save.
+class GroupKeys {
+public:
+    // The key of the group node; a new key is entered into [Group] with the
+    // group's text.
+    const std::string& For(const KoVarNode* group, KoMemIniFile& ini) {
+        auto [it, fresh] = keys_.try_emplace(group);
+        if (fresh) {
+            it->second = kGroupKey + KoIntText(static_cast<int64_t>(keys_.size()) - 1);
+            ini.WriteString(kGroupSection, it->second, KoIniValue(group->GetText()));
+        }
+        return it->second;
+    }
+
+private:
+    std::map<const KoVarNode*, std::string> keys_;
+};
+
+// Writes the file only when its text changes, so that a definition file
+// nothing changed in keeps its date.
+bool UpdateWhenChanged(KoMemIniFile& ini) {
+    std::string old;
+    if (KoReadWholeFile(KoResolvePath(ini.Path()), old) && old == ini.FormatIniText()) return true;
+    return ini.UpdateFile();
+}
+
+void WriteVersions(KoMemIniFile& ini, const char* third) {
+    ini.WriteString(kDefaultSection, kVersionKey, kVersion);
+    ini.WriteString(kGroupSection, kVersionKey, kVersion);
+    ini.WriteString(third, kVersionKey, kVersion);
+}
+
+}  // namespace
+
+// --- Loading ---
+
+void KoVarDocument::LoadVarFile() {
+    if (varFileName_.empty()) return;
+    const std::string file = ProjectFile(varFileName_);
+    if (!FileChanged(file, varFileDate_)) return;
+
+    int32_t terminal = -1;
+    try {
+        terminal = ReadProjectDefine(ProjectFile(GetDefFileName()), kDefineTerminal);
+    } catch (const std::exception&) {
+        terminal = -1;
+    }
+    if (IsEightBitTerminal(terminal)) {
+        SetTerminalModel(terminal);
+        SetTerminalClass(kClass8);
+    } else {
+        SetTerminalModel(750);
+        SetTerminalClass(kClass16);
+    }
+
+    KoTreeNodesUpdate update(&Groups(), true);
+    KoVarNode* root = Groups().Add(nullptr, WithExtension(NameOf(varFileName_), ".prj"), kNodeProject);
+    const std::unique_ptr<KoMemIniFile> ini = ReadForLoading(file);
+    GroupNodes groups(Groups(), root);
+    groups.Read(*ini);
+    variableTable_.ReadIni(ini.get());
+
+    KoStringList keys;
+    ini->ReadSection(kVariableSection, &keys);
+    for (const KoStringList::Item& key : keys) {
+        auto variable = std::make_unique<KoVariable>();
+        if (!variable->ReadIni(ini.get(), key.text)) continue;
+        const std::string groupKey = ini->ReadString(key.text, kGroupKey, kFirstGroup);
+        if (groupKey.empty()) continue;
+        KoVarNode* group = groups.For(groupKey);
+        KoVariable* added = variableTable_.AddVariable(std::move(variable));
+        if (!added) continue;
+        // A section its variable's id does not name (Variable05, or an id
+        // another variable holds): its parameters and colours are taken now,
+        // while this file is at hand; the save writes them under the id.
+        if (!KoSameText(added->GetSectionName(), key.text)) {
+            if (KoParams* params = added->GetParams()) params->ReadIni(ini.get(), key.text);
+            if (KoColorTable* colors = added->GetColorTable()) colors->ReadIni(ini.get(), key.text);
+        }
+        KoVarNode* node = Groups().Add(group, added->GetName(), kNodeVariable);
+        node->SetVariable(added);
+        group->Expand();
+    }
+    root->Expand();
+}
+
+void KoVarDocument::LoadTextFile() {
+    const std::string name = textTable_.GetFileName();
+    if (name.empty()) return;
+    const std::string file = ProjectFile(name);
+    if (!FileChanged(file, textFileDate_)) return;
+
+    KoTreeNodesUpdate update(&Texts(), true);
+    KoVarNode* root = Texts().Add(nullptr, WithExtension(NameOf(varFileName_), ".prj"), kNodeProject);
+    const std::unique_ptr<KoMemIniFile> ini = ReadForLoading(file);
+    GroupNodes groups(Texts(), root);
+    groups.Read(*ini);
+    textTable_.ReadDefaults(ini.get());
+
+    KoStringList keys;
+    ini->ReadSection(kTextlistSection, &keys);
+    for (const KoStringList::Item& key : keys) {
+        int32_t id = -1;
+        if (!StartsWithNoCase(key.text, kTextlistSection) ||
+            !KoParseInt32(std::string_view(key.text).substr(8), id) || id < 0 || id > kMaxTextId)
+            continue;
+        const std::string groupKey = ini->ReadString(key.text, kGroupKey, kFirstGroup);
+        if (groupKey.empty()) continue;
+        KoVarNode* group = groups.For(groupKey);
+        KoVarNode* node = Texts().Add(group, ini->ReadString(kTextlistSection, key.text, ""), kNodeTextList);
+        node->SetListId(id);
+        group->Expand();
+    }
+    root->Expand();
+}
+
+void KoVarDocument::BuildCrossReference() {
+    const std::string name = GetDefFileName();
+    if (name.empty()) return;
+    const std::string file = ProjectFile(name);
+    if (!FileChanged(file, defFileDate_)) return;
+
+    KoTreeNodesUpdate screensUpdate(&Screens(), true);
+    KoTreeNodesUpdate variablesUpdate(&Variables(), true);
+    const std::string rootText = WithExtension(NameOf(varFileName_), ".prj");
+    KoVarNode* screensRoot = Screens().Add(nullptr, rootText, kNodeProject);
+    KoVarNode* variablesRoot = Variables().Add(nullptr, rootText, kNodeProject);
+
+    std::unordered_map<const KoVariable*, KoVarNode*> variableNodes;
+    Groups().ForEach([&](KoVarNode* n) {
+        if (n->GetKind() != kNodeVariable) return;
+        KoVarNode* node = Variables().Add(variablesRoot, n->GetText(), kNodeVariable);
+        node->SetVariable(n->GetVariable());
+        if (n->GetVariable()) variableNodes.emplace(n->GetVariable(), node);
+    });
+
+    // One reading of the definition file serves every screen.
+    const std::unique_ptr<KoMemIniFile> ini = ReadForLoading(file);
+    KoStringList screens;
+    ReadFileKindEntries(*ini, kKindScreen, &screens);
+    KoStringList items;
+    for (const KoStringList::Item& screen : screens) {
+        KoVarNode* screenNode = Screens().Add(screensRoot, screen.text, kNodeScreen);
+        ReadUseVariable(*ini, screen.text, &items);
+        for (const KoStringList::Item& item : items) {
+            KoVariable* variable = variableTable_.FindBySection(item.text);
+            if (!variable) continue;
+            Screens().Add(screenNode, variable->GetName(), kNodeVariable)->SetVariable(variable);
+            const auto it = variableNodes.find(variable);
+            if (it != variableNodes.end())
+                Variables().Add(it->second, screen.text, kNodeScreen)->SetScreenNode(screenNode);
+        }
+        screenNode->Expand();
+    }
+    screensRoot->Expand();
+}
+
+// --- Saving ---
+
+bool KoVarDocument::SaveFile(const std::string& name, bool quiet) {
+    if (name.empty()) return SaveFileAs(quiet);
+    const std::string file = ExtractLongFileName(name, false);
+    const bool saved = !file.empty() && WriteFiles(file);
+    if (!saved && !quiet) ReportFile(kMsgWriteFile, name);
+    UpdateActionStates();
+    return saved;
+}
+
+bool KoVarDocument::SaveFileAs(bool quiet) {
+    const std::optional<std::string> chosen =
+        view_->ChooseSaveName(ResLoadStr(kStrVarFileExt), ResLoadStr(kStrVarFileFilter), varFileName_);
+    if (!chosen) return true;
+    const std::string target = ExtractLongFileName(*chosen, false);
+    if (target.empty()) {
+        if (!quiet) ReportFile(kMsgWriteFile, *chosen);
+        return false;
+    }
+    // The document's own name: an ordinary save.
+    if (HasDocument() && KoSameFile(target, varFileName_)) return SaveFile(target, quiet);
+
+    // Parameters, colours and text lists never loaded since the document was
+    // opened live only in its files on disk, which the save leaves in place
+    // where it does not write: the new files start as copies of them. An
+    // untitled document never saved has none.
+    const std::string old = IsRegularFile(varFileName_) ? varFileName_ : std::string();
+    const std::string oldText = WithExtension(old, ".ktf");
+    const std::string newText = WithExtension(target, ".ktf");
+    bool ready = false;
+    if (!old.empty()) {
+        ready = CopyWholeFile(old, target) &&
+                (IsRegularFile(oldText) ? CopyWholeFile(oldText, newText) : RemoveRegularFile(newText));
+    } else {
+        ready = RemoveRegularFile(target) && RemoveRegularFile(newText);
+    }
+    const bool saved = ready && SaveFile(target, true);
+    if (!saved) {
+        // Nothing of the failed save stays under the new name.
+        RemoveRegularFile(target);
+        RemoveRegularFile(newText);
+        if (!quiet) ReportFile(kMsgWriteFile, *chosen);
+        return false;
+    }
+    // The saved files hold the document now; a failure to reopen them keeps
+    // them.
+    const bool opened = CloseFile() && OpenFile(target, true);
+    if (!opened && !quiet) ReportFile(kMsgOpenFile, target);
+    return opened;
+}
+
+bool KoVarDocument::WriteFiles(const std::string& name) {
+    struct Target {
+        std::string path;
+        bool existed = false;
+        bool backedUp = false;
+    };
+    // In the order their backups are made.
+    Target targets[] = {{name}, {WithExtension(name, ".ktf")}, {WithExtension(name, ".def")}};
+    Target& varTarget = targets[0];
+    Target& textTarget = targets[1];
+    Target& defTarget = targets[2];
+
+    std::unique_ptr<KoMemIniFile> vars;
+    std::unique_ptr<KoMemIniFile> texts;
+    std::unique_ptr<KoMemIniFile> defs;
+    try {
+        vars = std::make_unique<KoMemIniFile>(varTarget.path);
+        texts = std::make_unique<KoMemIniFile>(textTarget.path);
+        // The definition file is the user's: its comments and blank lines stay.
+        defs = std::make_unique<KoMemIniFile>(defTarget.path, KoIniLayout::Keep);
+    } catch (const std::exception&) {
+        return false;
+    }
+    // No file is written without its backup.
+    for (Target& t : targets) {
+        t.existed = IsRegularFile(t.path);
+        if (!t.existed) continue;
+        t.backedUp = CopyFileSic(t.path);
+        if (!t.backedUp) return false;
+    }
+
+    bool ok = true;
+    std::vector<KoVariable*> written;
+    try {
+        if (KoVarEditorPage* page = ActiveEditor()) page->CommitEdit();
+
+        vars->EraseSection(kGroupSection);
+        vars->EraseSection(kVariableSection);
+        WriteVersions(*vars, kVariableSection);
+        variableTable_.WriteIni(vars.get());
+        // The lists stay cached until the whole save succeeded.
+        ok = textTable_.WriteIni(texts.get(), /*keepCache*/ true);
+
+        GroupKeys groupKeys;
+        Groups().ForEach([&](KoVarNode* n) {
+            if (!ok || n->GetKind() != kNodeVariable || !n->GetVariable()) return;
+            KoVariable* variable = n->GetVariable();
+            const std::string section = variable->GetSectionName();
+            if (const KoVarNode* group = n->GetParent())
+                vars->WriteString(section, kGroupKey, groupKeys.For(group, *vars));
+            else
+                vars->DeleteKey(section, kGroupKey);
+            vars->WriteInteger(section, "Index", -1);
+            defs->WriteInteger(kVariableSection, variable->GetName(), -1);
+            if (variable->WriteIni(vars.get(), /*deferred*/ true))
+                written.push_back(variable);
+            else
+                ok = false;
+        });
+        ok = ok && vars->UpdateFile() && UpdateWhenChanged(*defs);
+
+        if (ok) {
+            texts->EraseSection(kGroupSection);
+            texts->EraseSection(kTextlistSection);
+            WriteVersions(*texts, kTextlistSection);
+            GroupKeys listGroupKeys;
+            Texts().ForEach([&](KoVarNode* n) {
+                if (n->GetKind() != kNodeTextList || n->GetListId() < 0) return;
+                const std::string section = KoTextTable::GetSectionName(n->GetListId());
+                if (const KoVarNode* group = n->GetParent())
+                    texts->WriteString(section, kGroupKey, listGroupKeys.For(group, *texts));
+                else
+                    texts->DeleteKey(section, kGroupKey);
+                texts->WriteString(kTextlistSection, section, KoIniValue(n->GetText()));
+            });
+            ok = texts->UpdateFile();
+        }
+    } catch (const std::exception&) {
+        ok = false;
+    }
+    textTable_.ForgetTextFile();
+
+    if (!ok) {
+        // Every file as it was: restored from its backup, or gone again when
+        // this save made it.
+        for (const Target& t : targets) {
+            if (t.backedUp)
+                RestoreFileSic(t.path);
+            else if (!t.existed)
+                RemoveRegularFile(t.path);
+        }
+        return false;
+    }
+
+    for (KoVariable* variable : written)
+        variable->FinishWrite(name);
+    ClearUndo(true, name);
+    textTable_.Clear();
+    KoDateTime age;
+    if (strcasecmp(name.c_str(), varFileName_.c_str()) == 0 && ReadFileAge(name, age)) varFileDate_ = age;
+    if (strcasecmp(textTarget.path.c_str(), GetTextFileName().c_str()) == 0 && ReadFileAge(textTarget.path, age))
+        textFileDate_ = age;
+    return true;
+}
+
+}  // namespace Kovra

@@ -1,0 +1,252 @@
+// The variable file and its neighbours: the three loaders with their date
+// check, the save through the "~" backups and Save As.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/time.h>
+#include <unistd.h>
+
+#include <string>
+
+#include "editors/common/koinifile.h"
+#include "editors/variables/model/kovardocument.h"
+#include "editors/variables/model/kovariable.h"
+#include "editors/variables/model/kovartreerules.h"
+#include "tests/editors/variables/varproject.h"
+
+namespace {
+
+using namespace Kovra;
+using kotest::SectionText;
+using kotest::Shape;
+using kotest::TestVarView;
+
+// A variable section of the file: group key, data word, type.
+std::string Section(int id, const std::string& group, int dataWord, int type) {
+    std::string text = "[Variable" + std::to_string(id) + "]\n";
+    if (!group.empty()) text += group + "\n";
+    return text + "Dataword=" + std::to_string(dataWord) + "\nIO=32\nRecord=0\nColoring=0\nType=" +
+           std::to_string(type) + "\n\n";
+}
+
+// Moves the file's modification time by `seconds`, beyond the two-second
+// steps of the remembered dates.
+void Touch(const std::string& file, int seconds) {
+    struct stat st {};
+    ASSERT_EQ(stat(file.c_str(), &st), 0) << file;
+    timeval times[2] = {{st.st_atime, 0}, {st.st_mtime + seconds, 0}};
+    ASSERT_EQ(utimes(file.c_str(), times), 0);
+}
+
+// A document over a temporary folder holding the project "plant".
+struct Project {
+    Project() {
+        dir.Write("plant.def", "; hand-made\n[Screen]\nMain=1\n[UseVariable]\nMain=Variable1\n");
+        dir.Write("plant.kvf",
+                  "[Default]\nVersion=1.0\nVarLastId=2\n\n[Group]\nVersion=1.0\nGroup0=Drives\n\n"
+                  "[Variable]\nVersion=1.0\nVariable1=Speed\nVariable2=Level\n\n" +
+                      Section(1, "Group=Group0", 100, 0) + Section(2, "Group=Group0", 101, 1) +
+                      "[Variable2]\nParam0=6\n");
+        dir.Write("plant.ktf",
+                  "[Default]\nLastTxtLstId=4\nHighestTxtLstId=255\n\n[Group]\nGroup0=Lists\n\n"
+                  "[Textlist]\nTextlist4=Modes\n\n[Textlist4]\nGroup=Group0\nAuto=0\n0=Manual\n1=Auto\n\n");
+    }
+    bool Open() { return doc.OpenFile(File("plant.kvf"), true); }
+    std::string File(const std::string& name) const { return dir / name; }
+    KoVariable* Variable(const std::string& name) {
+        KoVarNode* node = FindVariableNode(&doc.Groups(), name);
+        return node ? node->GetVariable() : nullptr;
+    }
+
+    KoTempDir dir;
+    TestVarView view;
+    KoVarDocument doc{&view};
+};
+
+TEST(VarFile, GroupsTheFileDoesNotNameGetDefaultNodes) {
+    KoTempDir dir;
+    dir.Write("odd.kvf",
+              "[Group]\nVersion=1.0\nGroup1=Named\n\n"
+              "[Variable]\nVersion=1.0\nVar3=Lost\nVariable1=NoKey\nVariable2=Seven\nVariable3=Nine\n"
+              "Variable4=Empty\nVariable5=AlsoSeven\nVariable6=InNamed\n\n" +
+                  Section(1, "", 100, 0) + Section(2, "Group=Group7", 101, 0) + Section(3, "Group=Group9", 102, 0) +
+                  Section(4, "Group=", 103, 0) + Section(5, "Group=Group7", 104, 0) +
+                  Section(6, "Group=Group1", 105, 0));
+    TestVarView view;
+    KoVarDocument doc(&view);
+    ASSERT_TRUE(doc.OpenFile(dir / "odd.kvf", true));
+    // Each key without a node gets its own "Default" node, inserted first;
+    // a variable without group is dropped, and so are "Version" and Var3.
+    EXPECT_EQ(Shape(doc.Groups()),
+              "odd.prj| Default|  Nine| Default|  Seven|  AlsoSeven| Default|  NoKey| Named|  InNamed|");
+    EXPECT_EQ(doc.GetVariableTable().Count(), 5);
+    // No definition file: the 16-bit terminal, and no screens.
+    EXPECT_EQ(doc.GetTerminalClass(), kClass16);
+    EXPECT_EQ(doc.GetTerminalModel(), 750);
+    EXPECT_EQ(Shape(doc.Screens()), "odd.prj|");
+    EXPECT_EQ(Shape(doc.Variables()), "odd.prj| Nine| Seven| AlsoSeven| NoKey| InNamed|");
+    EXPECT_EQ(Shape(doc.Texts()), "odd.prj|");
+}
+
+TEST(VarFile, LoadersReadOnlyWhenTheDateChanged) {
+    Project p;
+    ASSERT_TRUE(p.Open());
+    EXPECT_EQ(Shape(p.doc.Screens()), "plant.prj| Main|  Speed|");
+    EXPECT_EQ(Shape(p.doc.Texts()), "plant.prj| Lists|  Modes|");
+    const KoVarNode* screens = p.doc.Screens().FirstNode();
+    const KoVarNode* groups = p.doc.Groups().FirstNode();
+    // Another text under the same date is not read again.
+    struct stat st {};
+    ASSERT_EQ(stat(p.File("plant.def").c_str(), &st), 0);
+    p.dir.Write("plant.def", "[Screen]\nOther=1\n");
+    const timeval same[2] = {{st.st_atime, 0}, {st.st_mtime, 0}};
+    ASSERT_EQ(utimes(p.File("plant.def").c_str(), same), 0);
+    p.doc.BuildCrossReference();
+    p.doc.LoadVarFile();
+    EXPECT_EQ(p.doc.Screens().FirstNode(), screens);
+    EXPECT_EQ(p.doc.Groups().FirstNode(), groups);
+    EXPECT_EQ(Shape(p.doc.Screens()), "plant.prj| Main|  Speed|");
+    // A changed date: read again.
+    Touch(p.File("plant.def"), 3600);
+    p.doc.BuildCrossReference();
+    EXPECT_EQ(Shape(p.doc.Screens()), "plant.prj| Other|");
+    EXPECT_EQ(Shape(p.doc.Variables()), "plant.prj| Speed| Level|");
+    // A file whose date cannot be read is read (as empty) every time.
+    ASSERT_EQ(unlink(p.File("plant.ktf").c_str()), 0);
+    p.doc.LoadTextFile();
+    EXPECT_EQ(Shape(p.doc.Texts()), "plant.prj|");
+}
+
+TEST(VarFile, SaveWritesTheThreeFilesInTreeOrder) {
+    Project p;
+    ASSERT_TRUE(p.Open());
+    // A second group without variables, and Level moved to the front.
+    KoVarNode* drives = p.doc.Groups().FirstNode()->FirstChild();
+    KoVarNode* empty = p.doc.Groups().Add(p.doc.Groups().FirstNode(), "Empty", kNodeGroup);
+    ASSERT_NE(empty, nullptr);
+    ASSERT_TRUE(MoveTreeNode(FindVariableNode(&p.doc.Groups(), "Level"), drives));
+    ASSERT_TRUE(p.doc.SaveFile(p.File("plant.kvf"), false));
+    EXPECT_TRUE(p.view.boxes.empty());
+
+    KoMemIniFile vars(p.File("plant.kvf"));
+    EXPECT_EQ(SectionText(vars, "Group"), "Version=1.0|Group0=Drives");
+    EXPECT_EQ(SectionText(vars, "Variable"), "Version=1.0|Variable2=Level|Variable1=Speed");
+    EXPECT_EQ(SectionText(vars, "Variable2"),
+              "Group=Group0|Dataword=101|IO=32|Record=0|Coloring=0|Type=1|Param0=6|Index=-1");
+    // The definition file keeps its comment and gains the variables.
+    EXPECT_EQ(p.dir.Read("plant.def"),
+              "; hand-made\n[Screen]\nMain=1\n[UseVariable]\nMain=Variable1\n\n[Variable]\nLevel=-1\nSpeed=-1\n\n");
+    KoMemIniFile texts(p.File("plant.ktf"));
+    EXPECT_EQ(SectionText(texts, "Textlist"), "Version=1.0|Textlist4=Modes");
+    EXPECT_EQ(SectionText(texts, "Textlist4"), "Group=Group0|Auto=0|0=Manual|1=Auto");
+    // The backups hold the files as they were.
+    EXPECT_EQ(p.dir.Read("plant.~ef"), "; hand-made\n[Screen]\nMain=1\n[UseVariable]\nMain=Variable1\n");
+    EXPECT_TRUE(p.dir.Exists("plant.~vf"));
+    EXPECT_TRUE(p.dir.Exists("plant.~tf"));
+
+    // The empty group is gone after the next load.
+    ASSERT_TRUE(p.Open());
+    EXPECT_EQ(Shape(p.doc.Groups()), "plant.prj| Drives|  Level|  Speed|");
+    // Saved files are not read again on their own account.
+    EXPECT_FALSE(p.doc.VarFileDate().Empty());
+}
+
+// A failed save leaves every file as it was and keeps what was not saved:
+// the text-list edits, the changed and stored flags, the undo stack.
+TEST(VarFile, FailedSaveRestoresTheFilesAndKeepsTheChanges) {
+    Project p;
+    ASSERT_TRUE(p.Open());
+    KoTextList* list = p.doc.GetTextTable().GetList(4);
+    ASSERT_NE(list, nullptr);
+    list->SetText(2, "Remote");
+    KoVariable* speed = p.Variable("Speed");
+    speed->SetChanged(true);
+    auto fresh = std::make_unique<KoVariable>();
+    fresh->SetType(0);
+    fresh->SetName("Fresh");
+    fresh->SetDataWord(110, false);
+    KoVariable* added = p.doc.GetVariableTable().AddVariable(std::move(fresh));
+    ASSERT_NE(added, nullptr);
+    p.doc.Groups().Add(p.doc.Groups().FirstNode()->FirstChild(), "Fresh", kNodeVariable)->SetVariable(added);
+    auto item = p.doc.NewUndoItem(kUndoInsert);
+    ASSERT_TRUE(p.doc.PushUndo(std::move(item)));
+    const std::string def = p.dir.Read("plant.def");
+    const std::string ktf = p.dir.Read("plant.ktf");
+
+    // The variable file cannot be written: its name is taken by a folder.
+    ASSERT_EQ(rename(p.File("plant.kvf").c_str(), p.File("moved.kvf").c_str()), 0);
+    ASSERT_EQ(mkdir(p.File("plant.kvf").c_str(), 0755), 0);
+    EXPECT_FALSE(p.doc.SaveFile(p.File("plant.kvf"), false));
+    ASSERT_EQ(p.view.boxes.size(), 1u);
+    EXPECT_EQ(p.view.boxes[0], "Unable to write the file '" + p.File("plant.kvf") + "'!");
+    EXPECT_EQ(p.dir.Read("plant.def"), def);
+    EXPECT_EQ(p.dir.Read("plant.ktf"), ktf);
+    EXPECT_EQ(p.doc.GetTextTable().FindList(4), list);
+    EXPECT_EQ(list->GetText(2), "Remote");
+    EXPECT_TRUE(speed->IsChanged());
+    EXPECT_FALSE(added->IsStored());
+    EXPECT_EQ(p.doc.GetUndoStack().Count(), 1);
+
+    // Once the file can be written, the same save succeeds.
+    ASSERT_EQ(rmdir(p.File("plant.kvf").c_str()), 0);
+    ASSERT_EQ(rename(p.File("moved.kvf").c_str(), p.File("plant.kvf").c_str()), 0);
+    EXPECT_TRUE(p.doc.SaveFile(p.File("plant.kvf"), true));
+    EXPECT_FALSE(speed->IsChanged());
+    EXPECT_TRUE(added->IsStored());
+    EXPECT_TRUE(p.doc.GetUndoStack().Empty());
+    EXPECT_EQ(p.doc.GetTextTable().FindList(4), nullptr);
+    EXPECT_EQ(SectionText(KoMemIniFile(p.File("plant.ktf")), "Textlist4"),
+              "Auto=0|0=Manual|1=Auto|2=Remote|Group=Group0");
+}
+
+TEST(VarFile, FailedSaveOfANewProjectLeavesNoFiles) {
+    KoTempDir dir;
+    TestVarView view;
+    KoVarDocument doc(&view);
+    ASSERT_TRUE(doc.NewFile(dir / "new.kvf", true));
+    ASSERT_EQ(mkdir((dir / "new.kvf").c_str(), 0755), 0);
+    EXPECT_FALSE(doc.SaveFile(dir / "new.kvf", true));
+    EXPECT_FALSE(dir.Exists("new.ktf"));
+    EXPECT_FALSE(dir.Exists("new.def"));
+}
+
+TEST(VarFile, SaveAsCopiesWhatWasNeverLoadedAndOpensTheNewFile) {
+    Project p;
+    ASSERT_TRUE(p.Open());
+    p.view.saveNames = {p.File("copy.kvf")};
+    EXPECT_TRUE(p.doc.SaveFile(std::string(), false));
+    EXPECT_EQ(p.view.dialogs, std::vector<std::string>{"save kvf KOVRA Variable File (*.kvf)|*.kvf"});
+    EXPECT_EQ(p.doc.GetVarFileName(), p.File("copy.kvf"));
+    // Parameters and text lists that were never loaded reach the new files.
+    EXPECT_EQ(KoMemIniFile(p.File("copy.kvf")).ReadString("Variable2", "Param0", "-"), "6");
+    EXPECT_EQ(SectionText(KoMemIniFile(p.File("copy.ktf")), "Textlist4"), "Group=Group0|Auto=0|0=Manual|1=Auto");
+    EXPECT_EQ(Shape(p.doc.Groups()), "copy.prj| Drives|  Speed|  Level|");
+    EXPECT_TRUE(p.dir.Exists("copy.def"));
+
+    // Cancelled: nothing is written, and that is no failure.
+    EXPECT_TRUE(p.doc.SaveFile(std::string(), false));
+    EXPECT_TRUE(p.view.boxes.empty());
+}
+
+TEST(VarFile, SaveAsUnderTheCurrentNameSaves) {
+    Project p;
+    ASSERT_TRUE(p.Open());
+    p.Variable("Speed")->SetDataWord(120, true);
+    ASSERT_TRUE(p.doc.PushUndo(p.doc.NewUndoItem(kUndoModify, kChangeDataWord)));
+    p.view.saveNames = {p.File("plant.kvf")};
+    EXPECT_TRUE(p.doc.FileSaveAs());
+    EXPECT_EQ(KoMemIniFile(p.File("plant.kvf")).ReadString("Variable1", "Dataword", "-"), "120");
+    EXPECT_TRUE(p.doc.GetUndoStack().Empty());
+    EXPECT_EQ(p.doc.RecentFiles().Entries(), std::vector<std::string>{p.File("plant.kvf")});
+}
+
+TEST(VarFile, ADeletedVariableLeavesTheFileWithTheSave) {
+    Project p;
+    ASSERT_TRUE(p.Open());
+    ASSERT_TRUE(p.doc.DeleteTreeNode(FindVariableNode(&p.doc.Groups(), "Level")));
+    ASSERT_TRUE(p.doc.SaveFile(p.File("plant.kvf"), true));
+    KoMemIniFile vars(p.File("plant.kvf"));
+    EXPECT_FALSE(vars.SectionExists("Variable2"));
+    EXPECT_EQ(SectionText(vars, "Variable"), "Version=1.0|Variable1=Speed");
+}
+
+}  // namespace

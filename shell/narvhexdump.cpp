@@ -97,11 +97,10 @@ KoDumpEdit::Change* KoDumpEdit::Find(uint32_t offset) {
     return nullptr;
 }
 
-void KoDumpEdit::Show(const Change& change, bool edited) {
+void KoDumpEdit::Show(const Change& change) {
     const size_t index = change.offset / kDumpLineBytes;
     if (index < lines_.size())
-        lines_[index] =
-            NarvDumpLine(change.offset, (edited ? change.edited : change.read).data(), change.count);
+        lines_[index] = NarvDumpLine(change.offset, change.edited.data(), change.count);
 }
 
 bool KoDumpEdit::Start(const std::string& path, int line, int column) {
@@ -112,6 +111,7 @@ bool KoDumpEdit::Start(const std::string& path, int line, int column) {
     if (change) {
         // The line keeps its one record, moved to the front.
         Change keep = *change;
+        keep.before = keep.edited;
         changes_.erase(changes_.begin() + (change - changes_.data()));
         changes_.insert(changes_.begin(), keep);
     } else {
@@ -124,6 +124,7 @@ bool KoDumpEdit::Start(const std::string& path, int line, int column) {
         if (got <= 0) return false;
         fresh.count = static_cast<size_t>(got);
         fresh.edited = fresh.read;
+        fresh.before = fresh.read;
         changes_.insert(changes_.begin(), fresh);
     }
     state_ = kHigh;
@@ -149,7 +150,7 @@ bool KoDumpEdit::Digit(int value) {
             state_ = kPastEnd;
         }
     }
-    Show(c, true);
+    Show(c);
     return true;
 }
 
@@ -182,12 +183,17 @@ void KoDumpEdit::End() {
 }
 
 int KoDumpEdit::Undo() {
+    const bool editing = Editing();
     state_ = kIdle;
     if (changes_.empty()) return -1;
-    const Change c = changes_.front();
-    changes_.erase(changes_.begin());
-    Show(c, false);
-    return static_cast<int>(c.offset / kDumpLineBytes);
+    Change& c = changes_.front();
+    // The running edit, or the last one when it still shows; else the rest.
+    c.edited = editing || c.edited != c.before ? c.before : c.read;
+    c.before = c.read;
+    Show(c);
+    const int line = static_cast<int>(c.offset / kDumpLineBytes);
+    if (c.edited == c.read) changes_.erase(changes_.begin());
+    return line;
 }
 
 bool KoDumpEdit::Dirty() const {

@@ -31,12 +31,14 @@ public:
     static constexpr int kLow = 2;         // waiting for the low digit
     static constexpr int kPastEnd = 3;     // past the last byte of the line
 
-    // The edits of one dump line: the bytes as read from the file and as
-    // edited. One record per line: a line edited again keeps its record.
+    // The edits of one dump line: the bytes as read from the file, as
+    // edited, and as they were when the line's last edit began. One record
+    // per line: a line edited again keeps its record.
     struct Change {
         uint32_t offset = 0;
         std::array<uint8_t, kDumpLineBytes> read{};
         std::array<uint8_t, kDumpLineBytes> edited{};
+        std::array<uint8_t, kDumpLineBytes> before{};
         size_t count = 0;
     };
 
@@ -71,8 +73,11 @@ public:
     bool SetColumn(int column);
     // Ends the line edit; a record whose bytes are as read is dropped.
     void End();
-    // Ends the line edit and puts the line edited last back to its bytes as
-    // read, dropping its record; answers that line, or -1 without a record.
+    // Ends the line edit and takes back the last edit of the line edited
+    // last: its bytes become what they were before that edit (earlier edits
+    // of the line stay); with that edit taken back already, the line goes
+    // back to its bytes as read. A record left as read is dropped. Answers
+    // that line, or -1 without a record.
     int Undo();
 
     // Some record holds a byte that differs from the file's.
@@ -84,7 +89,7 @@ public:
 
 private:
     Change* Find(uint32_t offset);
-    void Show(const Change& change, bool edited);
+    void Show(const Change& change);
 
     std::vector<std::string> lines_;
     std::vector<Change> changes_;

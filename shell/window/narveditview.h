@@ -41,10 +41,16 @@ public:
     int CaretLine() const;
     int CaretColumn() const;
 
+    // Whether typing overwrites (the Insert key switches it).
+    bool Overtype() const { return overwriteMode(); }
+
     // Finds the next match of the search text; false when there is none.
     bool FindNext();
     // Sets what Find and Replace look for.
     void SetSearch(const QString& text, const QString& replacement, bool matchCase);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     // Puts the file's bytes into the control.

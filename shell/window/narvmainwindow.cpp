@@ -131,9 +131,10 @@ KoDecoratedMDIFrame::KoDecoratedMDIFrame(narvApp* app) : app_(app) {
     statusBar()->addPermanentWidget(buildText_);
     statusBar()->addPermanentWidget(buildBusy_);
     ShowBuild(QString());
-    // The mode indicators: lit while their lock key is on.
-    const char* const modes[] = {"CAPS", "NUM", "SCRL"};
-    for (int i = 0; i < 3; ++i) {
+    // The mode indicators: lit while their lock key is on, or while the
+    // active edit view overwrites.
+    const char* const modes[] = {"CAPS", "NUM", "SCRL", "OVR"};
+    for (int i = 0; i < 4; ++i) {
         modes_[i] = new QLabel(QString::fromLatin1(modes[i]), this);
         modes_[i]->setFrameStyle(QFrame::Panel | QFrame::Sunken);
         modes_[i]->setAlignment(Qt::AlignCenter);
@@ -438,9 +439,10 @@ void KoDecoratedMDIFrame::UpdateCommands() {
     actions_[app_->Family() == 16 ? kNarvCmFamily16 : kNarvCmFamily8]->setChecked(true);
     // The caret's line (from 1) and column (from 0) of an edit view.
     QString text;
-    if (auto* edit = dynamic_cast<EditView*>(ActiveView()))
-        text = QStringLiteral("%1:%2").arg(edit->CaretLine()).arg(edit->CaretColumn());
+    auto* edit = dynamic_cast<EditView*>(ActiveView());
+    if (edit) text = QStringLiteral("%1:%2").arg(edit->CaretLine()).arg(edit->CaretColumn());
     caret_->setText(text);
+    modes_[3]->setEnabled(edit && edit->Overtype());
     for (QMdiSubWindow* w : client_->subWindowList())
         if (auto* child = qobject_cast<MDIChild*>(w)) child->UpdateCaption();
 }
@@ -458,6 +460,10 @@ void KoDecoratedMDIFrame::UpdateModes() {
     modes_[0]->setEnabled(keys && keys->caps);
     modes_[1]->setEnabled(keys && keys->num);
     modes_[2]->setEnabled(keys && keys->scroll);
+}
+
+bool KoDecoratedMDIFrame::ModeLit(int index) const {
+    return index >= 0 && index < 4 && modes_[index]->isEnabled();
 }
 
 QString KoDecoratedMDIFrame::BuildText() const {

@@ -88,6 +88,9 @@ public:
     QString BuildText() const;
     // Shows the states of the lock keys (on an X display; elsewhere none is lit).
     void UpdateModes();
+    // Whether the mode indicator `index` is lit: 0 Caps Lock, 1 Num Lock,
+    // 2 Scroll Lock, 3 Overtype (the active edit view overwrites).
+    bool ModeLit(int index) const;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -115,7 +118,7 @@ private:
     QLabel* caret_ = nullptr;
     QLabel* buildText_ = nullptr;
     QProgressBar* buildBusy_ = nullptr;
-    QLabel* modes_[3] = {};  // Caps Lock, Num Lock, Scroll Lock
+    QLabel* modes_[4] = {};  // Caps Lock, Num Lock, Scroll Lock, Overtype
     std::unique_ptr<Kovra::KoLockKeyReader> lockKeys_;
     QTimer* modeTimer_ = nullptr;
     int menuKind_ = -2;

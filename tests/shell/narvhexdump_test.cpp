@@ -128,6 +128,36 @@ TEST(KoDumpEditTest, TwoEditsOfOneLineAreBothSaved) {
     EXPECT_TRUE(dump.Changes().empty());
 }
 
+TEST(KoDumpEditTest, UndoTakesBackOnlyTheLastEditOfALine) {
+    KoTempDir dir;
+    dir.Write("a", "0123456789abcdef");
+    KoDumpEdit dump;
+    ASSERT_TRUE(dump.Load(dir / "a"));
+    ASSERT_TRUE(EditByte(dump, dir / "a", 0, 0, 0x41));
+    // Escape during the second edit of the line keeps the first one.
+    ASSERT_TRUE(dump.Start(dir / "a", 0, 5));
+    dump.Digit(4);
+    dump.Digit(2);
+    EXPECT_EQ(dump.Undo(), 0);
+    EXPECT_EQ(dump.Lines()[0].substr(53, 16), "A123456789abcdef");
+    EXPECT_TRUE(dump.Dirty());
+    // Undo after the edit has ended takes back that edit, then the rest.
+    ASSERT_TRUE(EditByte(dump, dir / "a", 0, 5, 0x42));
+    EXPECT_EQ(dump.Undo(), 0);
+    EXPECT_EQ(dump.Lines()[0].substr(53, 16), "A123456789abcdef");
+    EXPECT_EQ(dump.Undo(), 0);
+    EXPECT_EQ(dump.Lines()[0].substr(53, 16), "0123456789abcdef");
+    EXPECT_TRUE(dump.Changes().empty());
+    EXPECT_EQ(dump.Undo(), -1);
+    ASSERT_TRUE(EditByte(dump, dir / "a", 0, 0, 0x41));
+    ASSERT_TRUE(dump.Start(dir / "a", 0, 5));
+    dump.Digit(4);
+    dump.Digit(2);
+    EXPECT_EQ(dump.Undo(), 0);
+    ASSERT_TRUE(dump.Commit(dir / "a"));
+    EXPECT_EQ(dir.Read("a"), "A123456789abcdef");
+}
+
 TEST(KoDumpEditTest, FailedCommitKeepsTheEdits) {
     KoTempDir dir;
     dir.Write("a", "A");

@@ -93,6 +93,18 @@ private slots:
         edit->SetCaret(3, 0);
         app_->MainWindow()->UpdateCommands();
         QCOMPARE(app_->MainWindow()->StatusText(), QStringLiteral("3:0"));
+        // Insert switches to overtype, which the status bar shows.
+        QVERIFY(!app_->MainWindow()->ModeLit(3));
+        QTest::keyClick(edit, Qt::Key_Insert);
+        QVERIFY(app_->MainWindow()->ModeLit(3));
+        QTest::keyClick(edit, Qt::Key_X);
+        QCOMPARE(edit->toPlainText(), QStringLiteral("int a;\nint b;\nxnt c;"));
+        QTest::keyClick(edit, Qt::Key_Insert);
+        QVERIFY(!app_->MainWindow()->ModeLit(3));
+        QTest::keyClick(edit, Qt::Key_Y);
+        QCOMPARE(edit->toPlainText(), QStringLiteral("int a;\nint b;\nxynt c;"));
+        Docs()->Close(doc);
+        QVERIFY(!app_->MainWindow()->ModeLit(3));
     }
 
     void editViewKeepsTheFilesLineEnds() {

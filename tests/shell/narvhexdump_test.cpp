@@ -17,11 +17,17 @@ std::string Bytes(size_t n) {
     return s;
 }
 
-// One byte typed over at a line and byte, the line edit ended.
-bool EditByte(KoDumpEdit& dump, const std::string& path, int line, int column, uint8_t value) {
+// One byte typed over at a line and byte; the line edit goes on.
+bool TypeByte(KoDumpEdit& dump, const std::string& path, int line, int column, uint8_t value) {
     if (!dump.Start(path, line, column)) return false;
     dump.Digit(value >> 4);
     dump.Digit(value & 0xF);
+    return true;
+}
+
+// The same, the line edit ended.
+bool EditByte(KoDumpEdit& dump, const std::string& path, int line, int column, uint8_t value) {
+    if (!TypeByte(dump, path, line, column, value)) return false;
     dump.End();
     return true;
 }
@@ -133,29 +139,23 @@ TEST(KoDumpEditTest, UndoTakesBackOnlyTheLastEditOfALine) {
     dir.Write("a", "0123456789abcdef");
     KoDumpEdit dump;
     ASSERT_TRUE(dump.Load(dir / "a"));
-    ASSERT_TRUE(EditByte(dump, dir / "a", 0, 0, 0x41));
     // Escape during the second edit of the line keeps the first one.
-    ASSERT_TRUE(dump.Start(dir / "a", 0, 5));
-    dump.Digit(4);
-    dump.Digit(2);
-    EXPECT_EQ(dump.Undo(), 0);
-    EXPECT_EQ(dump.Lines()[0].substr(53, 16), "A123456789abcdef");
-    EXPECT_TRUE(dump.Dirty());
-    // Undo after the edit has ended takes back that edit, then the rest.
-    ASSERT_TRUE(EditByte(dump, dir / "a", 0, 5, 0x42));
-    EXPECT_EQ(dump.Undo(), 0);
-    EXPECT_EQ(dump.Lines()[0].substr(53, 16), "A123456789abcdef");
-    EXPECT_EQ(dump.Undo(), 0);
-    EXPECT_EQ(dump.Lines()[0].substr(53, 16), "0123456789abcdef");
-    EXPECT_TRUE(dump.Changes().empty());
-    EXPECT_EQ(dump.Undo(), -1);
     ASSERT_TRUE(EditByte(dump, dir / "a", 0, 0, 0x41));
-    ASSERT_TRUE(dump.Start(dir / "a", 0, 5));
-    dump.Digit(4);
-    dump.Digit(2);
+    ASSERT_TRUE(TypeByte(dump, dir / "a", 0, 5, 0x42));
     EXPECT_EQ(dump.Undo(), 0);
+    EXPECT_EQ(dump.Lines()[0].substr(53, 16), "A123456789abcdef");
     ASSERT_TRUE(dump.Commit(dir / "a"));
     EXPECT_EQ(dir.Read("a"), "A123456789abcdef");
+    // Undo after the edit has ended takes back that edit, then the rest.
+    ASSERT_TRUE(EditByte(dump, dir / "a", 0, 5, 0x42));
+    ASSERT_TRUE(EditByte(dump, dir / "a", 0, 6, 0x43));
+    EXPECT_EQ(dump.Undo(), 0);
+    EXPECT_EQ(dump.Lines()[0].substr(53, 16), "A1234B6789abcdef");
+    EXPECT_TRUE(dump.Dirty());
+    EXPECT_EQ(dump.Undo(), 0);
+    EXPECT_EQ(dump.Lines()[0].substr(53, 16), "A123456789abcdef");
+    EXPECT_TRUE(dump.Changes().empty());
+    EXPECT_EQ(dump.Undo(), -1);
 }
 
 TEST(KoDumpEditTest, FailedCommitKeepsTheEdits) {
@@ -163,9 +163,7 @@ TEST(KoDumpEditTest, FailedCommitKeepsTheEdits) {
     dir.Write("a", "A");
     KoDumpEdit dump;
     ASSERT_TRUE(dump.Load(dir / "a"));
-    ASSERT_TRUE(dump.Start(dir / "a", 0, 0));
-    dump.Digit(4);
-    dump.Digit(2);
+    ASSERT_TRUE(TypeByte(dump, dir / "a", 0, 0, 0x42));
     ASSERT_EQ(unlink((dir / "a").c_str()), 0);
     EXPECT_FALSE(dump.Commit(dir / "a"));
     EXPECT_TRUE(dump.Dirty());

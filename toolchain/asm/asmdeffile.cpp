@@ -10,6 +10,7 @@
 #include "support/koprofile.h"
 #include "support/messages.h"
 #include "toolchain/asm/asmfilenames.h"
+#include "toolchain/asm/asmconvert.h"
 #include "toolchain/asm/koasm.h"
 #include "toolchain/link/koobjdata.h"
 
@@ -40,8 +41,9 @@ std::vector<std::string> SplitList(const std::string& list) {
     }
 }
 
-// The key names of a section.
-std::vector<std::string> Keys(const KoProfile& profile) {
+}  // namespace
+
+std::vector<std::string> KoAsmSectionKeys(const KoProfile& profile) {
     std::vector<char> buffer(65536);
     for (;;) {
         const unsigned int n = profile.GetKeys(buffer.data(), static_cast<unsigned int>(buffer.size()));
@@ -56,8 +58,6 @@ std::vector<std::string> Keys(const KoProfile& profile) {
         buffer.resize(buffer.size() * 2);
     }
 }
-
-}  // namespace
 
 void KoAsm::ResetDefFile(const char* definitionFile) {
     defFile_ = definitionFile ? definitionFile : "";
@@ -87,7 +87,7 @@ void KoAsm::WriteDefFile(const char* source) {
         for (char c : module)
             base += (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ? c : '_';
         std::vector<std::string> taken;
-        for (const std::string& key : Keys(files))
+        for (const std::string& key : KoAsmSectionKeys(files))
             if (strcasecmp(key.c_str(), module.c_str()) != 0) taken.push_back(ReadValue(files, key.c_str()));
         id = base;
         for (unsigned n = 2;; ++n) {

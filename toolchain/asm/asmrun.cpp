@@ -240,6 +240,21 @@ void KoAsm::InitVarTable() {
     });
 }
 
+void KoAsm::UseKitList(bool wide) {
+    if (!instructionList_.empty()) return;
+    const char* list = wide ? "koasm16.ini" : "koasm08.ini";
+    instructionList_ = KoAsmWorkingFolderName(KoModuleDir(reinterpret_cast<const void*>(&KoAsmTypeWords)) + list);
+    dataBlockSize_ = wide ? 512 : 256;
+    try {
+        InitCmdTable();
+        InitVarTable();
+    } catch (...) {
+        instructionList_.clear();
+        dataBlockSize_ = 256;
+        throw;
+    }
+}
+
 int KoAsm::InitCmpTable() {
     idTable_.Clear();
     dataTable_.Clear();
@@ -387,21 +402,7 @@ bool KoAsm::Compile(const char* source, const char* object, const char* definiti
     for (const std::string* output : {&objectName, map ? &mapName : nullptr, listing ? &lstName : nullptr})
         if (output && KoSameFile(*output, sourceName_)) Error(kMsgAsmCannotOpen, output->c_str(), -1, -1);
 
-    // The kit's instruction list for the target, unless one was given.
-    if (instructionList_.empty()) {
-        const char* list = wide ? "koasm16.ini" : "koasm08.ini";
-        instructionList_ =
-            KoAsmWorkingFolderName(KoModuleDir(reinterpret_cast<const void*>(&KoAsmTypeWords)) + list);
-        dataBlockSize_ = wide ? 512 : 256;
-        try {
-            InitCmdTable();
-            InitVarTable();
-        } catch (...) {
-            instructionList_.clear();
-            dataBlockSize_ = 256;
-            throw;
-        }
-    }
+    UseKitList(wide);
 
     failed_ = false;
     reporter_.Reset();

@@ -15,9 +15,14 @@
 //   asmresources.cpp   resource blocks, TEXT/VARIABLE/DEFINE, INCLUDE, pragmas,
 //                      macro calls
 //   asmreports.cpp     listing and map contents
+//   asmconvert.cpp     the frame of the resource converters
+//   asmvarsource.cpp   variable file -> variable list source (Variable)
+//   asmtextsource.cpp  text-list file -> text-list source (Text)
+//   asmpalsource.cpp   palette file -> palette source (Palette)
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <istream>
 #include <memory>
 #include <ostream>
@@ -111,6 +116,18 @@ public:
     // exception, with nothing written.
     bool Compile(const char* source, const char* object, const char* definitionFile, bool ignoreCase,
                  bool wide, bool map, bool listing);
+
+    // ---- resource converters ----
+
+    // Each writes the assembler source of one resource file: `source` the
+    // variable, text-list or palette file, `destination` the source to write
+    // (replaced when complete), `wide` the 16-bit target. True when nothing
+    // was reported; a failed output goes to its backup name. An instruction
+    // list that cannot be read, or an encoder that cannot be made, leave as an
+    // exception with nothing written.
+    bool Variable(const char* source, const char* destination, bool wide);
+    bool Text(const char* source, const char* destination, bool wide);
+    bool Palette(const char* source, const char* destination, bool wide);
 
     // ---- definition-file keys ----
 
@@ -265,6 +282,32 @@ protected:
 
     // The import frames of the used imports; 3064 for every declaration left.
     void WriteImports();
+
+    // Loads the kit's instruction list of the target (koasm16.ini or
+    // koasm08.ini beside the library) when the assembler was made without one.
+    void UseKitList(bool wide);
+
+    // The frame of the resource converters (asmconvert.cpp): reads the key
+    // list of `section` of the source, writes the header, lets `body` write
+    // the blocks, then `end`. `encoderDetail` names the converter when its
+    // encoder cannot be made.
+    struct Conversion {
+        const char* source;
+        const char* destination;
+        bool wide;
+        const char* section;
+        const char* subsystem;
+        const char* encoderDetail;
+        const char* end;
+    };
+    using ConvertBody = std::function<void(std::ostream& out, const std::vector<std::string>& keys)>;
+    bool Convert(const Conversion& job, const ConvertBody& body);
+    // Runs one item (variable, list, palette) of a converter: an error of the
+    // item is logged with " / " and `name` appended, as a line of the source
+    // file, and the run goes on failed. False when the item failed.
+    bool ConvertItem(const std::string& name, const std::function<void()>& body);
+    // The source file as the profile functions read it.
+    std::string ProfileSource() const;
 
     // Pending error.
     int32_t errLine_ = -1;

@@ -13,6 +13,12 @@ void KoMakeCompilerCommand(KoMake& make, const char* text);
 // "$(ASM)": assembles one source into an object file.
 void KoMakeAsmCommand(KoMake& make, const char* text);
 
+// "$(VTC)", "$(TTC)", "$(PTC)": convert a variable, text-list or palette file
+// into assembler source.
+void KoMakeVariableCommand(KoMake& make, const char* text);
+void KoMakeTextCommand(KoMake& make, const char* text);
+void KoMakePaletteCommand(KoMake& make, const char* text);
+
 // "$(LINK)": links modules into a download image (link mode).
 void KoMakeLinkCommand(KoMake& make, const char* text);
 

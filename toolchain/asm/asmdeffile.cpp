@@ -1,6 +1,7 @@
 // The keys a run leaves in the project definition file and its companion:
 // the module's identifier in [Files], its tasks in [DefineTask] and each task
-// in [Task], where the linker numbers it.
+// in [Task], where the linker numbers it, and the variables of its variable
+// lists in [Variable].
 #include <strings.h>
 
 #include <string>
@@ -112,8 +113,17 @@ void KoAsm::WriteDefFile(const char* source) {
             Error(kMsgAsmFileAccess, text.c_str(), -1, -1);
         }
 
+    // The variables of the module's variable lists, for the linker to number.
+    KoProfile variable("Variable", definition.c_str());
+    for (const std::string& name : definedVariables_)
+        if (!variable.WriteString(name.c_str(), "-1")) {
+            const std::string text = "Modul: " + defFile_ + " Variable: " + name;
+            Error(kMsgAsmFileAccess, text.c_str(), -1, -1);
+        }
+
     // The profiles write their files now; a file that cannot be written fails the run.
-    if (!defineTask.Flush() || !task.Flush()) Error(kMsgAsmFileAccess, defineText.c_str(), -1, -1);
+    if (!defineTask.Flush() || !task.Flush() || !variable.Flush())
+        Error(kMsgAsmFileAccess, defineText.c_str(), -1, -1);
     if (!files.Flush()) {
         const std::string text = "Modul: " + SetExt(defFile_.c_str(), ".kft") + " [Files]";
         Error(kMsgAsmFileAccess, text.c_str(), -1, -1);

@@ -517,4 +517,25 @@ TEST_F(ConvertTest, PlantProjectMatchesItsGoldenFiles) {
     }
 }
 
+TEST_F(ConvertTest, EightBitThroughTheKitListMasksToThePARAMWidths) {
+    const std::string input =
+        "[Variable]\nVariable1=Level\nVariable2=Alarms\nVariable3=Clock\n"
+        "[Variable1]\nType=4\nIO=32\nRecord=1\nDataword=-1\nParam0=-1\nParam1=200\nParam2=-100\nParam3=-2\n"
+        "Param4=-3\nParam5=7.9\nTxtColor1=4\n"
+        "[Variable2]\nType=33055\nIO=128\nDataword=300\nParam0=1\nParam1=2\nParam2=\nParam3=  %d\nParam4=1\n"
+        "[Variable3]\nType=16671\nIO=64\nDataword=5\nParam0=0\nParam1=1\nParam2=1\n";
+    EXPECT_TRUE(Run(kVariable, input, false, true));
+    EXPECT_EQ(Output(), Header("Variablen") + kVarBegin +
+                            "\tVARIABLE Level@00 EQU BINA, #32, #65535, #255, #200, #4294967196, #4294967294, #65533, #7\n"
+                            "\tVARIABLE Alarms@00 EQU MSGLIST, #128, #300, #1, #2, #0, #0\n"
+                            "\tVARIABLE Clock@00 EQU TIME, #64, #5, #19\n" +
+                            kVarEnd);
+    EXPECT_TRUE(log.empty()) << (log.empty() ? "" : log[0]);
+
+    // A value beyond the parameter's range.
+    EXPECT_FALSE(Run(kVariable, OneVariable("Level", "Type=4\nParam0=300\n"), false, true));
+    EXPECT_EQ(log, std::vector<std::string>{"@DIR@/in.kvf Error 402: Value outside valid range! (-128-255), "
+                                            "Parameter: Integer places / BINA / Level@00"});
+}
+
 }  // namespace

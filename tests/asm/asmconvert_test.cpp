@@ -384,18 +384,36 @@ TEST_F(ConvertTest, AMissingSourceIs3047AndWritesNothing) {
     EXPECT_FALSE(dir.Exists("out.~as"));
 }
 
-TEST_F(ConvertTest, AnInstructionListThatCannotBeReadLeavesAsAnException) {
+TEST_F(ConvertTest, AListOrEncoderThatCannotBeMadeLeavesAsAnExceptionBeforeAnythingIsWritten) {
     dir.Write("in.kvf", OneVariable("V", "Type=10\n"));
-    KoLogCapture capture;
-    KoAsm as;
-    // A list of our own that is gone: the converter stops before it writes.
+    dir.Write("out.kas", "old");
     try {
         KoAsm missing((dir / "none.ini").c_str());
         ADD_FAILURE() << "no exception";
     } catch (const KoError& e) {
-        EXPECT_NE(std::string(e.what()).find("Error 3051"), std::string::npos) << e.what();
+        EXPECT_EQ(std::string(e.what()), " Error 3051: Unable to read INI file!(" + dir / "none.ini)");
     }
-    EXPECT_FALSE(dir.Exists("out.kas"));
+    // The list went away after it was read: the encoder cannot be made.
+    const struct {
+        Kind kind;
+        const char* detail;
+    } cases[] = {{kVariable, "Compile"}, {kText, "Compile"}, {kPalette, "Palette"}};
+    for (const auto& c : cases) {
+        dir.Write("list.ini", kList);
+        KoAsm as((dir / "list.ini").c_str());
+        unlink((dir / "list.ini").c_str());
+        const std::string in = dir / "in.kvf", out = dir / "out.kas";
+        try {
+            if (c.kind == kVariable) as.Variable(in.c_str(), out.c_str(), true);
+            if (c.kind == kText) as.Text(in.c_str(), out.c_str(), true);
+            if (c.kind == kPalette) as.Palette(in.c_str(), out.c_str(), true);
+            ADD_FAILURE() << "no exception: " << c.detail;
+        } catch (const KoError& e) {
+            EXPECT_EQ(std::string(e.what()), std::string(" Error 3049: Could not allocate memory!(") + c.detail + ")");
+        }
+        EXPECT_EQ(dir.Read("out.kas"), "old");
+        EXPECT_FALSE(dir.Exists("out.~as"));
+    }
 }
 
 // ---- text-list source ----

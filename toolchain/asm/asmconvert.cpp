@@ -13,6 +13,7 @@
 
 #include "support/filenames.h"
 #include "support/filestatus.h"
+#include "support/inilexer.h"
 #include "support/koerror.h"
 #include "support/kooutputfile.h"
 #include "support/koprofile.h"
@@ -159,14 +160,7 @@ std::string KoAsmQuotedText(std::string_view text) {
 }
 
 bool KoAsmStartsWithNoCase(std::string_view text, std::string_view prefix) {
-    if (text.size() < prefix.size()) return false;
-    for (size_t i = 0; i < prefix.size(); ++i) {
-        char a = text[i], b = prefix[i];
-        if (a >= 'A' && a <= 'Z') a = static_cast<char>(a - 'A' + 'a');
-        if (b >= 'A' && b <= 'Z') b = static_cast<char>(b - 'A' + 'a');
-        if (a != b) return false;
-    }
-    return true;
+    return text.size() >= prefix.size() && KoIniNameEqual(text.substr(0, prefix.size()), prefix);
 }
 
 std::string KoAsm::ProfileSource() const {

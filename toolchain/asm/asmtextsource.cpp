@@ -3,17 +3,10 @@
 #include <string>
 #include <vector>
 
+#include "support/inilexer.h"
 #include "support/koprofile.h"
 #include "toolchain/asm/asmconvert.h"
 #include "toolchain/asm/koasm.h"
-
-namespace {
-
-bool SameNoCase(const std::string& a, const char* b) {
-    return a.size() == std::char_traits<char>::length(b) && KoAsmStartsWithNoCase(a, b);
-}
-
-}  // namespace
 
 bool KoAsm::Text(const char* source, const char* destination, bool wide) {
     const Conversion job{source, destination, wide, "Textlist", "Textlisten", "Compile", "\n;/* EOF */\n"};
@@ -28,7 +21,7 @@ bool KoAsm::Text(const char* source, const char* destination, bool wide) {
                 if (texts.empty()) return;
                 out << key << "\tTXTLST\t#" << KoAsmLeadingInt(std::string_view(key).substr(8)) << "\n";
                 for (const std::string& id : texts) {
-                    if (SameNoCase(id, "Group") || SameNoCase(id, "Auto")) continue;
+                    if (KoIniNameEqual(id, "Group") || KoIniNameEqual(id, "Auto")) continue;
                     out << "\tTEXT Text" << id << " EQU #" << id << ", \""
                         << KoAsmQuotedText(section.GetString(id.c_str(), "")) << "\"\n";
                 }

@@ -140,6 +140,12 @@ void KoAsm::ListLineSkipped() {
 // (its comment target receives the next line's comment).
 void KoAsm::ListLineDone(KoToken& lexer) {
     lexer.commentTarget = lstStream_ ? &lstComment_ : nullptr;
+    // Lines outside a listed block are not listed.
+    if (!lstBlock_) {
+        lstSource_.clear();
+        lstComment_.clear();
+        lstWord_ = false;
+    }
 }
 
 // Code of the block begins at `offset`; `generated` is the mnemonic of an

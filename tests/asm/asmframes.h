@@ -93,6 +93,18 @@ inline void KoCompareFrames(const KoAsmBench& bench, const std::string& object, 
     }
 }
 
+// Assembles the source `source` of the fixture case `fixtureCase` into
+// `object` and compares the frames with `golden`; the run must be clean.
+inline void KoAssembleAndCompare(KoAsmBench& bench, const char* fixtureCase, const char* source, const char* object,
+                                 const char* golden, const KoAsmOptions& options = KoAsmOptions()) {
+    const std::string text = KoFixture::Case("asm", fixtureCase).Read(source);
+    const KoAsmResult result = bench.Run(source, text.c_str(), object, options);
+    ASSERT_TRUE(result.ok) << (result.log.empty() ? result.exception : result.log.front());
+    EXPECT_TRUE(result.log.empty());
+    KoCompareFrames(bench, object, fixtureCase, golden);
+}
+
 }  // namespace koasmframes
 
+using koasmframes::KoAssembleAndCompare;
 using koasmframes::KoCompareFrames;

@@ -31,11 +31,7 @@ TEST(AsmResourcesTest, FramesOfTheSixteenBitTarget) {
     KoPinnedClock clock;
     KoAsmBench bench;
     WritePictures16(bench);
-    const std::string source = KoFixture::Case("asm", "resources").Read("resources.kas");
-    const KoAsmResult result = bench.Run("resources.kas", source.c_str(), "resources.obj");
-    ASSERT_TRUE(result.ok) << (result.log.empty() ? result.exception : result.log.front());
-    EXPECT_TRUE(result.log.empty());
-    KoCompareFrames(bench, "resources.obj", "resources", "resources16.frames");
+    KoAssembleAndCompare(bench, "resources", "resources.kas", "resources.obj", "resources16.frames");
 }
 
 TEST(AsmResourcesTest, FramesOfTheEightBitTarget) {
@@ -47,13 +43,9 @@ TEST(AsmResourcesTest, FramesOfTheEightBitTarget) {
     const std::string row = "\xff\xff\xff\xff\x5f\x5f\x5f\xf7";
     rows.rows = {row, row};
     bench.dir.Write("rows.bmp", KoMakeBmp(rows));
-    const std::string source = KoFixture::Case("asm", "resources").Read("resources08.kas");
     KoAsmOptions narrow;
     narrow.wide = false;
-    const KoAsmResult result = bench.Run("resources08.kas", source.c_str(), "resources08.obj", narrow);
-    ASSERT_TRUE(result.ok) << (result.log.empty() ? result.exception : result.log.front());
-    EXPECT_TRUE(result.log.empty());
-    KoCompareFrames(bench, "resources08.obj", "resources", "resources08.frames");
+    KoAssembleAndCompare(bench, "resources", "resources08.kas", "resources08.obj", "resources08.frames", narrow);
 }
 
 TEST(AsmResourcesTest, EightBitVariablesTakeNoColours) {

@@ -16,23 +16,15 @@ namespace {
 TEST(AsmSampleTest, ObjectFileOfTheSixteenBitTarget) {
     KoPinnedClock clock;
     KoAsmBench bench;
-    const std::string source = KoFixture::Case("asm", "sample").Read("sample.kas");
-    const KoAsmResult result = bench.Run("sample.kas", source.c_str(), "sample.obj");
-    ASSERT_TRUE(result.ok) << (result.log.empty() ? result.exception : result.log.front());
-    EXPECT_TRUE(result.log.empty());
-    KoCompareFrames(bench, "sample.obj", "sample", "sample16.frames");
+    KoAssembleAndCompare(bench, "sample", "sample.kas", "sample.obj", "sample16.frames");
 }
 
 TEST(AsmSampleTest, ObjectFileOfTheEightBitTarget) {
     KoPinnedClock clock;
     KoAsmBench bench;
-    const std::string source = KoFixture::Case("asm", "sample").Read("sample.kas");
     KoAsmOptions narrow;
     narrow.wide = false;
-    const KoAsmResult result = bench.Run("sample.kas", source.c_str(), "sample8.obj", narrow);
-    ASSERT_TRUE(result.ok) << (result.log.empty() ? result.exception : result.log.front());
-    EXPECT_TRUE(result.log.empty());
-    KoCompareFrames(bench, "sample8.obj", "sample", "sample08.frames");
+    KoAssembleAndCompare(bench, "sample", "sample.kas", "sample8.obj", "sample08.frames", narrow);
 }
 
 // The text of a report after its header (which ends with a rule line and an

@@ -98,4 +98,14 @@ TEST(AsmResourcesTest, ABitmapThatCannotBeReadEndsItsBlock) {
     EXPECT_EQ(result.log[0], "@DIR@/prog.kas [1,2] Error 3072: Bitmap has invalid file format!(b)");
 }
 
+TEST(AsmResourcesTest, APictureWithoutFolderIsFoundBesideTheSource) {
+    KoAsmBench bench;
+    KoBmpSpec dot;
+    dot.rows = {"\x0f"};
+    bench.dir.Write("dot.bmp", KoMakeBmp(dot));
+    // The run's working folder is elsewhere; the name differs in letter case.
+    const KoAsmResult result = bench.Run("prog.kas", "b BITMAP #1, \"Dot.BMP\"\n");
+    EXPECT_TRUE(result.ok) << (result.log.empty() ? "" : result.log[0]);
+}
+
 }  // namespace

@@ -68,4 +68,26 @@ TEST(AsmSampleTest, ResourceBlocksAddNothingToTheReports) {
     EXPECT_EQ(map.find("(LOCAL)"), std::string::npos) << map;
 }
 
+TEST(AsmSampleTest, AMessageIsListedWithItsBrackets) {
+    KoAsmBench bench;
+    KoAsmOptions reports;
+    reports.listing = true;
+    const KoAsmResult result =
+        bench.Run("prog.kas", "alarm MESSAGE MONO #2, #5\n ret ; once\nalarm END\n", "prog.obj", reports);
+    ASSERT_TRUE(result.ok);
+    const std::string rule = std::string(96, '-') + "\n";
+    auto line = [](const char* head, const char* source, const char* comment = "") {
+        return std::string(head) + source + std::string(30 - std::string(source).size(), ' ') + " " + comment +
+               std::string(30 - std::string(comment).size(), ' ') + "\n";
+    };
+    const std::string blank(30, ' ');
+    EXPECT_EQ(AfterHeader(bench.dir.Read("prog.lst")),
+              rule + "***  Message: alarm ***\n" + rule +
+                  line(("0000000000: " + blank).c_str(), "alarm MESSAGE MONO 2,5") +
+                  line("0000000000: 00 60                         ", "  monostart") +
+                  line("0000000002: 00 54                         ", "ret", "; once") +
+                  line(("0000000004: " + blank).c_str(), "alarm END") +
+                  line("0000000004: 00 61                         ", "  monoend") + "\n\n/* EOF */\n");
+}
+
 }  // namespace

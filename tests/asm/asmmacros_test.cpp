@@ -226,3 +226,41 @@ TEST(AsmPragmaTest, Errors) {
 }
 
 }  // namespace
+
+namespace {
+
+// A line that begins with a known macro's name is a call, so a source cannot
+// write a second header of one name; the check at the END line still holds
+// for lines handed over directly.
+TEST(AsmMacroTest, ASecondDefinitionOfANameIs3053) {
+    KoAsm as;
+    as.InitKeywords();
+    KoParserCmd header;
+    header.type = KoParser::TypProc;
+    header.id = KoParserIds::Macro;
+    header.text = "m";
+    KoParserCmd end;
+    end.type = KoParser::TypEnd;
+    end.id = KoParserIds::End;
+    end.text = "m";
+    for (int pass = 0; pass < 2; ++pass) {
+        KoParserCmd h = header, e = end;
+        as.AnalyseCmd(h);
+        if (pass == 0) {
+            as.AnalyseCmd(e);
+            EXPECT_NE(as.FindMacro("M"), nullptr);
+        } else {
+            try {
+                as.AnalyseCmd(e);
+                ADD_FAILURE() << "no error";
+            } catch (const KoError& error) {
+                EXPECT_NE(std::string(error.what()).find("Error 3053: Multiple declaration for a macro!(m)"),
+                          std::string::npos)
+                    << error.what();
+            }
+            EXPECT_FALSE(as.InBlock());
+        }
+    }
+}
+
+}  // namespace

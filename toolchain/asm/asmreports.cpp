@@ -140,6 +140,12 @@ void KoAsm::ListLineSkipped() {
 // (its comment target receives the next line's comment).
 void KoAsm::ListLineDone(KoToken& lexer) {
     lexer.commentTarget = lstStream_ ? &lstComment_ : nullptr;
+    // Lines outside a listed block are not listed.
+    if (!lstBlock_) {
+        lstSource_.clear();
+        lstComment_.clear();
+        lstWord_ = false;
+    }
 }
 
 // Code of the block begins at `offset`; `generated` is the mnemonic of an
@@ -148,20 +154,26 @@ void KoAsm::ListLineDone(KoToken& lexer) {
 // begins.
 void KoAsm::ListCode(uint32_t offset, const std::string& generated) {
     if (!lstStream_ || !lstBlock_ || lstLines_.empty()) return;
-    KoLstItem& entry = lstLines_.back();
-    entry.offset = offset;
-    if (generated.empty()) {
+    // An instruction the assembler adds gets a line of its own; the text of
+    // the source line that caused it (a block's first or last line) keeps
+    // its line before it.
+    const bool pending = !lstSource_.empty() || !lstComment_.empty() || !lstLines_.back().source.empty();
+    if (generated.empty() || pending) {
+        KoLstItem& entry = lstLines_.back();
+        entry.offset = offset;
         entry.source += lstSource_;
         lstSource_.clear();
         lstWord_ = false;
-    } else {
-        entry.source = generated;
+        if (!lstComment_.empty()) {
+            entry.comment = lstComment_;
+            lstComment_.clear();
+        }
+        lstLines_.emplace_back();
     }
-    if (!lstComment_.empty()) {
-        entry.comment = lstComment_;
-        lstComment_.clear();
+    if (!generated.empty()) {
+        lstLines_.back() = KoLstItem(offset, generated, std::string());
+        lstLines_.emplace_back();
     }
-    lstLines_.emplace_back();
 }
 
 // A block began: its headings in the map and the listing. The header line's

@@ -96,7 +96,7 @@ void KoAsm::InsertBlock(KoParserCmd& line) {
     const uint32_t refNo = AddIdentifier(line.text, kind, id, line.text, line.column);
     const char* name = line.text.c_str();
     // A picture's file lies beside the source unless its name has a folder.
-    const std::string path = KoResolvePath(SetPath(file.c_str(), sourceName_.c_str()));
+    const std::string path = file.empty() ? file : KoResolvePath(SetPath(file.c_str(), sourceName_.c_str()));
     switch (kind) {
         case KoParserIds::Screen:
             Obj().WriteScrBegin(refNo, id, name);

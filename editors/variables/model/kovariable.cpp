@@ -323,12 +323,6 @@ bool StartsWith(const std::string& line, const char* head) {
     return line.rfind(head, 0) == 0;
 }
 
-// A number of a block line; `def` for another text.
-int32_t BlockNumber(const std::string& line, int32_t def) {
-    int32_t value = def;
-    return KoParseInt32(line, value) ? value : def;
-}
-
 }  // namespace
 
 void KoVariable::CopyLines(KoStringList* lines, int format) {
@@ -365,20 +359,21 @@ int KoVariable::PasteLines(const KoStringList* lines, int index, KoVariableTable
     if (!lines || (format != kOwnClipFormat && format != kCfVariable) || index < 0) return 0;
     if (int64_t{index} + kFixedLines - 1 >= lines->Count() || !StartsWith((*lines)[index], kVariableHead))
         return 0;
-    // Clipboard text is outside input: an id outside 0 to 65535 leaves the
-    // choice to the table, a data word that is no number (or below -1) is
-    // placed automatically, a type that is no number gives no type.
-    int32_t id = BlockNumber((*lines)[index + 1], -1);
-    if (id < 0 || id > 0xFFFF) id = -1;
+    // Clipboard text is outside input: a block whose number lines are no
+    // numbers cannot be read; an id outside 0 to 65535 leaves the choice to
+    // the table, a data word below -1 is placed automatically.
+    int32_t numbers[kFixedLines] = {};
+    for (const int k : {1, 3, 4, 5, 6, 7}) {
+        if (!KoParseInt32((*lines)[index + k], numbers[k])) return 0;
+    }
+    const int32_t id = numbers[1] < 0 || numbers[1] > 0xFFFF ? -1 : numbers[1];
     SetId(id);
     SetName(CleanIdentifier(KoOneLine((*lines)[index + 2])));
-    int32_t dataWord = BlockNumber((*lines)[index + 3], -1);
-    if (dataWord < -1) dataWord = -1;
-    SetDataWord(dataWord, true);
-    SetType(BlockNumber((*lines)[index + 4], -1));
-    direction_ = static_cast<uint8_t>(BlockNumber((*lines)[index + 5], 0) & 0xFF);
-    record_ = (BlockNumber((*lines)[index + 6], 0) & 0xFF) != 0;
-    coloring_ = (BlockNumber((*lines)[index + 7], 0) & 0xFF) != 0;
+    SetDataWord(numbers[3] < -1 ? -1 : numbers[3], true);
+    SetType(numbers[4]);
+    direction_ = static_cast<uint8_t>(numbers[5] & 0xFF);
+    record_ = (numbers[6] & 0xFF) != 0;
+    coloring_ = (numbers[7] & 0xFF) != 0;
 
     int at = index + kFixedLines;
     if (SupportsColoring() && colorTable_) at += colorTable_->PasteLines(lines, at);

@@ -9,17 +9,11 @@
 namespace {
 
 using namespace Kovra;
+using kotest::Lines;
 using kotest::VarProject;
 
 constexpr KOVARTYPE kSetup = 0xFF1F;
 constexpr KOVARTYPE kPlotter = 0x1901F;
-
-std::vector<std::string> Lines(const KoStringList& list) {
-    std::vector<std::string> out;
-    for (const auto& line : list)
-        out.push_back(line.text);
-    return out;
-}
 
 TEST(DeviceKinds, SetupWithoutSetupFile) {
     VarProject p;

@@ -12,19 +12,13 @@
 namespace {
 
 using namespace Kovra;
+using kotest::Lines;
 using kotest::VarProject;
 
 constexpr KOVARTYPE kText = 0x8;
 constexpr KOVARTYPE kText16 = 0x9;
 constexpr KOVARTYPE kBitmap = 0x10008;
 constexpr KOVARTYPE kBitmap16 = 0x10009;
-
-std::vector<std::string> Lines(const KoStringList& list) {
-    std::vector<std::string> out;
-    for (const auto& line : list)
-        out.push_back(line.text);
-    return out;
-}
 
 // A project with a Texts root and the text lists of a .ktf.
 struct ListProject : VarProject {

@@ -102,6 +102,14 @@ private:
     }
 };
 
+// The texts of a list's lines.
+inline std::vector<std::string> Lines(const Kovra::KoStringList& list) {
+    std::vector<std::string> out;
+    for (const auto& line : list)
+        out.push_back(line.text);
+    return out;
+}
+
 // Installs the model's string table for every test of the program.
 class VarStringsEnvironment : public ::testing::Environment {
 public:

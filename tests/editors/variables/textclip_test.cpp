@@ -7,18 +7,13 @@
 #include "editors/variables/model/kotexttable.h"
 #include "editors/variables/model/kovarclip.h"
 #include "editors/variables/model/kovardocument.h"
+#include "tests/editors/variables/testvarview.h"
 #include "tests/tempdir.h"
 
 namespace {
 
 using namespace Kovra;
-
-std::vector<std::string> Lines(const KoStringList& list) {
-    std::vector<std::string> out;
-    for (const auto& line : list)
-        out.push_back(line.text);
-    return out;
-}
+using kotest::Lines;
 
 // The texts of a list as "id=text".
 std::vector<std::string> Texts(const KoTextList& list) {

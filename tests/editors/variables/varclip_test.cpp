@@ -14,14 +14,8 @@
 namespace {
 
 using namespace Kovra;
+using kotest::Lines;
 using kotest::TestVarView;
-
-std::vector<std::string> Lines(const KoStringList& list) {
-    std::vector<std::string> out;
-    for (const auto& line : list)
-        out.push_back(line.text);
-    return out;
-}
 
 std::string Shape(const KoVarTree& tree) {
     std::string out;

@@ -1,5 +1,6 @@
-// The linker's module reading and data layout: any bytes given as an object
-// file or as a library end in items or in a message line, never in a crash.
+// The whole link: any bytes given as an object file or as a library end in an
+// image (16-bit, and 8-bit with comments, cross reference and reference tree)
+// or in a message line, never in a crash or a walk without end.
 #include <stdlib.h>
 
 #include <cstddef>
@@ -23,15 +24,17 @@ const std::string& ScratchDir() {
     return dir;
 }
 
-void Link(const std::string& module) {
+void Link(const std::string& module, bool target16) {
     KoLinker linker(nullptr, nullptr);
     try {
-        linker.Link((ScratchDir() + "/out.bin").c_str(), nullptr, nullptr, false, true, false, false, true);
+        linker.Link((ScratchDir() + "/out.bin").c_str(), nullptr, (ScratchDir() + "/out.crf").c_str(), false,
+                    target16, !target16, !target16, !target16);
     } catch (const KoError&) {
     }
     try {
         linker.ReadModule(module.c_str());
         linker.CalculateData();
+        linker.FixupItems();
     } catch (const KoError&) {
     }
 }
@@ -46,7 +49,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (!f) return 0;
         if (size) std::fwrite(data, 1, size, f);
         std::fclose(f);
-        Link(path);
+        Link(path, true);
+        Link(path, false);
     }
     return 0;
 }

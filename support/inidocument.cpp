@@ -46,6 +46,7 @@ std::string KoIniDocument::Text() const {
 
 void KoIniDocument::Reindex() const {
     sections_.clear();
+    keys_.clear();
     for (size_t i = 0; i < text_.lines.size(); ++i) {
         const KoIniLine& l = text_.lines[i];
         if (l.kind == KoIniLine::Section) sections_.emplace(Lower(l.name), static_cast<long>(i));
@@ -68,13 +69,21 @@ size_t KoIniDocument::SectionEnd(long header) const {
 
 long KoIniDocument::FindKey(long header, std::string_view key, bool profileRules) const {
     if (header < 0) return -1;
-    const size_t end = SectionEnd(header);
-    for (size_t i = static_cast<size_t>(header) + 1; i < end; ++i) {
-        const KoIniLine& l = text_.lines[i];
-        if (l.kind == KoIniLine::Key && (l.hasEquals || !profileRules) && KoIniNameEqual(l.name, key))
-            return static_cast<long>(i);
+    if (!indexed_) Reindex();
+    auto [index, made] = keys_.try_emplace(header);
+    if (made) {
+        const size_t end = SectionEnd(header);
+        for (size_t i = static_cast<size_t>(header) + 1; i < end; ++i) {
+            const KoIniLine& l = text_.lines[i];
+            if (l.kind != KoIniLine::Key) continue;
+            KeyLines& lines = index->second[Lower(l.name)];
+            if (lines.any < 0) lines.any = static_cast<long>(i);
+            if (lines.withEquals < 0 && l.hasEquals) lines.withEquals = static_cast<long>(i);
+        }
     }
-    return -1;
+    const auto it = index->second.find(Lower(key));
+    if (it == index->second.end()) return -1;
+    return profileRules ? it->second.withEquals : it->second.any;
 }
 
 std::optional<std::string> KoIniDocument::Get(std::string_view section, std::string_view key,
@@ -119,6 +128,9 @@ void KoIniDocument::Set(std::string_view section, std::string_view key, std::str
         std::string eol = std::move(line.eol);
         line = KoLexIniLine(raw);
         line.eol = std::move(eol);
+        // A line that had no "=" has one now.
+        KeyLines& lines = keys_[header][Lower(key)];
+        if (line.hasEquals && (lines.withEquals < 0 || lines.withEquals > k)) lines.withEquals = k;
         return;
     }
     raw = std::string(key) + "=" + std::string(value);

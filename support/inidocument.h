@@ -49,8 +49,20 @@ private:
     size_t SectionEnd(long header) const;
     void Reindex() const;
 
+    // The first line of a key in a section: any key line, and the first one
+    // with "=".
+    struct KeyLines {
+        long any = -1;
+        long withEquals = -1;
+    };
+
     KoIniText text_;
     // Lower-cased section name -> header line, first occurrence only.
     mutable std::unordered_map<std::string, long> sections_;
+    // Header line -> lower-cased key name -> its lines, made when a section is
+    // first searched, so that setting many keys of a long section takes one
+    // pass over it. Both indexes are made again after lines were added or
+    // removed.
+    mutable std::unordered_map<long, std::unordered_map<std::string, KeyLines>> keys_;
     mutable bool indexed_ = false;
 };

@@ -42,7 +42,8 @@ unsigned int CopyList(const std::vector<std::string>& names, char* buffer, unsig
     size_t pos = 0;
     for (const std::string& name : names) {
         if (pos + name.size() + 2 > size) {
-            const size_t room = size - 2 - pos;
+            // A list that fills the buffer to its last byte leaves no room.
+            const size_t room = pos < size - 2 ? size - 2 - pos : 0;
             std::memcpy(buffer + pos, name.data(), std::min(room, name.size()));
             buffer[size - 2] = 0;
             buffer[size - 1] = 0;

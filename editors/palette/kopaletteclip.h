@@ -35,6 +35,11 @@ constexpr const char* kMimePalette = "application/x-kovra-palette";
 
 constexpr const char* kBlockStart = "{{Palette:";
 constexpr const char* kBlockEnd = "Palette}}";
+// The frame of a copied subtree in the private text (kopalettecopy.h).
+constexpr const char* kProjectStart = "{{Project: ";
+constexpr const char* kProjectEnd = "Project}}";
+constexpr const char* kGroupStart = "{{Group: ";
+constexpr const char* kGroupEnd = "Group}}";
 
 // A palette block of the clipboard that cannot be taken: its id or entry
 // count is no number in range, or it ends before its entries. The text says

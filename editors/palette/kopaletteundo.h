@@ -1,43 +1,44 @@
 // One recorded change of the palette editor. The main window keeps them on
-// its undo stack, which is also the project's modified state: while it holds
-// items the editor asks to save before dropping the project, and a save
-// empties it.
+// its undo stack (KoPalUndoStack), which is also the project's modified
+// state: while it holds items the editor asks to save before dropping the
+// project, and a save empties it. An item may own a nested stack of further
+// items that one Undo takes back together (a paste, a deleted group with its
+// palettes); node positions are absolute indexes of the Groups tree.
 #pragma once
 
 #include <cstdint>
 #include <memory>
 #include <string>
 
+#include "editors/common/koundostack.h"
 #include "editors/palette/kopalettedata.h"
 
 namespace KoPalEdt {
 
 enum KoUndoKind : uint8_t { kUndoNone = 0, kUndoInsert = 1, kUndoDelete = 2, kUndoMove = 3, kUndoChange = 4 };
 
+// Sub-kind of a rename that kept a copy of the palette.
+constexpr uint8_t kUndoSubRenameCopy = 1;
+
 // The tree page shown when a change was made.
 enum KoTreePage { kPageNone = -1, kPageGroups = 0, kPageScreens = 1 };
 
-class KoUndoItem {
+class KoUndoItem : public Kovra::KoUndoItemBase<KoUndoItem> {
 public:
-    explicit KoUndoItem(uint8_t kind, uint8_t subKind = 0) : kind(kind), subKind(subKind) {}
-    KoUndoItem(const KoUndoItem&) = delete;
-    KoUndoItem& operator=(const KoUndoItem&) = delete;
+    explicit KoUndoItem(uint8_t kind, uint8_t subKind = 0) : KoUndoItemBase(kind, subKind) {}
 
-    // Keeps a copy of a palette's id, name and colours (flags included);
-    // none clears it. A copy that fails leaves none.
+    // Keeps a copy of a palette's id, name, colours and flags; none clears
+    // it. A copy that fails leaves none.
     void SetPalette(const KoPaletteData* palette);
     const KoPaletteData* Palette() const { return palette_.get(); }
 
-    uint8_t kind;
-    uint8_t subKind;
-    std::string text;                 // the label or palette name the change concerns
-    int view = kPageNone;             // the page shown
-    int32_t selectedIndex = -1;       // absolute index of the shown tree's selected node
-    int32_t nodeIndex = -1;           // absolute index of the node changed
-    int32_t secondIndex = -1;         // a move: the node's index before it
+    int view = kPageNone;        // the page shown
+    int32_t selectedIndex = -1;  // absolute index of the shown tree's selected node
 
 private:
     std::unique_ptr<KoPaletteData> palette_;
 };
+
+using KoPalUndoStack = Kovra::KoUndoStack<KoUndoItem>;
 
 }  // namespace KoPalEdt

@@ -18,28 +18,8 @@ using kotest::ErrorLine;
 
 using FirmwareTest = LinkTest;
 
-// One block of a 16-bit image: type, head and data.
-struct Block {
-    char type;
-    std::string head;
-    std::string data;
-};
-
-std::vector<Block> ReadBlocks(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::vector<Block> blocks;
-    while (in.peek() != std::char_traits<char>::eof()) {
-        KoBuffer header, body;
-        char type = 0;
-        uint32_t length = 0;
-        uint16_t check = 0;
-        KoLinker::ReadBlock16(in, type, header, length, body, check);
-        const std::string bytes(reinterpret_cast<const char*>(body.storage), body.Used());
-        const size_t h = (static_cast<uint8_t>(bytes[0]) << 8) | static_cast<uint8_t>(bytes[1]);
-        blocks.push_back({type, bytes.substr(2, h), bytes.substr(2 + h)});
-    }
-    return blocks;
-}
+using Block = kotest::Block16;
+using kotest::ReadImage16;
 
 // The firmware part's offset: its head is the tagged 32-bit value "a".
 uint32_t PartOffset(const Block& block) {
@@ -95,7 +75,7 @@ TEST_F(FirmwareTest, FirmwareIsCutIntoPartsOf1024Bytes) {
         KoLinker run(nullptr, nullptr);
         run.Link("fw.bin", nullptr, "", false, true, false, false, false);
         run.ReadFirmware("fw.kfi");
-        const std::vector<Block> blocks = ReadBlocks(dir.File("fw.bin"));
+        const std::vector<Block> blocks = ReadImage16(dir.File("fw.bin"));
         ASSERT_EQ(blocks.size(), c.offsets.size() + 2) << c.size;
         EXPECT_EQ(blocks.front().type, '<');
         EXPECT_EQ(blocks.back().type, '>');

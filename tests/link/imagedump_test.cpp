@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <random>
 #include <sstream>
 #include <string>
@@ -59,7 +60,8 @@ Dump DumpImage(const KoTempDir& tmp, const std::string& image) {
     WriteBytes(dump.path, image);
     KoReadFile reader;
     dump.result = reader.Interpret(dump.path.c_str(), text.c_str());
-    dump.listing = ReadBytes(text);
+    // A listing that failed stands under its backup name.
+    dump.listing = ReadBytes(dump.result ? text : tmp / "image.~xt");
     size_t pos = 0;
     for (int i = 0; i < kHeaderLines && pos != std::string::npos; ++i) {
         pos = dump.listing.find('\n', pos);
@@ -110,7 +112,9 @@ TEST(ImageDumpTest, RunErrorsEndTheListing) {
     const std::string text = tmp / "missing.txt";
     KoReadFile reader;
     EXPECT_FALSE(reader.Interpret(missing.c_str(), text.c_str()));
-    EXPECT_EQ(ReadBytes(text), missing + " Error 6001: Unable to open the file!(" + missing + ")\n");
+    // The failed listing goes to its backup name; none takes the real one.
+    EXPECT_EQ(ReadBytes(tmp / "missing.~xt"), missing + " Error 6001: Unable to open the file!(" + missing + ")\n");
+    EXPECT_FALSE(std::filesystem::exists(text));
 
     const std::string noDir = tmp / "no/such/dir.txt";
     WriteBytes(missing, kStart16);

@@ -151,6 +151,17 @@ TEST_F(LibrarianTest, RemoveFromMissingLibrary) {
     EXPECT_FALSE(std::filesystem::exists(dir / "system.bak"));
 }
 
+// A library that cannot be read to its end stays as it was.
+TEST_F(LibrarianTest, RemoveFromADamagedLibraryKeepsIt) {
+    KoObjData lib(libPath.c_str());
+    Add(lib, {a.c_str(), b.c_str()});
+    std::string damaged = ReadBytes(libPath);
+    damaged[damaged.size() - 12] ^= 0x40;
+    WriteBytes(libPath, damaged);
+    EXPECT_EQ(ErrorOf(Remove, lib, {"a.kas"}).rfind(libPath + " Error 800", 0), 0u);
+    EXPECT_EQ(ReadBytes(libPath), damaged);
+}
+
 TEST_F(LibrarianTest, RemoveWhenBackupCannotBeDeletedLeavesLibrary) {
     KoObjData lib(libPath.c_str());
     Add(lib, {a.c_str(), b.c_str()});

@@ -4,12 +4,59 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <istream>
 #include <string>
+#include <vector>
 
 #include "tests/kit/tempdir.h"
 #include "tests/link/linktestmodules.h"
+#include "toolchain/link/kobuffer.h"
 #include "toolchain/link/kolinker.h"
 #include "toolchain/link/linkrun.h"
+
+namespace kotest {
+
+// One block of a 16-bit image: type, head (the tagged values) and data.
+struct Block16 {
+    char type;
+    std::string head;
+    std::string data;
+};
+
+// The blocks of a 16-bit image read from `in` to its end.
+inline std::vector<Block16> ReadBlocks16(std::istream& in) {
+    std::vector<Block16> blocks;
+    while (in.peek() != std::char_traits<char>::eof()) {
+        KoBuffer header, body;
+        char type = 0;
+        uint32_t length = 0;
+        uint16_t check = 0;
+        KoLinker::ReadBlock16(in, type, header, length, body, check);
+        const std::string bytes(reinterpret_cast<const char*>(body.storage), body.Used());
+        const size_t h = bytes.size() < 2 ? 0 : (static_cast<uint8_t>(bytes[0]) << 8) | static_cast<uint8_t>(bytes[1]);
+        blocks.push_back({type, bytes.substr(2, h), bytes.substr(2 + h)});
+    }
+    return blocks;
+}
+
+inline std::vector<Block16> ReadImage16(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return ReadBlocks16(in);
+}
+
+// The value of tagged value `id` in a head; "<none>" when it has none.
+inline std::string Tagged(const std::string& head, char id) {
+    size_t pos = 0;
+    while (pos + 3 <= head.size()) {
+        const size_t n = (static_cast<uint8_t>(head[pos + 1]) << 8) | static_cast<uint8_t>(head[pos + 2]);
+        if (head[pos] == id) return head.substr(pos + 3, n);
+        pos += 3 + n;
+    }
+    return "<none>";
+}
+
+}  // namespace kotest
 
 class LinkTest : public ::testing::Test {
 protected:

@@ -102,6 +102,7 @@ TEST(ObjDumpTest, ByteRows) {
             KoObjData obj(path.c_str());
             ASSERT_TRUE(obj.OpenWrite());
             obj.WriteCode(c.bytes.data(), static_cast<uint32_t>(c.bytes.size()));
+            ASSERT_TRUE(obj.Close());
         }
         KoObjData obj(path.c_str());
         ASSERT_TRUE(obj.Interpret());
@@ -125,6 +126,7 @@ TEST(ObjDumpTest, LongTextAndVariableAreListedWhole) {
         ASSERT_TRUE(obj.OpenWrite());
         obj.WriteTxtData(1, 2, "t", text.c_str());
         obj.WriteVarData(3, "v", data.data(), 200);
+        ASSERT_TRUE(obj.Close());
     }
     KoObjData obj(path.c_str());
     ASSERT_TRUE(obj.Interpret());
@@ -149,7 +151,10 @@ TEST(ObjDumpTest, DamagedFrameEndsListingWithMessage) {
     KoObjData obj(path.c_str());
     EXPECT_FALSE(obj.Interpret());
     EXPECT_EQ(log.Text(), path + " Error 8002: Frame with checksum error!(ReadFrame)\n");
-    EXPECT_EQ(BodyLines(ReadBytes(dir / "bad.txt")),
+    // The listing of a file that could not be read whole is a failed one: it
+    // stands under its backup name.
+    EXPECT_FALSE(std::filesystem::exists(dir / "bad.txt"));
+    EXPECT_EQ(BodyLines(ReadBytes(dir / "bad.~xt")),
               (std::vector<std::string>{"VERSIONINFO {2.7.0.0}", "", "", "/* EOF */"}));
 }
 

@@ -305,6 +305,27 @@ TEST(ObjFramesTest, OpenAndWriteFailures) {
     }
 }
 
+// A file is written beside its name and takes it when closed whole; one
+// that is never closed stands under its backup name, the old file untouched.
+TEST(ObjFramesTest, OnlyAClosedFileTakesItsName) {
+    KoTempDir dir;
+    const std::string path = dir / "main.obj";
+    WriteBytes(path, "old");
+    {
+        KoObjData obj(path.c_str());
+        ASSERT_TRUE(obj.OpenWrite());
+        obj.WriteModEnd();
+        EXPECT_EQ(ReadBytes(path), "old");
+    }
+    EXPECT_EQ(ReadBytes(path), "old");
+    EXPECT_EQ(ReadBytes(dir / "main.~bj"), std::string("\x01\x42\0\0\0\0\0\0", 8));
+    KoObjData obj(path.c_str());
+    ASSERT_TRUE(obj.OpenWrite());
+    obj.WriteModEnd();
+    EXPECT_TRUE(obj.Close());
+    EXPECT_EQ(ReadBytes(path), std::string("\x01\x42\0\0\0\0\0\0", 8));
+}
+
 // Bytes that cannot be written show at the latest when the file is closed.
 TEST(ObjFramesTest, CloseReportsAFailedWrite) {
     if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";

@@ -194,6 +194,16 @@ TEST_F(ProfileTest, NullSectionListsTheSections) {
     EXPECT_FALSE(p.WriteString("k", "2"));
 }
 
+// Names that fill the buffer up to its last byte but one: the next name has
+// no room at all and is cut to nothing, never written past the buffer.
+TEST_F(ProfileTest, KeyListThatFillsTheBufferIsCut) {
+    const std::string file = Write("f.ini", "[S]\nabc=1\nde=2\nxyz=3\n");
+    KoProfile p("S", file.c_str());
+    char buffer[8];
+    EXPECT_EQ(p.GetKeys(buffer, sizeof buffer), 6u);
+    EXPECT_EQ(std::string(buffer, 8), std::string("abc\0de\0\0\0", 8));
+}
+
 TEST_F(ProfileTest, ChangesOnDiskAreSeen) {
     const std::string file = Write("c.ini", "[S]\nk=1\n");
     KoProfile p("S", file.c_str());
@@ -287,6 +297,25 @@ TEST(IniDocumentTest, EditKeepsEveryOtherLineEnd) {
     doc.Set("a", "Y", "5");
     doc.Set("a", "w", "6");
     EXPECT_EQ(doc.Text(), "[A]\r\nx=1\ny=5\r\n; c\rz=3\r\nw=6\r\n");
+}
+
+// Lookups after edits: a key set in place, keys added and removed, a line
+// that gets its "=", and the first of two lines of one name.
+TEST(IniDocumentTest, LookupsFollowEdits) {
+    KoIniDocument doc("[S]\nname\nk=1\nk=2\n[T]\nx=0\n");
+    EXPECT_FALSE(doc.Get("S", "NAME", true));
+    EXPECT_EQ(doc.Get("S", "name").value_or("?"), "");
+    doc.Set("S", "NAME", "v");
+    EXPECT_EQ(doc.Get("S", "name", true).value_or("?"), "v");
+    doc.Set("s", "K", "3");
+    EXPECT_EQ(doc.Get("S", "k").value_or("?"), "3");
+    doc.Set("S", "new", "4");
+    doc.Set("T", "y", "5");
+    EXPECT_EQ(doc.Get("S", "new").value_or("?"), "4");
+    EXPECT_EQ(doc.Get("T", "x").value_or("?"), "0");
+    EXPECT_TRUE(doc.DeleteKey("S", "k"));
+    EXPECT_EQ(doc.Get("S", "k").value_or("?"), "2");
+    EXPECT_EQ(doc.Text(), "[S]\nname=v\nk=2\nnew=4\n[T]\nx=0\ny=5\n");
 }
 
 TEST(IniDocumentTest, FirstMatchWins) {

@@ -33,7 +33,7 @@ void KoReadFirmware(KoLinkRun& run, const char* firmwareFile) {
     if (!in.is_open()) KoLinkFail(kMsgLinkCannotOpen, kOperation, firmware);
     // The image never takes the place of the file it is made from.
     if (KoSameFile(run.imageFile, firmware)) KoLinkFail(kMsgLinkCannotOpen, kOperation, run.imageFile);
-    std::unique_ptr<KoLinkOutput> image = KoOpenLinkOutput(run.imageFile);
+    std::unique_ptr<KoOutputFile> image = KoOpenLinkOutput(run.imageFile);
     if (!image) KoLinkFail(kMsgLinkCannotOpen, kOperation, run.imageFile);
 
     std::vector<char> buffer(kPartSize);
@@ -51,16 +51,16 @@ void KoReadFirmware(KoLinkRun& run, const char* firmwareFile) {
         }
         writer.WriteStop();
     } catch (const KoError& e) {
-        image->Discard();
+        image->Fail();
         KoLinkFail(0, e.what(), firmware);
     }
     // A firmware file that could not be read to its end gives no image.
     if (!in.eof()) {
-        image->Discard();
+        image->Fail();
         KoLinkFail(kMsgLinkFileAccess, kOperation, firmware);
     }
-    if (!image->Close()) {
-        image->Discard();
+    if (!image->Commit()) {
+        image->Fail();
         KoLinkFail(kMsgLinkCannotOpen, kOperation, run.imageFile);
     }
 }

@@ -21,6 +21,9 @@
 #include <cstdint>
 #include <istream>
 #include <ostream>
+#include <string>
+
+class KoCode;
 
 // Type characters of 16-bit blocks.
 constexpr char kBlock16Start = '<';
@@ -130,3 +133,10 @@ KoImageSum8 KoReadImageSum8(std::istream& in);
 // The bytes that remain from the read position to the end of `in`; -1 when
 // the stream cannot tell. The read position and state are kept.
 int64_t KoStreamRemaining(std::istream& in);
+
+// Replaces the tagged value `id` in the head of the first block of `type` in
+// the 16-bit image held in `image` by parameter `n` of `section` encoded with
+// `value` (the block keeps its size and gets its new sum). False when the
+// image has no such block or value; `image` is then unchanged.
+bool KoPatchImage(std::string& image, KoCode& encoder, char type, char id, const char* section, uint16_t n,
+                  uint32_t value);

@@ -4,6 +4,7 @@
 #include "support/filestatus.h"
 #include "support/koerror.h"
 #include "support/koformat.h"
+#include "support/textfile.h"
 #include "support/messages.h"
 #include "support/xlog.h"
 #include "toolchain/link/imageblocks.h"
@@ -67,9 +68,16 @@ bool KoReadFile::Interpret(const char* image, const char* text) {
         }
     }
     input_.close();
-    output_.close();
     input_.clear();
-    output_.clear();
+    // A listing that was not written to its end goes to its backup name.
+    if (listing_.IsOpen()) {
+        Out().flush();
+        if (!done || !listing_.Good() || !listing_.Commit()) {
+            listing_.Fail();
+            done = false;
+        }
+    }
+    out_ = nullptr;
     return done;
 }
 
@@ -80,9 +88,9 @@ void KoReadFile::Error(uint16_t code, const char* extra) {
 }
 
 void KoReadFile::WriteErrorLine(const std::string& line) {
-    if (output_.is_open()) {
-        output_ << line << '\n';
-        output_.flush();
+    if (out_) {
+        Out() << line << '\n';
+        Out().flush();
     } else {
         // Without a listing to hold it the line goes to the message log, so
         // that no failure passes unreported.
@@ -96,16 +104,16 @@ void KoReadFile::Run(const char* image, const char* text) {
     input_.open(imageName_, std::ios::in | std::ios::binary);
     // A listing named as its own image would empty the image before reading it.
     if (KoSameFile(imageName_, textName)) Error(kMsgDumpCannotOpen, textName.c_str());
-    output_.open(textName, std::ios::out | std::ios::trunc);
+    if (listing_.Open(KoResolvePath(textName))) out_ = &listing_.Stream();
     if (!input_.good()) Error(kMsgDumpCannotOpen, imageName_.c_str());
-    if (!output_.good()) Error(kMsgDumpCannotOpen, textName.c_str());
+    if (!out_) Error(kMsgDumpCannotOpen, textName.c_str());
 
-    WriteReportHeader(output_, kToolName, imageName_.c_str());
+    WriteReportHeader(Out(), kToolName, imageName_.c_str());
     imageType_ = KoLinker::GetBinTyp(input_);
     for (uint32_t& counter : counters_)
         counter = 0;
 
-    while (input_.good() && output_.good() && input_.peek() != std::char_traits<char>::eof()) {
+    while (input_.good() && Out().good() && input_.peek() != std::char_traits<char>::eof()) {
         if (imageType_ != 8 && imageType_ != 16) Error(kMsgDumpFormat, imageName_.c_str());
         try {
             if (imageType_ == 8) {
@@ -119,22 +127,22 @@ void KoReadFile::Run(const char* image, const char* text) {
         CountBlock();
         WriteBlock();
         if (input_.fail()) Error(kMsgDumpReadWrite, imageName_.c_str());
-        if (output_.fail()) Error(kMsgDumpReadWrite, textName.c_str());
+        if (Out().fail()) Error(kMsgDumpReadWrite, textName.c_str());
     }
 
     if (imageType_ == 8) {
         // An image too short to hold its sum shows 0 as the stored value.
         const KoImageSum8 sums = KoReadImageSum8(input_);
-        output_ << "CHKSUM: " << HexBlank4(sums.stored);
+        Out() << "CHKSUM: " << HexBlank4(sums.stored);
         if (!sums.complete || sums.stored != sums.computed) {
-            output_ << " *** Error:" << HexBlank4(sums.computed) << " ***";
+            Out() << " *** Error:" << HexBlank4(sums.computed) << " ***";
             ++counters_[kErrors];
         }
     }
     WriteStatistics();
-    WriteReportEnd(output_);
-    output_.flush();
-    if (output_.fail()) Error(kMsgDumpReadWrite, textName.c_str());
+    WriteReportEnd(Out());
+    Out().flush();
+    if (Out().fail()) Error(kMsgDumpReadWrite, textName.c_str());
 }
 
 void KoReadFile::CountBlock() {
@@ -189,14 +197,14 @@ void KoReadFile::CountBlock() {
 
 void KoReadFile::WriteStatistics() {
     auto line = [this](const char* label, uint32_t count) {
-        if (count != 0) output_ << label << count << '\n';
+        if (count != 0) Out() << label << count << '\n';
     };
-    output_ << '\n';
+    Out() << '\n';
     line("NO BLOCK(S): ", counters_[kItems]);
     line("  Comment  : ", counters_[kComments]);
     line("  Command  : ", counters_[kCommands]);
     line("  Variable : ", counters_[kVariables]);
-    output_ << '\n';
+    Out() << '\n';
     uint32_t blocks = 0;
     for (int c = kStart; c <= kFirmware; ++c)
         blocks += counters_[c];
@@ -214,8 +222,8 @@ void KoReadFile::WriteStatistics() {
     line("  Variable : ", counters_[kVariable]);
     line("  Setup    : ", counters_[kSetup]);
     line("  Firmware : ", counters_[kFirmware]);
-    output_ << '\n';
-    output_ << "ERROR(S)   : " << counters_[kErrors];
+    Out() << '\n';
+    Out() << "ERROR(S)   : " << counters_[kErrors];
 }
 
 uint8_t KoReadFile::Take() {
@@ -240,51 +248,51 @@ void KoReadFile::WriteBlock() {
     }
     WriteHeader();
     WriteLen();
-    if (imageType_ == 8) output_ << "   Hdr  :";
+    if (imageType_ == 8) Out() << "   Hdr  :";
     WriteData();
     WriteBcc();
-    output_.flush();
+    Out().flush();
 }
 
 void KoReadFile::WriteHeader() {
     for (const uint8_t* p = header_->readCursor; p < header_->writeEnd; ++p) {
         if (*p == kImageEsc) {
-            output_ << "ESC ";
+            Out() << "ESC ";
         } else {
-            output_ << static_cast<char>(*p);
+            Out() << static_cast<char>(*p);
         }
     }
 }
 
 void KoReadFile::WriteLen() {
-    output_ << " Len:" << Zeros(length_, 10);
+    Out() << " Len:" << Zeros(length_, 10);
     const uint32_t held = data_->Unread();
     if (held != length_) {
-        output_ << " *** Error:" << Zeros(held, 10) << " ***";
+        Out() << " *** Error:" << Zeros(held, 10) << " ***";
         ++counters_[kErrors];
         length_ = held;
     }
     if (imageType_ == 16 && length_ != 0) {
         if (data_->Unread() < 2) {
             // A body too short for its head length: no head, its byte is data.
-            output_ << " *** Error: ParamLen ***";
+            Out() << " *** Error: ParamLen ***";
             ++counters_[kErrors];
         } else {
             const uint8_t high = Take();
             const uint8_t low = Take();
             paramLength_ = static_cast<uint16_t>((high << 8) | low);
-            output_ << " ParamLen: " << Zeros(paramLength_, 5);
+            Out() << " ParamLen: " << Zeros(paramLength_, 5);
         }
     }
-    output_ << " {";
-    if (data_->Unread() > 0) output_ << '\n';
+    Out() << " {";
+    if (data_->Unread() > 0) Out() << '\n';
 }
 
 void KoReadFile::WriteData() {
     const uint32_t remaining = data_->Unread();
     uint32_t count = 0;
     if (remaining < paramLength_) {
-        output_ << "   "
+        Out() << "   "
                 << " *** Error: ParamLen > DataLen ***";
         ++counters_[kErrors];
         paramLength_ = static_cast<uint16_t>(remaining);
@@ -301,12 +309,12 @@ void KoReadFile::WriteData() {
         const bool newRow =
             (offset == 0 && imageType_ == 16) || room < 0 || (byte == kImageEsc && inRow != 1);
         if (newRow) {
-            output_ << '\n' << "   " << Zeros(offset, 10) << ':';
+            Out() << '\n' << "   " << Zeros(offset, 10) << ':';
             room = kRowWidth - kLabelWidth;
             inRow = 0;
         }
         Take();
-        output_ << ' ' << Hex(byte, 2);
+        Out() << ' ' << Hex(byte, 2);
         room -= kByteWidth;
         ++inRow;
     }
@@ -316,45 +324,45 @@ void KoReadFile::WriteParameter() {
     uint32_t left = paramLength_;
     while (left > 0) {
         if (left < kTagSize) {
-            output_ << "   "
+            Out() << "   "
                     << " *** Error: Parameter ***";
             ++counters_[kErrors];
             break;
         }
         const uint8_t id = Take();
         if (!IsLetter(id)) {
-            output_ << "   "
+            Out() << "   "
                     << " *** Error: ParamId: " << Hex(id, 2) << "h ***";
             ++counters_[kErrors];
         }
-        output_ << "   " << '"' << static_cast<char>(id) << '"';
+        Out() << "   " << '"' << static_cast<char>(id) << '"';
         const uint8_t high = Take();
         const uint8_t low = Take();
         left -= kTagSize;
         uint32_t length = (static_cast<uint32_t>(high) << 8) | low;
         if (length > left) {
-            output_ << " *** Error: Len: " << Zeros(length, 5) << " ***";
+            Out() << " *** Error: Len: " << Zeros(length, 5) << " ***";
             ++counters_[kErrors];
             length = left;
         }
         if (id == 'A' || id == 'B') {
-            output_ << " Len: " << Zeros(length, 5) << " Data: ";
+            Out() << " Len: " << Zeros(length, 5) << " Data: ";
             for (uint32_t i = 0; i < length; ++i) {
                 const uint8_t byte = Take();
                 if (byte == 0) continue;
                 if (byte == '\n') {
-                    output_ << '\n' << std::string(kTextIndent, ' ');
+                    Out() << '\n' << std::string(kTextIndent, ' ');
                 } else {
-                    output_ << static_cast<char>(byte);
+                    Out() << static_cast<char>(byte);
                 }
             }
         } else {
-            output_ << " Len: " << Zeros(length, 5) << " Data:";
+            Out() << " Len: " << Zeros(length, 5) << " Data:";
             for (uint32_t i = 0; i < length; ++i)
-                output_ << ' ' << Hex(Take(), 2);
+                Out() << ' ' << Hex(Take(), 2);
         }
         left -= length;
-        if (left > 0) output_ << '\n';
+        if (left > 0) Out() << '\n';
     }
     // Bytes of a damaged head that no parameter took still belong to the sum,
     // and the data begin behind them.
@@ -363,12 +371,12 @@ void KoReadFile::WriteParameter() {
 }
 
 void KoReadFile::WriteBcc() {
-    output_ << '\n' << '}' << " BCC: " << Hex(check_, 4);
+    Out() << '\n' << '}' << " BCC: " << Hex(check_, 4);
     if (imageType_ == 16 && check_ != sum_) {
-        output_ << " *** Error:" << Hex(sum_, 4) << " ***";
+        Out() << " *** Error:" << Hex(sum_, 4) << " ***";
         ++counters_[kErrors];
     }
-    output_ << '\n' << '\n';
+    Out() << '\n' << '\n';
 }
 
 void KoReadFile::WriteCmd() {
@@ -379,10 +387,10 @@ void KoReadFile::WriteCmd() {
         const uint8_t byte = *p;
         if (!haveLetter) {
             if (byte == kImageEsc) {
-                output_ << "ESC ";
+                Out() << "ESC ";
                 continue;
             }
-            output_ << static_cast<char>(byte);
+            Out() << static_cast<char>(byte);
             haveLetter = true;
             ++counters_[kItems];
             if (byte == kBlock8Variable && imageType_ == 8) {
@@ -393,14 +401,14 @@ void KoReadFile::WriteCmd() {
             continue;
         }
         if (byte == '/' && p + 1 < end && p[1] == '/') {
-            output_ << '\n' << '\n' << '/';
+            Out() << '\n' << '\n' << '/';
             WriteComment(p + 1, end);
             break;
         }
-        output_ << ' ' << Hex(byte, 2);
+        Out() << ' ' << Hex(byte, 2);
     }
     data_->readCursor = end;
-    output_ << '\n';
+    Out() << '\n';
 }
 
 void KoReadFile::WriteComment(const uint8_t* from, const uint8_t* to) {
@@ -411,13 +419,13 @@ void KoReadFile::WriteComment(const uint8_t* from, const uint8_t* to) {
     int slashes = 0;
     for (const uint8_t* p = from; p < to; ++p) {
         if (*p == '\n') {
-            output_ << '\n';
+            Out() << '\n';
             afterLineFeed = true;
             counted = false;
             slashes = 0;
             continue;
         }
-        output_ << static_cast<char>(*p);
+        Out() << static_cast<char>(*p);
         if (*p == '/' && afterLineFeed && !counted && ++slashes == 2) {
             ++counters_[kComments];
             ++counters_[kItems];

@@ -9,10 +9,6 @@
 
 namespace {
 
-// Tags of record values: 'a' for parameter 1 and so on.
-constexpr short kTagged = -1;
-constexpr short kUntagged = 0;
-
 // Record heads and their values.
 constexpr char kStartHead[] = "StartLH";
 constexpr char kFirmwareHead[] = "FirmwareLH";
@@ -143,7 +139,12 @@ void KoImageWriter::WriteOldBin16(char letter, const uint8_t* head, uint16_t hea
 }
 
 void KoImageWriter::WriteHead(char type, const uint8_t* data, uint32_t dataLength) {
+    // A copy: the block's frame is encoded while the head is written.
     const std::string head = run_.blockEncoder->Output();
+    WriteHeadBytes(type, head, data, dataLength);
+}
+
+void KoImageWriter::WriteHeadBytes(char type, const std::string& head, const uint8_t* data, uint32_t dataLength) {
     if (head.size() > UINT16_MAX) KoLinkFail(kMsgLinkFileAccess, "WriteBin16", run_.imageFile);
     WriteBin(type, BytesOf(head), static_cast<uint16_t>(head.size()), data, dataLength);
 }

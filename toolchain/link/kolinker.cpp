@@ -3,6 +3,7 @@
 #include "support/koreporter.h"
 #include "toolchain/link/datalayout.h"
 #include "toolchain/link/firmware.h"
+#include "toolchain/link/fixupstage.h"
 #include "toolchain/link/linkerror.h"
 #include "toolchain/link/linkrun.h"
 #include "toolchain/link/modulereader.h"
@@ -23,6 +24,10 @@ void KoLinker::ReadModule(const char* path) {
 
 void KoLinker::CalculateData() {
     KoDataLayout(*run_).CalculateData();
+}
+
+void KoLinker::FixupItems() {
+    KoFixupStage(*run_).FixupItems();
 }
 
 void KoLinker::ReadFirmware(const char* firmwareFile) {

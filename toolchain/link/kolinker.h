@@ -2,13 +2,14 @@
 // exported face of the link run; the stages are classes of their own over the
 // run's state (linkrun.h): module reading (modulereader.h), item merging
 // (itemtable.h), the screens of the definition file (defscreens.h), the data
-// layout (datalayout.h), the image writer (imagewriter.h) and the firmware
-// image (firmware.h). It also holds the block input and output of both
+// layout (datalayout.h), the fixups and image output (fixupstage.h) with the
+// image writer (imagewriter.h), the start-up code (startupcode.h) and the
+// cross reference (crossreference.h), and the firmware image (firmware.h). It also holds the block input and output of both
 // download-image formats that the image writer, the image dump and the image
 // joiners share.
 //
 // A link: constructor, Link, ReadModule per module or library in command-line
-// order, CalculateData, then the image output. A firmware image: constructor,
+// order, CalculateData, FixupItems. A firmware image: constructor,
 // Link, ReadFirmware. One object serves one run. Every failure is an
 // exception (KoError) whose text is the message line.
 #pragma once
@@ -54,6 +55,13 @@ public:
     // Resolves the imports left against the definition file, lays out the
     // data areas and checks identifier numbers (9011, 9012, 9014-9017).
     void CalculateData();
+    // Walks the items from the screens, messages, variables, character sets,
+    // palettes and text lists, patches their fixups and writes the image,
+    // the cross reference and the definition file's [Task] and [Info] keys
+    // (9002, 9003, 9005, 9007, warning 9019, and the image writer's errors).
+    // A failed run leaves the image and the cross reference under their
+    // backup names and the old files as they were.
+    void FixupItems();
     // Writes the image as a firmware image of `firmwareFile`, after Link.
     void ReadFirmware(const char* firmwareFile);
 

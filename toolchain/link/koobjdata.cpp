@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "support/koerror.h"
+#include "support/kooutputfile.h"
 #include "support/messages.h"
 #include "support/textfile.h"
 #include "support/xlog.h"
@@ -79,6 +80,12 @@ uint16_t KoObjData::KoFrame::Sum() const {
 KoObjData::KoObjData(const char* path) : path_(path ? path : "") {}
 
 KoObjData::~KoObjData() {
+    // A file written by name that was never closed is a failed one: what was
+    // written goes to its backup name, and the old file stays as it was.
+    if (output_) {
+        sink_ = nullptr;
+        output_.reset();
+    }
     Close();
 }
 
@@ -94,10 +101,17 @@ bool KoObjData::Open(const char* path, Mode mode, const char* operation) {
     // A folder opens for reading on this system but holds no frames.
     std::error_code ec;
     if (std::filesystem::is_directory(name, ec)) return false;
-    if (mode == Mode::Read)
-        file_.open(name, std::ios::in | std::ios::binary);
-    else
-        file_.open(name, std::ios::out | std::ios::trunc | std::ios::binary);
+    if (mode == Mode::Write) {
+        // Written beside the target, which it replaces only when closed whole.
+        auto output = std::make_unique<KoOutputFile>();
+        if (!output->Open(name)) return false;
+        output_ = std::move(output);
+        sink_ = &output_->Stream();
+        mode_ = mode;
+        readPos_ = readEnd_ = 0;
+        return true;
+    }
+    file_.open(name, std::ios::in | std::ios::binary);
     if (!file_.is_open() || file_.fail()) {
         file_.close();
         file_.clear();
@@ -105,19 +119,16 @@ bool KoObjData::Open(const char* path, Mode mode, const char* operation) {
     }
     mode_ = mode;
     readPos_ = 0;
-    readEnd_ = 0;
-    if (mode == Mode::Read) {
-        file_.seekg(0, std::ios::end);
-        const std::streamoff end = file_.tellg();
-        file_.seekg(0, std::ios::beg);
-        if (end < 0 || file_.fail()) {
-            file_.close();
-            file_.clear();
-            mode_ = Mode::Closed;
-            return false;
-        }
-        readEnd_ = static_cast<uint64_t>(end);
+    file_.seekg(0, std::ios::end);
+    const std::streamoff end = file_.tellg();
+    file_.seekg(0, std::ios::beg);
+    if (end < 0 || file_.fail()) {
+        file_.close();
+        file_.clear();
+        mode_ = Mode::Closed;
+        return false;
     }
+    readEnd_ = static_cast<uint64_t>(end);
     return true;
 }
 
@@ -129,8 +140,28 @@ bool KoObjData::OpenWrite(const char* path) {
     return Open(path, Mode::Write, "OpenWrite");
 }
 
+bool KoObjData::OpenWrite(std::ostream& out) {
+    Close();
+    openName_ = path_;
+    sink_ = &out;
+    mode_ = Mode::Write;
+    return out.good();
+}
+
 bool KoObjData::Close() {
     bool good = true;
+    if (sink_) {
+        sink_->flush();
+        good = !sink_->fail();
+        sink_ = nullptr;
+    }
+    if (output_) {
+        if (!good || !output_->Good() || !output_->Commit()) {
+            good = false;
+            output_->Fail();
+        }
+        output_.reset();
+    }
     if (file_.is_open()) {
         good = !file_.fail();
         // Buffered bytes that cannot be written surface only when closing.
@@ -186,10 +217,11 @@ void KoObjData::WriteFrame(FrameTyp type, const unsigned char* bytes, uint32_t c
     Put32(head + 2, count);
     unsigned char tail[2];
     Put16(tail, SumOf(bytes, count));
-    file_.write(reinterpret_cast<const char*>(head), sizeof head);
-    if (count) file_.write(reinterpret_cast<const char*>(bytes), count);
-    file_.write(reinterpret_cast<const char*>(tail), sizeof tail);
-    if (mode_ != Mode::Write || file_.rdstate() != std::ios::goodbit) Error(kMsgObjFileAccess, "WriteFrame");
+    std::ostream& out = sink_ ? *sink_ : static_cast<std::ostream&>(file_);
+    out.write(reinterpret_cast<const char*>(head), sizeof head);
+    if (count) out.write(reinterpret_cast<const char*>(bytes), count);
+    out.write(reinterpret_cast<const char*>(tail), sizeof tail);
+    if (mode_ != Mode::Write || out.rdstate() != std::ios::goodbit) Error(kMsgObjFileAccess, "WriteFrame");
 }
 
 void KoObjData::WriteFrame(const KoFrame* frame) {

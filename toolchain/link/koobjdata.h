@@ -17,6 +17,8 @@
 #include "support/koexport.h"
 #include "toolchain/link/koparserid.h"
 
+class KoOutputFile;
+
 class KO_EXPORT KoObjData {
 public:
     // Frame kinds. The high byte tells the group: 0x40 begin, 0x41 content,
@@ -118,9 +120,16 @@ public:
     // Opens `path` (the default path when null) for binary reading; false when it
     // cannot be opened. Throws 8004 without any path. Closes what was open.
     bool OpenRead(const char* path = nullptr);
-    // Creates or empties `path` (the default path when null) for binary writing.
+    // Starts writing `path` (the default path when null). The frames go to a
+    // file beside it, which takes its name when Close finds every write good;
+    // a file that fails, or that is never closed, goes to the backup name
+    // and the old file stays as it was (support/kooutputfile.h).
     bool OpenWrite(const char* path = nullptr);
-    // Closes the file; false when its stream had failed before.
+    // Writes the frames to `out`, a stream the caller owns and completes (an
+    // output written beside its target); errors name the default path.
+    bool OpenWrite(std::ostream& out);
+    // Closes the file; false when its stream had failed before (a file
+    // written by name then goes to its backup name).
     bool Close();
 
     // The module name of `path`: file name with extension, letters A-Z lowered.
@@ -204,6 +213,8 @@ private:
     std::string path_;
     std::string openName_;  // the file last opened, named in errors without a default path
     std::fstream file_;
+    std::ostream* sink_ = nullptr;  // where frames go instead of file_, when set
+    std::unique_ptr<KoOutputFile> output_;  // the file being written by name
     Mode mode_ = Mode::Closed;
     uint64_t readPos_ = 0;  // bytes taken by the frames read so far
     uint64_t readEnd_ = 0;  // size of the file opened for reading

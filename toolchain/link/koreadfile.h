@@ -9,6 +9,7 @@
 #include <string>
 
 #include "support/koexport.h"
+#include "support/kooutputfile.h"
 
 class KoBuffer;
 
@@ -44,9 +45,11 @@ public:
 
     // Lists the image `image` into the text file `text`. True when the listing
     // was written to its end; false when an error (6001-6003) ended it, whose
-    // line then stands in the listing (in the message log when no listing
-    // could be opened). A listing named as the image is refused (6001) before
-    // anything is written. Both files are closed afterwards.
+    // line then stands in the listing, which then goes to its backup name (in
+    // the message log when no listing could be opened). The listing is written
+    // beside its name and takes it only when whole. A listing named as the
+    // image is refused (6001) before anything is written. Both files are
+    // closed afterwards.
     bool Interpret(const char* image, const char* text);
 
     // A counter of the last run.
@@ -77,7 +80,9 @@ private:
 
     std::string imageName_;
     std::ifstream input_;
-    std::ofstream output_;
+    KoOutputFile listing_;
+    std::ostream* out_ = nullptr;  // the listing's stream while it is open
+    std::ostream& Out() { return *out_; }
     char blockType_ = 0;
     std::unique_ptr<KoBuffer> header_;
     uint32_t length_ = 0;

@@ -1,8 +1,13 @@
 // The librarian: adds, removes, replaces and extracts the modules of the
 // library at a KoObjData's default path. A library is its modules' frames
-// back to back; a module runs from its MODBEGIN to the next one.
+// back to back; a module runs from its MODBEGIN to the next one. Every file
+// the librarian writes is written beside its name and takes it only when
+// whole (support/kooutputfile.h).
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <memory>
+#include <sstream>
 #include <set>
 #include <string>
 #include <system_error>
@@ -11,6 +16,7 @@
 #include "support/filenames.h"
 #include "support/filestatus.h"
 #include "support/koerror.h"
+#include "support/kooutputfile.h"
 #include "support/messages.h"
 #include "support/textfile.h"
 #include "toolchain/link/koobjdata.h"
@@ -35,6 +41,20 @@ std::string Canonical(const std::string& name) {
     std::error_code ec;
     const fs::path p = fs::weakly_canonical(KoResolvePath(name), ec);
     return ec ? KoResolvePath(name) : p.string();
+}
+
+// Copies the first `size` bytes of `file` to `out`.
+bool CopyBytes(const std::string& file, uint64_t size, KoOutputFile& out) {
+    std::ifstream in(file, std::ios::binary);
+    std::vector<char> buffer(65536);
+    while (size > 0 && in) {
+        const size_t n = static_cast<size_t>(std::min<uint64_t>(size, buffer.size()));
+        in.read(buffer.data(), static_cast<std::streamsize>(n));
+        if (static_cast<size_t>(in.gcount()) != n) return false;
+        out.Write(buffer.data(), n);
+        size -= n;
+    }
+    return size == 0 && out.Good();
 }
 
 std::vector<std::string> Names(int count, const char** names) {
@@ -67,45 +87,45 @@ void KoObjData::AddObj(int count, const char** names) {
         Error(kMsgObjFileAccess, "AddObj");
     }
 
-    file_.clear();
-    file_.open(libFile,
-               existed ? std::ios::in | std::ios::out | std::ios::binary : std::ios::out | std::ios::binary);
-    if (!file_.is_open()) {
-        file_.clear();
+    // The new library is written beside the old one: the old frames, then
+    // each object file once it was read whole. It takes the library's name
+    // at the end, also after a failure once a whole object was added; a cut
+    // object never reaches it.
+    KoOutputFile out;
+    if (!out.Open(libFile)) Error(kMsgObjFileAccess, "AddObj");
+    if (oldEnd > 0 && !CopyBytes(libFile, oldEnd, out)) {
+        out.Discard();
         Error(kMsgObjFileAccess, "AddObj");
     }
-    mode_ = Mode::Write;
-    openName_ = path_;
-    file_.seekp(static_cast<std::streamoff>(oldEnd));
-    if (file_.rdstate() != std::ios::goodbit) Error(kMsgObjFileAccess, "AddObj");
-
-    // The end of the last object file copied whole; what follows it after a
-    // failure is a cut module and is taken off again.
-    uint64_t goodEnd = oldEnd;
+    bool added = false;
     try {
         for (const std::string& name : given) {
             const std::string module = ModulName(name);
             if (present.count(module)) continue;
             KoObjData reader(name.c_str());
             if (!reader.OpenRead()) Error(kMsgObjFileAccess, "AddObj", name.c_str());
+            std::ostringstream frames;
+            KoObjData copy(path_.c_str());
+            copy.OpenWrite(frames);
+            bool hasModule = false;
             for (auto frame = reader.ReadFrame(); frame->type != EndOfInput; frame = reader.ReadFrame()) {
-                WriteFrame(frame.get());
-                if (frame->type == ModBegin) present.insert(module);
+                copy.WriteFrame(frame.get());
+                if (frame->type == ModBegin) hasModule = true;
             }
-            file_.flush();
-            const std::streamoff end = file_.tellp();
-            if (end < 0 || file_.rdstate() != std::ios::goodbit) Error(kMsgObjFileAccess, "AddObj");
-            goodEnd = static_cast<uint64_t>(end);
+            if (!copy.Close()) Error(kMsgObjFileAccess, "AddObj");
+            const std::string bytes = frames.str();
+            out.Write(bytes.data(), bytes.size());
+            if (hasModule) present.insert(module);
+            added = true;
         }
-        if (!Close()) Error(kMsgObjFileAccess, "AddObj");
-    } catch (const KoError&) {
-        Close();
-        std::error_code ec;
-        if (!existed && goodEnd == 0)
-            fs::remove(libFile, ec);
-        else
-            fs::resize_file(libFile, goodEnd, ec);
+    } catch (...) {
+        if (added && out.Good() && out.Commit()) throw;
+        out.Discard();
         throw;
+    }
+    if (!out.Good() || !out.Commit()) {
+        out.Discard();
+        Error(kMsgObjFileAccess, "AddObj");
     }
 }
 
@@ -115,16 +135,17 @@ void KoObjData::RemoveObj(int count, const char** names) {
     const std::string libFile = KoResolvePath(path_);
     const std::string bakFile = SetExt(libFile.c_str(), ".bak");
 
-    // The library is only moved aside once the old backup is gone; a library
-    // that is its own backup name would be lost.
+    // A library that is its own backup name would be lost.
     if (KoSameFile(libFile, bakFile)) Error(kMsgObjFileAccess, "RemoveObj");
     std::error_code ec;
     if (Exists(bakFile) && !fs::remove(bakFile, ec)) Error(kMsgObjFileAccess, "RemoveObj", backup.c_str());
-    if (!Exists(libFile)) Error(kMsgObjFileAccess, "RemoveObj", backup.c_str());
-    fs::rename(libFile, bakFile, ec);
-    if (ec) Error(kMsgObjFileAccess, "RemoveObj");
+    if (!Exists(libFile) || !OpenRead(libFile.c_str())) Error(kMsgObjFileAccess, "RemoveObj", backup.c_str());
 
-    if (!OpenRead(bakFile.c_str())) Error(kMsgObjFileAccess, "RemoveObj", backup.c_str());
+    // The backup gets every frame of the library, the new library the frames
+    // kept; both are written beside their names and take them only when the
+    // library was read whole, so a failure leaves the old library in place.
+    KoObjData saved(bakFile.c_str());
+    if (!saved.OpenWrite()) Error(kMsgObjFileAccess, "RemoveObj", backup.c_str());
     KoObjData writer(path_.c_str());
     if (!writer.OpenWrite()) Error(kMsgObjFileAccess, "RemoveObj");
 
@@ -134,10 +155,12 @@ void KoObjData::RemoveObj(int count, const char** names) {
 
     bool keep = true;
     for (auto frame = ReadFrame(); frame->type != EndOfInput; frame = ReadFrame()) {
+        saved.WriteFrame(frame.get());
         if (frame->type == ModBegin) keep = drop.count(FrameModuleName(*frame)) == 0;
         if (keep) writer.WriteFrame(frame.get());
     }
     if (!Close()) Error(kMsgObjFileAccess, "RemoveObj");
+    if (!saved.Close()) Error(kMsgObjFileAccess, "RemoveObj", backup.c_str());
     if (!writer.Close()) Error(kMsgObjFileAccess, "RemoveObj");
 }
 

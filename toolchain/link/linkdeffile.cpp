@@ -1,5 +1,7 @@
 #include "toolchain/link/linkdeffile.h"
 
+#include <strings.h>
+
 #include <cstring>
 
 #include "support/filenames.h"
@@ -14,6 +16,21 @@ std::string ProfileName(const std::string& name) {
     if (name.empty()) return name;
     const KoFileNameParts parts = KoFileNameParts::Split(name);
     return parts.dir.empty() && parts.drive.empty() ? "./" + name : name;
+}
+
+// The key names of a profile's section in file order, however long the list:
+// a key cut off would be lost.
+std::vector<std::string> KeysOf(const KoProfile& profile) {
+    std::vector<char> keys(16384);
+    for (;;) {
+        const unsigned int n = profile.GetKeys(keys.data(), static_cast<unsigned int>(keys.size()));
+        if (n + 2 < keys.size() || keys.size() >= (1u << 26)) break;
+        keys.assign(keys.size() * 2, 0);
+    }
+    std::vector<std::string> names;
+    for (const char* k = keys.data(); *k; k += std::strlen(k) + 1)
+        names.emplace_back(k);
+    return names;
 }
 
 }  // namespace
@@ -41,10 +58,23 @@ const char* KoIdentifierSection(uint32_t kind) {
     }
 }
 
+std::string KoTaskKey(const std::string& task) {
+    const size_t open = task.rfind('(');
+    return open == std::string::npos || open == 0 ? task : task.substr(0, open);
+}
+
+KoLinkDefFile::KoLinkDefFile() = default;
+
+KoLinkDefFile::~KoLinkDefFile() {
+    FlushWrites();
+}
+
 void KoLinkDefFile::SetName(const std::string& definitionFile) {
+    FlushWrites();
     name_ = definitionFile;
     path_ = ProfileName(definitionFile);
     varName_ = definitionFile.empty() ? std::string() : SetExt(definitionFile.c_str(), ".kvf");
+    varPath_ = ProfileName(varName_);
 }
 
 int16_t KoLinkDefFile::MaxBlocks() const {
@@ -79,18 +109,7 @@ int32_t KoLinkDefFile::TaskNumber(const std::string& task) const {
 }
 
 std::vector<std::string> KoLinkDefFile::UseTaskScreens() const {
-    KoProfile profile("UseTask", path_.c_str());
-    // The whole list, however long: a key cut off would lose its screen.
-    std::vector<char> keys(16384);
-    for (;;) {
-        const unsigned int n = profile.GetKeys(keys.data(), static_cast<unsigned int>(keys.size()));
-        if (n + 2 < keys.size() || keys.size() >= (1u << 26)) break;
-        keys.assign(keys.size() * 2, 0);
-    }
-    std::vector<std::string> screens;
-    for (const char* k = keys.data(); *k; k += std::strlen(k) + 1)
-        screens.emplace_back(k);
-    return screens;
+    return KeysOf(KoProfile("UseTask", path_.c_str()));
 }
 
 std::string KoLinkDefFile::UseTaskList(const std::string& screen) const {
@@ -101,4 +120,42 @@ std::string KoLinkDefFile::UseTaskList(const std::string& screen) const {
 uint16_t KoLinkDefFile::ScreenNumber(const std::string& screen) const {
     if (screen.empty()) return 0xFFFF;
     return KoProfile("Screen", path_.c_str()).GetInt(screen.c_str(), static_cast<uint16_t>(0xFFFF));
+}
+
+std::vector<std::pair<std::string, std::string>> KoLinkDefFile::VariableKeys() const {
+    std::vector<std::pair<std::string, std::string>> variables;
+    if (varName_.empty()) return variables;
+    const KoProfile profile("Variable", varPath_.c_str());
+    for (const std::string& key : KeysOf(profile))
+        if (strncasecmp(key.c_str(), "Variable", 8) == 0) variables.emplace_back(key, profile.GetString(key.c_str(), ""));
+    return variables;
+}
+
+KoProfile& KoLinkDefFile::Writer(bool variableFile, const std::string& section) {
+    std::unique_ptr<KoProfile>& writer = writers_[{variableFile, section}];
+    if (!writer) writer = std::make_unique<KoProfile>(section.c_str(), (variableFile ? varPath_ : path_).c_str());
+    return *writer;
+}
+
+bool KoLinkDefFile::WriteTaskNumber(const std::string& task, uint32_t number) {
+    if (path_.empty() || task.empty()) return false;
+    return Writer(false, "Task").WriteInt(task.c_str(), number);
+}
+
+bool KoLinkDefFile::WriteInfo(const char* key, const std::string& value) {
+    if (path_.empty() || !key) return false;
+    return Writer(false, "Info").WriteString(key, value.c_str());
+}
+
+bool KoLinkDefFile::WriteVariableIndex(const std::string& section, uint16_t id) {
+    if (varPath_.empty() || section.empty()) return false;
+    return Writer(true, section).WriteInt("Index", id);
+}
+
+bool KoLinkDefFile::FlushWrites() {
+    bool ok = true;
+    for (auto& [where, writer] : writers_)
+        if (!writer->Flush()) ok = false;
+    writers_.clear();
+    return ok;
 }

@@ -3,12 +3,21 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
+
+class KoProfile;
 
 // The identifier section of the definition file for an item kind ("Task",
 // "Screen", ...); null for a kind that has none.
 const char* KoIdentifierSection(uint32_t kind);
+
+// The [Task] key of a task: its name cut before its last "(" (a name that
+// has none, or only as its first character, is the key whole).
+std::string KoTaskKey(const std::string& task);
 
 class KoLinkDefFile {
 public:
@@ -42,8 +51,33 @@ public:
     // [Screen] `screen` as unsigned 16 bits; 0xFFFF when missing.
     uint16_t ScreenNumber(const std::string& screen) const;
 
+    // The keys of the variable file's [Variable] section whose names begin
+    // with "Variable" (any case), each with its value: (key, variable name).
+    std::vector<std::pair<std::string, std::string>> VariableKeys() const;
+
+    // Writes of the link. They collect in memory and reach the files when
+    // FlushWrites is called (or the object ends), so that a link writes each
+    // file once however many keys it sets. False when the file cannot be
+    // written.
+    bool WriteTaskNumber(const std::string& task, uint32_t number);
+    bool WriteInfo(const char* key, const std::string& value);
+    bool WriteVariableIndex(const std::string& section, uint16_t id);
+    // Writes what the link set to disk; false when a file could not be written.
+    bool FlushWrites();
+
+    KoLinkDefFile();
+    ~KoLinkDefFile();
+    KoLinkDefFile(const KoLinkDefFile&) = delete;
+    KoLinkDefFile& operator=(const KoLinkDefFile&) = delete;
+
 private:
+    // The profile that writes `section` of the definition file or, with
+    // `variableFile`, of the variable file; kept until FlushWrites.
+    KoProfile& Writer(bool variableFile, const std::string& section);
+
     std::string name_;
     std::string varName_;
-    std::string path_;  // the name the profile access opens
+    std::string path_;     // the name the profile access opens
+    std::string varPath_;  // the same for the variable file
+    std::map<std::pair<bool, std::string>, std::unique_ptr<KoProfile>> writers_;
 };

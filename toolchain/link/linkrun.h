@@ -9,6 +9,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "support/koreporter.h"
 #include "support/symbolmap.h"
@@ -94,6 +95,7 @@ public:
     std::string imageFile;
     std::string crossReferenceFile;
     std::string currentModuleFile;  // the file most messages name
+    std::vector<std::string> modulesRead;  // every object file and library read
     KoLinkDefFile definitionFile;   // and the variable file
     KoLinkTempFile temp;
 

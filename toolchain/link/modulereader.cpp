@@ -61,6 +61,7 @@ void KoModuleReader::Fail(uint16_t code) const {
 void KoModuleReader::Read(const char* path) {
     run_.currentModuleFile = path ? path : "";
     const std::string& file = run_.currentModuleFile;
+    run_.modulesRead.push_back(file);
     if (run_.imageFile.empty()) Fail(kMsgLinkNoBinFile);
     struct stat st {};
     if (file.empty() || stat(KoResolvePath(file).c_str(), &st) != 0) Fail(kMsgLinkCannotOpen);

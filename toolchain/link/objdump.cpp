@@ -1,12 +1,13 @@
 // The object dump: lists every frame of an object file or library as text,
 // indented by the nesting of begin and end frames.
-#include <fstream>
+#include <ostream>
 #include <string>
 
 #include "support/filenames.h"
 #include "support/filestatus.h"
 #include "support/koerror.h"
 #include "support/koformat.h"
+#include "support/kooutputfile.h"
 #include "support/messages.h"
 #include "support/textfile.h"
 #include "support/xlog.h"
@@ -240,11 +241,17 @@ bool KoObjData::Interpret(const char* textPath) {
     const std::string textName = textPath ? std::string(textPath) : SetExt(path_.c_str(), ".txt");
     // A listing written over the file it lists would destroy that file.
     if (KoSameFile(textName, path_)) return false;
-    std::ofstream out(textName, std::ios::out | std::ios::trunc);
-    if (!out.is_open()) return false;
+    // Written beside its name, which it takes only when listed whole; a
+    // listing that fails goes to its backup name.
+    KoOutputFile listing;
+    if (!listing.Open(KoResolvePath(textName))) return false;
+    std::ostream& out = listing.Stream();
 
     WriteReportHeader(out, "NARV OBJ-Reader", path_.c_str());
-    if (path_.empty() || !OpenRead()) return false;
+    if (path_.empty() || !OpenRead()) {
+        listing.Fail();
+        return false;
+    }
 
     bool readOk = true;
     uint32_t previous = EndOfInput;
@@ -266,8 +273,9 @@ bool KoObjData::Interpret(const char* textPath) {
 
     WriteReportEnd(out);
     out.flush();
-    if (out.fail()) return false;
-    out.close();
-    if (out.fail()) return false;
-    return readOk;
+    if (!readOk || out.fail() || !listing.Good() || !listing.Commit()) {
+        listing.Fail();
+        return false;
+    }
+    return true;
 }

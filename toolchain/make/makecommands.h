@@ -10,8 +10,20 @@ void KoMakePreprocessorCommand(KoMake& make, const char* text);
 // "$(CMP)": runs the NARV-C compiler on one source.
 void KoMakeCompilerCommand(KoMake& make, const char* text);
 
+// "$(LINK)": links modules into a download image (link mode).
+void KoMakeLinkCommand(KoMake& make, const char* text);
+
+// "$(LIB)": adds, removes, replaces and extracts the modules of a library.
+void KoMakeLibCommand(KoMake& make, const char* text);
+
+// "$(INTERPRET)": lists a download image or an object file as text.
+void KoMakeInterpretCommand(KoMake& make, const char* text);
+
 // "$(FILE)": copy, delete, rename, back up or touch files.
 void KoMakeFileCommand(KoMake& make, const char* text);
+
+// "$(FIRMWARE)": wraps a firmware file into a firmware image.
+void KoMakeFirmwareCommand(KoMake& make, const char* text);
 
 // A command word whose tool is not built in: records the step's output as
 // failed, as far as the line names it, and throws 7008 with `word`.

@@ -32,11 +32,11 @@ constexpr std::array<KoMakeCommandRow, kCmdCount> kCommands = {{
     {"$(VTC)", nullptr},
     {"$(TTC)", nullptr},
     {"$(PTC)", nullptr},
-    {"$(LINK)", nullptr},
-    {"$(LIB)", nullptr},
-    {"$(INTERPRET)", nullptr},
+    {"$(LINK)", KoMakeLinkCommand},
+    {"$(LIB)", KoMakeLibCommand},
+    {"$(INTERPRET)", KoMakeInterpretCommand},
     {"$(FILE)", KoMakeFileCommand},
-    {"$(FIRMWARE)", nullptr},
+    {"$(FIRMWARE)", KoMakeFirmwareCommand},
 }};
 
 // The steps of this process: the table's, unless a step was put in place.

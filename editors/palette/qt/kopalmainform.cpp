@@ -4,6 +4,8 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
+#include <QDragMoveEvent>
+#include <QDropEvent>
 #include <QFile>
 #include <QGuiApplication>
 #include <QHeaderView>
@@ -30,6 +32,7 @@
 #include <exception>
 
 #include "components/kocmdline.h"
+#include "components/kofilefuncs.h"
 #include "components/kolockkeys.h"
 #include "components/koresource.h"
 #include "components/kowaitcursor.h"
@@ -41,13 +44,17 @@
 #include "editors/common/qt/koenvironment.h"
 #include "editors/common/qt/koqtstring.h"
 #include "editors/palette/kopaletteclip.h"
+#include "editors/palette/kopalettecmdline.h"
+#include "editors/palette/kopalettecopy.h"
 #include "editors/palette/kopalettegen.h"
+#include "editors/palette/kopaletteplace.h"
 #include "editors/palette/kopaletteprompt.h"
 #include "editors/palette/kopalettescreens.h"
 #include "editors/palette/kopalstrings.h"
 #include "editors/palette/qt/kopaleditorform.h"
 #include "editors/palette/qt/kopaltreemodel.h"
 #include "support/filenames.h"
+#include "support/filestatus.h"
 #include "support/koclock.h"
 
 namespace KoPalEdt {
@@ -116,6 +123,7 @@ std::string DefinitionFile(const KoPaletteProject& project) {
 TMainForm::TMainForm(QWidget* parent)
     : QMainWindow(parent),
       project_(this),
+      editor_(project_, *this),
       dialogs_(DefaultPalDialogs()),
       lockKeys_(std::make_unique<Kovra::KoLockKeyReader>()) {
     setWindowTitle(QGuiApplication::applicationDisplayName().isEmpty()
@@ -194,7 +202,8 @@ void TMainForm::CreateActions() {
     a.paletteFromBitmap = make(127, 0);
 
     const auto on = [this](QAction* action, void (TMainForm::*handler)()) {
-        connect(action, &QAction::triggered, this, [this, handler] { Run([this, handler] { (this->*handler)(); }); });
+        connect(action, &QAction::triggered, this,
+                [this, handler] { Run([this, handler] { (this->*handler)(); }); });
     };
     on(a.fileNew, &TMainForm::ActionFileNewExecute);
     on(a.fileOpen, &TMainForm::ActionFileOpenExecute);
@@ -206,10 +215,18 @@ void TMainForm::CreateActions() {
     on(a.helpAbout, &TMainForm::ActionHelpAboutExecute);
     on(a.paletteFromBitmap, &TMainForm::ActionPaletteFromBitmapExecute);
     on(a.paletteResize, &TMainForm::ResizePalette);
+    on(a.editUndo, &TMainForm::ActionEditUndoExecute);
+    on(a.editNew, &TMainForm::ActionEditNewExecute);
+    on(a.editCut, &TMainForm::ActionEditCutExecute);
+    on(a.editCopy, &TMainForm::ActionEditCopyExecute);
+    on(a.editPaste, &TMainForm::ActionEditPasteExecute);
+    on(a.editDelete, &TMainForm::ActionEditDeleteExecute);
+    on(a.editRename, &TMainForm::ActionEditRenameExecute);
     connect(a.fileExit, &QAction::triggered, this, &QWidget::close);
     // Printing itself carries nothing out.
     const auto generator = [this](QAction* action, int mode) {
-        connect(action, &QAction::triggered, this, [this, mode] { Run([this, mode] { GeneratePalette(mode); }); });
+        connect(action, &QAction::triggered, this,
+                [this, mode] { Run([this, mode] { GeneratePalette(mode); }); });
     };
     generator(a.paletteCreateSystem, kModeSystem);
     generator(a.paletteCreateOptimal, kModeOptimal);
@@ -288,7 +305,8 @@ void TMainForm::CreateMenus() {
 
     mru_ = std::make_unique<Kovra::KoMruList>(
         reopenMenu_, QString::fromLatin1(kSettingsOrganization), QString::fromLatin1(kPaletteEditorProduct),
-        "MainForm.MRUList", kMruEntries, [this](const std::string& file) { Run([this, file] { MRUListClick(file); }); });
+        "MainForm.MRUList", kMruEntries,
+        [this](const std::string& file) { Run([this, file] { MRUListClick(file); }); });
 }
 
 void TMainForm::CreateLayout() {
@@ -304,7 +322,8 @@ void TMainForm::CreateLayout() {
         view->setSelectionMode(QAbstractItemView::SingleSelection);
         model->ExpansionChanged = [view, model](KoPalNode* node) {
             const QModelIndex index = model->IndexOf(node);
-            if (index.isValid() && view->isExpanded(index) != node->Expanded()) view->setExpanded(index, node->Expanded());
+            if (index.isValid() && view->isExpanded(index) != node->Expanded())
+                view->setExpanded(index, node->Expanded());
         };
         connect(view->selectionModel(), &QItemSelectionModel::currentChanged, this,
                 [this, view] { Run([this, view] { ViewChange(view); }); });
@@ -314,6 +333,26 @@ void TMainForm::CreateLayout() {
     screensView_ = makeTree(&screens_, screensModel_);
     groupsView_->setSelectionBehavior(QAbstractItemView::SelectRows);
     groupsView_->viewport()->installEventFilter(this);
+    // Groups: labels edited in place, nodes dragged onto others.
+    groupsView_->setEditTriggers(QAbstractItemView::SelectedClicked | QAbstractItemView::EditKeyPressed);
+    groupsView_->setItemDelegate(
+        new KoPalLabelDelegate([](char key) { return LabelKeyPress(key); }, groupsView_));
+    groupsModel_->CanEdit = [this](const KoPalNode* node) { return LabelEditing(node); };
+    groupsModel_->LabelEdited = [this](KoPalNode* node, const std::string& label) {
+        // After the editor has closed: the rename may ask a question.
+        const int index = project_.Groups().AbsoluteIndex(node);
+        QMetaObject::invokeMethod(
+            this,
+            [this, node, index, label] {
+                if (project_.Groups().NodeAt(index) == node)
+                    Run([this, node, label] { LabelEdited(node, label); });
+            },
+            Qt::QueuedConnection);
+    };
+    groupsModel_->SetDragEnabled(true);
+    groupsView_->setDragEnabled(true);
+    groupsView_->setAcceptDrops(true);
+    groupsView_->setDragDropMode(QAbstractItemView::DragDrop);
 
     treePages_ = new QTabWidget(this);
     treePages_->setTabPosition(QTabWidget::South);
@@ -350,7 +389,8 @@ void TMainForm::CreateLayout() {
 }
 
 void TMainForm::RestoreSettings() {
-    QSettings settings(QString::fromLatin1(kSettingsOrganization), QString::fromLatin1(kPaletteEditorProduct));
+    QSettings settings(QString::fromLatin1(kSettingsOrganization),
+                       QString::fromLatin1(kPaletteEditorProduct));
     resize(701, 446);
     horizontalSplit_->setSizes({168, 533});
     verticalSplit_->setSizes({345, 101});
@@ -370,10 +410,12 @@ void TMainForm::RestoreSettings() {
 }
 
 void TMainForm::SaveSettings() const {
-    QSettings settings(QString::fromLatin1(kSettingsOrganization), QString::fromLatin1(kPaletteEditorProduct));
+    QSettings settings(QString::fromLatin1(kSettingsOrganization),
+                       QString::fromLatin1(kPaletteEditorProduct));
     settings.setValue("MainForm", saveGeometry());
-    settings.setValue("MainSplitPanel", QStringList{QString::fromLatin1(horizontalSplit_->saveState().toBase64()),
-                                                    QString::fromLatin1(verticalSplit_->saveState().toBase64())});
+    settings.setValue("MainSplitPanel",
+                      QStringList{QString::fromLatin1(horizontalSplit_->saveState().toBase64()),
+                                  QString::fromLatin1(verticalSplit_->saveState().toBase64())});
 }
 
 void TMainForm::Run(const std::function<void()>& command) {
@@ -391,8 +433,8 @@ void TMainForm::Run(const std::function<void()>& command) {
 void TMainForm::UpdateInfoLabels() {
     const std::tm t = KoLocalTime(KoNow());
     char when[32];
-    std::snprintf(when, sizeof when, "%02d/%02d/%02d %02d:%02d:%02d", t.tm_mday, t.tm_mon + 1, t.tm_year % 100,
-                  t.tm_hour, t.tm_min, t.tm_sec);
+    std::snprintf(when, sizeof when, "%02d/%02d/%02d %02d:%02d:%02d", t.tm_mday, t.tm_mon + 1,
+                  t.tm_year % 100, t.tm_hour, t.tm_min, t.tm_sec);
     infoLabels_[0]->setText(QString::fromLatin1(when));
     // Only an X display tells the lock keys; elsewhere the panels show no state.
     const std::optional<Kovra::KoLockKeys> keys =
@@ -529,6 +571,7 @@ void TMainForm::GroupsMouseDown(const QPoint& at) {
 }
 
 bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == groupsView_->viewport() && GroupsDragEvent(event)) return true;
     if (watched == groupsView_->viewport() && event->type() == QEvent::MouseButtonPress) {
         const auto* mouse = static_cast<QMouseEvent*>(event);
         if (mouse->button() == Qt::RightButton) {
@@ -655,10 +698,32 @@ void TMainForm::StampUndoItem(KoUndoItem& item) const {
 }
 
 bool TMainForm::PushUndo(std::unique_ptr<KoUndoItem> item) {
-    if (!item) return false;
-    undo_.push_back(std::move(item));
+    if (!undo_.Push(std::move(item))) return false;
     UpdateActionStates();
     return true;
+}
+
+void TMainForm::RestoreUndoView(KoPalUndoStack& stack) {
+    stack.SetDescend(false);
+    const KoUndoItem* top = stack.Top();
+    ShowPage(top && top->view != kPageNone ? top->view : kPageGroups);
+    QTreeView* view = CurrentTreeView();
+    if (!view) return;
+    const KoPalTree& tree = view == screensView_ ? screens_ : project_.Groups();
+    view->selectionModel()->clear();
+    KoPalNode* node = top ? tree.NodeAt(top->selectedIndex) : nullptr;
+    SelectNode(view, node ? node : tree.NodeAt(0));
+}
+
+void TMainForm::ActionEditUndoExecute() {
+    if (undo_.Empty()) return;
+    undo_.SetDescend(false);
+    if (const KoUndoItem* top = undo_.Top(); top->view != kPageNone) ShowPage(top->view);
+    if (!CurrentTreeView()) return;
+    editor_.Replay(undo_);
+    RestoreUndoView(undo_);
+    undo_.DropTop();
+    TreeChanged();
 }
 
 bool TMainForm::PromptSaveChanges() {
@@ -674,7 +739,8 @@ void TMainForm::BuildCrossReference() {
     UpdateActionStates();
 }
 
-bool TMainForm::ReadUsePalette(const std::string& defFile, const std::string& screen, Kovra::KoStringList* list) {
+bool TMainForm::ReadUsePalette(const std::string& defFile, const std::string& screen,
+                               Kovra::KoStringList* list) {
     return KoPalEdt::ReadUsePalette(defFile, screen, list);
 }
 
@@ -819,29 +885,238 @@ void TMainForm::MRUListClick(const std::string& file) {
 
 bool TMainForm::ProcessCmdLine(int /*source*/, const Kovra::KoStringList* lines) {
     if (!lines) return false;
+    // Every command line handled replaces all switches; an empty one keeps them.
     if (lines->Count() > 0) {
-        const Kovra::KoSwitchChars chars = Kovra::KoEditorSwitches();
-        environment_ = Kovra::FindCmdLineSwitch(lines, "kovra", chars);
-        paletteArg_ = Kovra::GetCmdLineValue(lines, "palette", chars);
-        command_ = Kovra::GetCmdLineValue(lines, "command", chars);
-        for (char& c : command_)
-            if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-        bitmapArg_ = Kovra::GetCmdLineValue(lines, "bitmap", chars);
-        for (const Kovra::KoStringList::Item& line : *lines) {
-            if (!line.text.empty() && line.text.front() == '-') continue;
-            if (!project_.OpenFile(line.text, true)) {
-                if (environment_) {
-                    if (project_.NewFile(line.text, false)) project_.SaveFile(project_.CurrentFile(), false);
-                } else {
-                    Kovra::ResMessageBox(kMsgOpenFile, {line.text.empty() ? std::string("???") : line.text},
-                                         Kovra::kMbOk | Kovra::kMbIconError);
-                }
-            }
-            break;
+        const KoPalCmdLine cmd = ParsePaletteCmdLine(*lines);
+        environment_ = cmd.environment;
+        paletteArg_ = cmd.palette;
+        command_ = cmd.command;
+        bitmapArg_ = cmd.bitmap;
+        if (cmd.file && !OpenCommandLineFile(*cmd.file)) {
+            UpdateActionStates();
+            return true;
         }
     }
     UpdateActionStates();
-    return environment_;
+    if (!environment_) return false;
+    if (const int command = CommandOfWord(command_)) PostCommandMessage(command);
+    closeWatch_->Start();
+    return true;
+}
+
+bool TMainForm::OpenCommandLineFile(const std::string& file) {
+    if (environment_) closeWatch_->Start();
+    // The file open already stays as it is (with its changes).
+    const std::string existing = Kovra::ExtractLongFileName(file, true);
+    if (project_.HasFile() && !existing.empty() && KoSameFile(existing, project_.CurrentFile())) return true;
+    if (!PromptSaveChanges()) return false;
+    if (project_.OpenFile(file, true)) return true;
+    if (environment_) {
+        // The environment's file exists from now on.
+        if (project_.NewFile(file, false)) project_.SaveFile(project_.CurrentFile(), false);
+    } else {
+        Kovra::ResMessageBox(kMsgOpenFile, {file.empty() ? std::string("???") : file},
+                             Kovra::kMbOk | Kovra::kMbIconError);
+    }
+    return true;
+}
+
+void TMainForm::PostCommandMessage(int command) {
+    setWindowState(windowState() | Qt::WindowMinimized);
+    QPointer<TMainForm> self(this);
+    QMetaObject::invokeMethod(
+        this,
+        [self, command] {
+            if (self) self->Run([&self, command] { self->HandleCommandMessage(command); });
+        },
+        Qt::QueuedConnection);
+}
+
+void TMainForm::PostClose() {
+    QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
+}
+
+void TMainForm::HandleCommandMessage(int command) {
+    if (command != kCommandClose && command != kCommandAdapt) return;
+    try {
+        if (command == kCommandClose) {
+            if (project_.HasFile()) project_.SaveFile(project_.CurrentFile(), false);
+        } else if (!paletteArg_.empty() && !bitmapArg_.empty() && SelectPalette(paletteArg_)) {
+            const std::string bitmap =
+                CommandBitmapFile(DefinitionFile(project_), project_.ProjectDir(), bitmapArg_);
+            if (!bitmap.empty() && PaletteFromBitmap(bitmap))
+                project_.SaveFile(project_.CurrentFile(), false);
+        }
+    } catch (const std::exception& e) {
+        Kovra::KoShowError(e.what());
+    }
+    PostClose();
+}
+
+bool TMainForm::SelectPalette(const std::string& name) {
+    if (name.empty()) return false;
+    KoPaletteData* palette =
+        project_.Table().FindBySection(CommandPaletteSection(DefinitionFile(project_), name));
+    KoPalNode* node = palette ? FindPaletteNode(palette) : nullptr;
+    if (!node) return false;
+    // A window that shows it already becomes the active one.
+    if (ActivateEditor(palette)) return true;
+    return OpenPaletteWindow(palette->Name(), node);
+}
+
+// --- tree editing
+
+KoPalNode* TMainForm::InsertTreeNode(int kind, KoPalNode* anchor) {
+    return KoPalEdt::InsertTreeNode(project_.Groups(), kind, anchor);
+}
+
+bool TMainForm::MoveTreeNode(KoPalNode* node, KoPalNode* target) {
+    return KoPalEdt::MoveTreeNode(project_.Groups(), node, target);
+}
+
+bool TMainForm::DeleteNode(KoPalNode* node, KoUndoItem* parent) {
+    return editor_.DeleteNode(node, parent);
+}
+
+std::string TMainForm::MakeIdentifier(int kind, const std::string& name) const {
+    const bool shown = kind != kKindPalette && CurrentTreeView() == screensView_;
+    return KoPalEdt::MakeIdentifier(shown ? screens_ : project_.Groups(), kind, name);
+}
+
+bool TMainForm::LabelEditing(const KoPalNode* node) const {
+    return node && node->Tree() == &project_.Groups() && LabelEditable(node);
+}
+
+void TMainForm::LabelEdited(KoPalNode* node, const std::string& label) {
+    editor_.Rename(node, label);
+    UpdateActionStates();
+}
+
+bool TMainForm::LabelKeyPress(char key) {
+    return key == '\b' || IsLabelCharacter(key);
+}
+
+bool TMainForm::GroupsDragOver(const KoPalNode* target) const {
+    if (CurrentTreeView() != groupsView_) return false;
+    const KoPalNode* selected = SelectedNode();
+    return selected && selected != project_.Groups().Root() && target && target != selected;
+}
+
+void TMainForm::GroupsDragDrop(KoPalNode* target) {
+    if (!GroupsDragOver(target)) return;
+    editor_.Drop(SelectedNode(), target);
+    UpdateActionStates();
+}
+
+bool TMainForm::GroupsDragEvent(QEvent* event) {
+    const QEvent::Type type = event->type();
+    if (type != QEvent::DragEnter && type != QEvent::DragMove && type != QEvent::Drop) return false;
+    auto* drop = static_cast<QDropEvent*>(event);
+    // Only nodes of this tree are dropped.
+    if (drop->source() != groupsView_) {
+        drop->ignore();
+        return true;
+    }
+    KoPalNode* target = KoPalTreeModel::NodeOf(groupsView_->indexAt(drop->position().toPoint()));
+    if (type == QEvent::DragEnter) {
+        drop->setDropAction(Qt::CopyAction);
+        drop->accept();
+        return true;
+    }
+    if (!GroupsDragOver(target)) {
+        drop->ignore();
+        return true;
+    }
+    // The drag leaves the dragged node where it is; the drop moves it.
+    drop->setDropAction(Qt::CopyAction);
+    drop->accept();
+    if (type == QEvent::Drop) Run([this, target] { GroupsDragDrop(target); });
+    return true;
+}
+
+void TMainForm::TreeChanged() {
+    project_.SetDefinitionDate({});
+    BuildCrossReference();
+    UpdateActionStates();
+}
+
+void TMainForm::ActionEditNewExecute() {
+    if (KoPalNode* node = editor_.NewItem(SelectedNode())) {
+        SelectNode(groupsView_, node);
+        groupsView_->setFocus();
+    }
+    TreeChanged();
+}
+
+void TMainForm::ActionEditDeleteExecute() {
+    KoPalNode* node = SelectedNode();
+    if (node && node->Tree() == &project_.Groups() && ConfirmDelete(node)) {
+        KoPalNode* next = NodeAfterDelete(node);
+        KoPalNode* parent = node->Parent();
+        const bool gone = editor_.DeleteNode(node, nullptr);
+        // The project node stays; a node without siblings leaves its parent selected.
+        SelectNode(groupsView_, next ? next : gone ? parent : node);
+    }
+    if (QTreeView* view = CurrentTreeView()) view->setFocus();
+    TreeChanged();
+}
+
+void TMainForm::ActionEditCutExecute() {
+    ActionEditCopyExecute();
+    ActionEditDeleteExecute();
+}
+
+void TMainForm::ActionEditCopyExecute() {
+    KoPalNode* node = SelectedNode();
+    if (!node || node->Tree() != &project_.Groups()) return;
+    const KoPalClipTexts texts = CopyNodeTexts(node, project_.CurrentFile());
+    auto data = std::make_unique<QMimeData>();
+    data->setData(kMimePrivate, QByteArray::fromStdString(texts.privateText));
+    data->setData(kMimeCsv, KoToQString(texts.csv).toUtf8());
+    data->setText(KoToQString(texts.text));
+    if (texts.paletteCount == 1) {
+        if (const std::unique_ptr<Kovra::KoLogPalette> colors = texts.palette->CreatePaletteHandle())
+            data->setData(kMimePalette, QByteArray::fromStdString(colors->ToBytes()));
+    }
+    QGuiApplication::clipboard()->setMimeData(data.release());
+    UpdateActionStates();
+}
+
+void TMainForm::ActionEditPasteExecute() {
+    KoPalNode* anchor = SelectedNode();
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+    if (!anchor || anchor->Tree() != &project_.Groups() || !data) return;
+    Kovra::KoStringList lines;
+    std::optional<Kovra::KoLogPalette> palette;
+    if (data->hasFormat(kMimePrivate)) {
+        lines = SplitClipboardLines(data->data(kMimePrivate).toStdString());
+    } else if (data->hasFormat(kMimePalette)) {
+        palette = Kovra::KoLogPalette::FromBytes(data->data(kMimePalette).toStdString());
+        if (!palette) return;
+        lines = {kBlockStart, kBlockEnd};
+    } else {
+        return;
+    }
+    KoPalNode* first = nullptr;
+    {
+        Kovra::KoWaitCursor wait;
+        try {
+            first = editor_.Paste(anchor, lines, palette ? &*palette : nullptr, PaletteSizeLimit());
+        } catch (...) {
+            UpdateActionStates();
+            throw;
+        }
+    }
+    if (first) SelectNode(groupsView_, first);
+    groupsView_->setFocus();
+    UpdateActionStates();
+}
+
+void TMainForm::ActionEditRenameExecute() {
+    KoPalNode* node = SelectedNode();
+    QTreeView* view = CurrentTreeView();
+    if (!node || !view || node->Tree()->Root() == node) return;
+    view->edit(static_cast<KoPalTreeModel*>(view->model())->IndexOf(node));
 }
 
 // --- KoPaletteProjectPorts
@@ -865,7 +1140,7 @@ void TMainForm::CloseEditors() {
 }
 
 void TMainForm::ClearUndo() {
-    undo_.clear();
+    undo_.Clear();
 }
 
 void TMainForm::ProjectClosed() {
@@ -885,13 +1160,42 @@ void TMainForm::RebuildScreens() {
     BuildCrossReference();
 }
 
+// --- KoPalEditPorts
+
+void TMainForm::PaletteDeleting(KoPaletteData* palette) {
+    if (!palette) return;
+    if (TEditorForm* editor = FindEditor(palette)) {
+        // The palette goes: its window goes also when its colours cannot be stored.
+        if (!editor->CloseEditor()) RemoveEditorWindow(editor);
+    }
+    std::vector<KoPalNode*> shown;
+    screens_.ForEach([&](KoPalNode* node) {
+        if (node->Data() == palette) shown.push_back(node);
+    });
+    for (KoPalNode* node : shown)
+        screens_.SetData(node, nullptr);
+}
+
+bool TMainForm::PaletteWindowOpen(const KoPaletteData* palette) const {
+    return FindEditor(palette) != nullptr;
+}
+
+void TMainForm::ReloadPaletteWindow(KoPaletteData* palette) {
+    if (TEditorForm* editor = FindEditor(palette)) editor->ReloadPalette();
+}
+
+void TMainForm::RenamePaletteWindow(KoPaletteData* palette, const std::string& name) {
+    if (TEditorForm* editor = FindEditor(palette)) editor->SetName(name);
+}
+
 // --- window events
 
 void TMainForm::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
     if (shown_) return;
     shown_ = true;
-    if (!QGuiApplication::applicationDisplayName().isEmpty()) setWindowTitle(QGuiApplication::applicationDisplayName());
+    if (!QGuiApplication::applicationDisplayName().isEmpty())
+        setWindowTitle(QGuiApplication::applicationDisplayName());
     // The editor's own boxes: captioned with this window, buttons from the string table.
     QPointer<TMainForm> self(this);
     Kovra::ResSetMessageHandler([self](const std::string& text, unsigned flags) {

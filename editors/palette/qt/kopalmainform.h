@@ -2,9 +2,11 @@
 // tree (groups and their palettes) and the Screens tree (the palettes each
 // screen of the definition file uses), a tab of a palette window for each
 // palette opened, the Messages pane, the action table with its enable rules,
-// the file commands and the generators. It holds the project (its palette
-// table and Groups tree), the Screens tree and the undo stack, and serves the
-// project's questions to the windows (KoPaletteProjectPorts).
+// the file commands, the generators, the tree edits with the clipboard and
+// Undo, and the integrated environment's command line. It holds the project
+// (its palette table and Groups tree), the Screens tree and the undo stack,
+// and serves the questions of the project (KoPaletteProjectPorts) and of the
+// tree edits (KoPalEditPorts) to the windows.
 //
 // Settings live under the organisation "KOVRA Velmor GmbH" and the product
 // "KOVRA Palette Editor": "MainForm" (position and size), "MainSplitPanel"
@@ -19,6 +21,7 @@
 
 #include "components/kostringlist.h"
 #include "editors/palette/kopaletteactions.h"
+#include "editors/palette/kopaletteedit.h"
 #include "editors/palette/kopaletteproject.h"
 #include "editors/palette/kopalettetree.h"
 #include "editors/palette/kopaletteundo.h"
@@ -48,7 +51,7 @@ class TEditorForm;
 constexpr const char* kPaletteEditorProduct = "KOVRA Palette Editor";
 constexpr const char* kSettingsOrganization = "KOVRA Velmor GmbH";
 
-class TMainForm : public QMainWindow, public KoPaletteProjectPorts {
+class TMainForm : public QMainWindow, public KoPaletteProjectPorts, public KoPalEditPorts {
 public:
     // The action table.
     struct KoPalActions {
@@ -128,6 +131,27 @@ public:
     // The first palette node of Groups whose data is the palette.
     KoPalNode* FindPaletteNode(const KoPaletteData* palette) const;
 
+    // --- tree editing (Groups)
+    // A new node of `kind` next to `anchor` (kopaletteplace.h).
+    KoPalNode* InsertTreeNode(int kind, KoPalNode* anchor);
+    // Drops a node onto another; true when it moved.
+    bool MoveTreeNode(KoPalNode* node, KoPalNode* target);
+    // Deletes a node into a delete item (kopaletteedit.h).
+    bool DeleteNode(KoPalNode* node, KoUndoItem* parent);
+    // The identifier a node of `kind` gets for `name`: among the shown
+    // tree's nodes for the project and groups, Groups' for palettes.
+    std::string MakeIdentifier(int kind, const std::string& name) const;
+    // Whether the node's label may be edited in place.
+    bool LabelEditing(const KoPalNode* node) const;
+    // A label typed for a node (message 6 when it is no free identifier).
+    void LabelEdited(KoPalNode* node, const std::string& label);
+    // Whether a typed character reaches the label: letters, digits, "_", backspace.
+    static bool LabelKeyPress(char key);
+    // Whether the selected node of Groups may be dropped onto `target`.
+    bool GroupsDragOver(const KoPalNode* target) const;
+    // Drops the selected node of Groups onto `target`.
+    void GroupsDragDrop(KoPalNode* target);
+
     // --- palette windows
     TEditorForm* ActiveEditor() const;
     int EditorCount() const;
@@ -151,18 +175,27 @@ public:
 
     // --- changes and the project
     // The undo stack holds items: the project is modified.
-    bool CanUndo() const { return !undo_.empty(); }
-    const std::vector<std::unique_ptr<KoUndoItem>>& UndoItems() const { return undo_; }
+    bool CanUndo() const { return !undo_.Empty(); }
+    KoPalUndoStack& UndoStack() { return undo_; }
+    // The top-level items, oldest first.
+    const auto& UndoItems() const { return undo_.Items(); }
     // Records the page shown and the shown tree's selected node in an item.
-    void StampUndoItem(KoUndoItem& item) const;
+    void StampUndoItem(KoUndoItem& item) const override;
     // Puts an item on the undo stack; false without one.
-    bool PushUndo(std::unique_ptr<KoUndoItem> item);
+    bool PushUndo(std::unique_ptr<KoUndoItem> item) override;
+    // Shows the page the stack's top item recorded (Groups without one) and
+    // selects the node at its selected index (the first node when there is
+    // none there).
+    void RestoreUndoView(KoPalUndoStack& stack);
+    // Edit Undo: takes back the newest change with everything nested in it.
+    void ActionEditUndoExecute();
     // The save question before the project is dropped; false keeps it.
     bool PromptSaveChanges();
     // Rebuilds the Screens tree when the definition file changed.
     void BuildCrossReference();
     // The palettes of a screen in the definition file's [UsePalette].
-    static bool ReadUsePalette(const std::string& defFile, const std::string& screen, Kovra::KoStringList* list);
+    static bool ReadUsePalette(const std::string& defFile, const std::string& screen,
+                               Kovra::KoStringList* list);
     // The editor's message box: captioned with the window's title, buttons
     // named from the string table.
     int ShowMessageBox(const std::string& text, unsigned flags);
@@ -176,9 +209,23 @@ public:
     // Asks for a new number of colours and resizes.
     void ResizePalette();
 
-    // --- the command line: opens the first file argument; true when
-    // started by the integrated environment.
+    // --- the command line (the program's own with source 1, a later
+    // start's hand-over with source 0): takes the switches, opens the first
+    // file argument (asking to save a modified project first; a file open
+    // already is not opened again; with "-kovra" a missing file is created)
+    // and with "-kovra" runs the command after the current event. True when
+    // started by the integrated environment, or when the user kept the open
+    // project.
     bool ProcessCmdLine(int source, const Kovra::KoStringList* lines);
+    // The environment's command (kCommandClose, kCommandAdapt); each ends
+    // with the window closing.
+    void HandleCommandMessage(int command);
+    // Shows the palette named by the palette argument in its window, which
+    // becomes the active one; false when there is no such palette.
+    bool SelectPalette(const std::string& name);
+    const std::string& PaletteArgument() const { return paletteArg_; }
+    const std::string& BitmapArgument() const { return bitmapArg_; }
+    const std::string& Command() const { return command_; }
 
     // --- KoPaletteProjectPorts
     std::optional<std::string> ChooseSaveName(const std::string& currentFile) override;
@@ -188,6 +235,12 @@ public:
     void ProjectClosed() override;
     void SelectFirstNode() override;
     void RebuildScreens() override;
+
+    // --- KoPalEditPorts
+    void PaletteDeleting(KoPaletteData* palette) override;
+    bool PaletteWindowOpen(const KoPaletteData* palette) const override;
+    void ReloadPaletteWindow(KoPaletteData* palette) override;
+    void RenamePaletteWindow(KoPaletteData* palette, const std::string& name) override;
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -224,10 +277,27 @@ private:
     void ActionHelpAboutExecute();
     void ActionPaletteFromBitmapExecute();
     void MRUListClick(const std::string& file);
+    void ActionEditNewExecute();
+    void ActionEditDeleteExecute();
+    void ActionEditCutExecute();
+    void ActionEditCopyExecute();
+    void ActionEditPasteExecute();
+    void ActionEditRenameExecute();
+    // Drag and drop on Groups' viewport; true when the event was taken.
+    bool GroupsDragEvent(QEvent* event);
+    // The command line's file; false when the user kept the open project.
+    bool OpenCommandLineFile(const std::string& file);
+    // Runs an environment command once the current event is over.
+    void PostCommandMessage(int command);
+    // The window closes once the current event is over.
+    void PostClose();
+    // After an edit: the Screens tree built again, the action states.
+    void TreeChanged();
 
     KoPaletteProject project_;
     KoPalTree screens_;
-    std::vector<std::unique_ptr<KoUndoItem>> undo_;
+    KoPalUndoStack undo_;
+    KoPalTreeEditor editor_;
     KoPalDialogs dialogs_;
 
     bool environment_ = false;

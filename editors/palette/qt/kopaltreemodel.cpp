@@ -1,5 +1,6 @@
 #include "editors/palette/qt/kopaltreemodel.h"
 
+#include <QKeyEvent>
 #include <QPainter>
 #include <QPixmap>
 #include <array>
@@ -125,6 +126,25 @@ QVariant KoPalTreeModel::data(const QModelIndex& index, int role) const {
     return {};
 }
 
+Qt::ItemFlags KoPalTreeModel::flags(const QModelIndex& index) const {
+    const KoPalNode* node = NodeOf(index);
+    if (!node) return dragEnabled_ ? Qt::ItemIsDropEnabled : Qt::NoItemFlags;
+    Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    if (CanEdit && CanEdit(node)) flags |= Qt::ItemIsEditable;
+    if (dragEnabled_) {
+        flags |= Qt::ItemIsDropEnabled;
+        if (node->Parent()) flags |= Qt::ItemIsDragEnabled;
+    }
+    return flags;
+}
+
+bool KoPalTreeModel::setData(const QModelIndex& index, const QVariant& value, int role) {
+    KoPalNode* node = NodeOf(index);
+    if (!node || role != Qt::EditRole || !LabelEdited) return false;
+    LabelEdited(node, KoFromQString(value.toString()));
+    return false;
+}
+
 void KoPalTreeModel::NodeInserting(KoPalNode* parent, int index) {
     beginInsertRows(IndexOf(parent), index, index);
 }
@@ -161,6 +181,19 @@ void KoPalTreeModel::AnnounceExpanded(KoPalNode* node) {
     if (node->Expanded()) ExpansionChanged(node);
     for (int i = 0; i < node->Count(); ++i)
         AnnounceExpanded(node->Item(i));
+}
+
+bool KoPalLabelDelegate::eventFilter(QObject* editor, QEvent* event) {
+    if (event->type() == QEvent::KeyPress && keyFilter_) {
+        const QString text = static_cast<QKeyEvent*>(event)->text();
+        // Characters only: keys that type nothing (arrows, Enter, Escape) pass.
+        if (text.size() == 1 && text[0] != QChar(0x7F) &&
+            (text[0] >= QChar(0x20) || text[0] == QChar('\b'))) {
+            const std::string key = KoFromQString(text);
+            if (key.size() != 1 || !keyFilter_(key[0])) return true;
+        }
+    }
+    return QStyledItemDelegate::eventFilter(editor, event);
 }
 
 }  // namespace KoPalEdt

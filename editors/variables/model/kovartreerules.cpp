@@ -2,32 +2,16 @@
 
 #include <unordered_set>
 
+#include "editors/common/koidentifier.h"
+
 namespace Kovra {
 
 namespace {
-
-bool IsLetter(char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-}
-
-bool IsDigit(char c) {
-    return c >= '0' && c <= '9';
-}
 
 // Variables and text lists hang under groups; every other node is placed
 // like a group.
 bool IsMember(int kind) {
     return kind == kNodeVariable || kind == kNodeTextList;
-}
-
-// The name without a trailing "_" followed by digits (Speed_3 gives Speed,
-// Speed3 stays); unchanged when nothing would be left.
-std::string CutNumber(const std::string& name) {
-    size_t end = name.size();
-    while (end > 0 && IsDigit(name[end - 1]))
-        --end;
-    if (end == 0 || name[end - 1] != '_' || end == 1) return name;
-    return name.substr(0, end - 1);
 }
 
 // Where a node of a kind goes at a target: under `parent`, right before
@@ -92,43 +76,18 @@ std::string NodeName(const KoVarNode* node) {
 }
 
 std::string CleanIdentifier(const std::string& name) {
-    std::string out = name;
-    for (size_t i = 0; i < out.size(); ++i) {
-        const char c = out[i];
-        const bool ok = i == 0 ? IsLetter(c) || c == '_' : IsLetter(c) || IsDigit(c) || c == '_' || c == '@';
-        if (!ok) out[i] = '_';
-    }
-    return out;
+    return KoCleanIdentifier(name);
 }
 
 std::string MakeTreeIdentifier(const KoVarTree* tree, int kind, const std::string& name,
                                const std::string& defaultName) {
-    const std::string cleaned = CleanIdentifier(name);
-    if (!tree) return cleaned;
+    if (!tree) return KoCleanIdentifier(name);
     // The names already taken by nodes of the kind, gathered once.
     std::unordered_set<std::string> taken;
     tree->ForEach([&](KoVarNode* n) {
         if (n->GetKind() == kind) taken.insert(n->GetText());
     });
-    std::string base;
-    std::string proposed;
-    std::string a;
-    std::string b;
-    if (cleaned.empty()) {
-        base = defaultName;
-        proposed = defaultName;
-        a = b = base + "_1";
-    } else {
-        base = CutNumber(cleaned);
-        proposed = name;
-        a = base;
-        b = name;
-    }
-    for (long n = 1; taken.count(a) || taken.count(b); ++n) {
-        a = base + "_" + std::to_string(n);
-        b = proposed + "_" + std::to_string(n);
-    }
-    return a == defaultName ? b : a;
+    return KoUniqueIdentifier(name, defaultName, taken);
 }
 
 bool MoveTreeNode(KoVarNode* node, KoVarNode* target) {

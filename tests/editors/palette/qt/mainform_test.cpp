@@ -28,66 +28,10 @@ namespace {
 using namespace KoPalEdt;
 using paledtest::NodeOf;
 
-std::string TreeText(const KoPalTree& tree) {
-    return paltest::IndentedTree(tree);
-}
-
-// The rows a tree view shows, expanded levels included, as label lines.
-std::string ViewText(QTreeView* view, const QModelIndex& parent = {}, int depth = 0) {
-    std::string out;
-    QAbstractItemModel* model = view->model();
-    for (int row = 0; row < model->rowCount(parent); ++row) {
-        const QModelIndex index = model->index(row, 0, parent);
-        out += std::string(static_cast<size_t>(depth) * 2, ' ') + index.data().toString().toStdString() + "\n";
-        if (view->isExpanded(index)) out += ViewText(view, index, depth + 1);
-    }
-    return out;
-}
-
-QPoint Centre(Kovra::KoPalette* grid, int index) {
-    const Kovra::KoGridRect r = grid->Grid().SquareRect(index, false);
-    return QPoint(r.left + r.width / 2, r.top + r.height / 2);
-}
-
-class MainFormTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        kotest::QtApp();
-        paledtest::PrepareApplication();
-        QSettings(kSettingsOrganization, kPaletteEditorProduct).clear();
-        window = std::make_unique<TMainForm>();
-        window->resize(900, 600);
-        window->show();
-        QCoreApplication::processEvents();
-    }
-    void TearDown() override {
-        Kovra::ResSetMessageHandler(nullptr);
-        window.reset();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-
-    // Opens the fixture project as the program's command line does.
-    void OpenProject(std::vector<std::string> extra = {}) {
-        Kovra::KoStringList args;
-        for (const std::string& e : extra)
-            args.Add(e);
-        args.Add(project.Kpf());
-        window->ProcessCmdLine(1, &args);
-        window->BuildCrossReference();
-        QCoreApplication::processEvents();
-    }
-
-    // Selects a palette node of Groups (opening its window) and answers the window.
-    TEditorForm* Select(const std::string& label) {
-        window->ShowPage(kPageGroups);
-        window->SelectNode(window->GroupsView(), NodeOf(window->Project().Groups(), label));
-        QCoreApplication::processEvents();
-        return window->ActiveEditor();
-    }
-
-    paledtest::ProjectCopy project;
-    std::unique_ptr<TMainForm> window;
-};
+using paledtest::Centre;
+using paledtest::TreeText;
+using paledtest::ViewText;
+using MainFormTest = paledtest::WindowTest;
 
 TEST_F(MainFormTest, OpensTheProjectTreeAndTheScreens) {
     OpenProject();
@@ -124,8 +68,8 @@ TEST_F(MainFormTest, ProtectedSystemPalette) {
     EXPECT_TRUE(a.editCopy->isEnabled());
     EXPECT_TRUE(a.editNew->isEnabled());
     EXPECT_TRUE(a.paletteCreateSystem->isEnabled());
-    for (QAction* action : {a.paletteCreateOptimal, a.paletteCreateEquable, a.paletteFromBitmap, a.paletteOptimize,
-                            a.paletteResize})
+    for (QAction* action : {a.paletteCreateOptimal, a.paletteCreateEquable, a.paletteFromBitmap,
+                            a.paletteOptimize, a.paletteResize})
         EXPECT_FALSE(action->isEnabled()) << action->text().toStdString();
     EXPECT_TRUE(a.fileClose->isEnabled());
     EXPECT_FALSE(a.editUndo->isEnabled());
@@ -134,8 +78,9 @@ TEST_F(MainFormTest, ProtectedSystemPalette) {
     // A palette of the user's own: everything.
     Select("Warm");
     EXPECT_EQ(window->EditorCount(), 2);
-    for (QAction* action : {a.editCut, a.editDelete, a.editRename, a.paletteCreateSystem, a.paletteCreateOptimal,
-                            a.paletteCreateEquable, a.paletteFromBitmap, a.paletteOptimize, a.paletteResize})
+    for (QAction* action :
+         {a.editCut, a.editDelete, a.editRename, a.paletteCreateSystem, a.paletteCreateOptimal,
+          a.paletteCreateEquable, a.paletteFromBitmap, a.paletteOptimize, a.paletteResize})
         EXPECT_TRUE(action->isEnabled()) << action->text().toStdString();
 
     // An automatic palette: not even System.
@@ -188,9 +133,11 @@ TEST_F(MainFormTest, PaletteWindowShowsEachColourAtItsCellCentre) {
     }
     EXPECT_EQ(editor->windowTitle().toStdString(), "Cool");
     // The companion file names the palette Cool.
-    EXPECT_EQ(window->MainTabControl()->tabText(window->MainTabControl()->indexOf(editor)).toStdString(), "PAL_COOL");
+    EXPECT_EQ(window->MainTabControl()->tabText(window->MainTabControl()->indexOf(editor)).toStdString(),
+              "PAL_COOL");
     TEditorForm* warm = Select("Warm");
-    EXPECT_EQ(window->MainTabControl()->tabText(window->MainTabControl()->indexOf(warm)).toStdString(), "Warm");
+    EXPECT_EQ(window->MainTabControl()->tabText(window->MainTabControl()->indexOf(warm)).toStdString(),
+              "Warm");
 }
 
 TEST_F(MainFormTest, ColourEditThroughTheChooser) {
@@ -267,7 +214,8 @@ TEST_F(MainFormTest, CloseWithUnsavedChanges) {
         paledtest::BoxCapture box(Kovra::kIdCancel);
         EXPECT_FALSE(window->close());
         ASSERT_EQ(box.texts.size(), 1u);
-        EXPECT_EQ(box.texts[0], "The file '" + project.Kpf() + "' was modified! Do you want to save the changes?");
+        EXPECT_EQ(box.texts[0],
+                  "The file '" + project.Kpf() + "' was modified! Do you want to save the changes?");
     }
     EXPECT_TRUE(window->isVisible());
     EXPECT_FALSE(window->CloseWatch()->IsActive());
@@ -353,7 +301,8 @@ TEST_F(MainFormTest, GeneratorsResizeAndBitmap) {
         paledtest::BoxCapture box(Kovra::kIdOk);
         window->Actions().paletteFromBitmap->trigger();
         ASSERT_EQ(box.texts.size(), 1u);
-        EXPECT_EQ(box.texts[0], "Unable to open file '" + chosen + "' or the bitmap contain no color palette!");
+        EXPECT_EQ(box.texts[0],
+                  "Unable to open file '" + chosen + "' or the bitmap contain no color palette!");
     }
     EXPECT_EQ(window->UndoItems().size(), 3u);
 
@@ -383,11 +332,13 @@ TEST_F(MainFormTest, OpenAddsToTheRecentFiles) {
     window->Actions().fileOpen->trigger();
     EXPECT_TRUE(window->Project().HasFile());
     QSettings settings(kSettingsOrganization, kPaletteEditorProduct);
-    EXPECT_EQ(settings.value("MainForm.MRUList/File0").toByteArray().toStdString(), window->Project().CurrentFile());
+    EXPECT_EQ(settings.value("MainForm.MRUList/File0").toByteArray().toStdString(),
+              window->Project().CurrentFile());
     // A new project through File New lies in the current directory.
     paledtest::BoxCapture box(Kovra::kIdNo);
     window->Actions().fileNew->trigger();
-    EXPECT_EQ(window->Project().CurrentFile().substr(window->Project().CurrentFile().rfind('/') + 1), "untitled.kpf");
+    EXPECT_EQ(window->Project().CurrentFile().substr(window->Project().CurrentFile().rfind('/') + 1),
+              "untitled.kpf");
     EXPECT_TRUE(box.texts.empty());  // nothing was changed
 }
 
@@ -417,7 +368,8 @@ TEST(SizeDialog, OkOnlyWithinTheLimits) {
         const char* text;
         bool ok;
     };
-    for (const Case& c : {Case{"1", false}, Case{"223", false}, Case{"2", true}, Case{"222", true}, Case{"", false}}) {
+    for (const Case& c :
+         {Case{"1", false}, Case{"223", false}, Case{"2", true}, Case{"222", true}, Case{"", false}}) {
         dialog.EditSize()->setText(c.text);
         EXPECT_EQ(dialog.BtnOk()->isEnabled(), c.ok) << c.text;
     }

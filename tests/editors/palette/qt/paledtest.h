@@ -1,19 +1,39 @@
 // Helpers of the palette editor's window tests: a copy of the fixture
 // project, private settings, the editor's string table, captured message
-// boxes, and nodes by label.
+// boxes and errors, nodes by label, the main window over the fixture
+// project, and runs of the program. Include it in one source file of a
+// program (it brings tests/components/qt/qtapp.h).
 #pragma once
 
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+
 #include <QCoreApplication>
+#include <QSettings>
 #include <QStandardPaths>
+#include <QTreeView>
+#include <chrono>
 #include <filesystem>
+#include <memory>
+#include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "components/koresource.h"
+#include "components/qt/kopalette.h"
 #include "editors/palette/kopalettetree.h"
 #include "editors/palette/kopalstrings.h"
+#include "editors/palette/qt/kopaleditorform.h"
+#include "editors/palette/qt/kopalmainform.h"
+#include "tests/components/qt/qtapp.h"
 #include "tests/editors/palette/paltest.h"
 #include "tests/kit/tempdir.h"
+
+extern char** environ;
 
 namespace paledtest {
 
@@ -60,5 +80,151 @@ inline KoPalEdt::KoPalNode* NodeOf(const KoPalEdt::KoPalTree& tree, const std::s
     });
     return found;
 }
+
+// Records the errors shown while it lives (their boxes answer `answer`).
+class ErrorCapture : public Kovra::KoAppUi {
+public:
+    explicit ErrorCapture(int answer = Kovra::kIdOk) : answer_(answer) { old_ = Kovra::KoSetAppUi(this); }
+    ~ErrorCapture() override { Kovra::KoSetAppUi(old_); }
+    ErrorCapture(const ErrorCapture&) = delete;
+    ErrorCapture& operator=(const ErrorCapture&) = delete;
+    int MessageBox(const std::string& text, unsigned) override {
+        boxes.push_back(text);
+        return answer_;
+    }
+    void ShowError(const std::string& text) override { errors.push_back(text); }
+    std::vector<std::string> errors;
+    std::vector<std::string> boxes;
+
+private:
+    int answer_;
+    Kovra::KoAppUi* old_ = nullptr;
+};
+
+inline std::string TreeText(const KoPalEdt::KoPalTree& tree) {
+    return paltest::IndentedTree(tree);
+}
+
+// The rows a tree view shows, expanded levels included, as label lines.
+inline std::string ViewText(QTreeView* view, const QModelIndex& parent = {}, int depth = 0) {
+    std::string out;
+    QAbstractItemModel* model = view->model();
+    for (int row = 0; row < model->rowCount(parent); ++row) {
+        const QModelIndex index = model->index(row, 0, parent);
+        out +=
+            std::string(static_cast<size_t>(depth) * 2, ' ') + index.data().toString().toStdString() + "\n";
+        if (view->isExpanded(index)) out += ViewText(view, index, depth + 1);
+    }
+    return out;
+}
+
+// The centre of a palette grid's entry.
+inline QPoint Centre(Kovra::KoPalette* grid, int index) {
+    const Kovra::KoGridRect r = grid->Grid().SquareRect(index, false);
+    return QPoint(r.left + r.width / 2, r.top + r.height / 2);
+}
+
+// The main window on an offscreen display with private settings, and the
+// fixture project.
+class WindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        kotest::QtApp();
+        PrepareApplication();
+        QSettings(KoPalEdt::kSettingsOrganization, KoPalEdt::kPaletteEditorProduct).clear();
+        window = std::make_unique<KoPalEdt::TMainForm>();
+        window->resize(900, 600);
+        window->show();
+        QCoreApplication::processEvents();
+    }
+    void TearDown() override {
+        Kovra::ResSetMessageHandler(nullptr);
+        window.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    // Opens the fixture project as the program's command line does.
+    void OpenProject(std::vector<std::string> extra = {}) {
+        Kovra::KoStringList args;
+        for (const std::string& e : extra)
+            args.Add(e);
+        args.Add(project.Kpf());
+        window->ProcessCmdLine(1, &args);
+        window->BuildCrossReference();
+        QCoreApplication::processEvents();
+    }
+
+    // Selects a node of Groups (opening a palette's window) and answers the
+    // active window.
+    KoPalEdt::TEditorForm* Select(const std::string& label) {
+        window->ShowPage(KoPalEdt::kPageGroups);
+        window->SelectNode(window->GroupsView(), NodeOf(window->Project().Groups(), label));
+        QCoreApplication::processEvents();
+        return window->ActiveEditor();
+    }
+
+    ProjectCopy project;
+    std::unique_ptr<KoPalEdt::TMainForm> window;
+};
+
+// A run of a program with a private runtime folder and settings in `home`
+// on the Qt platform `platform`; ended when the object goes.
+class Program {
+public:
+    Program(const std::string& program, const std::vector<std::string>& args, const std::string& home,
+            const char* platform) {
+        std::vector<std::string> env;
+        for (char** e = environ; *e; ++e) {
+            const std::string var(*e);
+            if (var.rfind("QT_QPA_PLATFORM=", 0) == 0 || var.rfind("XDG_RUNTIME_DIR=", 0) == 0 ||
+                var.rfind("XDG_CONFIG_HOME=", 0) == 0)
+                continue;
+            env.push_back(var);
+        }
+        mkdir((home + "/runtime").c_str(), 0700);
+        env.push_back(std::string("QT_QPA_PLATFORM=") + platform);
+        env.push_back("XDG_RUNTIME_DIR=" + home + "/runtime");
+        env.push_back("XDG_CONFIG_HOME=" + home + "/config");
+        std::vector<std::string> all{program};
+        all.insert(all.end(), args.begin(), args.end());
+        std::vector<char*> argv, envp;
+        for (std::string& a : all)
+            argv.push_back(a.data());
+        argv.push_back(nullptr);
+        for (std::string& e : env)
+            envp.push_back(e.data());
+        envp.push_back(nullptr);
+        if (posix_spawn(&pid_, program.c_str(), nullptr, nullptr, argv.data(), envp.data()) != 0) pid_ = -1;
+    }
+    ~Program() {
+        if (Running()) {
+            kill(pid_, SIGTERM);
+            waitpid(pid_, nullptr, 0);
+        }
+    }
+    Program(const Program&) = delete;
+    Program& operator=(const Program&) = delete;
+
+    pid_t Pid() const { return pid_; }
+    bool Running() { return pid_ > 0 && !WaitExit(std::chrono::milliseconds(0)); }
+    // The exit status once the program ended within `timeout`; none while it runs.
+    std::optional<int> WaitExit(std::chrono::milliseconds timeout) {
+        const auto end = std::chrono::steady_clock::now() + timeout;
+        while (!status_ && pid_ > 0) {
+            int status = 0;
+            if (waitpid(pid_, &status, WNOHANG) == pid_) {
+                status_ = status;
+                break;
+            }
+            if (std::chrono::steady_clock::now() >= end) break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        return status_;
+    }
+
+private:
+    pid_t pid_ = -1;
+    std::optional<int> status_;
+};
 
 }  // namespace paledtest

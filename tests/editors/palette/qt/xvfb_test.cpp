@@ -3,10 +3,6 @@
 // and the main window with a palette window is drawn as it should be.
 // Screenshots of both are kept in the build's artefacts folder.
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
 
 #include <QApplication>
 #include <QDir>
@@ -25,8 +21,6 @@
 #include "editors/palette/qt/kopalmainform.h"
 #include "tests/components/qt/qtapp.h"
 #include "tests/editors/palette/qt/paledtest.h"
-
-extern char** environ;
 
 namespace {
 
@@ -87,51 +81,10 @@ TEST(PaletteEditorOnX, MainWindowWithAPaletteWindow) {
     window.Project().CloseFile();
 }
 
-// A process of the program under test, ended when the test ends.
-class Program {
-public:
-    Program(const std::vector<std::string>& args, const std::string& home) {
-        std::vector<std::string> env;
-        for (char** e = environ; *e; ++e) {
-            const std::string var(*e);
-            if (var.rfind("QT_QPA_PLATFORM=", 0) == 0 || var.rfind("XDG_RUNTIME_DIR=", 0) == 0 ||
-                var.rfind("XDG_CONFIG_HOME=", 0) == 0)
-                continue;
-            env.push_back(var);
-        }
-        mkdir((home + "/runtime").c_str(), 0700);
-        env.push_back("QT_QPA_PLATFORM=xcb");
-        env.push_back("XDG_RUNTIME_DIR=" + home + "/runtime");
-        env.push_back("XDG_CONFIG_HOME=" + home + "/config");
-        std::string program = KO_KOPALEDT;
-        std::vector<std::string> all{program};
-        all.insert(all.end(), args.begin(), args.end());
-        std::vector<char*> argv, envp;
-        for (std::string& a : all)
-            argv.push_back(a.data());
-        argv.push_back(nullptr);
-        for (std::string& e : env)
-            envp.push_back(e.data());
-        envp.push_back(nullptr);
-        if (posix_spawn(&pid_, program.c_str(), nullptr, nullptr, argv.data(), envp.data()) != 0) pid_ = -1;
-    }
-    ~Program() {
-        if (pid_ > 0) {
-            kill(pid_, SIGTERM);
-            waitpid(pid_, nullptr, 0);
-        }
-    }
-    pid_t Pid() const { return pid_; }
-    bool Running() const { return pid_ > 0 && waitpid(pid_, nullptr, WNOHANG) == 0; }
-
-private:
-    pid_t pid_ = -1;
-};
-
 TEST(PaletteEditorOnX, ProgramOpensTheProjectTree) {
     XApp();
     paledtest::ProjectCopy project;
-    Program program({project.Kpf()}, project.dir.path());
+    paledtest::Program program(KO_KOPALEDT, {project.Kpf()}, project.dir.path(), "xcb");
     ASSERT_GT(program.Pid(), 0);
     // The project tree shows palette nodes: their images (a red square, and
     // the protected palette's yellow lock) appear on the screen.

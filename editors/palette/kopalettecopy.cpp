@@ -1,0 +1,74 @@
+#include "editors/palette/kopalettecopy.h"
+
+#include "editors/palette/kopaletteclip.h"
+#include "editors/palette/kopalettedata.h"
+#include "support/filenames.h"
+
+namespace KoPalEdt {
+
+namespace {
+
+constexpr const char* kCrLf = "\r\n";
+
+void CopyNode(KoPalNode* node, KoPalClipTexts& texts) {
+    switch (node->Kind()) {
+        case kKindProject:
+            texts.csv += "Project: " + node->Text() + kCrLf;
+            texts.text += "Project: " + node->Text() + kCrLf;
+            break;
+        case kKindGroup:
+            texts.privateText += kGroupStart + node->Text() + kCrLf;
+            texts.csv += "Group: " + node->Text() + kCrLf;
+            texts.text += "Group: " + node->Text() + kCrLf;
+            break;
+        case kKindPalette:
+            if (KoPaletteData* palette = node->Data()) {
+                Kovra::KoStringList parts;
+                palette->CopyLines(&parts, kCfPrivate);
+                palette->CopyLines(&parts, kCfCsv);
+                palette->CopyLines(&parts, kCfText);
+                if (parts.Count() == 3) {
+                    texts.privateText += parts[0] + kCrLf;
+                    texts.csv += parts[1] + kCrLf;
+                    texts.text += parts[2] + kCrLf;
+                }
+                if (++texts.paletteCount == 1) texts.palette = palette;
+            }
+            break;
+        default:
+            break;
+    }
+    for (int i = 0; i < node->Count(); ++i)
+        CopyNode(node->Item(i), texts);
+    if (node->Kind() == kKindGroup) texts.privateText += std::string(kGroupEnd) + kCrLf;
+}
+
+}  // namespace
+
+KoPalClipTexts CopyNodeTexts(KoPalNode* node, const std::string& paletteFile) {
+    KoPalClipTexts texts;
+    if (!node) return texts;
+    texts.privateText =
+        kProjectStart + (paletteFile.empty() ? std::string() : SetExt(paletteFile.c_str(), ".prj")) + kCrLf;
+    CopyNode(node, texts);
+    texts.privateText += std::string(kProjectEnd) + kCrLf;
+    return texts;
+}
+
+Kovra::KoStringList SplitClipboardLines(std::string_view text) {
+    text = text.substr(0, text.find('\0'));
+    Kovra::KoStringList lines;
+    size_t start = 0;
+    while (start < text.size()) {
+        const size_t end = text.find_first_of("\r\n", start);
+        if (end == std::string_view::npos) {
+            lines.Add(std::string(text.substr(start)));
+            break;
+        }
+        lines.Add(std::string(text.substr(start, end - start)));
+        start = end + (text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n' ? 2 : 1);
+    }
+    return lines;
+}
+
+}  // namespace KoPalEdt

@@ -1,0 +1,40 @@
+// What Copy puts on the clipboard for a node of the Groups tree and its
+// subtree, and the lines Paste reads from the private text.
+//
+// Private text ("KOVRA Palette Editor"), every line ended by CR LF:
+//   {{Project: <palette file with ".prj">
+//   {{Group: <label>          for each group, in tree order
+//   <palette block>           for each palette of it (kopaletteclip.h)
+//   Group}}
+//   Project}}
+// Plain text and "CSV": "Project: <label>" for the project node, "Group:
+// <label>" for a group, and for a palette its name, one line an entry
+// (TAB or ", " between red, green and blue) and an empty line.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "components/kostringlist.h"
+#include "editors/palette/kopalettetree.h"
+
+namespace KoPalEdt {
+
+struct KoPalClipTexts {
+    std::string privateText;
+    std::string csv;
+    std::string text;
+    int paletteCount = 0;
+    // The palette copied first; null when none.
+    KoPaletteData* palette = nullptr;
+};
+
+// The three texts of a node and everything below it; the palettes' colours
+// are loaded for it. `paletteFile` is the current palette file.
+KoPalClipTexts CopyNodeTexts(KoPalNode* node, const std::string& paletteFile);
+
+// The lines of a clipboard text: split at CR LF (or a lone LF or CR); the
+// text ends at a zero byte.
+Kovra::KoStringList SplitClipboardLines(std::string_view text);
+
+}  // namespace KoPalEdt

@@ -1,0 +1,133 @@
+// The linker's build steps: "$(LINK)" in link mode, "$(FIRMWARE)",
+// "$(LIB)" and "$(INTERPRET)".
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "tests/link/linktestmodules.h"
+#include "tests/make/makefixture.h"
+#include "toolchain/make/komake.h"
+
+namespace {
+
+using kotest::Bytes;
+
+class LinkCommandsTest : public MakeTest {
+protected:
+    void SetUp() override {
+        MakeTest::SetUp();
+        // A screen that starts a task.
+        kotest::WriteObject(dir / "a.obj", "a.kas", [](KoObjData& o) {
+            o.WriteScrBegin(1, 1, "S@00");
+            o.WriteExport();
+            o.WriteFixup(2, KoObjData::Proc16, KoObjData::RefAdr, 0, 2);
+            o.WriteCode(Bytes(std::string("\x00\x55\x00\x00", 4)), 4);
+            o.WriteScrEnd();
+            o.WriteImport(2, KoParserIds::Task, 0, "_t()");
+        });
+        kotest::WriteObject(dir / "b.obj", "b.kas", [](KoObjData& o) { kotest::Task(o, 1, "_t()"); });
+    }
+    // Runs one line with the project's paths; the make object stays for a look at its targets.
+    bool Run(const std::string& line) {
+        log->str("");
+        make = std::make_unique<KoMake>(nullptr);
+        UseProjectPaths(*make);
+        return make->Make(line.c_str(), nullptr, true);
+    }
+    std::vector<std::string> Failed() const {
+        std::vector<std::string> names;
+        for (const auto& f : make->failedTargets)
+            names.push_back(f.name);
+        return names;
+    }
+
+    std::unique_ptr<KoMake> make;
+};
+
+TEST_F(LinkCommandsTest, LinkModes) {
+    struct Case {
+        const char* line;
+        bool ok;
+        const char* log;  // "" for none; a line beginning with a name names a file of the project
+        std::vector<std::string> failed;
+        const char* image;  // the image written, or null
+    };
+    const std::vector<Case> cases = {
+        {"$(LINK) out a.obj+b.obj", true, "", {}, "out.bin"},
+        {"$(LINK) /d /c /t out a.obj++b.obj proj", true, "", {}, "out.bin"},
+        {"$(LINK) /e out2 b.obj+a.obj", true, "", {}, "out2.bin"},
+        {"$(LINK) /m /o out3 a.obj+b.obj", true, "", {}, "out3.bin"},
+        {"$(LINK) out", false, " Error 7004: Invalid number of parameters!(Link)", {"out"}, nullptr},
+        {"$(LINK) /b all a.bin+b.bin", false, " Error 7008: Invalid instruction!($(LINK))", {"all"}, nullptr},
+        // The switch fails before the image is read: nothing to record.
+        {"$(LINK) /q out a.obj", false, " Error 7003: Invalid parameter!(q)", {}, nullptr},
+        {"$(LINK) out4 a.obj", false, "out4.bin Error 9011: Identifier is not exported!(_t())", {"out4"}, nullptr},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Run(c.line), c.ok) << c.line;
+        std::string expected = c.log;
+        if (!expected.empty() && expected[0] != ' ') expected = dir / expected;
+        if (!expected.empty()) expected += "\n";
+        EXPECT_EQ(Log(), expected) << c.line;
+        EXPECT_EQ(Failed(), c.failed) << c.line;
+        if (c.image) EXPECT_TRUE(Exists(c.image)) << c.line;
+    }
+    EXPECT_FALSE(Exists("out4.bin"));
+    // The first byte tells the format; /c and /t wrote the cross reference,
+    // the named definition file took the task's number.
+    EXPECT_EQ(Read("out.bin").substr(0, 3), "\x1b\x1b<");
+    EXPECT_EQ(Read("out2.bin").substr(0, 2), "\x1b\x4b");
+    EXPECT_TRUE(Exists("out.crf"));
+    EXPECT_NE(Read("proj.def").find("_t=0"), std::string::npos);
+    EXPECT_NE(Read("out3.def").find("_t=0"), std::string::npos);
+}
+
+// The firmware image of fw.KFI with the key of fw.KEY; a failure never shows the key.
+TEST_F(LinkCommandsTest, Firmware) {
+    Write("fw.KFI", "FIRMWARE");
+    Write("fw.KEY", "[Firmware]\nKey=SECRET-KEY\n");
+    EXPECT_TRUE(Run("$(FIRMWARE) fw"));
+    EXPECT_NE(Read("fw.bin").find("SECRET-KEY"), std::string::npos);
+    EXPECT_NE(Read("fw.bin").find("FIRMWARE"), std::string::npos);
+
+    std::filesystem::create_directories(dir / "out.bin");
+    EXPECT_FALSE(Run("$(FIRMWARE) fw out"));
+    EXPECT_EQ(Log(), dir / "out.bin Error 9002: Unable to open the file!(ReadFirmware)\n");
+    EXPECT_EQ(Failed(), std::vector<std::string>{"out"});
+    EXPECT_FALSE(Run("$(FIRMWARE) /x fw"));
+    EXPECT_EQ(Log(), " Error 7003: Invalid parameter!(x)\n");
+    EXPECT_TRUE(Failed().empty());
+}
+
+TEST_F(LinkCommandsTest, Interpret) {
+    EXPECT_TRUE(Run("$(INTERPRET) /o a.obj list"));
+    EXPECT_NE(Read("list.txt").find("MODBEGIN a.kas {"), std::string::npos);
+    EXPECT_TRUE(Run("$(LINK) out a.obj+b.obj"));
+    EXPECT_TRUE(Run("$(INTERPRET) out.bin"));
+    EXPECT_NE(Read("out.txt").find("ERROR(S)   : 0"), std::string::npos);
+
+    // A failed listing records the listing named on the line, and only that.
+    EXPECT_FALSE(Run("$(INTERPRET) missing.bin named"));
+    EXPECT_EQ(Failed(), std::vector<std::string>{"named"});
+    EXPECT_FALSE(Exists("named.txt"));
+    EXPECT_TRUE(Run("$(INTERPRET) missing.bin"));
+    EXPECT_TRUE(Failed().empty());
+}
+
+TEST_F(LinkCommandsTest, Library) {
+    EXPECT_FALSE(Run("$(LIB)"));
+    EXPECT_EQ(Log(), " Error 7004: Invalid number of parameters!\n");
+    EXPECT_EQ(Failed(), std::vector<std::string>{""});
+
+    EXPECT_TRUE(Run("$(LIB) proj.lib ++a.obj +a.obj -*none.kas"));
+    EXPECT_EQ(Read("proj.lib"), Read("a.obj"));
+    // A module that cannot be read records the library; the library stays.
+    EXPECT_FALSE(Run("$(LIB) proj.lib +missing.obj"));
+    EXPECT_EQ(Log(), "missing.obj Error 8001: Unable to access the file!(AddObj)\n");
+    EXPECT_EQ(Failed(), std::vector<std::string>{"proj.lib"});
+    EXPECT_EQ(Read("proj.lib"), Read("a.obj"));
+}
+
+}  // namespace

@@ -1,0 +1,112 @@
+// "$(LINK)" (link mode) and "$(FIRMWARE)": the linker's build steps.
+#include <string>
+
+#include "support/koreporter.h"
+#include "support/messages.h"
+#include "toolchain/link/kolinker.h"
+#include "toolchain/make/komake.h"
+#include "toolchain/make/makecommands.h"
+#include "toolchain/make/maketools.h"
+
+namespace {
+
+constexpr KoToolMessages kLinkMessages = {kMsgLinkNoMemory, 0};
+
+bool Has(const KoMakeCommand& cmd, char letter) {
+    return cmd.switches.find(letter) != std::string::npos;
+}
+
+const char* ConfigOrNull(const KoMake& make) {
+    return make.configName.empty() ? nullptr : make.configName.c_str();
+}
+
+// The image argument as written is what a failed link records.
+void RecordImage(KoMake& make, const KoMakeCommand& cmd) {
+    if (cmd.Arg(0)) make.AddErrorDst(cmd.Arg(0));
+}
+
+}  // namespace
+
+// Switches /b and /m (join mode), /o (link mode, the default), /e (8-bit),
+// /x (16-bit, the default), /c (cross reference), /d (definition file used),
+// /i (comments), /t (reference tree); names image, modules joined by "+",
+// definition file. The linker's errors are logged as they come; a failed
+// link records the image argument as written.
+void KoMakeLinkCommand(KoMake& make, const char* text) {
+    KoMakeCommand cmd;
+    KoMakeRunStep(
+        make, text, "bmoexcdit", 3, cmd,
+        [&] {
+            const char mode = cmd.Last("bmo");
+            if (mode == 'b' || mode == 'm') {
+                // Joining finished images is a step of its own, not built here.
+                RecordImage(make, cmd);
+                make.Error(kMsgMakeInvalidInstruction, "$(LINK)");
+            }
+            const char* image = cmd.Arg(0);
+            std::string bin, def, crf;
+            make.AddPathToExt(crf, image, ".crf");
+            make.AddPathToExt(def, cmd.Arg(2) ? cmd.Arg(2) : image, ".def");
+            make.AddPathToExt(bin, image, ".bin");
+            const bool target16 = cmd.Last("ex") != 'e';
+
+            KoReporter reporter;
+            KoLinker linker(ConfigOrNull(make), nullptr);
+            if (!KoGuard(reporter, kLinkMessages, [&] {
+                    linker.Link(bin.c_str(), def.c_str(), crf.c_str(), Has(cmd, 'd'), target16, Has(cmd, 'c'),
+                                Has(cmd, 't'), Has(cmd, 'i'));
+                })) {
+                RecordImage(make, cmd);
+                return;
+            }
+            const char* modules = cmd.Arg(1);
+            if (!modules) make.Error(kMsgMakeParamCount, "Link");
+            const bool linked = KoGuard(reporter, kLinkMessages, [&] {
+                const std::string list = modules;
+                size_t start = 0;
+                while (start <= list.size()) {
+                    size_t plus = list.find('+', start);
+                    if (plus == std::string::npos) plus = list.size();
+                    if (plus > start) {
+                        // Each module keeps its own extension.
+                        const std::string name = list.substr(start, plus - start);
+                        std::string module;
+                        make.AddPathToExt(module, name.c_str(), name.c_str());
+                        linker.ReadModule(module.c_str());
+                    }
+                    start = plus + 1;
+                }
+                linker.CalculateData();
+                linker.FixupItems();
+            });
+            if (!linked) RecordImage(make, cmd);
+        },
+        [&] { RecordImage(make, cmd); });
+}
+
+// No switches; names firmware source, image, key file. The image is made of
+// the source with ".KFI", the key is read from the key file's [Firmware]
+// section. A failure records the image argument as written.
+void KoMakeFirmwareCommand(KoMake& make, const char* text) {
+    KoMakeCommand cmd;
+    KoMakeRunStep(
+        make, text, "", 3, cmd,
+        [&] {
+            const char* source = cmd.Arg(0);
+            std::string key, image, firmware;
+            make.AddPathToExt(key, cmd.Arg(2) ? cmd.Arg(2) : source, ".KEY");
+            make.AddPathToExt(image, cmd.Arg(1) ? cmd.Arg(1) : source, ".bin");
+            make.AddPathToExt(firmware, source, ".KFI");
+
+            KoReporter reporter;
+            KoLinker linker(ConfigOrNull(make), nullptr);
+            if (!KoGuard(reporter, kLinkMessages, [&] {
+                    linker.Link(image.c_str(), key.c_str(), "", true, true, false, false, false);
+                    linker.ReadFirmware(firmware.c_str());
+                }))
+                if (cmd.Arg(1)) make.AddErrorDst(cmd.Arg(1));
+        },
+        [&] {
+            if (cmd.Arg(1)) make.AddErrorDst(cmd.Arg(1));
+        });
+}

@@ -32,6 +32,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         a->AddMacro(std::make_unique<KoMacroItem>("mac"));
         return a;
     }();
+    as->InitCmpTable();  // every input starts with empty symbol tables
     KoToken lexer(std::string(reinterpret_cast<const char*>(data), size));
     std::string comment;
     lexer.commentTarget = &comment;

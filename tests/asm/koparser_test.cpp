@@ -10,7 +10,9 @@
 
 namespace {
 
-// An assembler with the keywords, two instructions and one macro.
+// An assembler with the keywords, two instructions and one macro, whose
+// statement handlers take every line without acting on it: these tests look
+// at the parsed lines alone.
 class TestAsm : public KoAsm {
 public:
     TestAsm() {
@@ -19,6 +21,17 @@ public:
         AddCmd(KoCmdItem("nop", 0, "", 0));
         AddMacro(std::make_unique<KoMacroItem>("mac"));
     }
+    void InsertCmd(KoParserCmd&) override {}
+    void InsertLabel(KoParserCmd&) override {}
+    void InsertImport(KoParserCmd&) override {}
+    void InsertExport(KoParserCmd&) override {}
+    void InsertData(KoParserCmd&) override {}
+    void InsertConst(KoParserCmd&) override {}
+    void InsertInclude(KoParserCmd&) override {}
+    void BeginBlock(KoParserCmd&) override {}
+    void EndBlock(KoParserCmd&, bool) override {}
+    void InsertDefine(KoParserCmd&) override {}
+    void InsertPragma(KoParserCmd&) override {}
 };
 
 std::string FormatParam(const KoCmdParam& p) {

@@ -122,17 +122,25 @@ TEST(BinFile, MissingFilesAndFolders) {
     }
 }
 
-// The images the linker's own tests describe byte by byte.
+// The images the linker's own tests describe byte by byte, and the images
+// its link cases must write (the fixture runner compares them with these).
 TEST(BinFile, LinkerImages) {
+    const struct {
+        const char* hex;
+        int type;
+    } cases[] = {
+        {"image16/image.hex", 16},
+        {"image8/image.hex", 8},
+        {"walk16/expected/proj.bin.hex", 16},
+        {"walk8/expected/proj.bin.hex", 8},
+    };
     KoTempDir tmp;
-    const std::string image16 = tmp / "p.b16";
-    WriteBytes(image16, ReadHexFixture(kLinkFixtures + "image16/image.hex"));
-    EXPECT_EQ(BinGetFileType(image16), 16);
-    EXPECT_TRUE(BinIsValidFile(image16));
-    const std::string image8 = tmp / "p.b08";
-    WriteBytes(image8, ReadHexFixture(kLinkFixtures + "image8/image.hex"));
-    EXPECT_EQ(BinGetFileType(image8), 8);
-    EXPECT_TRUE(BinIsValidFile(image8));
+    for (const auto& c : cases) {
+        const std::string image = tmp / "proj.bin";
+        WriteBytes(image, ReadHexFixture(kLinkFixtures + c.hex));
+        EXPECT_EQ(BinGetFileType(image), c.type) << c.hex;
+        EXPECT_TRUE(BinIsValidFile(image)) << c.hex;
+    }
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <filesystem>
 #include <random>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -392,6 +393,32 @@ TEST(ObjFramesTest, FrameNames) {
     EXPECT_STREQ(KoFrameName(KoObjData::ExtendedTyp), "EXTENDEDTYP");
     EXPECT_STREQ(KoFrameName(KoObjData::EndOfInput), "");
     EXPECT_STREQ(KoFrameName(0x4300), "");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ObjFramesTest, FramesWrittenToAStream) {
+    // The frames go to the caller's stream byte for byte; a stream that
+    // fails gives 8001 naming the default path.
+    std::ostringstream out;
+    KoObjData obj("main.obj");
+    ASSERT_TRUE(obj.OpenWrite(out));
+    obj.WriteModEnd();
+    EXPECT_TRUE(obj.Close());
+    EXPECT_EQ(out.str(), std::string("\x01\x42\x00\x00\x00\x00\x00\x00", 8));
+
+    std::ostringstream broken;
+    broken.setstate(std::ios::badbit);
+    EXPECT_FALSE(obj.OpenWrite(broken));
+    try {
+        obj.WriteModEnd();
+        ADD_FAILURE() << "no error";
+    } catch (const KoError& e) {
+        EXPECT_STREQ(e.what(), "main.obj Error 8001: Unable to access the file!(WriteModEnd)");
+    }
+    EXPECT_FALSE(obj.Close());
 }
 
 }  // namespace

@@ -86,7 +86,8 @@ unknown_word)
     expect_rc 1
     expect_log unknown
     ;;
-unbuilt_tool)
+asm_missing_source)
+    # The assembler cannot open the source; the old object goes to its backup name.
     run -visible=false "-path=$work" -make=asm.mak
     expect_rc 1
     expect_log asm
@@ -174,6 +175,38 @@ int x;
 '
     grep -q '^\[EOF\]$' "$work/real/main.csm" || fail "real/main.csm: $(cat "$work/real/main.csm")"
     expect_bytes real/message.log ''
+    ;;
+asm_command)
+    run -visible=false "-path=$work" '-command=$(ASM) /d prog.kas'
+    expect_rc 0
+    expect_empty_log
+    expect_file prog.obj
+    grep -qx '_count=-1' "$work/prog.def" || fail "no task key in prog.def: $(cat "$work/prog.def")"
+    grep -qx 'prog.kas=@prog_kas' "$work/prog.kft" || fail "no module key in prog.kft"
+    # A listing named as the source would replace it: refused, the source stays.
+    cp "$work/prog.kas" "$work/src.lst"
+    run -visible=false "-path=$work" '-command=$(ASM) /l src.lst'
+    expect_rc 1
+    [ "$(cat "$work/message.log")" == " Error 7004: Invalid number of parameters!($work/src.lst)" ] ||
+        fail "log: $(cat "$work/message.log")"
+    cmp -s "$work/prog.kas" "$work/src.lst" || fail "src.lst changed"
+    expect_no_file src.obj
+    ;;
+asm_switches)
+    # switches and names | exit code | message log ("" for none) | files the step leaves
+    while IFS='|' read -r line code log files; do
+        rm -f "$work"/prog.obj "$work"/prog.~bj "$work"/prog.map "$work"/prog.lst "$work"/message.log
+        run -visible=false "-path=$work" "-command=\$(ASM) $line"
+        [ "$rc" -eq "$code" ] || fail "$line: exit code $rc, expected $code"
+        [ "$(cat "$work/message.log")" == "$log" ] || fail "$line: log '$(cat "$work/message.log")'"
+        for f in $files; do [ -f "$work/$f" ] || fail "$line: no $f"; done
+    done <<'TABLE'
+/c /d /e /x /l /m prog.kas|0||prog.obj prog.map prog.lst
+/E /L prog.kas|0||prog.obj prog.lst
+/q prog.kas|1| Error 7003: Invalid parameter!(q)|
+prog.kas prog.obj prog.def more|1| Error 7004: Invalid number of parameters!(more)|
+prog.kas /l|0||prog.obj
+TABLE
     ;;
 switch_line)
     run -visible=false -make="$work/switch.mak"

@@ -101,5 +101,6 @@ public:
         : offset(codeOffset), line(std::move(parsedLine)) {}
 
     uint32_t offset = 0;  // code offset at which the instruction ends
+    uint32_t length = 0;  // bytes of its first encoding
     std::unique_ptr<KoParserCmd> line;
 };

@@ -44,7 +44,8 @@ void KoAsmStatementLoop::ReportAt(int32_t line, int32_t column, const std::strin
 
 bool KoAsmStatementLoop::Run() {
     std::string text;
-    std::string lastText;    // text of the token read last
+    KoToken::Typ lastKind = KoToken::Symbol;  // kind of the token read last
+    std::string lastText;                      // its text
     int32_t lastColumn = 0;  // where the previous token of the line ended
     bool ended = false;
     parser_.Reset();
@@ -52,6 +53,7 @@ bool KoAsmStatementLoop::Run() {
         bool failed = false;
         try {
             const KoToken::Typ kind = NextToken(text, ended);
+            lastKind = kind;
             lastText = text;
             TokenRead(kind, text);
             bool complete = false;
@@ -84,11 +86,15 @@ bool KoAsmStatementLoop::Run() {
         }
         if (!failed) continue;
 
-        // The rest of the line is skipped.
+        // The rest of the line is skipped, up to its line end or the end of
+        // the source that holds it.
         as_.ForgetCurrent();
+        auto lineEnded = [&] {
+            return lastKind == KoToken::Eof || (lastKind == KoToken::Symbol && lastText == "eol");
+        };
         try {
-            while (!ended && lastText != "eol")
-                NextToken(lastText, ended);
+            while (!ended && !lineEnded())
+                lastKind = NextToken(lastText, ended);
         } catch (const KoError& e) {
             ReportAt(lexer_.line + 1, lexer_.column, e.what());
             return false;

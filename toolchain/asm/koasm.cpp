@@ -54,10 +54,6 @@ KoParser::ID OperatorId(const std::string& text) {
 
 }  // namespace
 
-KoAsm::KoAsm() {}
-
-KoAsm::~KoAsm() = default;
-
 void KoAsm::InitKeywords() {
     ForgetCurrent();
     cmdTable_.Clear();
@@ -72,6 +68,21 @@ bool KoAsm::AddCmd(const KoCmdItem& item) {
 
 const KoCmdItem* KoAsm::FindCmd(std::string_view name) const {
     return cmdTable_.Find(name);
+}
+
+const KoCmdItem* KoAsm::FindVar(std::string_view name) const {
+    return varTable_.Find(name);
+}
+
+std::string KoAsm::KeywordWord(uint32_t id) {
+    for (const Keyword& keyword : kKeywords)
+        if (keyword.id == id) {
+            std::string word = keyword.name;
+            for (char& c : word)
+                c = static_cast<char>(c - 'a' + 'A');
+            return word;
+        }
+    return std::string();
 }
 
 bool KoAsm::AddMacro(std::unique_ptr<KoMacroItem> macro) {

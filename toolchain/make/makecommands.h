@@ -10,6 +10,9 @@ void KoMakePreprocessorCommand(KoMake& make, const char* text);
 // "$(CMP)": runs the NARV-C compiler on one source.
 void KoMakeCompilerCommand(KoMake& make, const char* text);
 
+// "$(ASM)": assembles one source into an object file.
+void KoMakeAsmCommand(KoMake& make, const char* text);
+
 // "$(LINK)": links modules into a download image (link mode).
 void KoMakeLinkCommand(KoMake& make, const char* text);
 

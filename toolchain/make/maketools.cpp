@@ -28,7 +28,7 @@ constexpr std::array<KoMakeCommandRow, kCmdCount> kCommands = {{
     {"$(PRC)", KoMakePreprocessorCommand},
     {"$(HDR)", nullptr},
     {"$(CMP)", KoMakeCompilerCommand},
-    {"$(ASM)", nullptr},
+    {"$(ASM)", KoMakeAsmCommand},
     {"$(VTC)", nullptr},
     {"$(TTC)", nullptr},
     {"$(PTC)", nullptr},

@@ -1,0 +1,50 @@
+// "$(ASM)": assembles one source into an object file.
+#include <string>
+
+#include "support/filenames.h"
+#include "support/filestatus.h"
+#include "support/messages.h"
+#include "toolchain/asm/koasm.h"
+#include "toolchain/make/komake.h"
+#include "toolchain/make/makecommands.h"
+#include "toolchain/make/maketools.h"
+
+namespace {
+
+bool Has(const KoMakeCommand& cmd, char letter) {
+    return cmd.switches.find(letter) != std::string::npos;
+}
+
+}  // namespace
+
+// Switches /c (identifiers keep their case), /d (pass the definition file),
+// /e and /x (8-bit or 16-bit target, the later one counts), /l (listing),
+// /m (map); names source, object file, definition file. A failed step
+// records the completed object file.
+void KoMakeAsmCommand(KoMake& make, const char* text) {
+    KoMakeCommand cmd;
+    std::string object;
+    KoMakeRunStep(
+        make, text, "cdexlm", 3, cmd,
+        [&] {
+            const char* src = cmd.Arg(0);
+            std::string source, definition;
+            make.AddPathToExt(source, src, src);
+            make.AddPathToExt(object, cmd.Arg(1) ? cmd.Arg(1) : src, ".obj");
+            const bool passDefinition = Has(cmd, 'd') || cmd.Arg(2);
+            if (passDefinition) make.AddPathToExt(definition, cmd.Arg(2) ? cmd.Arg(2) : src, ".def");
+            const bool map = Has(cmd, 'm');
+            const bool listing = Has(cmd, 'l');
+
+            // An output in the source's place would destroy it: the source stays.
+            for (const std::string& output : {object, map ? SetExt(object.c_str(), ".map") : std::string(),
+                                              listing ? SetExt(object.c_str(), ".lst") : std::string()})
+                if (!source.empty() && KoSameFile(output, source)) make.Error(kMsgMakeParamCount, output.c_str());
+
+            KoAsm as(make.configName.empty() ? nullptr : make.configName.c_str());
+            if (!as.Compile(source.c_str(), object.c_str(), passDefinition ? definition.c_str() : nullptr,
+                            !Has(cmd, 'c'), cmd.Last("ex") != 'e', map, listing))
+                make.AddErrorDst(object.c_str());
+        },
+        [&] { make.AddErrorDst(object.c_str()); });
+}

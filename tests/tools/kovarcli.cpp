@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "components/koresource.h"
+#include "editors/common/kobackup.h"
 #include "editors/variables/model/kovarclip.h"
 #include "editors/variables/model/kovardocument.h"
 #include "editors/variables/model/kovariable.h"
@@ -307,7 +308,7 @@ private:
         const std::optional<std::string> text = view_.clipboard.GetText(format);
         Print("[" + which + "]");
         if (!text) return true;
-        for (const KoStringList::Item& line : KoSplitClipText(*text))
+        for (const KoStringList::Item& line : GlobalToStringList(*text))
             Print(line.text);
         return true;
     }

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "editors/common/kobackup.h"
 #include "editors/common/koinifile.h"
 #include "editors/variables/model/koreflist.h"
 #include "editors/variables/model/kotextlist.h"
@@ -196,7 +197,7 @@ int KoTextList::PasteFromClipboard(const KoClipboardPort* clipboard) {
     for (const int format : {kCfTextList, kCfCsv, kCfText}) {
         const std::optional<std::string> text = clipboard->GetText(format);
         if (!text) continue;
-        const KoStringList lines = KoSplitClipText(*text);
+        const KoStringList lines = GlobalToStringList(*text);
         PasteLines(&lines, 0, format);
         return 1;
     }

@@ -35,22 +35,6 @@ std::string KoJoinClipLines(const KoStringList& lines) {
     return lines.Text("\r\n");
 }
 
-KoStringList KoSplitClipText(std::string_view text) {
-    text = text.substr(0, text.find('\0'));
-    KoStringList lines;
-    size_t start = 0;
-    while (start < text.size()) {
-        const size_t end = text.find_first_of("\r\n", start);
-        if (end == std::string_view::npos) {
-            lines.Add(std::string(text.substr(start)));
-            break;
-        }
-        lines.Add(std::string(text.substr(start, end - start)));
-        start = end + (text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n' ? 2 : 1);
-    }
-    return lines;
-}
-
 std::string KoCommaText(const std::vector<std::string>& items) {
     std::string line;
     for (size_t i = 0; i < items.size(); ++i) {

@@ -84,8 +84,6 @@ private:
 
 // The lines joined, each followed by CR LF.
 std::string KoJoinClipLines(const KoStringList& lines);
-// The text up to its first zero byte, split into lines at CR LF, CR or LF.
-KoStringList KoSplitClipText(std::string_view text);
 
 // The items as one line of comma text: an item holding a blank, a control
 // character, a comma or a double quote is enclosed in double quotes, its

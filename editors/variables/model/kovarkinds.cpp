@@ -156,17 +156,27 @@ constexpr KoParamDef kBitmap16Params[] = {
     Choice(916, 1119, kParamObject, "@AUTO", {}, false),
 };
 
-// A kind offered to both classes and built from its row alone.
-constexpr KoKindDef Numeric(KOVARTYPE code, const char* name, int descriptionId, int words,
-                            std::span<const KoParamDef> params) {
+// A kind: its constants, with the classes offered to, the data words and
+// directions; the rest is set on the result.
+constexpr KoKindDef Kind(KOVARTYPE code, const char* name, bool offered8, bool offered16, int descriptionId,
+                         int words, uint8_t directions, std::span<const KoParamDef> params,
+                         KoParamsFactory create = CreateKindParams) {
     return KoKindDef{.code = code,
                      .name = name,
-                     .offered8 = true,
-                     .offered16 = true,
+                     .offered8 = offered8,
+                     .offered16 = offered16,
                      .descriptionId = descriptionId,
                      .words = words,
+                     .directions = directions,
                      .params = params,
-                     .create = CreateKindParams};
+                     .create = create};
+}
+
+// A numeric kind: offered to both classes, every direction, built from its
+// row alone.
+constexpr KoKindDef Numeric(KOVARTYPE code, const char* name, int descriptionId, int words,
+                            std::span<const KoParamDef> params) {
+    return Kind(code, name, true, true, descriptionId, words, kDirAll, params);
 }
 
 // A BCD kind: highest value and the fill character of unused digits.
@@ -188,22 +198,6 @@ constexpr KoKindDef Bin(KOVARTYPE code, const char* name, int descriptionId, int
     kind.coloring = true;
     kind.picture = isSigned ? KoPictureRule::SignedFixedPoint : KoPictureRule::FixedPoint;
     return kind;
-}
-
-// Any other kind: its constants, with the classes offered to, the data
-// words and directions; the rest is set on the result.
-constexpr KoKindDef Kind(KOVARTYPE code, const char* name, bool offered8, bool offered16, int descriptionId,
-                         int words, uint8_t directions, std::span<const KoParamDef> params,
-                         KoParamsFactory create = CreateKindParams) {
-    return KoKindDef{.code = code,
-                     .name = name,
-                     .offered8 = offered8,
-                     .offered16 = offered16,
-                     .descriptionId = descriptionId,
-                     .words = words,
-                     .directions = directions,
-                     .params = params,
-                     .create = create};
 }
 
 // A character string: two characters a data word, plus `extra` words.

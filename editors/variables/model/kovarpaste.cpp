@@ -11,6 +11,7 @@
 // lists' "{{Textlist: " blocks; "CSV" and plain text carry one line per
 // project ("Project: "), group ("Group: "), variable and text.
 #include "components/koresource.h"
+#include "editors/common/kobackup.h"
 #include "editors/variables/model/koreflist.h"
 #include "editors/variables/model/kovarclip.h"
 #include "editors/variables/model/kovardocument.h"
@@ -124,7 +125,7 @@ bool KoVarDocument::EditPaste() {
     }
     if (format == 0) return false;
     const std::optional<std::string> text = clipboard->GetText(format);
-    const KoStringList lines = KoSplitClipText(text.value_or(std::string()));
+    const KoStringList lines = GlobalToStringList(text.value_or(std::string()));
     KoVarNode* target = FocusedTreeNode();
     if (!target || lines.Count() == 0) return false;
 

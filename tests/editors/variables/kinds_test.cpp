@@ -158,7 +158,9 @@ TEST(Kinds, PicturesFollowTheParameters) {
     for (const PictureCase& c : PictureCases()) {
         SCOPED_TRACE(c.what);
         auto set = With(c.code, c.values);
-        if (c.picture) EXPECT_EQ(set->GetFormat(), c.picture);
+        if (c.picture) {
+            EXPECT_EQ(set->GetFormat(), c.picture);
+        }
         EXPECT_EQ(set->GetDataWordCount(), c.words);
     }
     EXPECT_EQ(With(0xA, {{0, "255"}})->GetFormat(), std::string(255, 'X'));

@@ -154,7 +154,9 @@ TEST(TextKinds, ReferencesFollowPastedLists) {
         set->RenumberReferences(&map);
         EXPECT_EQ(set->Param(list).GetObject(), 7);
         EXPECT_EQ(set->Param(list).GetValue(), "Motor_1");
-        if (code == kText) EXPECT_EQ(set->Param(2).GetObject(), 10);
+        if (code == kText) {
+            EXPECT_EQ(set->Param(2).GetObject(), 10);
+        }
 
         KoRefList other;
         other.Add({kRefTextList, 4, kRefNewList}, 9);

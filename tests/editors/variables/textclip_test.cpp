@@ -217,11 +217,7 @@ TEST(TextClip, BlockHeaders) {
     EXPECT_EQ(p.table().PasteBlocks(nullptr, 0, &refs), 0);
 }
 
-TEST(TextClip, ClipboardTextsSplitAndJoin) {
-    EXPECT_EQ(Lines(KoSplitClipText("a\r\nb\rc\nd")), (std::vector<std::string>{"a", "b", "c", "d"}));
-    EXPECT_EQ(Lines(KoSplitClipText("a\r\n\r\n")), (std::vector<std::string>{"a", ""}));
-    EXPECT_EQ(Lines(KoSplitClipText(std::string("a\0b", 3))), (std::vector<std::string>{"a"}));
-    EXPECT_EQ(KoSplitClipText("").Count(), 0);
+TEST(TextClip, ClipboardTextsJoinAndQuote) {
     EXPECT_EQ(KoJoinClipLines(KoStringList{"a", "b"}), "a\r\nb\r\n");
     EXPECT_EQ(KoCommaText({"plain", "with blank", "a,b", "say \"hi\"", ""}),
               "plain,\"with blank\",\"a,b\",\"say \"\"hi\"\"\",");

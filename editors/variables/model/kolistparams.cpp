@@ -188,6 +188,15 @@ public:
         return true;
     }
 
+    // A pasted TEXT variable shows the texts of its list, so that it is valid
+    // as soon as it is pasted; the list is known once the references are
+    // renumbered, and resolved again then.
+    int PasteLines(const KoStringList* lines, int index, int format) override {
+        const int used = KoListKindParams::PasteLines(lines, index, format);
+        ResolveEntries();
+        return used;
+    }
+
     // TEXT16 follows the pasted lists as TEXT does; the text ids stay.
     void RenumberReferences(const KoRefList* map) override {
         if (!map || !IsValidIndex(listIndex_)) return;
@@ -196,6 +205,22 @@ public:
         if (!map->Find(old, renumbered) || renumbered < 0 || renumbered == old) return;
         Param(listIndex_).SetObject(renumbered);
         UpdateChoices(listIndex_);
+        ResolveEntries();
+    }
+
+private:
+    // The two texts take their texts from the chosen list by their ids, only
+    // when the project holds that list: resolving never makes one.
+    void ResolveEntries() {
+        if (!entries_ || ParamCount() <= 3 || !IsListId(ListId())) return;
+        const KoStringList* lists = Param(listIndex_).GetChoices();
+        if (!lists) return;
+        bool held = false;
+        for (int i = 0; i < lists->Count() && !held; ++i)
+            held = lists->Object(i) == ListId();
+        if (!held) return;
+        UpdateChoices(2);
+        UpdateChoices(3);
     }
 };
 

@@ -173,6 +173,11 @@ TEST(VarClip, PastingIntoAnotherProjectImportsItsTextList) {
     ASSERT_TRUE(state->GetTextRefs(&refs));
     EXPECT_EQ(Lines(refs), (std::vector<std::string>{"4", "Motor", "10", "11"}));
     EXPECT_EQ(state->GetFormat(), "XXXXXXX");
+    // Its texts are those of the imported list, so the data-block test finds
+    // nothing wrong with it.
+    EXPECT_EQ(state->GetParams()->Param(2).GetValue(), "10: Off");
+    KoStringList errors;
+    EXPECT_FALSE(state->Check(&errors)) << errors.Text();
     EXPECT_EQ(other.view.selected, FindVariableNode(&other.doc.Groups(), "Speed_1") ? other.view.selected : nullptr);
 
     // Saved, the pasted list and variables are in the files.
@@ -204,6 +209,9 @@ TEST(VarClip, PastingIntoTheSameProjectKeepsTheList) {
     KoStringList refs;
     ASSERT_TRUE(pasted->GetTextRefs(&refs));
     EXPECT_EQ(refs[0], "3");
+    EXPECT_EQ(pasted->GetParams()->Param(3).GetValue(), "11: Running");
+    KoStringList errors;
+    EXPECT_FALSE(pasted->Check(&errors)) << errors.Text();
     EXPECT_EQ(Shape(source.doc.Texts()), "plant.prj| Lists|  Motor#3|");
 
     // Undo takes the paste back whole.

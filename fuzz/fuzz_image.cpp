@@ -1,37 +1,21 @@
 // Download images: format recognition, the block readers, the image dump and
 // patching a head value never crash or run away on any bytes.
-#include <stdlib.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <exception>
-#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 
+#include "fuzz/fuzzworkdir.h"
 #include "toolchain/link/kobuffer.h"
 #include "toolchain/link/kolinker.h"
 #include "toolchain/link/koreadfile.h"
 
 namespace {
 
-// A folder of this process for the image and listing files, removed at exit.
-struct KoFuzzDir {
-    KoFuzzDir() {
-        char name[] = "/tmp/fuzzimageXXXXXX";
-        if (mkdtemp(name)) path = name;
-    }
-    ~KoFuzzDir() {
-        std::error_code ec;
-        if (!path.empty()) std::filesystem::remove_all(path, ec);
-    }
-    std::string path;
-};
-
 const std::string& WorkDir() {
-    static const KoFuzzDir dir;
-    return dir.path;
+    return KoFuzzWorkDir("fuzzimage");
 }
 
 // Reads blocks until the end, the first error, or a bound on the count.

@@ -17,6 +17,9 @@ $(FILE) /c main.kcs main.bak
 tmp/main.bak: src/main.kcs
 $(FILE) /c main.kcs main.bak
 
+# Declare the identifiers of the definition file for the sources (src/narv.kch).
+$(HDR) demo.def
+
 # Preprocess the main source into tmp/main.tmp for the compiler.
 $(PRC) main.kcs
 # Compile it into the assembler text tmp/main.kas.

@@ -2,6 +2,7 @@
 // "$(LIB)" and "$(INTERPRET)".
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -13,6 +14,13 @@
 namespace {
 
 using kotest::Bytes;
+
+// Failed targets are kept in lower case.
+std::string Lower(std::string s) {
+    for (char& c : s)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+}
 
 class LinkCommandsTest : public MakeTest {
 protected:
@@ -50,7 +58,7 @@ TEST_F(LinkCommandsTest, LinkModes) {
     struct Case {
         const char* line;
         bool ok;
-        const char* log;  // "" for none; a line beginning with a name names a file of the project
+        const char* log;  // "" for none; a line beginning with a name names a file of the project, "@/" too
         std::vector<std::string> failed;
         const char* image;  // the image written, or null
     };
@@ -60,7 +68,8 @@ TEST_F(LinkCommandsTest, LinkModes) {
         {"$(LINK) /e out2 b.obj+a.obj", true, "", {}, "out2.bin"},
         {"$(LINK) /m /o out3 a.obj+b.obj", true, "", {}, "out3.bin"},
         {"$(LINK) out", false, " Error 7004: Invalid number of parameters!(Link)", {"out"}, nullptr},
-        {"$(LINK) /b all a.bin+b.bin", false, " Error 7008: Invalid instruction!($(LINK))", {"all"}, nullptr},
+        // Join mode reads finished images; a missing one fails the join.
+        {"$(LINK) /b all a.bin+b.bin", false, " Error 7001: Unable to read the file!(@/a.bin)", {"all"}, nullptr},
         // The switch fails before the image is read: nothing to record.
         {"$(LINK) /q out a.obj", false, " Error 7003: Invalid parameter!(q)", {}, nullptr},
         {"$(LINK) out4 a.obj", false, "out4.bin Error 9011: Identifier is not exported!(_t())", {"out4"}, nullptr},
@@ -69,6 +78,8 @@ TEST_F(LinkCommandsTest, LinkModes) {
         EXPECT_EQ(Run(c.line), c.ok) << c.line;
         std::string expected = c.log;
         if (!expected.empty() && expected[0] != ' ') expected = dir / expected;
+        for (size_t at = expected.find("@/"); at != std::string::npos; at = expected.find("@/", at))
+            expected.replace(at, 1, dir.path());
         if (!expected.empty()) expected += "\n";
         EXPECT_EQ(Log(), expected) << c.line;
         EXPECT_EQ(Failed(), c.failed) << c.line;
@@ -96,9 +107,13 @@ TEST_F(LinkCommandsTest, Firmware) {
     EXPECT_FALSE(Run("$(FIRMWARE) fw out"));
     EXPECT_EQ(Log(), dir / "out.bin Error 9002: Unable to open the file!(ReadFirmware)\n");
     EXPECT_EQ(Failed(), std::vector<std::string>{"out"});
+    // Without an image name the completed image is what failed; before
+    // it is formed, an empty name.
+    EXPECT_FALSE(Run("$(FIRMWARE) gone"));
+    EXPECT_EQ(Failed(), std::vector<std::string>{Lower(dir / "gone.bin")});
     EXPECT_FALSE(Run("$(FIRMWARE) /x fw"));
     EXPECT_EQ(Log(), " Error 7003: Invalid parameter!(x)\n");
-    EXPECT_TRUE(Failed().empty());
+    EXPECT_EQ(Failed(), std::vector<std::string>{""});
 }
 
 TEST_F(LinkCommandsTest, Interpret) {
@@ -112,8 +127,10 @@ TEST_F(LinkCommandsTest, Interpret) {
     EXPECT_FALSE(Run("$(INTERPRET) missing.bin named"));
     EXPECT_EQ(Failed(), std::vector<std::string>{"named"});
     EXPECT_FALSE(Exists("named.txt"));
-    EXPECT_TRUE(Run("$(INTERPRET) missing.bin"));
-    EXPECT_TRUE(Failed().empty());
+    // Without a listing name the completed listing is what failed.
+    EXPECT_FALSE(Run("$(INTERPRET) missing.bin"));
+    EXPECT_EQ(Failed(), std::vector<std::string>{Lower(dir / "missing.txt")});
+    EXPECT_FALSE(Exists("missing.txt"));
 }
 
 TEST_F(LinkCommandsTest, Library) {

@@ -98,6 +98,18 @@ bool PatchAndPut(FoundBlock& block, KoCode& encoder, char id, const char* sectio
     return true;
 }
 
+// Builds the run's block encoder from its linker list when it has none yet;
+// false when it cannot be had.
+bool HaveBlockEncoder(KoLinkRun& run) {
+    try {
+        if (!run.blockEncoder) run.BuildCmdFiles();
+        if (!run.blockEncoder) run.BuildEncoders();
+    } catch (const std::exception&) {
+        return false;
+    }
+    return run.blockEncoder != nullptr;
+}
+
 }  // namespace
 
 bool KoLinker::PatchBlock(const char* file, BlockTyp16 type, char id, const char* section, uint16_t n,
@@ -105,12 +117,7 @@ bool KoLinker::PatchBlock(const char* file, BlockTyp16 type, char id, const char
     if (!file || !section || n == 0) return false;
     std::ifstream in(file, std::ios::binary);
     if (!in) return false;
-    try {
-        if (!run_->blockEncoder) run_->BuildCmdFiles();
-        if (!run_->blockEncoder) run_->BuildEncoders();
-    } catch (const std::exception&) {
-        return false;
-    }
+    if (!HaveBlockEncoder(*run_)) return false;
     FoundBlock block;
     if (!FindBlock(in, type, block)) return false;
     in.close();
@@ -121,6 +128,11 @@ bool KoLinker::PatchBlock(const char* file, BlockTyp16 type, char id, const char
     if (!PatchAndPut(block, *run_->blockEncoder, id, section, n, value, out)) return false;
     out.flush();
     return static_cast<bool>(out);
+}
+
+bool KoLinker::PatchImage(std::string& image, BlockTyp16 type, char id, const char* section, uint16_t n,
+                          uint32_t value) {
+    return HaveBlockEncoder(*run_) && KoPatchImage(image, *run_->blockEncoder, type, id, section, n, value);
 }
 
 bool KoPatchImage(std::string& image, KoCode& encoder, char type, char id, const char* section, uint16_t n,

@@ -104,6 +104,10 @@ public:
     // unchanged.
     bool PatchBlock(const char* file, BlockTyp16 type, char id, const char* section, uint16_t n,
                     uint32_t value);
+    // The same on a 16-bit image held in memory; false, with `image`
+    // unchanged, on any failure.
+    bool PatchImage(std::string& image, BlockTyp16 type, char id, const char* section, uint16_t n,
+                    uint32_t value);
 
     const std::string& LinkerList() const;
     const std::string& AssemblerList() const;

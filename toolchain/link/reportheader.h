@@ -7,7 +7,7 @@
 #include "support/koexport.h"
 
 // The maker's notice on the second header line and in the tools' COPYRIGHT texts.
-extern const char kKoCopyright[];
+KO_EXPORT extern const char kKoCopyright[];
 // The tool chain's version as the reports and tool-information texts show it.
 extern const char kKoToolVersion[];
 // What a time stamp or size shows for a file that cannot be queried.

@@ -2,8 +2,6 @@
 #include <string>
 
 #include "support/filenames.h"
-#include "support/filestatus.h"
-#include "support/messages.h"
 #include "toolchain/asm/koasm.h"
 #include "toolchain/make/komake.h"
 #include "toolchain/make/makecommands.h"
@@ -36,10 +34,10 @@ void KoMakeAsmCommand(KoMake& make, const char* text) {
             const bool map = Has(cmd, 'm');
             const bool listing = Has(cmd, 'l');
 
-            // An output in the source's place would destroy it: the source stays.
-            for (const std::string& output : {object, map ? SetExt(object.c_str(), ".map") : std::string(),
-                                              listing ? SetExt(object.c_str(), ".lst") : std::string()})
-                if (!source.empty() && KoSameFile(output, source)) make.Error(kMsgMakeParamCount, output.c_str());
+            // An output in the place of an input would destroy it: the input stays.
+            make.CheckNotInput({object, map ? SetExt(object.c_str(), ".map") : std::string(),
+                                listing ? SetExt(object.c_str(), ".lst") : std::string()},
+                               {source, definition});
 
             KoAsm as(make.configName.empty() ? nullptr : make.configName.c_str());
             if (!as.Compile(source.c_str(), object.c_str(), passDefinition ? definition.c_str() : nullptr,

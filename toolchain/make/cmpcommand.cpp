@@ -23,6 +23,7 @@ void KoMakeCompilerCommand(KoMake& make, const char* text) {
             make.AddPathToExt(definition, cmd.Arg(2) ? cmd.Arg(2) : src, ".def");
             make.AddPathToExt(test, src, ".tst");
             const bool passDefinition = cmd.switches.find('d') != std::string::npos || cmd.Arg(2);
+            make.CheckNotInput({output}, {source, passDefinition ? definition : std::string()});
 
             KoCompiler compiler;
             if (!compiler.Compile(source.c_str(), output.c_str(),

@@ -90,7 +90,7 @@ void RunFileCommand(KoMake& make, const KoMakeCommand& cmd) {
             if (!src || !dst) make.Error(kMsgMakeParamCount, usage);
             const std::string from = Completed(make, src);
             const std::string to = Completed(make, dst);
-            make.CheckNotInput(to, from, usage);
+            make.CheckNotInput({to}, {from}, usage);
             const CopyResult result = CopyNew(from, to);
             // Only a destination this copy wrote itself goes to its backup name.
             if (result == CopyResult::kPartial) MoveFileSic(to.c_str());
@@ -108,7 +108,7 @@ void RunFileCommand(KoMake& make, const KoMakeCommand& cmd) {
             if (!src || !dst) make.Error(kMsgMakeParamCount, usage);
             const std::string from = Completed(make, src);
             const std::string to = Completed(make, dst);
-            make.CheckNotInput(to, from, usage);
+            make.CheckNotInput({to}, {from}, usage);
             if (!RenameNew(from, to)) make.Error(kMsgMakeWriteError, usage);
             break;
         }

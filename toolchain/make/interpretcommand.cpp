@@ -11,19 +11,20 @@
 
 // Switches /b (a download image, the default) and /o (an object file or
 // library); names source, listing (default: the source with ".txt"). A failed
-// listing records the listing argument as written, when one was given.
+// listing records the listing argument as written, or the completed listing
+// when none was given.
 void KoMakeInterpretCommand(KoMake& make, const char* text) {
     KoMakeCommand cmd;
-    const auto record = [&] {
-        if (cmd.Arg(1)) make.AddErrorDst(cmd.Arg(1));
-    };
+    std::string listing;
+    const auto record = [&] { make.AddErrorDst(cmd.Arg(1) ? cmd.Arg(1) : listing.c_str()); };
     KoMakeRunStep(
         make, text, "bo", 2, cmd,
         [&] {
             const char* src = cmd.Arg(0);
-            std::string source, listing;
+            std::string source;
             make.AddPathToExt(listing, cmd.Arg(1) ? cmd.Arg(1) : src, ".txt");
             make.AddPathToExt(source, src, src);
+            make.CheckNotInput({listing}, {source});
             bool listed = false;
             KoReporter reporter;
             const bool ran = KoGuard(reporter, {kMsgObjNoMemory, 0}, [&] {

@@ -42,6 +42,8 @@ public:
 
     // Rule kinds, as the make-file writer names them.
     enum RULE { kRuleNone = 0, kRuleNewer = 1, kRuleExists = 2, kRuleAll = 3 };
+    // The order of the file names on a command line the writer writes.
+    enum CMD { kCmdSrcDst = 0, kCmdDstSrc = 1, kCmdSrcDstThird = 2, kCmdDstSrcThird = 3 };
 
     // One entry of the extension table: extension (lower case, with its dot),
     // its hash and the path variable that completes names with it.
@@ -122,8 +124,12 @@ public:
     // switch letter must be in `letters` (7003 otherwise), more than `slots`
     // arguments is 7004. Starts the line buffer; `cmd` fills as it reads.
     void ReadCommand(const char* text, const char* letters, size_t slots, KoMakeCommand& cmd);
-    // 7004 with `extra` when the completed output names the same file as the input.
-    void CheckNotInput(const std::string& output, const std::string& input, const char* extra);
+    // The check every command makes before its tool runs: 7004 when one of
+    // the `outputs` is the same file as one of the `inputs` or as the make
+    // file being run (empty names are none). The extra text is `extra`, or
+    // the output's name when `extra` is null.
+    void CheckNotInput(const std::vector<std::string>& outputs, const std::vector<std::string>& inputs,
+                       const char* extra = nullptr);
 
     // The twelve commands; each gets the line behind its command word.
     void Preprocessor(const char* text);
@@ -139,6 +145,37 @@ public:
     void File(const char* text);
     void Firmware(const char* text);
 
+    // Image joiners of "$(LINK) /b" and "/m": join the images of `list`
+    // (names joined by "+", each completed with its own extension) into the
+    // image `output`, which takes its name only when the join succeeded.
+    // Errors are thrown (7001, 7004, 7005, 7006, 7007, 9005).
+    // 8-bit images: the first image's head, every image's body, the first
+    // image's tail with the output's name and the new image sum.
+    void LinkMonoBin8(const char* output, const char* list);
+    // 16-bit images into one: one comment and one start block, every other
+    // block in order, the first information and stop blocks at the end, and
+    // the joined size in the start block.
+    void LinkMonoBin16(const char* output, const char* list);
+    // 16-bit images that keep their own blocks: one start block, every other
+    // block in order, the first stop block at the end.
+    void LinkMultiBin16(const char* output, const char* list);
+
+    // The make-file writer: lines that Make reads back. Each does nothing
+    // while no writer stream is set.
+    // Makes `stream` the writer (an earlier writer is ended first); with
+    // `owns` the writer deletes the stream when it ends.
+    void BuildMake(std::ostream* stream, bool owns);
+    // "# text", or an empty line for null.
+    void WriteComment(const char* text);
+    // "name=value"; nothing for a null name.
+    void WriteDefine(const char* name, const char* value);
+    // A rule line "destination: dependencies" (":", "?:" or "!:" by `rule`;
+    // none for kRuleNone or without source and destination), then the
+    // command line "$(NAME) switches names" with the names in `order`,
+    // indented under a rule. The dependencies are `dependencies`, or the
+    // source when null, with "*", "+", "," and "-" read as separators.
+    void WriteCommand(CMD order, RULE rule, const char* name, const char* switches, const char* source,
+                      const char* dependencies, const char* destination, const char* third);
     // Ends the make-file writer: flushes it and deletes an owned stream.
     void WriteEnd();
 
@@ -161,6 +198,8 @@ private:
     void RunLine(const char* line, bool makeFile);
     void RuleLine(bool makeFile);
     void RunCommand(const char* word, const char* text);
+    // The make file being run, as a full name (empty between make files).
+    std::string makeFilePath_;
     // Records a failed target; a rule that fails its target also moves the
     // target's file to its backup name.
     void Record(const char* name, bool moveFile);

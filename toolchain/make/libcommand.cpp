@@ -62,6 +62,13 @@ void KoMakeLibCommand(KoMake& make, const char* text) {
         } catch (const std::bad_alloc&) {
             make.Error(kMsgMakeNoMemory, "Lib");
         }
+        // The library takes the modules added; the modules extracted come from it.
+        std::vector<std::string> read = names[kAdd];
+        read.insert(read.end(), names[kReplace].begin(), names[kReplace].end());
+        std::vector<std::string> extracted = names[kExtract];
+        extracted.insert(extracted.end(), names[kExtractRemove].begin(), names[kExtractRemove].end());
+        make.CheckNotInput({library}, read);
+        make.CheckNotInput(extracted, {library});
         KoObjData lib(library.c_str());
         const auto run = [&](LibOperation operation, void (KoObjData::*call)(int, const char**)) {
             std::vector<const char*> list;

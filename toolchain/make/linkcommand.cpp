@@ -1,5 +1,6 @@
 // "$(LINK)" (link mode) and "$(FIRMWARE)": the linker's build steps.
 #include <string>
+#include <vector>
 
 #include "support/koreporter.h"
 #include "support/messages.h"
@@ -20,6 +21,13 @@ const char* ConfigOrNull(const KoMake& make) {
     return make.configName.empty() ? nullptr : make.configName.c_str();
 }
 
+// What a link reads: the modules of the list and the definition file.
+std::vector<std::string> Inputs(KoMake& make, const char* list, const std::string& definition) {
+    std::vector<std::string> names = KoMakeListNames(make, list);
+    names.push_back(definition);
+    return names;
+}
+
 // The image argument as written is what a failed link records.
 void RecordImage(KoMake& make, const KoMakeCommand& cmd) {
     if (cmd.Arg(0)) make.AddErrorDst(cmd.Arg(0));
@@ -38,17 +46,27 @@ void KoMakeLinkCommand(KoMake& make, const char* text) {
         make, text, "bmoexcdit", 3, cmd,
         [&] {
             const char mode = cmd.Last("bmo");
-            if (mode == 'b' || mode == 'm') {
-                // Joining finished images is a step of its own, not built here.
-                RecordImage(make, cmd);
-                make.Error(kMsgMakeInvalidInstruction, "$(LINK)");
-            }
             const char* image = cmd.Arg(0);
+            const bool target16 = cmd.Last("ex") != 'e';
+            if (mode == 'b' || mode == 'm') {
+                // Join mode: finished images of the list into the image.
+                if (!image || !cmd.Arg(1)) make.Error(kMsgMakeParamCount, "Link");
+                std::string bin;
+                make.AddPathToExt(bin, image, ".bin");
+                if (!target16)
+                    make.LinkMonoBin8(bin.c_str(), cmd.Arg(1));
+                else if (Has(cmd, 'm'))
+                    make.LinkMultiBin16(bin.c_str(), cmd.Arg(1));
+                else
+                    make.LinkMonoBin16(bin.c_str(), cmd.Arg(1));
+                return;
+            }
             std::string bin, def, crf;
             make.AddPathToExt(crf, image, ".crf");
             make.AddPathToExt(def, cmd.Arg(2) ? cmd.Arg(2) : image, ".def");
             make.AddPathToExt(bin, image, ".bin");
-            const bool target16 = cmd.Last("ex") != 'e';
+            make.CheckNotInput({bin, Has(cmd, 'c') || Has(cmd, 't') ? crf : std::string()},
+                               Inputs(make, cmd.Arg(1), def));
 
             KoReporter reporter;
             KoLinker linker(ConfigOrNull(make), nullptr);
@@ -62,20 +80,8 @@ void KoMakeLinkCommand(KoMake& make, const char* text) {
             const char* modules = cmd.Arg(1);
             if (!modules) make.Error(kMsgMakeParamCount, "Link");
             const bool linked = KoGuard(reporter, kLinkMessages, [&] {
-                const std::string list = modules;
-                size_t start = 0;
-                while (start <= list.size()) {
-                    size_t plus = list.find('+', start);
-                    if (plus == std::string::npos) plus = list.size();
-                    if (plus > start) {
-                        // Each module keeps its own extension.
-                        const std::string name = list.substr(start, plus - start);
-                        std::string module;
-                        make.AddPathToExt(module, name.c_str(), name.c_str());
-                        linker.ReadModule(module.c_str());
-                    }
-                    start = plus + 1;
-                }
+                for (const std::string& module : KoMakeListNames(make, modules))
+                    linker.ReadModule(module.c_str());
                 linker.CalculateData();
                 linker.FixupItems();
             });
@@ -86,17 +92,21 @@ void KoMakeLinkCommand(KoMake& make, const char* text) {
 
 // No switches; names firmware source, image, key file. The image is made of
 // the source with ".KFI", the key is read from the key file's [Firmware]
-// section. A failure records the image argument as written.
+// section. A failure records the image argument as written, or the completed
+// image when none was given.
 void KoMakeFirmwareCommand(KoMake& make, const char* text) {
     KoMakeCommand cmd;
+    std::string image;
+    const auto record = [&] { make.AddErrorDst(cmd.Arg(1) ? cmd.Arg(1) : image.c_str()); };
     KoMakeRunStep(
         make, text, "", 3, cmd,
         [&] {
             const char* source = cmd.Arg(0);
-            std::string key, image, firmware;
+            std::string key, firmware;
             make.AddPathToExt(key, cmd.Arg(2) ? cmd.Arg(2) : source, ".KEY");
             make.AddPathToExt(image, cmd.Arg(1) ? cmd.Arg(1) : source, ".bin");
             make.AddPathToExt(firmware, source, ".KFI");
+            make.CheckNotInput({image}, {firmware, key});
 
             KoReporter reporter;
             KoLinker linker(ConfigOrNull(make), nullptr);
@@ -104,9 +114,7 @@ void KoMakeFirmwareCommand(KoMake& make, const char* text) {
                     linker.Link(image.c_str(), key.c_str(), "", true, true, false, false, false);
                     linker.ReadFirmware(firmware.c_str());
                 }))
-                if (cmd.Arg(1)) make.AddErrorDst(cmd.Arg(1));
+                record();
         },
-        [&] {
-            if (cmd.Arg(1)) make.AddErrorDst(cmd.Arg(1));
-        });
+        record);
 }

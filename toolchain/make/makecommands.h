@@ -7,13 +7,16 @@ class KoMake;
 // "$(PRC)": runs the preprocessor on one source.
 void KoMakePreprocessorCommand(KoMake& make, const char* text);
 
+// "$(HDR)": writes the generated header of a project definition file.
+void KoMakeHeaderCommand(KoMake& make, const char* text);
+
 // "$(CMP)": runs the NARV-C compiler on one source.
 void KoMakeCompilerCommand(KoMake& make, const char* text);
 
 // "$(ASM)": assembles one source into an object file.
 void KoMakeAsmCommand(KoMake& make, const char* text);
 
-// "$(LINK)": links modules into a download image (link mode).
+// "$(LINK)": links modules into a download image, or joins images.
 void KoMakeLinkCommand(KoMake& make, const char* text);
 
 // "$(LIB)": adds, removes, replaces and extracts the modules of a library.

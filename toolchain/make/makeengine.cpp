@@ -194,16 +194,6 @@ void KoMake::CloseStream() {
     XLog::CloseStream();
 }
 
-void KoMake::WriteEnd() {
-    if (!writer) return;
-    writer->flush();
-    if (ownsWriter) {
-        delete writer;
-        writer = nullptr;
-        ownsWriter = false;
-    }
-}
-
 void KoMake::CmdStart(const char* text) {
     CmdEnd();
     if (!text) text = "";
@@ -371,8 +361,15 @@ void KoMake::ReadCommand(const char* text, const char* letters, size_t slots, Ko
     }
 }
 
-void KoMake::CheckNotInput(const std::string& output, const std::string& input, const char* extra) {
-    if (KoSameFile(output, input)) Error(kMsgMakeParamCount, extra);
+void KoMake::CheckNotInput(const std::vector<std::string>& outputs, const std::vector<std::string>& inputs,
+                           const char* extra) {
+    for (const std::string& output : outputs) {
+        if (output.empty()) continue;
+        bool same = KoSameFile(output, makeFilePath_);
+        for (const std::string& input : inputs)
+            same = same || KoSameFile(output, input);
+        if (same) Error(kMsgMakeParamCount, extra ? extra : output.c_str());
+    }
 }
 
 void KoMake::SetAllPaths(const char* fileName) {
@@ -572,9 +569,14 @@ void KoMake::Firmware(const char* text) {
 bool KoMake::Make(std::istream& is, const char* name) {
     SetAllPaths(name);
     makeFileName = name ? name : "";
+    makeFilePath_.clear();
     KoGuard(reporter_, kMakeMessages, [&] {
         if (!is.good()) Error(kMsgMakeUnreadable, makeFileName.c_str());
         runFlag = true;
+        // Its full name, for the check that no step writes over it.
+        std::error_code ec;
+        if (!makeFileName.empty())
+            makeFilePath_ = std::filesystem::absolute(KoResolvePath(makeFileName), ec).string();
         KoWorkingDirGuard saved;
         const KoFileNameParts parts = KoFileNameParts::Split(KoSlashes(makeFileName));
         if (!parts.dir.empty()) {
@@ -596,15 +598,20 @@ bool KoMake::Make(std::istream& is, const char* name) {
     });
     CmdEnd();
     runFlag = true;
+    makeFilePath_.clear();
     return Result();
 }
 
 bool KoMake::Make() {
-    const std::string path = KoResolvePath("makefile.mak");
     std::ifstream file;
-    if (IsRegularFile(path))
-        file.open(path, std::ios::in | std::ios::binary);
-    else
-        file.setstate(std::ios::failbit);
+    KoMakeOpenRead("makefile.mak", file);
     return Make(file, "makefile.mak");
+}
+
+void KoMakeOpenRead(const char* name, std::ifstream& in) {
+    const std::string path = KoResolvePath(name ? name : "");
+    if (name && IsRegularFile(path))
+        in.open(path, std::ios::in | std::ios::binary);
+    else
+        in.setstate(std::ios::failbit);
 }

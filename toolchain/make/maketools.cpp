@@ -20,13 +20,15 @@ struct KoMakeCommandRow {
 // The twelve command words and their build steps, in the order the engine
 // compares the words. Adding a tool is one row: write its step as
 // `void KoMakeXxxCommand(KoMake& make, const char* text)` in a source file of
-// toolchain/make/ (xxxcommand.cpp, running KoMakeRunStep), declare it in
+// toolchain/make/ (xxxcommand.cpp, running KoMakeRunStep and refusing an
+// output that is an input with KoMake::CheckNotInput), declare it in
 // makecommands.h, put its name in place of the null below, link the tool's
 // library in toolchain/make/CMakeLists.txt, and add the word to the list of
-// built commands that tests/make/CMakeLists.txt checks.
+// built commands in tests/make/CMakeLists.txt, which makes the command-table
+// test check the word's row in full.
 constexpr std::array<KoMakeCommandRow, kCmdCount> kCommands = {{
     {"$(PRC)", KoMakePreprocessorCommand},
-    {"$(HDR)", nullptr},
+    {"$(HDR)", KoMakeHeaderCommand},
     {"$(CMP)", KoMakeCompilerCommand},
     {"$(ASM)", KoMakeAsmCommand},
     {"$(VTC)", nullptr},
@@ -71,6 +73,22 @@ KoMakeTool KoMakeFindTool(const char* word) {
     return index < 0 ? nullptr : Steps()[index];
 }
 
+std::vector<std::string> KoMakeListNames(KoMake& make, const char* list) {
+    std::vector<std::string> names;
+    const std::string text = list ? list : "";
+    for (size_t start = 0; start <= text.size();) {
+        size_t plus = text.find('+', start);
+        if (plus == std::string::npos) plus = text.size();
+        if (plus > start) {
+            const std::string part = text.substr(start, plus - start);
+            names.emplace_back();
+            make.AddPathToExt(names.back(), part.c_str(), part.c_str());
+        }
+        start = plus + 1;
+    }
+    return names;
+}
+
 void KoMakeUnbuiltTool(KoMake& make, const char* word, const char* text) {
     const int index = KoMakeCommandIndex(word);
     // Lenient read of the line: only the names matter, to know the output.
@@ -101,8 +119,8 @@ void KoMakeUnbuiltTool(KoMake& make, const char* word, const char* text) {
             completed(".tmp");
             break;
         case kCmdHdr:
-            make.AddPathToExt(output, arg(1) ? arg(1) : "narv.kch", ".KCS");
-            if (!output.empty()) output.back() = 'H';
+            make.AddPathToExt(output, arg(1) ? arg(1) : "narv.kch", ".kcs");
+            if (!output.empty()) output.back() = 'h';
             break;
         case kCmdCmp:
         case kCmdVtc:

@@ -16,6 +16,9 @@
 #pragma once
 
 #include <cstddef>
+#include <fstream>
+#include <string>
+#include <vector>
 
 #include "support/koexport.h"
 #include "toolchain/make/komake.h"
@@ -71,3 +74,12 @@ void KoMakeRunStep(KoMake& make, const char* text, const char* letters, size_t s
         throw;
     }
 }
+
+// The names of a "+"-joined list (module or image names; empty parts are
+// skipped), each completed with its own extension.
+std::vector<std::string> KoMakeListNames(KoMake& make, const char* list);
+
+// Opens the make file `name` for reading (found as the kit finds files); a
+// missing file or one that is no plain file leaves `in` failed. Nothing is
+// created.
+void KoMakeOpenRead(const char* name, std::ifstream& in);

@@ -30,6 +30,7 @@ void KoMakePreprocessorCommand(KoMake& make, const char* text) {
             make.AddPathToExt(output, cmd.Arg(1) ? cmd.Arg(1) : src, ".tmp");
             if (cmd.Arg(2)) make.AddPathToExt(definition, cmd.Arg(2), ".def");
             make.AddPathToExt(checksum, cmd.Arg(3) ? cmd.Arg(3) : output.c_str(), ".csm");
+            make.CheckNotInput({output, Has(cmd, 'p') ? checksum : std::string()}, {source, definition});
 
             KoPreprocessor prc;
             prc.SetPath(make.pathHdr.c_str());

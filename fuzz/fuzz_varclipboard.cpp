@@ -3,16 +3,16 @@
 // format, "CSV" or plain text), the rest is the clipboard's text. The paste
 // is taken back by Undo, then the whole project is copied; a text list also
 // takes the text from the clipboard.
-#include <stdlib.h>
-
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <string>
 
 #include "editors/variables/model/kotextlist.h"
 #include "editors/variables/model/kovarclip.h"
 #include "editors/variables/model/kovardocument.h"
 #include "editors/variables/model/kovarstrings.h"
+#include "fuzz/fuzzworkdir.h"
 #include "support/textfile.h"
 
 namespace {
@@ -22,10 +22,9 @@ using namespace Kovra;
 // A project of one group with a TEXT variable on list 3, and list 3.
 const std::string& Folder() {
     static const std::string folder = [] {
-        char name[] = "/tmp/fuzz_varclipboardXXXXXX";
-        const char* made = mkdtemp(name);
-        if (!made) return std::string();
-        const std::string dir = std::string(made) + "/";
+        const std::string& made = KoFuzzWorkDir("fuzz_varclipboard");
+        if (made.empty()) return std::string();
+        const std::string dir = made + "/";
         KoWriteFileAtomic(dir + "p.kvf",
                           "[Group]\nGroup0=G\n\n[Variable]\nVariable1=Label\n\n"
                           "[Variable1]\nGroup=Group0\nDataword=100\nType=8\nParam1=3\nParam2=0\n");
@@ -60,14 +59,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     FuzzView view;
     KoVarDocument doc(&view);
-    if (!doc.OpenFile(Folder() + "p.kvf", true)) abort();
+    if (!doc.OpenFile(Folder() + "p.kvf", true)) std::abort();
     const KoTreeView tree = choice == 0 ? KoTreeView::Groups : KoTreeView::Texts;
     view.view = static_cast<int>(tree);
     view.selected = doc.Tree(tree).FindFirst([](const KoVarNode* n) { return n->GetKind() != kNodeProject; });
     view.clipboard.Put(formats[choice], text);
     doc.EditPaste();
     doc.EditUndo();
-    if (!doc.GetUndoStack().Empty()) abort();
+    if (!doc.GetUndoStack().Empty()) std::abort();
     view.view = static_cast<int>(KoTreeView::Groups);
     view.selected = doc.Groups().FirstNode();
     doc.EditCopy();

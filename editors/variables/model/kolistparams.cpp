@@ -188,23 +188,18 @@ public:
         return true;
     }
 
-    // A pasted TEXT variable shows the texts of its list, so that it is valid
-    // as soon as it is pasted; the list is known once the references are
-    // renumbered, and resolved again then.
-    int PasteLines(const KoStringList* lines, int index, int format) override {
-        const int used = KoListKindParams::PasteLines(lines, index, format);
-        ResolveEntries();
-        return used;
-    }
-
-    // TEXT16 follows the pasted lists as TEXT does; the text ids stay.
+    // TEXT16 follows the pasted lists as TEXT does; the text ids stay. A
+    // pasted TEXT variable then shows the texts of its list, so that it is
+    // valid at once (this runs for every pasted set with references, with no
+    // map for a paste from the same project).
     void RenumberReferences(const KoRefList* map) override {
-        if (!map || !IsValidIndex(listIndex_)) return;
+        if (!IsValidIndex(listIndex_)) return;
         const int32_t old = ListId();
         int32_t renumbered = -1;
-        if (!map->Find(old, renumbered) || renumbered < 0 || renumbered == old) return;
-        Param(listIndex_).SetObject(renumbered);
-        UpdateChoices(listIndex_);
+        if (map && map->Find(old, renumbered) && renumbered >= 0 && renumbered != old) {
+            Param(listIndex_).SetObject(renumbered);
+            UpdateChoices(listIndex_);
+        }
         ResolveEntries();
     }
 

@@ -169,19 +169,25 @@ TEST(TextKinds, ReferencesFollowPastedLists) {
 TEST(TextKinds, PastedTextsShowTheirListsTexts) {
     ListProject p;
     p.WriteTexts(kMotorList);
-    KoVariable* v = p.Add(p.Group("G"), "Label", kText, 100);
-    KoStringList lines{"{{Params:", "1", "3", "11", "10", "Params}}"};
-    ASSERT_EQ(v->GetParams()->PasteLines(&lines, 0, kOwnClipFormat), 6);
-    EXPECT_EQ(v->GetParams()->Param(2).GetValue(), "11: Running");
-    EXPECT_EQ(v->GetParams()->Param(3).GetValue(), "10: Off");
+    // A TEXT variable copied in this project, its list with it.
+    const auto block = [](const char* list, const char* head) {
+        return KoStringList{"{{Variable:", "5", "Label", "100", "8", "32", "0", "0",
+                            "{{Params:", "1", list, "11", "10", "Params}}",
+                            "{{Reference:", head, "10,Off", "Textlist}}", "Reference}}", "Variable}}"};
+    };
+    const KoStringList lines = block("3", "{{Textlist: Motor, 3");
+    KoVariable v;
+    ASSERT_EQ(v.PasteLines(&lines, 0, &p.table(), kCfVariable), lines.Count());
+    EXPECT_EQ(v.GetParams()->Param(2).GetValue(), "11: Running");
+    EXPECT_EQ(v.GetParams()->Param(3).GetValue(), "10: Off");
     KoStringList errors;
-    EXPECT_FALSE(v->Check(&errors)) << errors.Text();
+    EXPECT_FALSE(v.Check(&errors)) << errors.Text();
     // A list the project does not hold is not made to show its texts.
-    KoVariable* w = p.Add(p.Group("G"), "Other", kText, 101);
-    KoStringList missing{"{{Params:", "1", "40", "0", "1", "Params}}"};
-    ASSERT_EQ(w->GetParams()->PasteLines(&missing, 0, kOwnClipFormat), 6);
+    const KoStringList missing = block("40", "{{Textlist: Gone, 40");
+    KoVariable w;
+    ASSERT_EQ(w.PasteLines(&missing, 0, &p.table(), kCfVariable), missing.Count());
     EXPECT_EQ(p.doc.GetTextTable().FindList(40), nullptr);
-    EXPECT_EQ(w->GetParams()->Param(1).GetObject(), 40);
+    EXPECT_EQ(w.GetParams()->Param(1).GetObject(), 40);
 }
 
 TEST(TextKinds, ReferenceLinesCarryTheList) {

@@ -6,7 +6,8 @@
 #   toolchain/compiler  <- support
 #   toolchain/preproc   <- support
 #   toolchain/make      <- support, every tool
-#   shell               <- support, toolchain/make
+#   shell               <- support, toolchain/make, components (the window's
+#                          lock keys)
 # Usage: cmake -DROOT=<source tree> -P CheckLayering.cmake; fails with a list
 # of the includes that break the rules.
 
@@ -22,7 +23,7 @@ set(layers
     "toolchain/compiler|support/,toolchain/compiler/"
     "toolchain/preproc|support/,toolchain/preproc/"
     "toolchain/make|support/,toolchain/"
-    "shell|support/,toolchain/make/,shell/")
+    "shell|support/,toolchain/make/,shell/,components/")
 
 set(violations "")
 foreach(layer ${layers})

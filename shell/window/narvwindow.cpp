@@ -1,61 +1,28 @@
-// The visible shell until its full window comes: a main window that shows the
-// message log of the last build.
+// The visible shell: the command line's builds run first, then the main
+// window shows, with the message log of the last build open.
 #include <QApplication>
-#include <QFile>
-#include <QMainWindow>
-#include <QMessageBox>
-#include <QPlainTextEdit>
 #include <exception>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "shell/narvstartup.h"
-#include "support/cp1252.h"
-#include "support/xlog.h"
-
-namespace {
-
-// Message lines and the message log are Windows-1252 bytes.
-QString FromCp1252(std::string_view bytes) {
-    return QString::fromStdU16String(KoCp1252Decode(bytes));
-}
-
-// Message lines without a log go to a message box captioned "NARV".
-void ShowMessage(const char* line) {
-    QMessageBox::information(nullptr, QStringLiteral("NARV"), FromCp1252(line ? line : ""));
-}
-
-}  // namespace
+#include "shell/window/narvapp.h"
+#include "shell/window/narvqt.h"
 
 int NarvRunWindow(int& argc, char** argv, const std::vector<std::string>& args) {
     QApplication app(argc, argv);
+    NarvSetApplicationNames();
+    NarvInstallToolMessages();
+    int code = 255;
     try {
-        XLog::SetMessageHandler(ShowMessage);
         const NarvStartup s = NarvRunCommandLine(args);
-        QMainWindow window;
-        window.setWindowTitle(QStringLiteral("NARV TOOLKIT"));
-        auto* log = new QPlainTextEdit(&window);
-        log->setReadOnly(true);
-        if (!s.logPath.empty()) {
-            QFile file(QString::fromLocal8Bit(s.logPath.c_str()));
-            if (file.open(QIODevice::ReadOnly)) {
-                const QByteArray bytes = file.readAll();
-                log->setPlainText(
-                    FromCp1252(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size()))));
-            }
-            window.setWindowTitle(QStringLiteral("NARV TOOLKIT - ") +
-                                  QString::fromLocal8Bit(s.logPath.c_str()));
-        }
-        window.setCentralWidget(log);
-        window.resize(800, 500);
-        window.showNormal();
-        const int code = app.exec();
-        XLog::SetMessageHandler(nullptr);
-        return code;
+        narvApp shell;
+        shell.Start(s.logPath);
+        code = app.exec();
     } catch (const std::exception& e) {
-        XLog::SetMessageHandler(nullptr);
-        QMessageBox::critical(nullptr, QStringLiteral("Exception"), QString::fromLocal8Bit(e.what()));
+        NarvMessage(nullptr, QString::fromLocal8Bit(e.what()), QStringLiteral("Exception"),
+                    QMessageBox::Critical);
     }
-    return 255;
+    NarvRemoveToolMessages();
+    return code;
 }

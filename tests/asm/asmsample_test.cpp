@@ -2,112 +2,92 @@
 // by hand for the 16-bit and the 8-bit target.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "support/textfile.h"
+#include "tests/asm/asmframes.h"
 #include "tests/asm/asmtestkit.h"
 
 namespace {
 
-// One expected frame: its bytes, or for a TOOLINFO frame the text pattern.
-struct ExpectedFrame {
-    std::string bytes;
-    std::string toolInfo;
-    bool isToolInfo = false;
-};
-
-// Reads a frames golden: a line that begins with "TOOLINFO " holds a text,
-// any other line begins a frame in hex text, lines that begin with a blank
-// continue it; "#" starts a comment.
-std::vector<ExpectedFrame> ReadGolden(const std::string& text) {
-    std::vector<ExpectedFrame> frames;
-    std::string hex;
-    auto flush = [&] {
-        if (!hex.empty()) frames.push_back({KoDecodeHexText(hex), "", false});
-        hex.clear();
-    };
-    for (const std::string& line : KoSplitLines(text)) {
-        if (line.empty() || line[0] == '#') continue;
-        if (line[0] == ' ') {
-            hex += " " + line;
-            continue;
-        }
-        flush();
-        if (line.rfind("TOOLINFO ", 0) == 0)
-            frames.push_back({"", line.substr(9), true});
-        else
-            hex = line;
-    }
-    flush();
-    return frames;
-}
-
-// The frames of an object file, each as its bytes.
-std::vector<std::string> SplitFrames(const std::string& file) {
-    std::vector<std::string> frames;
-    size_t pos = 0;
-    while (pos + 6 <= file.size()) {
-        const auto byte = [&](size_t i) { return static_cast<uint32_t>(static_cast<unsigned char>(file[i])); };
-        const uint32_t length = byte(pos + 2) | byte(pos + 3) << 8 | byte(pos + 4) << 16 | byte(pos + 5) << 24;
-        const size_t size = 6 + static_cast<size_t>(length) + 2;
-        frames.push_back(file.substr(pos, size));
-        pos += size;
-    }
-    return frames;
-}
-
-std::string Hex(const std::string& bytes) {
-    static const char digits[] = "0123456789abcdef";
-    std::string out;
-    for (unsigned char c : bytes) {
-        if (!out.empty()) out += ' ';
-        out += digits[c >> 4];
-        out += digits[c & 15];
-    }
-    return out;
-}
-
-void CompareWithGolden(const KoAsmBench& bench, const std::string& object, const char* golden) {
-    const KoFixture fixture = KoFixture::Case("asm", "sample");
-    const std::vector<ExpectedFrame> expected = ReadGolden(fixture.Read(golden));
-    const std::vector<std::string> got = SplitFrames(bench.dir.Read(object));
-    ASSERT_EQ(got.size(), expected.size()) << golden;
-    for (size_t i = 0; i < got.size(); ++i) {
-        if (expected[i].isToolInfo) {
-            // Type TOOLINFO, then the counted text after the length.
-            ASSERT_GE(got[i].size(), 10u) << golden << " frame " << i;
-            EXPECT_EQ(got[i].substr(0, 2), std::string("\x01\x80", 2)) << golden << " frame " << i;
-            const std::string text = bench.Local(got[i].substr(8, got[i].size() - 10));
-            EXPECT_TRUE(KoLineMatch(expected[i].toolInfo, text))
-                << golden << " frame " << i << "\n  expected: " << expected[i].toolInfo << "\n  got:      " << text;
-        } else {
-            EXPECT_EQ(Hex(got[i]), Hex(expected[i].bytes)) << golden << " frame " << i;
-        }
-    }
-}
-
 TEST(AsmSampleTest, ObjectFileOfTheSixteenBitTarget) {
     KoPinnedClock clock;
     KoAsmBench bench;
-    const std::string source = KoFixture::Case("asm", "sample").Read("sample.kas");
-    const KoAsmResult result = bench.Run("sample.kas", source.c_str(), "sample.obj");
-    ASSERT_TRUE(result.ok) << (result.log.empty() ? result.exception : result.log.front());
-    EXPECT_TRUE(result.log.empty());
-    CompareWithGolden(bench, "sample.obj", "sample16.frames");
+    KoAssembleAndCompare(bench, "sample", "sample.kas", "sample.obj", "sample16.frames");
 }
 
 TEST(AsmSampleTest, ObjectFileOfTheEightBitTarget) {
     KoPinnedClock clock;
     KoAsmBench bench;
-    const std::string source = KoFixture::Case("asm", "sample").Read("sample.kas");
     KoAsmOptions narrow;
     narrow.wide = false;
-    const KoAsmResult result = bench.Run("sample.kas", source.c_str(), "sample8.obj", narrow);
+    KoAssembleAndCompare(bench, "sample", "sample.kas", "sample8.obj", "sample08.frames", narrow);
+}
+
+// The text of a report after its header (which ends with a rule line and an
+// empty line).
+std::string AfterHeader(const std::string& text) {
+    const std::string rule = std::string(96, '-') + "\n";
+    const size_t build = text.find("BUILD     : ");
+    if (build == std::string::npos) return text;
+    const size_t end = text.find(rule, build);
+    if (end == std::string::npos) return text;
+    return text.substr(std::min(text.size(), end + rule.size() + 2));
+}
+
+TEST(AsmSampleTest, ListingAndMap) {
+    KoPinnedClock clock;
+    KoAsmBench bench;
+    const KoFixture fixture = KoFixture::Case("asm", "sample");
+    const std::string source = fixture.Read("sample.kas");
+    KoAsmOptions reports;
+    reports.map = true;
+    reports.listing = true;
+    const KoAsmResult result = bench.Run("sample.kas", source.c_str(), "sample.obj", reports);
     ASSERT_TRUE(result.ok) << (result.log.empty() ? result.exception : result.log.front());
-    EXPECT_TRUE(result.log.empty());
-    CompareWithGolden(bench, "sample8.obj", "sample08.frames");
+    EXPECT_EQ(AfterHeader(bench.dir.Read("sample.map")), fixture.Read("sample.map.txt"));
+    EXPECT_EQ(AfterHeader(bench.dir.Read("sample.lst")), fixture.Read("sample.lst.txt"));
+}
+
+TEST(AsmSampleTest, ResourceBlocksAddNothingToTheReports) {
+    KoAsmBench bench;
+    KoAsmOptions reports;
+    reports.map = true;
+    reports.listing = true;
+    const KoAsmResult result = bench.Run("prog.kas",
+                                         "t TXTLST #1\nTEXT a EQU #1, \"x\"\nt END\n"
+                                         "p PALETTE #2\nDEFINE c EQU #1, #2, #3, #4, #5\np END\n"
+                                         "m MACRO\n ret\nm END\n",
+                                         "prog.obj", reports);
+    ASSERT_TRUE(result.ok);
+    EXPECT_EQ(AfterHeader(bench.dir.Read("prog.lst")), "\n/* EOF */\n");
+    const std::string map = AfterHeader(bench.dir.Read("prog.map"));
+    EXPECT_EQ(map.find("(LOCAL)"), std::string::npos) << map;
+}
+
+TEST(AsmSampleTest, AMessageIsListedWithItsBrackets) {
+    KoAsmBench bench;
+    KoAsmOptions reports;
+    reports.listing = true;
+    const KoAsmResult result =
+        bench.Run("prog.kas", "alarm MESSAGE MONO #2, #5\n ret ; once\nalarm END\n", "prog.obj", reports);
+    ASSERT_TRUE(result.ok);
+    const std::string rule = std::string(96, '-') + "\n";
+    auto line = [](const char* head, const char* source, const char* comment = "") {
+        return std::string(head) + source + std::string(30 - std::string(source).size(), ' ') + " " + comment +
+               std::string(30 - std::string(comment).size(), ' ') + "\n";
+    };
+    const std::string blank(30, ' ');
+    EXPECT_EQ(AfterHeader(bench.dir.Read("prog.lst")),
+              rule + "***  Message: alarm ***\n" + rule +
+                  line(("0000000000: " + blank).c_str(), "alarm MESSAGE MONO 2,5") +
+                  line("0000000000: 00 60                         ", "  monostart") +
+                  line("0000000002: 00 54                         ", "ret", "; once") +
+                  line(("0000000004: " + blank).c_str(), "alarm END") +
+                  line("0000000004: 00 61                         ", "  monoend") + "\n\n/* EOF */\n");
 }
 
 }  // namespace

@@ -341,8 +341,12 @@ void KoAsm::EndBlock(KoParserCmd& line, bool write) {
                 Error(kMsgAsmNoEndd, block_.name.c_str(), line.column, -1);
             AddCmdDirect("ret", nullptr, 0);
         }
-        // The closing instruction of a MESSAGE block (mono or multi) belongs
-        // here, before the patch pass, once its first line is taken.
+        // A message ends with the closing instruction of its kind, before
+        // the patch pass.
+        if (block_.kind == KoParserIds::Message) {
+            if (block_.modifier == KoParserIds::Mono) AddCmdDirect("monoend", nullptr, 0);
+            if (block_.modifier == KoParserIds::Multi) AddCmdDirect("multiend", nullptr, 0);
+        }
         if (block_.kind == KoParserIds::Macro) {
             std::unique_ptr<KoMacroItem> macro = TakeRecordedMacro();
             CloseBlock();

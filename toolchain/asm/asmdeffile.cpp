@@ -1,6 +1,7 @@
 // The keys a run leaves in the project definition file and its companion:
 // the module's identifier in [Files], its tasks in [DefineTask] and each task
-// in [Task], where the linker numbers it.
+// in [Task], where the linker numbers it, and the variables of its variable
+// lists in [Variable].
 #include <strings.h>
 
 #include <string>
@@ -10,6 +11,7 @@
 #include "support/koprofile.h"
 #include "support/messages.h"
 #include "toolchain/asm/asmfilenames.h"
+#include "toolchain/asm/asmconvert.h"
 #include "toolchain/asm/koasm.h"
 #include "toolchain/link/koobjdata.h"
 
@@ -40,8 +42,9 @@ std::vector<std::string> SplitList(const std::string& list) {
     }
 }
 
-// The key names of a section.
-std::vector<std::string> Keys(const KoProfile& profile) {
+}  // namespace
+
+std::vector<std::string> KoAsmSectionKeys(const KoProfile& profile) {
     std::vector<char> buffer(65536);
     for (;;) {
         const unsigned int n = profile.GetKeys(buffer.data(), static_cast<unsigned int>(buffer.size()));
@@ -56,8 +59,6 @@ std::vector<std::string> Keys(const KoProfile& profile) {
         buffer.resize(buffer.size() * 2);
     }
 }
-
-}  // namespace
 
 void KoAsm::ResetDefFile(const char* definitionFile) {
     defFile_ = definitionFile ? definitionFile : "";
@@ -87,7 +88,7 @@ void KoAsm::WriteDefFile(const char* source) {
         for (char c : module)
             base += (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ? c : '_';
         std::vector<std::string> taken;
-        for (const std::string& key : Keys(files))
+        for (const std::string& key : KoAsmSectionKeys(files))
             if (strcasecmp(key.c_str(), module.c_str()) != 0) taken.push_back(ReadValue(files, key.c_str()));
         id = base;
         for (unsigned n = 2;; ++n) {
@@ -112,8 +113,17 @@ void KoAsm::WriteDefFile(const char* source) {
             Error(kMsgAsmFileAccess, text.c_str(), -1, -1);
         }
 
+    // The variables of the module's variable lists, for the linker to number.
+    KoProfile variable("Variable", definition.c_str());
+    for (const std::string& name : definedVariables_)
+        if (!variable.WriteString(name.c_str(), "-1")) {
+            const std::string text = "Modul: " + defFile_ + " Variable: " + name;
+            Error(kMsgAsmFileAccess, text.c_str(), -1, -1);
+        }
+
     // The profiles write their files now; a file that cannot be written fails the run.
-    if (!defineTask.Flush() || !task.Flush()) Error(kMsgAsmFileAccess, defineText.c_str(), -1, -1);
+    if (!defineTask.Flush() || !task.Flush() || !variable.Flush())
+        Error(kMsgAsmFileAccess, defineText.c_str(), -1, -1);
     if (!files.Flush()) {
         const std::string text = "Modul: " + SetExt(defFile_.c_str(), ".kft") + " [Files]";
         Error(kMsgAsmFileAccess, text.c_str(), -1, -1);

@@ -93,6 +93,18 @@ private:
     std::map<uint16_t, KoTextItem> texts_;
 };
 
+// One line of a block's listing: the code from `offset` up to the next
+// line's offset, the source text and the comment.
+struct KoLstItem {
+    KoLstItem() {}
+    KoLstItem(uint32_t codeOffset, std::string sourceText, std::string commentText)
+        : offset(codeOffset), source(std::move(sourceText)), comment(std::move(commentText)) {}
+
+    uint32_t offset = 0;
+    std::string source;
+    std::string comment;
+};
+
 // An instruction to encode again at the end of its block.
 class KoPatchItem {
 public:

@@ -23,6 +23,7 @@
 #include "toolchain/asm/asmfilenames.h"
 #include "toolchain/asm/asmstatementloop.h"
 #include "toolchain/asm/koasm.h"
+#include "toolchain/asm/kobitmapreader.h"
 #include "toolchain/link/kocode.h"
 #include "toolchain/link/reportheader.h"
 
@@ -85,8 +86,8 @@ std::string Cut(std::string text, size_t size) {
 // statements insert (an include stack of 20), and logs through the run.
 class KoAsmRun : public KoAsmStatementLoop {
 public:
-    KoAsmRun(KoAsm& as, KoToken& lexer, std::string file, std::unique_ptr<std::istream> source)
-        : KoAsmStatementLoop(as, lexer, std::move(file)), current_(std::move(source)) {
+    KoAsmRun(KoAsm& as, KoToken& lexer, std::string file, std::string path, std::unique_ptr<std::istream> source)
+        : KoAsmStatementLoop(as, lexer, std::move(file)), current_(std::move(source)), path_(std::move(path)) {
         lexer_.SetStream(current_.get(), false);
     }
 
@@ -109,6 +110,7 @@ protected:
         }
         return kind;
     }
+    bool SourcePending() const override { return as_.include_.stream != nullptr; }
     void TokenRead(KoToken::Typ kind, const std::string& text) override { as_.ListToken(kind, text); }
     void Analyse(KoParserCmd& line) override {
         KoAsmStatementLoop::Analyse(line);
@@ -123,18 +125,32 @@ private:
     struct Saved {
         std::unique_ptr<std::istream> stream;
         std::string file;
+        std::string path;
         int32_t line = 0;
         int32_t column = 0;
     };
+
+    // Whether the requested source is one being read: a file is compared by
+    // identity, whatever name reaches it; queued text by its name.
+    bool BeingRead(const KoAsm::IncludeRequest& request) const {
+        if (request.path.empty()) {
+            if (request.name == File()) return true;
+            for (const Saved& saved : stack_)
+                if (saved.file == request.name) return true;
+            return false;
+        }
+        if (KoSameFile(request.path, path_)) return true;
+        for (const Saved& saved : stack_)
+            if (KoSameFile(request.path, saved.path)) return true;
+        return false;
+    }
 
     // Reads the requested source next: unless it is the current file or one
     // further up the stack, which is ignored.
     void Push() {
         KoAsm::IncludeRequest request = std::move(as_.include_);
         as_.include_ = KoAsm::IncludeRequest();
-        if (request.name == File()) return;
-        for (const Saved& saved : stack_)
-            if (saved.file == request.name) return;
+        if (BeingRead(request)) return;
         if (stack_.size() >= kIncludeDepth) {
             try {
                 as_.Error(kMsgAsmNesting, File().c_str(), -1, -1);
@@ -143,8 +159,9 @@ private:
             }
             return;
         }
-        stack_.push_back({std::move(current_), File(), lexer_.line, lexer_.column});
+        stack_.push_back({std::move(current_), File(), path_, lexer_.line, lexer_.column});
         current_ = std::move(request.stream);
+        path_ = std::move(request.path);
         SetFile(std::move(request.name));
         lexer_.SetStream(current_.get(), false);
         as_.ListLineDone(lexer_);
@@ -156,6 +173,7 @@ private:
         Saved saved = std::move(stack_.back());
         stack_.pop_back();
         current_ = std::move(saved.stream);
+        path_ = std::move(saved.path);
         SetFile(std::move(saved.file));
         lexer_.SetStream(current_.get(), false);
         lexer_.line = saved.line;
@@ -164,6 +182,7 @@ private:
     }
 
     std::unique_ptr<std::istream> current_;
+    std::string path_;  // the file being read; empty for queued text
     std::vector<Saved> stack_;
     bool popPending_ = false;
 };
@@ -240,6 +259,21 @@ void KoAsm::InitVarTable() {
     });
 }
 
+void KoAsm::UseKitList(bool wide) {
+    if (!instructionList_.empty()) return;
+    const char* list = wide ? "koasm16.ini" : "koasm08.ini";
+    instructionList_ = KoAsmWorkingFolderName(KoModuleDir(reinterpret_cast<const void*>(&KoAsmTypeWords)) + list);
+    dataBlockSize_ = wide ? 512 : 256;
+    try {
+        InitCmdTable();
+        InitVarTable();
+    } catch (...) {
+        instructionList_.clear();
+        dataBlockSize_ = 256;
+        throw;
+    }
+}
+
 int KoAsm::InitCmpTable() {
     idTable_.Clear();
     dataTable_.Clear();
@@ -252,6 +286,11 @@ int KoAsm::InitCmpTable() {
     replaceTable_.Clear();
     textTable_.Clear();
     macroDepth_ = 0;
+    replayedLines_ = 0;
+    includedFiles_ = 0;
+    include_ = IncludeRequest();
+    font_.reset();
+    definedVariables_.clear();
     block_ = Block();
     refCounter_ = 0;
     curCmd_ = nullptr;
@@ -307,8 +346,8 @@ void KoAsm::RaiseEncoderError(const std::exception& e, int32_t column) {
 
 // ---- inserted sources ----
 
-void KoAsm::RequestSource(std::unique_ptr<std::istream> stream, std::string name) {
-    if (include_.stream && include_.name == name) {
+void KoAsm::RequestSource(std::unique_ptr<std::istream> stream, std::string name, std::string path) {
+    if (include_.stream && include_.name == name && include_.path.empty() && path.empty()) {
         // A request not read yet: the new text follows its own.
         std::ostringstream both;
         both << include_.stream->rdbuf() << stream->rdbuf();
@@ -317,6 +356,7 @@ void KoAsm::RequestSource(std::unique_ptr<std::istream> stream, std::string name
     }
     include_.stream = std::move(stream);
     include_.name = std::move(name);
+    include_.path = std::move(path);
 }
 
 void KoAsm::AddCmdIndirect(const char* text) {
@@ -387,21 +427,7 @@ bool KoAsm::Compile(const char* source, const char* object, const char* definiti
     for (const std::string* output : {&objectName, map ? &mapName : nullptr, listing ? &lstName : nullptr})
         if (output && KoSameFile(*output, sourceName_)) Error(kMsgAsmCannotOpen, output->c_str(), -1, -1);
 
-    // The kit's instruction list for the target, unless one was given.
-    if (instructionList_.empty()) {
-        const char* list = wide ? "koasm16.ini" : "koasm08.ini";
-        instructionList_ =
-            KoAsmWorkingFolderName(KoModuleDir(reinterpret_cast<const void*>(&KoAsmTypeWords)) + list);
-        dataBlockSize_ = wide ? 512 : 256;
-        try {
-            InitCmdTable();
-            InitVarTable();
-        } catch (...) {
-            instructionList_.clear();
-            dataBlockSize_ = 256;
-            throw;
-        }
-    }
+    UseKitList(wide);
 
     failed_ = false;
     reporter_.Reset();
@@ -414,7 +440,7 @@ bool KoAsm::Compile(const char* source, const char* object, const char* definiti
     macroTable_.Clear();
 
     KoToken lexer;
-    KoAsmRun run(*this, lexer, sourceName_, std::move(in));
+    KoAsmRun run(*this, lexer, sourceName_, sourcePath, std::move(in));
     bool aborted = false;
     const bool ran = KoGuard(reporter_, {kMsgAsmNoMemory, 0}, [&] {
         try {
@@ -442,6 +468,8 @@ bool KoAsm::Compile(const char* source, const char* object, const char* definiti
             lstStream_ = &lstFile_->Stream();
             WriteReportHeader(*lstStream_, "NARV Assembler", sourceName_.c_str());
         }
+        ListStart();
+        ListLineDone(lexer);
 
         if (!run.Run()) {
             aborted = true;

@@ -16,6 +16,10 @@ KoToken::Typ KoAsmStatementLoop::NextToken(std::string& text, bool& mainEnded) {
     return kind;
 }
 
+bool KoAsmStatementLoop::SourcePending() const {
+    return false;
+}
+
 void KoAsmStatementLoop::TokenRead(KoToken::Typ, const std::string&) {}
 
 void KoAsmStatementLoop::Analyse(KoParserCmd& line) {
@@ -49,7 +53,10 @@ bool KoAsmStatementLoop::Run() {
     int32_t lastColumn = 0;  // where the previous token of the line ended
     bool ended = false;
     parser_.Reset();
-    while (!ended) {
+    for (;;) {
+        // An INCLUDE on the last line, without a line end, is still read.
+        if (ended && SourcePending()) ended = false;
+        if (ended) break;
         bool failed = false;
         try {
             const KoToken::Typ kind = NextToken(text, ended);

@@ -36,6 +36,9 @@ protected:
     // Reads the next token; sets `mainEnded` when it ends the main source.
     // The default reads the lexer; an include stack switches sources here.
     virtual KoToken::Typ NextToken(std::string& text, bool& mainEnded);
+    // Whether a statement asked for a source to be read next: the end of
+    // the main source does not end the loop while one waits.
+    virtual bool SourcePending() const;
     // A token was read in the normal flow (listing text).
     virtual void TokenRead(KoToken::Typ kind, const std::string& text);
     // A line is complete; the default hands it to KoAsm::AnalyseCmd.

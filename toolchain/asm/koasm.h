@@ -12,12 +12,18 @@
 //   asmcommands.cpp    instructions, operands and fixups
 //   asmdata.cpp        LOCAL, GLOBAL, DBLOCK and STATUS declarations
 //   asmdeffile.cpp     definition-file and companion-file keys
-//   asmresources.cpp   resource blocks, TEXT/VARIABLE/DEFINE, INCLUDE, pragmas,
-//                      macro calls
+//   asmresources.cpp   resource blocks and their TEXT, VARIABLE and DEFINE lines
+//   asmmacros.cpp      INCLUDE, macro calls and their replay, pragmas
+//   kobitmapreader.cpp bitmap and font import with the terminal's packings
 //   asmreports.cpp     listing and map contents
+//   asmconvert.cpp     the frame of the resource converters
+//   asmvarsource.cpp   variable file -> variable list source (Variable)
+//   asmtextsource.cpp  text-list file -> text-list source (Text)
+//   asmpalsource.cpp   palette file -> palette source (Palette)
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <istream>
 #include <memory>
 #include <ostream>
@@ -40,6 +46,7 @@
 
 class KoCode;
 class KoAsmRun;
+class KoBitmapReader;
 
 class KO_EXPORT KoAsm : public XLog {
 public:
@@ -111,6 +118,18 @@ public:
     // exception, with nothing written.
     bool Compile(const char* source, const char* object, const char* definitionFile, bool ignoreCase,
                  bool wide, bool map, bool listing);
+
+    // ---- resource converters ----
+
+    // Each writes the assembler source of one resource file: `source` the
+    // variable, text-list or palette file, `destination` the source to write
+    // (replaced when complete), `wide` the 16-bit target. True when nothing
+    // was reported; a failed output goes to its backup name. An instruction
+    // list that cannot be read, or an encoder that cannot be made, leave as an
+    // exception with nothing written.
+    bool Variable(const char* source, const char* destination, bool wide);
+    bool Text(const char* source, const char* destination, bool wide);
+    bool Palette(const char* source, const char* destination, bool wide);
 
     // ---- definition-file keys ----
 
@@ -223,6 +242,7 @@ protected:
     struct IncludeRequest {
         std::unique_ptr<std::istream> stream;  // none: no request
         std::string name;                      // the file name its messages carry
+        std::string path;                      // the file read; empty for queued text
     };
 
     // Names as the run compares them (lower-cased when it ignores case).
@@ -235,9 +255,10 @@ protected:
     void Log(const std::string& line);
     // Rethrows an encoder error at the pending line and `column`, failing the run.
     [[noreturn]] void RaiseEncoderError(const std::exception& e, int32_t column);
-    // Asks the run to read `stream` next (under `name`); a request not yet
-    // read takes the new text behind its own.
-    void RequestSource(std::unique_ptr<std::istream> stream, std::string name);
+    // Asks the run to read `stream` next (under `name`; `path` the file it
+    // reads, empty for queued text); a request not yet read takes the new
+    // text behind its own.
+    void RequestSource(std::unique_ptr<std::istream> stream, std::string name, std::string path = std::string());
     // The keyword of a line as written in capitals ("SCREEN", "INCLUDE").
     static std::string KeywordWord(uint32_t id);
     // The instruction operands and their encoding (asmcommands.cpp).
@@ -251,10 +272,24 @@ protected:
     void CloseBlock();
     // The end of a block of a resource kind (frames of its kind).
     void EndResourceBlock(bool write);
-    // Macro calls (asmresources.cpp).
+    // Macro calls (asmmacros.cpp).
     void CallMacro(KoParserCmd& line, KoMacroItem* macro);
 
+    // Lines of resource blocks (asmresources.cpp).
+    void InsertText(KoParserCmd& line);
+    void InsertVariable(KoParserCmd& line);
+    void InsertFontRange(KoParserCmd& line);
+    void InsertPaletteEntry(KoParserCmd& line);
+    // A 16-bit number operand (a number or a constant; 3020 above 65535).
+    uint16_t Value16(const KoCmdParam& param);
+    // Enters the identifier `name` of kind `typ` with `value` into the ID
+    // table (3057 with `text` at `column` when the name is taken); its
+    // reference number.
+    uint32_t AddIdentifier(const std::string& name, uint32_t typ, uint32_t value, const std::string& text,
+                           int32_t column);
+
     // Listing and map contents (asmreports.cpp).
+    void ListStart();
     void ListToken(KoToken::Typ kind, const std::string& text);
     void ListLineSkipped();
     void ListLineDone(KoToken& lexer);
@@ -265,6 +300,32 @@ protected:
 
     // The import frames of the used imports; 3064 for every declaration left.
     void WriteImports();
+
+    // Loads the kit's instruction list of the target (koasm16.ini or
+    // koasm08.ini beside the library) when the assembler was made without one.
+    void UseKitList(bool wide);
+
+    // The frame of the resource converters (asmconvert.cpp): reads the key
+    // list of `section` of the source, writes the header, lets `body` write
+    // the blocks, then `end`. `encoderDetail` names the converter when its
+    // encoder cannot be made.
+    struct Conversion {
+        const char* source;
+        const char* destination;
+        bool wide;
+        const char* section;
+        const char* subsystem;
+        const char* encoderDetail;
+        const char* end;
+    };
+    using ConvertBody = std::function<void(std::ostream& out, const std::vector<std::string>& keys)>;
+    bool Convert(const Conversion& job, const ConvertBody& body);
+    // Runs one item (variable, list, palette) of a converter: an error of the
+    // item is logged with " / " and `name` appended, as a line of the source
+    // file, and the run goes on failed. False when the item failed.
+    bool ConvertItem(const std::string& name, const std::function<void()>& body);
+    // The source file as the profile functions read it.
+    std::string ProfileSource() const;
 
     // Pending error.
     int32_t errLine_ = -1;
@@ -295,7 +356,20 @@ protected:
     std::vector<KoPatchItem> patches_;                           // instructions to encode again
     KoSymbolMap<std::unique_ptr<KoReplaceItem>> replaceTable_;   // macro parameter bindings
     int macroDepth_ = 0;                                         // macro expansions in progress
+    uint32_t replayedLines_ = 0;                                 // macro body lines replayed in the run
+    uint32_t includedFiles_ = 0;                                 // files INCLUDE opened in the run
     KoTextTable textTable_;                                      // texts of a text-list block
+    std::unique_ptr<KoBitmapReader> font_;                       // the font of a FONT block
+    std::vector<std::string> definedVariables_;                  // VARIABLE names for the definition file
+
+    // The listing of the open block.
+    std::vector<KoLstItem> lstLines_;  // its lines so far
+    std::string lstSource_;            // the text of the source line being read
+    std::string lstComment_;           // its comment (the lexer's comment target)
+    bool lstWord_ = false;             // the token read last was a name, number or string
+    bool lstPragma_ = false;           // the line being read is a pragma
+    bool lstListed_ = false;           // the line being read has its listing line
+    bool lstBlock_ = false;            // the open block is one that is listed
 
     Block block_;
     std::string sourceName_;

@@ -16,7 +16,13 @@ void KoMakeCompilerCommand(KoMake& make, const char* text);
 // "$(ASM)": assembles one source into an object file.
 void KoMakeAsmCommand(KoMake& make, const char* text);
 
-// "$(LINK)": links modules into a download image, or joins images.
+// "$(VTC)", "$(TTC)", "$(PTC)": convert a variable, text-list or palette file
+// into assembler source.
+void KoMakeVariableCommand(KoMake& make, const char* text);
+void KoMakeTextCommand(KoMake& make, const char* text);
+void KoMakePaletteCommand(KoMake& make, const char* text);
+
+// "$(LINK)": links modules into a download image (link mode), or joins images.
 void KoMakeLinkCommand(KoMake& make, const char* text);
 
 // "$(LIB)": adds, removes, replaces and extracts the modules of a library.

@@ -1,0 +1,81 @@
+#include "shell/narvrecent.h"
+
+#include <algorithm>
+#include <charconv>
+
+namespace {
+
+char Lower(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+bool SameIgnoringCase(const std::string& a, const std::string& b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (Lower(a[i]) != Lower(b[i])) return false;
+    return true;
+}
+
+}  // namespace
+
+NarvMruList::NarvMruList(NarvMruStore& store, int maxEntries)
+    : store_(store), max_(std::clamp(maxEntries, 0, kMruMaxEntries)) {
+    store_.Write("Count", std::to_string(max_));
+}
+
+int NarvMruList::Count() const {
+    const std::optional<std::string> text = store_.Read("Count");
+    if (!text) return max_;
+    int value = max_;
+    const char* begin = text->data();
+    const auto [end, ec] = std::from_chars(begin, begin + text->size(), value);
+    if (ec != std::errc() || end != begin + text->size()) return max_;
+    return std::clamp(value, 0, kMruMaxEntries);
+}
+
+int NarvMruList::IndexOf(const std::string& path) const {
+    const int count = Count();
+    for (int i = 0; i < count; ++i) {
+        const std::optional<std::string> value = store_.Read(Key(i));
+        if (value && SameIgnoringCase(*value, path)) return i;
+    }
+    return -1;
+}
+
+void NarvMruList::SaveChoice(const std::string& path) {
+    Remove(IndexOf(path));
+    Add(path);
+}
+
+void NarvMruList::Add(const std::string& path) {
+    for (int n = Count() - 1; n >= 0; --n) {
+        const std::optional<std::string> value = store_.Read(Key(n));
+        if (value) store_.Write(Key(n + 1), *value);
+    }
+    store_.Write(Key(0), path);
+}
+
+void NarvMruList::Remove(int k) {
+    const int count = Count();
+    if (k < 0 || k >= count) return;
+    for (int i = k; i < count - 1; ++i)
+        store_.Write(Key(i), store_.Read(Key(i + 1)).value_or(std::string()));
+    store_.Write(Key(count - 1), std::string());
+}
+
+std::optional<std::string> NarvMruList::MenuPath(int id) const {
+    const int place = id - kMruFirstId;
+    if (place < 0 || place >= Count()) return std::nullopt;
+    return store_.Read(Key(place));
+}
+
+std::vector<std::pair<int, std::string>> NarvMruList::MenuEntries() const {
+    std::vector<std::pair<int, std::string>> out;
+    const int count = Count();
+    for (int i = 0; i < count; ++i) {
+        const std::optional<std::string> value = store_.Read(Key(i));
+        if (value && !value->empty())
+            out.emplace_back(kMruFirstId + i, "&" + std::to_string(i + 1) + " " + *value);
+    }
+    return out;
+}

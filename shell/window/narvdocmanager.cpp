@@ -1,0 +1,182 @@
+#include "shell/window/narvdocmanager.h"
+
+#include <QFileDialog>
+#include <algorithm>
+
+#include "shell/narvtemplates.h"
+#include "shell/window/narvdocument.h"
+#include "shell/window/narvdumpview.h"
+#include "shell/window/narveditview.h"
+#include "shell/window/narvlistview.h"
+#include "shell/window/narvqt.h"
+#include "support/filestatus.h"
+
+namespace {
+
+NarvDocument* MakeDocument(NarvDocManager* manager, size_t index, const std::string& path) {
+    switch (NarvTemplateAt(index).doc) {
+        case NarvDocKind::kObject:
+            if (!path.empty()) return new ObjDoc(manager, index, path);
+            break;
+        case NarvDocKind::kImage:
+            if (!path.empty()) return new BinDoc(manager, index, path);
+            break;
+        case NarvDocKind::kFile:
+            break;
+    }
+    return new NarvDocument(manager, index, path);
+}
+
+NarvView* MakeView(NarvDocument* doc) {
+    switch (doc->Template().view) {
+        case NarvViewKind::kList:
+            return new KoListView(doc);
+        case NarvViewKind::kDump:
+            return new DumpView(doc);
+        case NarvViewKind::kEdit:
+            break;
+    }
+    return new EditView(doc);
+}
+
+}  // namespace
+
+NarvDocManager::NarvDocManager(QObject* parent) : QObject(parent) {}
+
+NarvDocManager::~NarvDocManager() {
+    for (NarvDocument* doc : docs_) {
+        // A view shown in a window goes with the window.
+        if (doc->View() && !doc->View()->Widget()->parent()) delete doc->View()->Widget();
+        delete doc;
+    }
+}
+
+NarvDocument* NarvDocManager::FindDocument(const std::string& path) const {
+    if (path.empty()) return nullptr;
+    for (NarvDocument* doc : docs_) {
+        if (doc->HasPath() && KoSameFile(doc->Path(), path)) return doc;
+        const std::string opened = doc->OpenedPath();
+        if (!opened.empty() && KoSameFile(opened, path)) return doc;
+    }
+    return nullptr;
+}
+
+NarvDocument* NarvDocManager::CreateDoc(size_t index, const std::string& path) {
+    if (index >= kNarvTemplateCount || FindDocument(path)) return nullptr;
+    NarvDocument* doc = MakeDocument(this, index, path);
+    if (!path.empty()) doc->Prepare();
+    NarvView* view = MakeView(doc);
+    doc->SetView(view);
+    if (!view->Load()) {
+        delete view->Widget();
+        delete doc;
+        return nullptr;
+    }
+    docs_.push_back(doc);
+    connect(doc, &NarvDocument::changed, this, &NarvDocManager::documentsChanged);
+    connect(doc, &NarvDocument::titleChanged, this, &NarvDocManager::documentsChanged);
+    emit viewCreated(doc);
+    emit documentsChanged();
+    return doc;
+}
+
+NarvDocument* NarvDocManager::OpenPath(const std::string& path) {
+    if (NarvDocument* doc = FindDocument(path)) return doc;
+    return CreateDoc(NarvMatchTemplate(path), path);
+}
+
+void NarvDocManager::SetCurrent(NarvDocument* doc) {
+    if (doc == current_) return;
+    current_ = doc;
+    emit documentsChanged();
+}
+
+bool NarvDocManager::CanClose(NarvDocument* doc) {
+    if (!doc || !doc->IsDirty()) return true;
+    const QMessageBox::StandardButton answer =
+        NarvMessage(owner,
+                    QStringLiteral("%1\n\nThe document has been changed. Do you want to save the changes?")
+                        .arg(doc->Title()),
+                    QStringLiteral("NARV TOOLKIT"), QMessageBox::Question,
+                    QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+    if (answer == QMessageBox::Yes) return Save(doc);
+    return answer == QMessageBox::No;
+}
+
+void NarvDocManager::Close(NarvDocument* doc) {
+    if (std::find(docs_.begin(), docs_.end(), doc) == docs_.end()) return;
+    emit closeRequested(doc);
+    // Without a window that closed it, the document goes here.
+    if (std::find(docs_.begin(), docs_.end(), doc) != docs_.end()) {
+        if (doc->View()) doc->View()->Widget()->deleteLater();
+        Release(doc);
+    }
+}
+
+bool NarvDocManager::CloseAll(bool ask) {
+    if (ask) {
+        for (NarvDocument* doc : std::vector<NarvDocument*>(docs_))
+            if (!CanClose(doc)) return false;
+    }
+    for (NarvDocument* doc : std::vector<NarvDocument*>(docs_))
+        Close(doc);
+    return true;
+}
+
+void NarvDocManager::Release(NarvDocument* doc) {
+    const auto it = std::find(docs_.begin(), docs_.end(), doc);
+    if (it == docs_.end()) return;
+    docs_.erase(it);
+    if (current_ == doc) current_ = nullptr;
+    doc->disconnect(this);
+    doc->SetView(nullptr);
+    doc->deleteLater();
+    emit documentsChanged();
+}
+
+bool NarvDocManager::Save(NarvDocument* doc) {
+    if (!doc) return false;
+    if (!doc->HasPath()) return SaveAsDialog(doc);
+    return doc->Commit(true);
+}
+
+bool NarvDocManager::SaveAs(NarvDocument* doc, const std::string& path) {
+    if (!doc || path.empty()) return false;
+    NarvDocument* other = FindDocument(path);
+    if (other && other != doc) {
+        NarvMessage(owner,
+                    QStringLiteral("%1\n\nThe file is open in another window.").arg(NarvFromPath(path)),
+                    QStringLiteral("NARV TOOLKIT"), QMessageBox::Warning);
+        return false;
+    }
+    const std::string old = doc->Path();
+    doc->SetPath(path);
+    if (doc->Commit(true)) return true;
+    doc->SetPath(old);
+    return false;
+}
+
+bool NarvDocManager::SaveAsDialog(NarvDocument* doc) {
+    if (!doc) return false;
+    const NarvTemplate& t = doc->Template();
+    const QString filter = QStringLiteral("%1 (%2 %3)")
+                               .arg(QString::fromLatin1(t.description), QString::fromLatin1(t.filter),
+                                    QString::fromLatin1(t.filter).toLower());
+    QFileDialog dialog(owner, QStringLiteral("Save As"),
+                       doc->HasPath() ? NarvFromPath(doc->Path()) : QString(), filter);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    if (*t.ext) dialog.setDefaultSuffix(QString::fromLatin1(t.ext).toLower());
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return false;
+    return SaveAs(doc, NarvToPath(dialog.selectedFiles().first()));
+}
+
+void NarvDocManager::JumpTo(const NarvJump& jump) {
+    NarvDocument* doc = FindDocument(jump.path);
+    if (!doc) doc = CreateDoc(NarvMatchTemplate(jump.path), jump.path);
+    if (!doc || !doc->View()) return;
+    if (auto* edit = dynamic_cast<EditView*>(doc->View())) {
+        edit->SetCaret(jump.line, jump.column);
+        emit raiseRequested(doc);
+        edit->setFocus();
+    }
+}

@@ -1,0 +1,542 @@
+// The shell's windows, headless: which view opens a file, a build that
+// fails and its message list leading to the source, listings, the hex view,
+// recent files, the desktop, printing and dropping files.
+#include <QApplication>
+#include <QClipboard>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QListView>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPrinter>
+#include <QProcess>
+#include <QSettings>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+#include <memory>
+
+#include "shell/narvdesktop.h"
+#include "shell/window/narvapp.h"
+#include "shell/window/narvbuildrunner.h"
+#include "shell/window/narvcommands.h"
+#include "shell/window/narvdocmanager.h"
+#include "shell/window/narvdocument.h"
+#include "shell/window/narvdumpview.h"
+#include "shell/window/narveditview.h"
+#include "shell/window/narvlistview.h"
+#include "shell/window/narvmainwindow.h"
+#include "shell/window/narvprinting.h"
+#include "shell/window/narvqt.h"
+#include "tests/kit/tempdir.h"
+#include "tests/shell/window/windowtest.h"
+
+class NarvWindowTest : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<KoTempDir> dir_;
+    std::unique_ptr<narvApp> app_;
+    NarvTestMessages messages_;
+
+    NarvDocManager* Docs() const { return app_->DocManager(); }
+    NarvView* Active() const { return app_->MainWindow()->ActiveView(); }
+    NarvDocument* Open(const std::string& name) { return app_->OpenDocument(*dir_ / name); }
+    // Runs a build command and waits for its log to show.
+    bool Build(int command) {
+        QSignalSpy done(app_->Runner(), &NarvBuildRunner::finished);
+        if (!app_->CommandEnabled(command)) return false;
+        app_->Command(command);
+        return done.count() > 0 || done.wait(60000);
+    }
+    static void DoubleClickEntry(KoListView* list, int entry) {
+        QCoreApplication::processEvents();
+        const QRect r = list->visualRect(list->model()->index(entry, 0));
+        QTest::mouseDClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, r.center());
+    }
+
+private slots:
+    void init() {
+        dir_ = std::make_unique<KoTempDir>();
+        messages_ = NarvTestMessages();
+        messages_.Install();
+        app_ = std::make_unique<narvApp>();
+        app_->Start(std::string());
+    }
+
+    void cleanup() {
+        Docs()->CloseAll(false);
+        app_.reset();
+        NarvSetMessageHook(nullptr);
+        dir_.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    void sourceOpensInTheEditView() {
+        dir_->Write("Main.kcs", "int a;\nint b;\nint c;\n");
+        NarvDocument* doc = Open("Main.kcs");
+        QVERIFY(doc);
+        auto* edit = dynamic_cast<EditView*>(Active());
+        QVERIFY(edit);
+        QCOMPARE(edit->toPlainText(), QStringLiteral("int a;\nint b;\nint c;"));
+        // The frame shows the title in lower case.
+        QCOMPARE(app_->MainWindow()->ChildOf(doc)->windowTitle(), NarvFromPath(*dir_ / "Main.kcs").toLower());
+        // A NARV-C source: Preprocessor, Compile and the family buttons, no Make or Assembler.
+        QVERIFY(app_->CommandEnabled(104));
+        QVERIFY(app_->CommandEnabled(106));
+        QVERIFY(app_->CommandEnabled(8));
+        QVERIFY(!app_->CommandEnabled(103));
+        QVERIFY(!app_->CommandEnabled(105));
+        // The caret at the start of the third line reads 3:0.
+        edit->SetCaret(3, 0);
+        app_->MainWindow()->UpdateCommands();
+        QCOMPARE(app_->MainWindow()->StatusText(), QStringLiteral("3:0"));
+        // Insert switches to overtype, which the status bar shows.
+        QVERIFY(!app_->MainWindow()->ModeLit(3));
+        QTest::keyClick(edit, Qt::Key_Insert);
+        QVERIFY(app_->MainWindow()->ModeLit(3));
+        QTest::keyClick(edit, Qt::Key_X);
+        QCOMPARE(edit->toPlainText(), QStringLiteral("int a;\nint b;\nxnt c;"));
+        QTest::keyClick(edit, Qt::Key_Insert);
+        QVERIFY(!app_->MainWindow()->ModeLit(3));
+        QTest::keyClick(edit, Qt::Key_Y);
+        QCOMPARE(edit->toPlainText(), QStringLiteral("int a;\nint b;\nxynt c;"));
+        Docs()->Close(doc);
+        QVERIFY(!app_->MainWindow()->ModeLit(3));
+    }
+
+    void editViewKeepsTheFilesLineEnds() {
+        const struct {
+            const char* before;
+            const char* after;
+        } cases[] = {
+            {"a\r\nb\r\n", "xa\r\nb\r\n"},
+            {"a\rb", "xa\rb"},
+            {"\xEF\xBB\xBF"
+             "a\n",
+             "\xEF\xBB\xBF"
+             "xa\n"},
+            {"", "x\n"},
+        };
+        for (const auto& c : cases) {
+            dir_->Write("t.txt", c.before);
+            NarvDocument* doc = Open("t.txt");
+            auto* edit = dynamic_cast<EditView*>(doc->View());
+            edit->moveCursor(QTextCursor::Start);
+            edit->insertPlainText(QStringLiteral("x"));
+            QVERIFY(Docs()->Save(doc));
+            QCOMPARE(dir_->Read("t.txt"), std::string(c.after));
+            Docs()->Close(doc);
+        }
+    }
+
+    void otherFilesOpenInTheDumpOrListView() {
+        dir_->Write("a.xyz", "ABC");
+        dir_->Write("noext", "x");
+        dir_->Write("message.log", "one\ntwo\n");
+        QVERIFY(Open("a.xyz"));
+        QVERIFY(dynamic_cast<DumpView*>(Active()));
+        QCOMPARE(app_->MainWindow()->StatusText(), QString());
+        QVERIFY(!app_->CommandEnabled(104));
+        QVERIFY(Open("noext"));
+        QVERIFY(dynamic_cast<DumpView*>(Active()));
+        QVERIFY(Open("message.log"));
+        auto* list = dynamic_cast<KoListView*>(Active());
+        QVERIFY(list);
+        QCOMPARE(list->EntryCount(), 3);
+        QCOMPARE(list->EntryText(1), QStringLiteral("two"));
+        QCOMPARE(list->EntryText(2), QStringLiteral("-EOF-"));
+        for (int id : {103, 104, 105, 106, 8})
+            QVERIFY(!app_->CommandEnabled(id));
+    }
+
+    void buildWithAnErrorLeadsToTheSource() {
+        const std::string source = dir_->Write("a.kcs", "int x;\n#error stop\nint y;\n");
+        QVERIFY(Open("a.kcs"));
+        QVERIFY(Build(104));
+        auto* list = dynamic_cast<KoListView*>(Active());
+        QVERIFY(list);
+        QCOMPARE(list->Document()->Path(), *dir_ / "message.log");
+        QCOMPARE(list->EntryText(0), NarvFromPath(source) + QStringLiteral("[2,0] stop"));
+        DoubleClickEntry(list, 0);
+        auto* edit = dynamic_cast<EditView*>(Active());
+        QVERIFY(edit);
+        QCOMPARE(edit->Document()->Path(), source);
+        QCOMPARE(edit->CaretLine(), 2);
+        QCOMPARE(edit->CaretColumn(), 0);
+
+        // The second build reads the open log again instead of opening another.
+        const size_t documents = Docs()->Documents().size();
+        dir_->Write("a.kcs", "#error first\n#error second\n");
+        edit->Document()->Revert(false);
+        QVERIFY(Build(104));
+        QCOMPARE(Docs()->Documents().size(), documents);
+        list = dynamic_cast<KoListView*>(Active());
+        QVERIFY(list);
+        QCOMPARE(list->EntryCount(), 3);
+    }
+
+    void makeRunsWhileTheWindowAnswers() {
+        dir_->Write("a.kcs", "#error made\n");
+        dir_->Write("proj.mak", "$(HDR) x\n$(PRC) a.kcs\n");
+        QVERIFY(Open("proj.mak"));
+        QVERIFY(app_->CommandEnabled(103));
+        QVERIFY(!app_->CommandEnabled(104));
+        NarvInstallWaitingStep();
+        QSignalSpy done(app_->Runner(), &NarvBuildRunner::finished);
+        app_->Command(103);
+        // The build waits in its first step; the window goes on answering.
+        QVERIFY(app_->Runner()->Busy());
+        QVERIFY(app_->MainWindow()->BuildText().contains(QStringLiteral("proj.mak")));
+        QVERIFY(!app_->CommandEnabled(103));
+        bool fired = false;
+        QTimer::singleShot(10, [&] { fired = true; });
+        QTRY_VERIFY(fired);
+        QVERIFY(app_->Runner()->Busy());
+        NarvReleaseWaitingStep();
+        QVERIFY(done.wait(60000));
+        NarvRemoveWaitingStep();
+        QVERIFY(!app_->Runner()->Busy());
+        QVERIFY(app_->MainWindow()->BuildText().isEmpty());
+        QVERIFY(app_->CommandEnabled(103) || dynamic_cast<KoListView*>(Active()));
+        auto* list = dynamic_cast<KoListView*>(Active());
+        QVERIFY(list);
+        QVERIFY(list->EntryText(0).endsWith(QStringLiteral("a.kcs[1,0] made")));
+    }
+
+    void startUpOpensTheLastLog() {
+        dir_->Write("message.log", "x.kcs[1,0] Error 1: y\n");
+        app_.reset();
+        app_ = std::make_unique<narvApp>();
+        app_->Start(*dir_ / "message.log");
+        QVERIFY(dynamic_cast<KoListView*>(Active()));
+        QCOMPARE(Docs()->Documents().size(), size_t(1));
+    }
+
+    void changedSourceIsSavedBeforeItIsBuilt() {
+        dir_->Write("a.kcs", "int x;\n");
+        QVERIFY(Open("a.kcs"));
+        auto* edit = dynamic_cast<EditView*>(Active());
+        edit->moveCursor(QTextCursor::End);
+        edit->insertPlainText(QStringLiteral("\n#error late"));
+        QVERIFY(edit->IsDirty());
+        QVERIFY(Build(106 - 2));  // Preprocessor
+        QCOMPARE(dir_->Read("a.kcs"), std::string("int x;\n#error late\n"));
+        auto* list = dynamic_cast<KoListView*>(Active());
+        QVERIFY(list);
+        QVERIFY(list->EntryText(0).endsWith(QStringLiteral("[2,0] late")));
+    }
+
+    void messageLineLeadsToLineAndColumnInTheLogsDirectory() {
+        dir_->Write("b.kcs", "first\nsecond\nthird line\n");
+        dir_->Write("message.log",
+                    "C:\\other\\b.kcs[3,5] Error 4000: Could not allocate memory!\n"
+                    "b.kcs[2] Warning 1: x\n"
+                    "no position here\n");
+        QVERIFY(Open("message.log"));
+        auto* list = dynamic_cast<KoListView*>(Active());
+        DoubleClickEntry(list, 0);
+        auto* edit = dynamic_cast<EditView*>(Active());
+        QVERIFY(edit);
+        QCOMPARE(edit->Document()->Path(), *dir_ / "b.kcs");
+        QCOMPARE(edit->CaretLine(), 3);
+        QCOMPARE(edit->CaretColumn(), 5);
+        // The same source again: its window is reused.
+        const size_t documents = Docs()->Documents().size();
+        app_->OpenDocument(*dir_ / "message.log");
+        list = dynamic_cast<KoListView*>(Active());
+        DoubleClickEntry(list, 1);
+        QCOMPARE(Docs()->Documents().size(), documents);
+        QCOMPARE(edit->CaretLine(), 2);
+        QCOMPARE(edit->CaretColumn(), 0);
+        // A line without a file and the marker lead nowhere.
+        app_->OpenDocument(*dir_ / "message.log");
+        DoubleClickEntry(list, 2);
+        DoubleClickEntry(list, 3);
+        QCOMPARE(Active(), static_cast<NarvView*>(list));
+        QCOMPARE(Docs()->Documents().size(), documents);
+    }
+
+    void listViewEditsAndCommits() {
+        dir_->Write("message.log", "one\ntwo\n");
+        QVERIFY(Open("message.log"));
+        auto* list = dynamic_cast<KoListView*>(Active());
+        list->Select(1);
+        app_->Command(kCmEditCut);
+        QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("two"));
+        list->Select(0);
+        app_->Command(kCmEditPaste);
+        list->Select(2);
+        list->InsertLine(QStringLiteral("added \u00e4"));
+        QVERIFY(app_->CommandEnabled(kCmFileSave));
+        app_->Command(kCmFileSave);
+        QCOMPARE(dir_->Read("message.log"), std::string("two\none\nadded \xe4\n"));
+        app_->Command(kCmEditUndo);
+        QVERIFY(messages_.Saw(QStringLiteral("Feature not implemented")));
+        app_->Command(kCmEditClear);
+        app_->Command(kCmFileSave);
+        QCOMPARE(dir_->Read("message.log"), std::string());
+    }
+
+    void listingsKeepTheirInput() {
+        NarvInstallTestInterpreter(3);
+        dir_->Write("a.obj", "\x01\x02");
+        dir_->Write("b.bin", "\x03");
+        NarvDocument* obj = Open("a.obj");
+        QVERIFY(obj);
+        auto* edit = dynamic_cast<EditView*>(obj->View());
+        QVERIFY(edit);
+        QVERIFY(
+            edit->toPlainText().startsWith(QStringLiteral("LISTING OF ") + NarvFromPath(*dir_ / "a.obj")));
+        QCOMPARE(obj->Title(), NarvFromPath(*dir_ / "a.obj"));
+        QCOMPARE(obj->Path(), *dir_ / "a.txt");
+        // Reading again lists the object file again, not the listing.
+        dir_->Write("a.txt", "stale");
+        obj->Revert(false);
+        QVERIFY(edit->toPlainText().startsWith(QStringLiteral("LISTING OF ")));
+        QCOMPARE(NarvTestInterpreterCalls().size(), size_t(2));
+        QCOMPARE(NarvTestInterpreterCalls()[1], "/o " + (*dir_ / "a.obj"));
+        // Saving an edited listing writes the listing only.
+        edit->moveCursor(QTextCursor::End);
+        edit->insertPlainText(QStringLiteral("\nnote"));
+        app_->Command(kCmFileSave);
+        QCOMPARE(dir_->Read("a.obj"), std::string("\x01\x02"));
+        QVERIFY(dir_->Read("a.txt").find("note") != std::string::npos);
+        QVERIFY(Open("b.bin"));
+        QCOMPARE(NarvTestInterpreterCalls().back(), "/b " + (*dir_ / "b.bin"));
+        NarvRemoveTestInterpreter();
+    }
+
+    void printingAListingGivesItsLinesInAPdf() {
+        if (QProcess::execute(QStringLiteral("pdftotext"), {QStringLiteral("-v")}) < 0)
+            QSKIP("pdftotext is not installed");
+        NarvInstallTestInterpreter(130);
+        dir_->Write("a.lib", "x");
+        QVERIFY(Open("a.lib"));
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        const QString pdf = NarvFromPath(*dir_ / "a.pdf");
+        printer.setOutputFileName(pdf);
+        QVERIFY(app_->PrintView(Active(), printer));
+        NarvRemoveTestInterpreter();
+        const QString text = NarvFromPath(*dir_ / "a.pdf.txt");
+        QCOMPARE(QProcess::execute(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, text}), 0);
+        QFile file(text);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QString printed = QString::fromUtf8(file.readAll());
+        QVERIFY(printed.contains(QStringLiteral("LISTING OF")));
+        for (int i : {1, 60, 130})
+            QVERIFY2(printed.contains(QStringLiteral("LINE %1 OF THE LISTING").arg(i)),
+                     qPrintable(printed.left(400)));
+        // 131 lines need more than one page.
+        QVERIFY(APXPrintOut(&printer, Active()).PageCount() > 1);
+        QVERIFY(printed.contains(QLatin1Char('\f')));
+    }
+
+    void previewShowsPages() {
+        std::string text;
+        for (int i = 0; i < 400; ++i)
+            text += "line " + std::to_string(i) + "\n";
+        dir_->Write("long.txt", text);
+        QVERIFY(Open("long.txt"));
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        PreviewWindow preview(&printer, Active(), nullptr, nullptr);
+        QCOMPARE(preview.PageText(), QStringLiteral("Page 1"));
+        QVERIFY(!preview.Button(24500)->isEnabled());
+        QVERIFY(preview.Button(24501)->isEnabled());
+        preview.Button(24503)->trigger();
+        QCOMPARE(preview.PageText(), QStringLiteral("Page 1 - 2"));
+        preview.Button(24501)->trigger();
+        QCOMPARE(preview.PageText(), QStringLiteral("Page 2 - 3"));
+        QVERIFY(preview.Button(24500)->isEnabled());
+        preview.Button(24502)->trigger();
+        QCOMPARE(preview.PageText(), QStringLiteral("Page 2"));
+    }
+
+    void hexViewSavesTwoEditsOfOneLine() {
+        dir_->Write("a.xyz", "0123456789abcdefXYZ");
+        NarvDocument* doc = Open("a.xyz");
+        auto* dump = dynamic_cast<DumpView*>(Active());
+        QVERIFY(dump);
+        QCOMPARE(dump->count(), 2);
+        dump->show();
+        // A double click on byte 0 of line 0, then 4 and 1: "A".
+        const QRect row = dump->visualItemRect(dump->item(0));
+        const int w = dump->CharWidth();
+        QTest::mouseDClick(dump->viewport(), Qt::LeftButton, Qt::NoModifier,
+                           QPoint(row.left() + dump->TextLeft() + 5 * w + w / 2, row.center().y()));
+        QVERIFY(dump->Dump().Editing());
+        QTest::keyClick(dump, Qt::Key_4);
+        QTest::keyClick(dump, Qt::Key_1);
+        QTest::keyClick(dump, Qt::Key_Return);
+        QVERIFY(doc->IsDirty());
+        // The same line again at byte 5, with lower-case letters: "B".
+        QTest::mouseDClick(dump->viewport(), Qt::LeftButton, Qt::NoModifier,
+                           QPoint(row.left() + dump->TextLeft() + (5 + 3 * 5) * w + w / 2, row.center().y()));
+        QCOMPARE(dump->Dump().Column(), 5);
+        QTest::keyClicks(dump, QStringLiteral("42"));
+        QTest::keyClick(dump, Qt::Key_Return);
+        QVERIFY(dump->item(0)->text().endsWith(QStringLiteral("A1234B6789abcdef")));
+        app_->Command(kCmFileSave);
+        QCOMPARE(dir_->Read("a.xyz"), std::string("A1234B6789abcdefXYZ"));
+        QVERIFY(!doc->IsDirty());
+        // Escape puts a line back as it was read.
+        dump->setCurrentRow(1);
+        app_->Command(kCmDumpEditItem);
+        QTest::keyClicks(dump, QStringLiteral("ff"));
+        QVERIFY(doc->IsDirty());
+        QTest::keyClick(dump, Qt::Key_Escape);
+        QVERIFY(!doc->IsDirty());
+        QVERIFY(dump->item(1)->text().startsWith(QStringLiteral("0010:58 59 5A")));
+    }
+
+    void recentFilesKeys() {
+        dir_->Write("a.kcs", "a");
+        dir_->Write("b.kas", "b");
+        NarvInstallTestInterpreter(1);
+        dir_->Write("c.obj", "c");
+        QVERIFY(app_->OpenFromDialog(*dir_ / "a.kcs", 0));
+        QVERIFY(app_->OpenFromDialog(*dir_ / "b.kas", 3));
+        QVERIFY(app_->OpenFromDialog(*dir_ / "c.obj", 7));
+        NarvRemoveTestInterpreter();
+        QSettings settings;
+        QCOMPARE(settings.value(QStringLiteral("MRU/Count")).toInt(), 10);
+        // The listing document records the object file, not its listing.
+        QCOMPARE(settings.value(QStringLiteral("MRU/MRU0")).toString(), NarvFromPath(*dir_ / "c.obj"));
+        QCOMPARE(settings.value(QStringLiteral("MRU/MRU1")).toString(), NarvFromPath(*dir_ / "b.kas"));
+        QCOMPARE(settings.value(QStringLiteral("MRU/MRU2")).toString(), NarvFromPath(*dir_ / "a.kcs"));
+        // Choosing an entry opens its file again and leaves the order alone.
+        Docs()->CloseAll(false);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        app_->CmFileSelected(31992);
+        QVERIFY(Docs()->FindDocument(*dir_ / "a.kcs"));
+        QCOMPARE(settings.value(QStringLiteral("MRU/MRU0")).toString(), NarvFromPath(*dir_ / "c.obj"));
+        QVERIFY(QFile::exists(settings.fileName()));
+        // The File menu lists them above Exit when it opens.
+        QMenu* file = app_->MainWindow()->menuBar()->actions().first()->menu();
+        emit file->aboutToShow();
+        QStringList texts;
+        for (QAction* a : file->actions())
+            texts << a->text();
+        const qsizetype exit = texts.indexOf(QStringLiteral("E&xit"));
+        QVERIFY(exit >= 4);
+        QCOMPARE(texts[exit - 4], QStringLiteral("&1 ") + NarvFromPath(*dir_ / "c.obj"));
+        QCOMPARE(texts[exit - 2], QStringLiteral("&3 ") + NarvFromPath(*dir_ / "a.kcs"));
+    }
+
+    void desktopComesBack() {
+        dir_->Write("a.kcs", "a");
+        dir_->Write("message.log", "m\n");
+        QVERIFY(Open("a.kcs"));
+        QVERIFY(Open("message.log"));
+        NarvDocument* first = Docs()->Documents()[0];
+        emit Docs()->raiseRequested(first);
+        app_->MainWindow()->move(40, 30);
+        app_->CmDeskSave();
+        QVERIFY(QFile::exists(app_->DesktopPath()));
+        app_->CmDeskClear();
+        QVERIFY(Docs()->Documents().empty());
+        app_->MainWindow()->move(200, 200);
+        app_->CmDeskRestore();
+        QCOMPARE(Docs()->Documents().size(), size_t(2));
+        QVERIFY(Docs()->FindDocument(*dir_ / "message.log"));
+        QVERIFY(dynamic_cast<KoListView*>(Docs()->FindDocument(*dir_ / "message.log")->View()));
+        QCOMPARE(Docs()->Current(), Docs()->FindDocument(*dir_ / "a.kcs"));
+        QCOMPARE(app_->MainWindow()->pos(), QPoint(40, 30));
+    }
+
+    void desktopWithGarbageIsRefused() {
+        dir_->Write("a.kcs", "a");
+        dir_->Write("b.kcs", "b");
+        QVERIFY(Open("a.kcs"));
+        QFile file(app_->DesktopPath());
+        QVERIFY(QDir().mkpath(QFileInfo(file).absolutePath()));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        NarvDesktop desktop;
+        NarvDesktopChild child;
+        child.path = *dir_ / "b.kcs";
+        desktop.children.push_back(child);
+        // A good beginning, then garbage.
+        file.write(QByteArray::fromStdString(NarvWriteDesktop(desktop)).left(40) + "\x01\xfe garbage\n");
+        file.close();
+        app_->CmDeskRestore();
+        QVERIFY(messages_.Saw(QStringLiteral("Error reading desktop file.")));
+        QCOMPARE(Docs()->Documents().size(), size_t(1));
+        QVERIFY(Docs()->FindDocument(*dir_ / "a.kcs"));
+        QVERIFY(!Docs()->FindDocument(*dir_ / "b.kcs"));
+        // No desktop file at all.
+        QFile::remove(app_->DesktopPath());
+        app_->CmDeskRestore();
+        QVERIFY(messages_.Saw(QStringLiteral("Unable to open desktop file.")));
+        QCOMPARE(Docs()->Documents().size(), size_t(1));
+    }
+
+    void desktopCommandsAskBeforeDroppingChanges() {
+        dir_->Write("a.kcs", "old\n");
+        QVERIFY(Open("a.kcs"));
+        auto* edit = dynamic_cast<EditView*>(Active());
+        edit->insertPlainText(QStringLiteral("new "));
+        messages_.answers = {QMessageBox::Cancel};
+        app_->CmDeskClear();
+        QCOMPARE(Docs()->Documents().size(), size_t(1));
+        QVERIFY(messages_.Saw(QStringLiteral("Do you want to save the changes?")));
+        messages_.answers = {QMessageBox::Yes};
+        app_->CmDeskClear();
+        QVERIFY(Docs()->Documents().empty());
+        QCOMPARE(dir_->Read("a.kcs"), std::string("new old\n"));
+    }
+
+    void newDocumentIsBuiltOnceItHasAFile() {
+        NarvDocument* doc = Docs()->CreateDoc(0, std::string());
+        QVERIFY(doc);
+        auto* edit = dynamic_cast<EditView*>(Active());
+        QVERIFY(edit);
+        edit->insertPlainText(QStringLiteral("int \u00fc;"));
+        QVERIFY(!app_->CommandEnabled(104));  // no file to build yet
+        QVERIFY(Docs()->SaveAs(doc, *dir_ / "new.kcs"));
+        QCOMPARE(dir_->Read("new.kcs"), std::string("int \xfc;\n"));
+        QCOMPARE(app_->MainWindow()->ChildOf(doc)->windowTitle(), NarvFromPath(*dir_ / "new.kcs").toLower());
+        QVERIFY(app_->CommandEnabled(104));
+        // A character the terminal's set lacks is saved only when the user agrees.
+        edit->insertPlainText(QStringLiteral("\u4e00"));
+        messages_.answers = {QMessageBox::No};
+        QVERIFY(!Docs()->Save(doc));
+        QCOMPARE(dir_->Read("new.kcs"), std::string("int \xfc;\n"));
+        messages_.answers = {QMessageBox::Yes};
+        QVERIFY(Docs()->Save(doc));
+        QCOMPARE(dir_->Read("new.kcs"), std::string("int \xfc;?\n"));
+    }
+
+    void droppedFilesOpenInTheirOrder() {
+        dir_->Write("x.kas", "x");
+        dir_->Write("y.log", "y\n");
+        dir_->Write("z.bin2", "z");
+        app_->FilesDropped(
+            {NarvFromPath(*dir_ / "x.kas"), NarvFromPath(*dir_ / "y.log"), NarvFromPath(*dir_ / "z.bin2")});
+        QCOMPARE(Docs()->Documents().size(), size_t(3));
+        QCOMPARE(Docs()->Documents()[0]->Path(), *dir_ / "x.kas");
+        QCOMPARE(Docs()->Documents()[1]->Template().view, NarvViewKind::kList);
+        QCOMPARE(Docs()->Documents()[2]->Template().view, NarvViewKind::kDump);
+        QVERIFY(app_->CommandEnabled(kCmFilePrint));
+        Docs()->CloseAll(false);
+        QVERIFY(!app_->CommandEnabled(kCmFilePrint));
+    }
+};
+
+int main(int argc, char** argv) {
+    // A private home, so that settings and the desktop file are this run's own.
+    static KoTempDir home;
+    setenv("HOME", home.path().c_str(), 1);
+    setenv("XDG_CONFIG_HOME", (home / "config").c_str(), 1);
+    setenv("XDG_DATA_HOME", (home / "data").c_str(), 1);
+    setenv("XDG_RUNTIME_DIR", home.path().c_str(), 1);
+    QApplication app(argc, argv);
+    NarvSetApplicationNames();
+    NarvWindowTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "narvwindow_test.moc"

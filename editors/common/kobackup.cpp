@@ -39,3 +39,19 @@ std::string StringListToGlobal(const Kovra::KoStringList* list) {
     block.append(2, '\0');
     return block;
 }
+
+Kovra::KoStringList GlobalToStringList(std::string_view text) {
+    text = text.substr(0, text.find('\0'));
+    Kovra::KoStringList lines;
+    size_t start = 0;
+    while (start < text.size()) {
+        const size_t end = text.find_first_of("\r\n", start);
+        if (end == std::string_view::npos) {
+            lines.Add(std::string(text.substr(start)));
+            break;
+        }
+        lines.Add(std::string(text.substr(start, end - start)));
+        start = end + (text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n' ? 2 : 1);
+    }
+    return lines;
+}

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "components/kostringlist.h"
 #include "support/koexport.h"
@@ -26,3 +27,6 @@ KO_EXPORT bool RestoreFileSic(const std::string& name);
 // zero, in a block two bytes longer than the text. Empty for no list or an
 // empty one.
 KO_EXPORT std::string StringListToGlobal(const Kovra::KoStringList* list);
+// The lines of a clipboard text: up to its first zero byte, each line ended
+// by CR LF, CR or LF (a last line may lack its end).
+KO_EXPORT Kovra::KoStringList GlobalToStringList(std::string_view text);

@@ -12,12 +12,23 @@
 //             place NAME      places the variable automatically anew
 //             check           runs the data-block test and prints its lines
 //             resave          saves the document under its own name
+//             add GROUP NAME TYPE WORD
+//                             adds a variable of a type (its name) at a data
+//                             word to a group, its parameters listed as the
+//                             variable page lists them
+//             copy TREE NAME  Edit Copy of the first node of that text
+//             paste TREE NAME Edit Paste at the first node of that text
+//             clip FORMAT     prints the clipboard's text of a format
+//                             (variable, text, csv, plain), one line a line
+// The clipboard lives in memory for the run, across documents.
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "components/koresource.h"
+#include "editors/common/kobackup.h"
+#include "editors/variables/model/kovarclip.h"
 #include "editors/variables/model/kovardocument.h"
 #include "editors/variables/model/kovariable.h"
 #include "editors/variables/model/kovarkinds.h"
@@ -31,7 +42,22 @@ using namespace Kovra;
 const char* const kUsage =
     "usage: kovar-cli COMMAND...\n"
     "  types [CLASS]  kinds  open FILE  show [groups|screens|variables|texts]\n"
-    "  place NAME  check  resave\n";
+    "  place NAME  check  resave  add GROUP NAME TYPE WORD\n"
+    "  copy TREE NAME  paste TREE NAME  clip variable|text|csv|plain\n";
+
+// The window as the commands need it: the tree shown, its selected node and
+// the clipboard.
+class CliView : public KoVarView {
+public:
+    int view = static_cast<int>(KoTreeView::Groups);
+    KoVarNode* selected = nullptr;
+    mutable KoMemClipboard clipboard;
+    int CurrentView() const override { return view; }
+    void SetCurrentView(int v) override { view = v; }
+    KoVarNode* CurrentTreeNode() const override { return selected; }
+    void SelectTreeNode(KoVarNode* node) override { selected = node; }
+    KoClipboardPort* Clipboard() const override { return &clipboard; }
+};
 
 void Print(const std::string& line) {
     std::fwrite(line.data(), 1, line.size(), stdout);
@@ -103,6 +129,14 @@ public:
                 ok = Check();
             else if (command == "resave")
                 ok = Resave();
+            else if (command == "add")
+                ok = AddVariable();
+            else if (command == "copy")
+                ok = Focus() && doc_.EditCopy();
+            else if (command == "paste")
+                ok = Focus() && doc_.EditPaste();
+            else if (command == "clip")
+                ok = Clip();
             else
                 return Usage();
             if (!ok) return 1;
@@ -117,8 +151,8 @@ private:
     }
     // The next argument when it is no command; empty otherwise.
     std::string Operand() {
-        static const std::vector<std::string> commands = {"types", "kinds", "open",  "show",
-                                                          "place", "check", "resave"};
+        static const std::vector<std::string> commands = {"types",  "kinds", "open", "show",  "place", "check",
+                                                          "resave", "add",   "copy", "paste", "clip"};
         if (at_ >= args_.size()) return {};
         for (const std::string& c : commands) {
             if (args_[at_] == c) return {};
@@ -205,9 +239,84 @@ private:
         return doc_.SaveFile(doc_.GetVarFileName(), false);
     }
 
+    // Shows the tree named by the next operand and selects the first node
+    // whose text is the one after it.
+    bool Focus() {
+        if (!NeedDocument()) return false;
+        const std::string which = Operand();
+        const std::string name = Operand();
+        for (const TreeName& tree : kTrees) {
+            if (which != tree.name) continue;
+            view_.view = static_cast<int>(tree.view);
+            view_.selected =
+                doc_.Tree(tree.view).FindFirst([&](const KoVarNode* n) { return n->GetText() == name; });
+            if (view_.selected) return true;
+            std::fprintf(stderr, "kovar-cli: no node '%s'\n", name.c_str());
+            return false;
+        }
+        std::fprintf(stderr, "kovar-cli: no tree '%s'\n", which.c_str());
+        return false;
+    }
+
+    bool AddVariable() {
+        if (!NeedDocument()) return false;
+        const std::string group = Operand();
+        const std::string name = Operand();
+        const std::string type = Operand();
+        const std::string word = Operand();
+        KoVarNode* target = doc_.Groups().FindFirst(
+            [&](const KoVarNode* n) { return n->GetKind() == kNodeGroup && n->GetText() == group; });
+        KOVARTYPE code = -1;
+        for (const KoKindDef& kind : KindTable()) {
+            if (type == kind.name) code = kind.code;
+        }
+        if (!target || code == -1 || word.empty()) {
+            std::fputs("kovar-cli: add needs a group, a name, a type and a data word\n", stderr);
+            return false;
+        }
+        auto variable = std::make_unique<KoVariable>();
+        variable->SetType(code);
+        variable->SetDataWord(std::atoi(word.c_str()), false);
+        KoVariable* added = doc_.GetVariableTable().AddVariable(std::move(variable));
+        KoVarNode* node = added ? InsertTreeNode(kNodeVariable, target) : nullptr;
+        if (!node) return false;
+        added->SetName(doc_.MakeIdentifier(kNodeVariable, name));
+        node->SetText(added->GetName());
+        node->SetVariable(added);
+        // The variable page lists the new variable's parameters.
+        if (KoParams* params = added->GetParams()) {
+            for (int i = 0; !params->GetParamLine(i, "|").empty(); ++i) {
+            }
+        }
+        auto item = doc_.NewUndoItem(kUndoInsert);
+        item->nodeIndex = doc_.Groups().AbsoluteIndex(node);
+        doc_.PushUndo(std::move(item));
+        return true;
+    }
+
+    bool Clip() {
+        const std::string which = Operand();
+        const int format = which == "variable" ? kCfVariable
+                           : which == "text"   ? kCfTextList
+                           : which == "csv"    ? kCfCsv
+                           : which == "plain"  ? kCfText
+                                               : 0;
+        if (format == 0) {
+            std::fprintf(stderr, "kovar-cli: no clipboard format '%s'\n", which.c_str());
+            return false;
+        }
+        const std::optional<std::string> text = view_.clipboard.GetText(format);
+        Print("[" + which + "]");
+        if (!text) return true;
+        for (const KoStringList::Item& line : GlobalToStringList(*text))
+            Print(line.text);
+        return true;
+    }
+
     std::vector<std::string> args_;
     size_t at_ = 0;
-    KoVarDocument doc_;
+    CliView view_;
+    KoVarDocument doc_{&view_};
 };
 
 }  // namespace

@@ -24,7 +24,6 @@ void RunConverter(KoMake& make, const char* text, Converter convert) {
             std::string source;
             make.AddPathToExt(source, src, src);
             make.AddPathToExt(output, cmd.Arg(1) ? cmd.Arg(1) : src, ".kas");
-            // An output in the place of its input would destroy it: the input stays.
             make.CheckNotInput({output}, {source});
             KoAsm as(make.configName.empty() ? nullptr : make.configName.c_str());
             if (!(as.*convert)(source.c_str(), output.c_str(), cmd.Last("ex") != 'e'))

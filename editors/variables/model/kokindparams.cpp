@@ -72,10 +72,92 @@ std::string KoKindParams::GetFormat() {
         }
         case KoPictureRule::Text:
             return kind_.pictureText;
+        case KoPictureRule::Float:
+            return FloatPicture();
+        case KoPictureRule::Date:
+            return DatePicture();
+        case KoPictureRule::Time:
+            return TimePicture();
+        case KoPictureRule::Filter:
+            if (ParamCount() < 1) return {};
+            return Flag(0) ? "XXXXX" : "9";
+        case KoPictureRule::Plotter:
+            return PlotterPicture();
         case KoPictureRule::Custom:
             break;
     }
     return {};
+}
+
+bool KoKindParams::Flag(int index) const {
+    return IsValidIndex(index) && Param(index).GetValue() == "1";
+}
+
+char KoKindParams::SeparatorChar(int index) const {
+    if (!IsValidIndex(index)) return '.';
+    switch (Param(index).ChoicePosition(Param(index).GetValue())) {
+        case 1:
+            return ':';
+        case 2:
+            return '/';
+        case 3:
+            return '-';
+        default:
+            return '.';
+    }
+}
+
+std::string KoKindParams::FloatPicture() const {
+    if (ParamCount() < 3) return {};
+    const int64_t width = ParamInteger(0);
+    const int64_t decimals = ParamInteger(1);
+    const bool exponent = Flag(2);
+    if (width <= 0 || width > 20 || decimals < 0) return {};
+    // Zero as the terminal writes it (printf's "%*.*f" or "%*.*e"), built
+    // here so that the process locale cannot change the point.
+    std::string zero = "0";
+    if (decimals > 0) zero += "." + KoRepeat('0', decimals);
+    if (exponent) zero += "e+00";
+    const auto w = static_cast<size_t>(width);
+    std::string picture = zero.size() < w ? std::string(w - zero.size(), ' ') + zero : zero;
+    if (picture.size() > w + 1) picture.resize(w);
+    for (char& c : picture) {
+        if (c == ' ' || c == '0') c = '9';
+    }
+    // The sign's place.
+    if (!exponent) picture[0] = 'S';
+    return picture;
+}
+
+std::string KoKindParams::DatePicture() const {
+    if (ParamCount() <= 4) return {};
+    const std::string s(1, SeparatorChar(1));
+    std::string picture = Flag(2) ? "DAY " : "";
+    if (Flag(0))
+        picture += Flag(3) ? "dd" + s + "MTH " : "dd" + s + "mm" + s;
+    else
+        picture += Flag(3) ? "MTH dd" + s : "mm" + s + "dd" + s;
+    picture += Flag(4) ? "yyyy" : "yy";
+    return picture;
+}
+
+std::string KoKindParams::TimePicture() const {
+    if (ParamCount() <= 2) return {};
+    const std::string s(1, SeparatorChar(1));
+    std::string picture = "hh" + s + "mm";
+    if (Flag(2)) picture += s + "ss";
+    if (!Flag(0)) picture += " xx";
+    return picture;
+}
+
+std::string KoKindParams::PlotterPicture() const {
+    if (ParamCount() <= 3) return {};
+    // The controller is shown as text.
+    if (Param(1).ChoicePosition(Param(1).GetValue()) == 4) return "XXXXXX";
+    const int64_t width = ParamInteger(2);
+    const int64_t decimals = ParamInteger(3);
+    if (decimals != 0) return KoRepeat('9', width - decimals - 1) + "." + KoRepeat('9', decimals);
+    return KoRepeat('9', width);
 }
 
 int KoKindParams::GetDataWordCount() {

@@ -31,8 +31,18 @@ public:
 protected:
     // The parameter of a definition with its default value.
     static KoParam MakeParam(const KoParamDef& def);
+    // Whether a yes/no parameter holds Yes; false for a missing one.
+    bool Flag(int index) const;
 
 private:
+    // The separator of a date or time: ":", "/" or "-" by the position of the
+    // parameter's value among its choices, else ".".
+    char SeparatorChar(int index) const;
+    std::string FloatPicture() const;
+    std::string DatePicture() const;
+    std::string TimePicture() const;
+    std::string PlotterPicture() const;
+
     const KoKindDef& kind_;
 };
 

@@ -40,6 +40,8 @@ public:
     virtual std::string GetDefFileName() const { return {}; }
     // "Variable" and the variable's id.
     virtual std::string GetSectionName() const { return {}; }
+    // The variable file as it is on disk, parsed; none without one.
+    virtual const KoMemIniFile* GetVarFile() { return nullptr; }
     // The project's text lists (see KoTextTable).
     virtual int GetTextListNames(KoStringList* /*names*/) { return 0; }
     virtual std::string GetTextListFormat(int /*listId*/, int /*a*/, int /*b*/) { return {}; }

@@ -26,10 +26,15 @@ constexpr uint8_t kRefEqualList = 2;
 
 class KoRefList {
 public:
-    // The item of the block read last; reset before each block.
+    // The item of the block read last and the list id it got (-1: none);
+    // reset before each block.
     const KoRefItem& Current() const { return current_; }
-    void SetCurrent(const KoRefItem& item) { current_ = item; }
-    void ResetCurrent() { current_ = KoRefItem(); }
+    int32_t CurrentNewId() const { return currentNewId_; }
+    void SetCurrent(const KoRefItem& item, int32_t newId = -1) {
+        current_ = item;
+        currentNewId_ = newId;
+    }
+    void ResetCurrent() { SetCurrent(KoRefItem()); }
 
     // Records old -> new; an entry already made for the old id stays.
     void Add(const KoRefItem& item, int32_t newId) { map_.emplace(item, newId); }
@@ -45,6 +50,7 @@ public:
 private:
     std::map<KoRefItem, int32_t> map_;
     KoRefItem current_;
+    int32_t currentNewId_ = -1;
 };
 
 }  // namespace Kovra

@@ -21,6 +21,7 @@ class KoMemIniFile;
 
 namespace Kovra {
 
+class KoClipboardPort;
 class KoTextTable;
 
 // One text: its id and its text.
@@ -92,6 +93,21 @@ public:
     // while the list has no id.
     bool WriteIni(KoMemIniFile* ini) const;
 
+    // --- Clipboard (kovarclip.h) ---
+    // Appends a line per text, "id,text", in id order: in the text format (0
+    // or kCfTextList) ended by "Textlist}}", in "CSV" as they are, in plain
+    // text with a tab for the comma; nothing for another format.
+    void CopyLines(KoStringList* lines, int format) const;
+    // Pastes the lines from `start`: the text format's "id,text" lines up to
+    // "Textlist}}", or every line of "CSV" or plain text, where a line
+    // without a leading id gets a running number. A text whose id is taken
+    // moves to a new id after the highest. The lines read (0 for another
+    // format or a start outside the lines).
+    int PasteLines(const KoStringList* lines, int start, int format);
+    // Pastes the clipboard's text format, else its "CSV", else its plain
+    // text; 0 when it holds none of them, else 1.
+    int PasteFromClipboard(const KoClipboardPort* clipboard);
+
     int GetId() const { return id_; }
     void SetId(int id) { id_ = id; }
     const std::string& GetName() const { return name_; }
@@ -114,5 +130,8 @@ private:
 
 // "Textlist" and a list id: a list's section and its key in [Textlist].
 std::string TextListSectionName(int id);
+
+// Whether two lists hold the same texts under the same ids.
+bool SameTexts(const KoTextList& a, const KoTextList& b);
 
 }  // namespace Kovra

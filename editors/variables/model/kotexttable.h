@@ -24,6 +24,7 @@ class KoMemIniFile;
 
 namespace Kovra {
 
+class KoRefList;
 class KoVarDocument;
 
 class KoTextTable {
@@ -78,6 +79,24 @@ public:
     std::string GetFormat(int listId, int a, int b);
     std::string GetListName(int listId);
 
+    // --- Clipboard (kovarclip.h) ---
+    // Appends the block of a cached or stored list: "{{Textlist: name, id" in
+    // the text format (0 or kCfTextList), "Textlist: name" in "CSV" and plain
+    // text, then its lines. Nothing for a list that is neither cached nor
+    // stored.
+    void CopyListLines(KoStringList* lines, int format, int listId);
+    // Pastes into the list of the id: in the text format the block whose
+    // header is at `index` (its name becomes the list's), else every line
+    // from `index`; the lines read, 0 when there is no list or no header.
+    int PasteListLines(const KoStringList* lines, int index, int listId, int format);
+    // Pastes the text-format block at `index` as a list of its own, under the
+    // block's id when that is free, else under a fresh one; a list of a
+    // matching name (equal up to the shorter, or up to a "_" in both) with
+    // the same texts is taken instead. Records block id -> list id in `refs`
+    // (its current item tells which happened). The lines read: 0 without a
+    // header at `index`, 1 when no list could be made.
+    int PasteBlocks(const KoStringList* lines, int index, KoRefList* refs);
+
     // Reads the id cycle from [Default] where the table has none yet; false
     // without a file.
     bool ReadDefaults(const KoMemIniFile* ini);
@@ -102,6 +121,9 @@ public:
     void ForgetTextFile();
 
 private:
+    // The stored list of an id, read without caching it; none when the file
+    // does not hold it.
+    std::unique_ptr<KoTextList> ReadStoredList(int listId);
     // Whether a list of the id is cached or stored with at least one key.
     bool IdInUse(int listId, const KoMemIniFile* file) const;
 

@@ -307,7 +307,7 @@ int KoVarDocument::GetTextListNames(KoStringList* names) {
 int KoVarDocument::GetTextListLines(int listId, const std::string& name, const std::string& separator,
                                     KoStringList* lines) {
     const int id = textTable_.GetListLines(listId, name, separator, lines);
-    if (listId == -1 && id >= 0) AddTextListNode(id);
+    if (listId == -1 && id >= 0) AddTextListNode(id, pasteItem_);
     return id;
 }
 
@@ -319,16 +319,25 @@ std::string KoVarDocument::GetTextListName(int listId) {
     return textTable_.GetListName(listId);
 }
 
-KoVarNode* KoVarDocument::AddTextListNode(int listId) {
+KoVarNode* KoVarDocument::AddTextListNode(int listId, KoVarUndoItem* group) {
     KoVarTree& texts = Texts();
     KoVarNode* root = texts.FirstNode();
     if (listId < 0 || !root) return nullptr;
     const std::string defaultName = ResLoadStr(kStrDefaultGroup);
-    KoVarNode* group = texts.FindFirst(
+    KoVarNode* parent = texts.FindFirst(
         [&](const KoVarNode* n) { return n->GetKind() == kNodeGroup && n->GetText() == defaultName; });
-    if (!group) group = texts.Insert(root, 0, defaultName, kNodeGroup);
-    KoVarNode* node = texts.Add(group, textTable_.GetListName(listId), kNodeTextList);
+    if (!parent) parent = texts.Insert(root, 0, defaultName, kNodeGroup);
+    KoVarNode* node = texts.Add(parent, textTable_.GetListName(listId), kNodeTextList);
     node->SetListId(listId);
+    if (group) {
+        auto item = std::make_unique<KoVarUndoItem>(kUndoInsert);
+        item->stamp.view = static_cast<int>(KoTreeView::Texts);
+        item->stamp.selectedIndex = -1;
+        item->nodeIndex = texts.AbsoluteIndex(node);
+        item->text = node->GetText();
+        textTable_.SaveListForUndo(listId, item.get());
+        group->NestedStack().Push(std::move(item));
+    }
     return node;
 }
 

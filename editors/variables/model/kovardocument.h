@@ -25,6 +25,8 @@
 
 namespace Kovra {
 
+class KoRefList;
+
 class KoVarDocument {
 public:
     explicit KoVarDocument(KoVarView* view = nullptr);
@@ -157,8 +159,30 @@ public:
     std::string GetTextListName(int listId);
     // Adds a text-list node under the Texts tree's group "Default" (made as
     // the root's first child when missing); none for a negative id or
-    // without root.
-    KoVarNode* AddTextListNode(int listId);
+    // without root. With a group item, an insert item for the node (Texts
+    // page, the node's index and text, a copy of the list) goes onto its
+    // nested stack, so that Undo removes the node with the group.
+    KoVarNode* AddTextListNode(int listId, KoVarUndoItem* group = nullptr);
+
+    // --- Clipboard ---
+    // Edit Copy: the focused node and everything below it go to the
+    // clipboard: the variable format for a node of the Groups tree, the text
+    // format for one of the Texts tree, "CSV" and plain text for every tree.
+    // False without node or clipboard.
+    bool EditCopy();
+    // Edit Paste at the focused node: the variable format into the Groups
+    // tree; the text format, else "CSV", else plain text into the Texts tree.
+    // Pasted groups, variables and text lists become nodes after the target,
+    // in their order, recorded as one undo group. False when nothing was
+    // pasted (no format, node or lines).
+    bool EditPaste();
+    // While a paste from another project runs: the text lists of reference
+    // lines imported (or matched to equal lists) with their old -> new ids;
+    // a list imported gets a unique name and its node under "Default". None
+    // for a paste from the same project.
+    std::unique_ptr<KoRefList> BuildReferenceMap(const KoStringList& lines);
+    // The undo group of the paste under way; none.
+    KoVarUndoItem* PasteItem() const { return pasteItem_; }
 
     // --- The files: variable file, text-list file, definition file ---
     // Each loader reads its file only when its date differs from the one
@@ -287,6 +311,9 @@ private:
     // Variables were destroyed since the cross reference was last checked.
     bool variablesDeleted_ = false;
     bool moving_ = false;
+    // The undo group of the paste under way, which records text-list nodes
+    // made on the way.
+    KoVarUndoItem* pasteItem_ = nullptr;
 
     // The steps of Edit Undo, one per item kind.
     void UndoInsert(KoVarTree& tree, const KoVarUndoItem& item);

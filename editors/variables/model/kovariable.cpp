@@ -6,6 +6,8 @@
 #include "components/koresource.h"
 #include "editors/common/koinifile.h"
 #include "editors/variables/model/kocolortable.h"
+#include "editors/variables/model/koreflist.h"
+#include "editors/variables/model/kovarclip.h"
 #include "editors/variables/model/kovariabletable.h"
 #include "editors/variables/model/kovarstrings.h"
 #include "editors/variables/model/kovartext.h"
@@ -85,6 +87,14 @@ std::string KoVariable::GetTextListFormat(int listId, int a, int b) {
 int KoVariable::GetTextListLines(int listId, const std::string& name, const std::string& separator,
                                  KoStringList* lines) {
     return owner_ ? owner_->GetTextListLines(listId, name, separator, lines) : -1;
+}
+
+void KoVariable::CopyTextListLines(KoStringList* lines, int listId, int format) {
+    if (owner_) owner_->CopyTextListLines(lines, listId, format);
+}
+
+const KoMemIniFile* KoVariable::GetVarFile() {
+    return owner_ ? owner_->VarFile() : nullptr;
 }
 
 void KoVariable::Assign(const KoVariable* other) {
@@ -295,6 +305,113 @@ void KoVariable::FinishWrite(const std::string& varFileName) {
         QueueSizeCommand(varFileName);
         changed_ = false;
     }
+}
+
+// --- Clipboard ---
+
+namespace {
+
+const char* const kVariableHead = "{{Variable:";
+const char* const kVariableEnd = "Variable}}";
+const char* const kReferenceHead = "{{Reference:";
+const char* const kReferenceEnd = "Reference}}";
+// The fixed lines of a block: head, id, name, data word, type, direction,
+// record, coloring.
+constexpr int kFixedLines = 8;
+
+bool StartsWith(const std::string& line, const char* head) {
+    return line.rfind(head, 0) == 0;
+}
+
+}  // namespace
+
+void KoVariable::CopyLines(KoStringList* lines, int format) {
+    if (!lines) return;
+    LoadParams();
+    if (format == kOwnClipFormat || format == kCfVariable) {
+        lines->Add(kVariableHead);
+        lines->Add(KoIntText(id_));
+        lines->Add(KoOneLine(name_));
+        lines->Add(KoIntText(dataWord_));
+        lines->Add(KoIntText(GetType()));
+        lines->Add(KoIntText(direction_));
+        lines->Add(record_ ? "1" : "0");
+        lines->Add(coloring_ ? "1" : "0");
+        if (SupportsColoring() && colorTable_) colorTable_->CopyLines(lines, kOwnClipFormat);
+        if (params_) params_->CopyLines(lines, kOwnClipFormat);
+        GetReferenceLines(lines);
+        lines->Add(kVariableEnd);
+        return;
+    }
+    if (format != kCfCsv && format != kCfText) return;
+    std::string line =
+        KoCommaText({name_, KoIntText(dataWord_), GetTypeName(), GetDirectionName(), GetFormat()});
+    if (format == kCfText) {
+        // Every comma becomes a tab, also one inside a quoted item.
+        for (char& c : line) {
+            if (c == ',') c = '\t';
+        }
+    }
+    lines->Add(KoOneLine(line));
+}
+
+int KoVariable::PasteLines(const KoStringList* lines, int index, KoVariableTable* table, int format) {
+    if (!lines || (format != kOwnClipFormat && format != kCfVariable) || index < 0) return 0;
+    if (int64_t{index} + kFixedLines - 1 >= lines->Count() || !StartsWith((*lines)[index], kVariableHead))
+        return 0;
+    // Clipboard text is outside input: a block whose number lines are no
+    // numbers cannot be read; an id outside 0 to 65535 leaves the choice to
+    // the table, a data word below -1 is placed automatically.
+    int32_t numbers[kFixedLines] = {};
+    for (const int k : {1, 3, 4, 5, 6, 7}) {
+        if (!KoParseInt32((*lines)[index + k], numbers[k])) return 0;
+    }
+    const int32_t id = numbers[1] < 0 || numbers[1] > 0xFFFF ? -1 : numbers[1];
+    SetId(id);
+    SetName(CleanIdentifier(KoOneLine((*lines)[index + 2])));
+    SetDataWord(numbers[3] < -1 ? -1 : numbers[3], true);
+    SetType(numbers[4]);
+    direction_ = static_cast<uint8_t>(numbers[5] & 0xFF);
+    record_ = (numbers[6] & 0xFF) != 0;
+    coloring_ = (numbers[7] & 0xFF) != 0;
+
+    int at = index + kFixedLines;
+    if (SupportsColoring() && colorTable_) at += colorTable_->PasteLines(lines, at);
+    if (params_) {
+        // The set reaches the project (text lists, files) through the table
+        // while it reads its block.
+        const bool borrowed = !owner_ && table;
+        if (borrowed) owner_ = table;
+        at += params_->PasteLines(lines, at, kOwnClipFormat);
+        if (at < lines->Count() && StartsWith((*lines)[at], kReferenceHead)) {
+            KoStringList references;
+            for (++at; at < lines->Count(); ++at) {
+                references.Add((*lines)[at]);
+                if ((*lines)[at] == kReferenceEnd) {
+                    ++at;
+                    break;
+                }
+            }
+            if (owner_ && references.Count() > 0) {
+                const std::unique_ptr<KoRefList> map = owner_->BuildReferenceMap(references);
+                params_->RenumberReferences(map.get());
+            }
+        }
+        if (borrowed) owner_ = nullptr;
+    }
+    if (at < lines->Count() && StartsWith((*lines)[at], kVariableEnd)) ++at;
+    return at - index;
+}
+
+bool KoVariable::GetReferenceLines(KoStringList* lines) {
+    if (!lines || !params_) return false;
+    KoStringList references;
+    if (!params_->GetReferences(&references) || references.Count() == 0) return false;
+    lines->Add(kReferenceHead);
+    for (const KoStringList::Item& line : references)
+        lines->Add(line.text);
+    lines->Add(kReferenceEnd);
+    return true;
 }
 
 // --- Checks and reports ---

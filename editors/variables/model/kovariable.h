@@ -81,6 +81,8 @@ public:
     std::string GetTextListFormat(int listId, int a, int b) override;
     int GetTextListLines(int listId, const std::string& name, const std::string& separator,
                          KoStringList* lines) override;
+    void CopyTextListLines(KoStringList* lines, int listId, int format) override;
+    const KoMemIniFile* GetVarFile() override;
     // Copies id, name, data word, direction, type, both flags, the colours
     // and the parameters of `other`; the stored and changed flags stay.
     void Assign(const KoVariable* other);
@@ -155,6 +157,20 @@ public:
     // the file queues the font editor's add command and becomes stored; a
     // changed one queues the size command and is no longer changed.
     void FinishWrite(const std::string& varFileName);
+
+    // --- Clipboard ---
+    // Appends the variable in a format: the "{{Variable:" block for the
+    // variable format (0 or kCfVariable), one comma-text line for "CSV" (name,
+    // data word, type, direction, picture), the same with tabs for plain
+    // text; nothing for another format. The parameters are loaded first.
+    void CopyLines(KoStringList* lines, int format);
+    // Reads a "{{Variable:" block at `index` (variable format only); the lines
+    // used, 0 when there is no readable block there. Its text-list references
+    // are renumbered through `table` for lists pasted from another project.
+    int PasteLines(const KoStringList* lines, int index, KoVariableTable* table, int format);
+    // Appends the "{{Reference:" block of the referenced text lists; false
+    // when there is none.
+    bool GetReferenceLines(KoStringList* lines);
 
     // --- Checks and reports ---
     // Appends the variable's errors (place, type, direction, parameters);

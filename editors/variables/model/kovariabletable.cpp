@@ -4,6 +4,7 @@
 #include <climits>
 
 #include "editors/common/koinifile.h"
+#include "editors/variables/model/koreflist.h"
 #include "editors/variables/model/kovardocument.h"
 #include "editors/variables/model/kovariable.h"
 #include "editors/variables/model/kovartext.h"
@@ -322,6 +323,14 @@ int KoVariableTable::GetTextListLines(int listId, const std::string& name, const
 
 bool KoVariableTable::UpdateVariableNodes(KoVariable* variable) {
     return mainWindow_ && mainWindow_->UpdateVariableNodes(variable);
+}
+
+void KoVariableTable::CopyTextListLines(KoStringList* lines, int listId, int format) {
+    if (mainWindow_) mainWindow_->GetTextTable().CopyListLines(lines, format, listId);
+}
+
+std::unique_ptr<KoRefList> KoVariableTable::BuildReferenceMap(const KoStringList& lines) {
+    return mainWindow_ ? mainWindow_->BuildReferenceMap(lines) : nullptr;
 }
 
 const KoMemIniFile* KoVariableTable::VarFile() {

@@ -28,6 +28,7 @@ class KoMemIniFile;
 
 namespace Kovra {
 
+class KoRefList;
 class KoVarDocument;
 class KoVariable;
 class KoVarUndoItem;
@@ -154,6 +155,10 @@ public:
     std::string GetTextListFormat(int listId, int a, int b);
     int GetTextListLines(int listId, const std::string& name, const std::string& separator,
                          KoStringList* lines);
+    void CopyTextListLines(KoStringList* lines, int listId, int format);
+    // The map of the text lists that reference lines bring from another
+    // project (see KoVarDocument::BuildReferenceMap); none without document.
+    std::unique_ptr<KoRefList> BuildReferenceMap(const KoStringList& lines);
     // Renames the variable's tree nodes; false without document.
     bool UpdateVariableNodes(KoVariable* variable);
     // The variable file as it is on disk, parsed once while it does not

@@ -1,5 +1,6 @@
 #include "editors/variables/model/kovarkinds.h"
 
+#include "editors/variables/model/kokindfactories.h"
 #include "editors/variables/model/kokindparams.h"
 #include "editors/variables/model/koparam.h"
 
@@ -19,6 +20,28 @@ constexpr KoParamDef Int(int nameId, int descriptionId, int64_t value, int64_t m
                       .value = value,
                       .minimum = minimum,
                       .maximum = maximum};
+}
+
+// A yes/no parameter with its default.
+constexpr KoParamDef YesNo(int nameId, int descriptionId, bool flag) {
+    return KoParamDef{
+        .nameId = nameId, .descriptionId = descriptionId, .valueType = kParamYesNo, .value = flag ? 1 : 0};
+}
+
+// A choice parameter of a value type with its default text and fixed entries.
+constexpr KoParamDef Choice(int nameId, int descriptionId, uint8_t valueType, const char* text,
+                            std::span<const KoChoiceDef> choices = {}, bool editable = true) {
+    return KoParamDef{.nameId = nameId,
+                      .descriptionId = descriptionId,
+                      .valueType = valueType,
+                      .text = text,
+                      .choices = choices,
+                      .editable = editable};
+}
+
+// A free-text parameter, empty by default.
+constexpr KoParamDef FreeText(int nameId, int descriptionId) {
+    return KoParamDef{.nameId = nameId, .descriptionId = descriptionId, .valueType = kParamText};
 }
 
 // BCD with four digits: digits, input limits.
@@ -62,17 +85,98 @@ constexpr KoParamDef kVBinBParams[] = {
     Int(902, 1106, kS32Max, kS32Min, kS32Max),
 };
 
-// A kind offered to both classes and built from its row alone.
-constexpr KoKindDef Numeric(KOVARTYPE code, const char* name, int descriptionId, int words,
-                            std::span<const KoParamDef> params) {
+// Character strings: the length, and for the scanners whether an overlong
+// barcode is hidden.
+constexpr KoParamDef kAsciiParams[] = {Int(900, 1113, 4, 1, 255)};
+constexpr KoParamDef kScanParams[] = {Int(919, 1120, 10, 1, 40), YesNo(920, 1121, false)};
+constexpr KoParamDef kScanAdrParams[] = {Int(919, 1141, 10, 1, 40)};
+
+// Floating point: total length, decimal places, exponent.
+constexpr KoParamDef kFloatParams[] = {Int(913, 1114, 7, 1, 20), Int(904, 1104, 2, 1, 15),
+                                       YesNo(915, 1115, false)};
+
+// The separators of dates and times, kept by their position.
+constexpr KoChoiceDef kSeparators[] = {{"."}, {":"}, {"/"}, {"-"}};
+// Date: day before month, separator, day of week, month as text, century.
+constexpr KoParamDef kDateParams[] = {
+    YesNo(921, 1122, true),  Choice(922, 1123, kParamPosition, ".", kSeparators),
+    YesNo(923, 1124, false), YesNo(924, 1125, true),
+    YesNo(925, 1126, false),
+};
+// Time: 24 hours, separator, seconds.
+constexpr KoParamDef kTimeParams[] = {YesNo(926, 1127, true), Choice(922, 1142, kParamPosition, ":", kSeparators),
+                                      YesNo(927, 1129, true)};
+
+// Message filter: as text or as a number.
+constexpr KoParamDef kMsgFilterParams[] = {YesNo(928, 1130, true)};
+// Message list: the preset selector, filter, sort, line format, printing.
+constexpr KoChoiceDef kMsgListPresets[] = {{"---"},       {nullptr, 1400}, {nullptr, 1401}, {nullptr, 1402},
+                                           {nullptr, 1403}, {nullptr, 1404}, {nullptr, 1405}, {nullptr, 1406}};
+constexpr KoParamDef kMsgListParams[] = {
+    Choice(930, 1132, kParamPosition, "---", kMsgListPresets),
+    FreeText(931, 1133),
+    FreeText(932, 1134),
+    FreeText(933, 1135),
+    YesNo(934, 1136, false),
+};
+
+// Setup: the setup of setup.ini shown (its choices come from the file).
+constexpr KoParamDef kSetupParams[] = {Choice(929, 1131, kParamChoice, "")};
+// Plotter: plotter (choices from the definition file), parameter, width, decimals.
+constexpr KoChoiceDef kPlotterValues[] = {
+    {nullptr, 1450}, {nullptr, 1451}, {nullptr, 1452}, {nullptr, 1453}, {nullptr, 1454}};
+constexpr KoParamDef kPlotterParams[] = {
+    Choice(935, 1137, kParamObject, ""),
+    Choice(936, 1138, kParamPosition, "Resolution time", kPlotterValues),
+    Int(937, 1139, 6, 1, 11),
+    Int(904, 1140, 0, 0, 9),
+};
+
+// Text lists: bit number, list, the texts for bit 0 and 1 (choices from the
+// project's text lists).
+constexpr KoParamDef kTextParams[] = {
+    Int(909, 1109, 0, 0, 15),
+    Choice(910, 1110, kParamObject, ""),
+    Choice(911, 1111, kParamObject, ""),
+    Choice(912, 1112, kParamObject, ""),
+};
+constexpr KoParamDef kText16Params[] = {Choice(910, 1110, kParamObject, "")};
+
+// Bitmaps: bit number, the automatic list and its two entries, the automatic
+// symbol list; only the bit number is edited on the variable page.
+constexpr KoParamDef kBitmapParams[] = {
+    Int(909, 1109, 0, 0, 15),
+    Choice(910, 1116, kParamObject, "@AUTO", {}, false),
+    Choice(917, 1117, kParamObject, "", {}, false),
+    Choice(918, 1118, kParamObject, "", {}, false),
+    Choice(916, 1119, kParamObject, "@AUTO", {}, false),
+};
+constexpr KoParamDef kBitmap16Params[] = {
+    Choice(910, 1116, kParamObject, "@AUTO", {}, false),
+    Choice(916, 1119, kParamObject, "@AUTO", {}, false),
+};
+
+// A kind: its constants, with the classes offered to, the data words and
+// directions; the rest is set on the result.
+constexpr KoKindDef Kind(KOVARTYPE code, const char* name, bool offered8, bool offered16, int descriptionId,
+                         int words, uint8_t directions, std::span<const KoParamDef> params,
+                         KoParamsFactory create = CreateKindParams) {
     return KoKindDef{.code = code,
                      .name = name,
-                     .offered8 = true,
-                     .offered16 = true,
+                     .offered8 = offered8,
+                     .offered16 = offered16,
                      .descriptionId = descriptionId,
                      .words = words,
+                     .directions = directions,
                      .params = params,
-                     .create = CreateKindParams};
+                     .create = create};
+}
+
+// A numeric kind: offered to both classes, every direction, built from its
+// row alone.
+constexpr KoKindDef Numeric(KOVARTYPE code, const char* name, int descriptionId, int words,
+                            std::span<const KoParamDef> params) {
+    return Kind(code, name, true, true, descriptionId, words, kDirAll, params);
 }
 
 // A BCD kind: highest value and the fill character of unused digits.
@@ -96,10 +200,36 @@ constexpr KoKindDef Bin(KOVARTYPE code, const char* name, int descriptionId, int
     return kind;
 }
 
-// A kind whose parameter set is not built here yet: only its name and the
-// classes it is offered to.
-constexpr KoKindDef Named(KOVARTYPE code, const char* name, bool offered8, bool offered16) {
-    return KoKindDef{.code = code, .name = name, .offered8 = offered8, .offered16 = offered16};
+// A character string: two characters a data word, plus `extra` words.
+constexpr KoKindDef String(KOVARTYPE code, const char* name, bool offered16, int descriptionId, int extra,
+                           std::span<const KoParamDef> params) {
+    KoKindDef kind = Kind(code, name, true, offered16, descriptionId, extra, kDirAll, params);
+    kind.wordRule = KoWordRule::HalfLength;
+    kind.picture = KoPictureRule::Repeat;
+    kind.pictureChar = 'X';
+    return kind;
+}
+
+// A kind whose picture follows a rule of the table.
+constexpr KoKindDef Pictured(KoKindDef kind, KoPictureRule picture, const char* text = "") {
+    kind.picture = picture;
+    kind.pictureText = text;
+    return kind;
+}
+
+// A kind with a value range.
+constexpr KoKindDef Ranged(KoKindDef kind, double minValue, double maxValue) {
+    kind.minValue = minValue;
+    kind.maxValue = maxValue;
+    return kind;
+}
+
+// The date and time: ACT only on the 8-bit terminals.
+constexpr KoKindDef Clock(KOVARTYPE code, const char* name, int descriptionId, int words,
+                          std::span<const KoParamDef> params, KoPictureRule picture) {
+    KoKindDef kind = Pictured(Kind(code, name, true, true, descriptionId, words, kDirAct | kDirSet, params), picture);
+    kind.directionRule = KoDirectionRule::ActOnClass8;
+    return kind;
 }
 
 // In the order the variable page offers the types.
@@ -112,25 +242,31 @@ constexpr KoKindDef kKinds[] = {
     Bin(0x6, "VBINA", 806, 1, true, kVBinAParams),
     Bin(0x5, "BINB", 805, 2, false, kBinBParams),
     Bin(0x7, "VBINB", 807, 2, true, kVBinBParams),
-    Named(0xA, "ASCII", true, true),
-    Named(0x8, "TEXT", true, true),
-    Named(0x9, "TEXT16", true, true),
-    Named(0x10008, "BITMAP", false, true),
-    Named(0x10009, "BITMAP16", false, true),
-    Named(0xB, "S5FLOAT", true, true),
-    Named(0xC, "S7FLOAT", true, true),
-    Named(0x101F, "NWEIGHT", true, false),
-    Named(0x201F, "SCAN", true, false),
-    Named(0x211F, "SCAN2", true, false),
-    Named(0x221F, "SCANADR", true, false),
-    Named(0x231F, "SCANADR2", true, false),
-    Named(0x401F, "DATE", true, true),
-    Named(0x411F, "TIME", true, true),
-    Named(0x801F, "MSGFILTER", true, true),
-    Named(0x811F, "MSGLIST", false, true),
-    Named(0x901F, "PLUGID", true, false),
-    Named(0x1901F, "PPARAMS", false, true),
-    Named(0xFF1F, "SETUP", false, true),
+    String(0xA, "ASCII", true, 810, 0, kAsciiParams),
+    Ranged(Kind(0x8, "TEXT", true, true, 808, 1, kDirAll, kTextParams, CreateTextParams), 0, 1),
+    Ranged(Kind(0x9, "TEXT16", true, true, 809, 1, kDirAll, kText16Params, CreateText16Params), 0, 65536),
+    Ranged(Pictured(Kind(0x10008, "BITMAP", false, true, 813, 1, kDirAll, kBitmapParams, CreateBitmapParams),
+                    KoPictureRule::Text, "."),
+           0, 1),
+    Ranged(Pictured(Kind(0x10009, "BITMAP16", false, true, 814, 1, kDirAll, kBitmap16Params,
+                         CreateBitmap16Params),
+                    KoPictureRule::Text, "."),
+           0, 65536),
+    Pictured(Kind(0xB, "S5FLOAT", true, true, 811, 2, kDirAct | kDirSet, kFloatParams), KoPictureRule::Float),
+    Pictured(Kind(0xC, "S7FLOAT", true, true, 812, 2, kDirAct | kDirSet, kFloatParams), KoPictureRule::Float),
+    Pictured(Kind(0x101F, "NWEIGHT", true, false, 815, 7, kDirAct, {}), KoPictureRule::Text, "S9999.999 kg"),
+    String(0x201F, "SCAN", false, 816, 1, kScanParams),
+    String(0x211F, "SCAN2", false, 820, 1, kScanParams),
+    String(0x221F, "SCANADR", false, 825, 0, kScanAdrParams),
+    String(0x231F, "SCANADR2", false, 826, 0, kScanAdrParams),
+    Clock(0x401F, "DATE", 817, 3, kDateParams, KoPictureRule::Date),
+    Clock(0x411F, "TIME", 818, 2, kTimeParams, KoPictureRule::Time),
+    Pictured(Kind(0x801F, "MSGFILTER", true, true, 819, 1, kDirAct, kMsgFilterParams), KoPictureRule::Filter),
+    Kind(0x811F, "MSGLIST", false, true, 823, 0, kDirAct | kDirSet, kMsgListParams, CreateMsgListParams),
+    Ranged(Pictured(Kind(0x901F, "PLUGID", true, false, 821, 1, kDirAct, {}), KoPictureRule::Text, "999"), 0, 255),
+    Pictured(Kind(0x1901F, "PPARAMS", false, true, 824, 0, kDirAct | kDirSet, kPlotterParams, CreatePlotterParams),
+             KoPictureRule::Plotter),
+    Kind(0xFF1F, "SETUP", false, true, 822, 0, 0, kSetupParams, CreateSetupParams),
 };
 
 }  // namespace

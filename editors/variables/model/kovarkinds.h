@@ -39,6 +39,11 @@ enum class KoPictureRule : uint8_t {
     FixedPoint,        // "9" x parameter 0, then "." and "9" x parameter 1
     SignedFixedPoint,  // as FixedPoint, with "S" taking one integer place
     Text,              // `pictureText` whatever the parameters
+    Float,             // zero as the terminal writes it: width, decimals, exponent
+    Date,              // day, month and year by the order, separator and flags
+    Time,              // hours, minutes and seconds by the flags and separator
+    Filter,            // "XXXXX" for plain text, else "9"
+    Plotter,           // width and decimals, "XXXXXX" for the controller
 };
 
 // One fixed entry of a choice parameter: a literal text or a string id.

@@ -36,6 +36,7 @@ constexpr int kMsgNotAChoice = 51;     // a text not among the choices
 constexpr int kMsgInvalidRange = 52;   // checks of the values held
 constexpr int kMsgInvalidYesNo = 53;
 constexpr int kMsgInvalidChoice = 54;
+constexpr int kMsgInvalidPlaceholder = 59;  // a line format's placeholders
 constexpr int kStrProject = 160;  // default names of new nodes
 constexpr int kStrGroup = 161;
 constexpr int kStrVariable = 162;

@@ -16,6 +16,7 @@
 
 namespace Kovra {
 
+class KoClipboardPort;
 class KoVarNode;
 
 // What an undo item remembers of the window when it is recorded: the tree
@@ -103,6 +104,8 @@ public:
 
     // Puts plain text onto the cleared clipboard; whether it got there.
     virtual bool SetClipboardText(const std::string& /*text*/) { return false; }
+    // The clipboard of the copy and paste commands; none: no clipboard.
+    virtual KoClipboardPort* Clipboard() const { return nullptr; }
 };
 
 }  // namespace Kovra

@@ -68,4 +68,16 @@ TEST(Backup, StringListToGlobal) {
     EXPECT_EQ(StringListToGlobal(nullptr), "");
 }
 
+TEST(Backup, GlobalToStringList) {
+    const auto lines = [](std::string_view text) { return GlobalToStringList(text).Text("|"); };
+    EXPECT_EQ(lines("a\r\nb\rc\nd"), "a|b|c|d|");
+    EXPECT_EQ(lines("a\r\n\r\n"), "a||");
+    EXPECT_EQ(lines("a\r\r\nb"), "a||b|");
+    EXPECT_EQ(lines(std::string_view("a\0b", 3)), "a|");
+    EXPECT_EQ(GlobalToStringList("").Count(), 0);
+    // A block as StringListToGlobal makes it gives its lines back.
+    const Kovra::KoStringList list{"x", "", "y"};
+    EXPECT_EQ(GlobalToStringList(StringListToGlobal(&list)).Text("|"), "x||y|");
+}
+
 }  // namespace

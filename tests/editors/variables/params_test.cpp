@@ -37,10 +37,12 @@ std::vector<const KoKindDef*> BuiltKinds() {
     return kinds;
 }
 
-// A value of each parameter other than its default, valid for its limits.
+// A value of each parameter other than its default, valid for its limits;
+// choices that come from the project (none without one) keep their default.
 void SetOtherValues(KoParams& set) {
     for (int i = 0; i < set.ParamCount(); ++i) {
         const KoParam& p = set.Param(i);
+        if (p.GetValueType() >= kParamChoice && (!p.GetChoices() || p.GetChoices()->Count() == 0)) continue;
         std::string text;
         switch (p.GetValueType()) {
             case kParamInteger:
@@ -90,7 +92,11 @@ TEST(Params, EveryKindRoundTripsThroughFileAndClipboard) {
     for (const KoKindDef* kind : BuiltKinds()) {
         SCOPED_TRACE(kind->name);
         auto set = CreateParams(nullptr, kind->code);
-        ASSERT_TRUE(set->CreateDefaults());
+        if (!set->CreateDefaults()) {
+            // Only the setup's defaults need its project's setup.ini.
+            EXPECT_EQ(kind->code, 0xFF1F);
+            continue;
+        }
         SetOtherValues(*set);
         const std::vector<std::string> expected = Values(*set);
         {

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "editors/variables/model/kovarclip.h"
 #include "editors/variables/model/kovardocument.h"
 #include "editors/variables/model/kovarstrings.h"
 #include "editors/variables/model/kovarview.h"
@@ -88,6 +89,9 @@ public:
         clipboard = text;
         return true;
     }
+    // The clipboard of Copy and Paste, in memory.
+    mutable Kovra::KoMemClipboard clipboardPort;
+    Kovra::KoClipboardPort* Clipboard() const override { return &clipboardPort; }
 
 private:
     static std::optional<std::string> Answer(std::deque<std::string>& names) {
@@ -97,6 +101,14 @@ private:
         return name;
     }
 };
+
+// The texts of a list's lines.
+inline std::vector<std::string> Lines(const Kovra::KoStringList& list) {
+    std::vector<std::string> out;
+    for (const auto& line : list)
+        out.push_back(line.text);
+    return out;
+}
 
 // Installs the model's string table for every test of the program.
 class VarStringsEnvironment : public ::testing::Environment {

@@ -98,8 +98,9 @@ TEST(VarCheck, ScreenSpanOnTheEightBitTerminals) {
         Checked p(c.terminalClass);
         KoVariable* a = p.Var("A", kBcd1, 100);
         KoVariable* b = p.Var("B", kBcd2, c.last - 1);
-        // A variable without data words does not pull the span down.
-        KoVariable* d = p.Var("D", kDate, 0);
+        // A variable without data words (a message list) does not pull the
+        // span down.
+        KoVariable* d = p.Var("D", 0x811F, 0);
         p.Screen("Wide", {a, b, d});
         p.doc.CheckDataBlock();
         const std::string warning =
@@ -121,9 +122,9 @@ TEST(VarCheck, ScreenSpanOnTheEightBitTerminals) {
 TEST(VarCheck, InternalVariablesOncePerEightBitProject) {
     for (int terminalClass : {kClass8, kClass16}) {
         Checked p(terminalClass);
-        KoVariable* first = p.Var("Today", kDate, 0);
-        KoVariable* second = p.Var("Again", kDate, 0);
-        KoVariable* third = p.Var("Third", kDate, 0);
+        KoVariable* first = p.Var("Today", kDate, 100);
+        KoVariable* second = p.Var("Again", kDate, 110);
+        KoVariable* third = p.Var("Third", kDate, 120);
         p.Screen("S", {first, second, third});
         p.doc.CheckDataBlock();
         if (terminalClass == kClass8) {

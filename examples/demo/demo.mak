@@ -1,8 +1,9 @@
-# Make file of the sample project, run by
+# Make file of the sample project, a tank filling station, run by
 #   narv32 -visible=false -path=<project folder> -make=demo.mak
-# The build driver runs its file steps and rules; the preprocessor, compiler,
-# assembler and linker steps join this file as those tools are built.
+# It builds a download image for a 16-bit terminal (out/demo.bin) and one for
+# an 8-bit terminal (out/demo8.bin), and lists both.
 @path_src=src
+@path_hdr=src
 @path_tmp=tmp
 @path_dst=out
 
@@ -13,14 +14,46 @@ $(FILE) /c demo.def demo.bak
 # Keep a snapshot of the main source whenever it changed.
 tmp/main.bak: src/main.kcs
 $(FILE) /c main.kcs main.bak
-# The same rule again finds the snapshot up to date and skips its copy.
-tmp/main.bak: src/main.kcs
-$(FILE) /c main.kcs main.bak
 
 # Declare the identifiers of the definition file for the sources (src/narv.kch).
 $(HDR) demo.def
 
-# Preprocess the main source into tmp/main.tmp for the compiler.
-$(PRC) main.kcs
-# Compile it into the assembler text tmp/main.kas.
-$(CMP) main.tmp
+# NARV-C: preprocess with the definition file's defines, then compile.
+$(PRC) /d main.kcs main.tmp demo.def
+$(CMP) main.tmp tmp/main.kas
+$(PRC) /d pump.kcs pump.tmp demo.def
+$(CMP) pump.tmp tmp/pump.kas
+
+# The editors' files become assembler source.
+$(VTC) out/demo.kvf tmp/demovar.kas
+$(TTC) demo.ktf tmp/demotxt.kas
+$(PTC) demo.kpf tmp/demopal.kas
+
+# 16-bit objects; the assembler enters tasks and variables in demo.def.
+$(ASM) /c /d tmp/main.kas main.obj demo.def
+$(ASM) /c /d tmp/pump.kas pump.obj demo.def
+$(ASM) /c /d /l /m panel.kas panel.obj demo.def
+$(ASM) /c /d tmp/demovar.kas tmp/demovar.obj demo.def
+$(ASM) /c tmp/demotxt.kas tmp/demotxt.obj
+$(ASM) /c tmp/demopal.kas tmp/demopal.obj
+
+# The 16-bit image with the definition file, cross reference and its listing.
+$(LINK) /d /c demo main.obj+pump.obj+panel.obj+tmp/demovar.obj+tmp/demotxt.obj+tmp/demopal.obj
+$(INTERPRET) demo.bin
+
+# The same project for an 8-bit terminal (8-bit images hold no palettes). Its
+# link numbers tasks and variables in copies of the definition and variable
+# files named like its image.
+$(VTC) /e out/demo.kvf tmp/demovar8.kas
+$(TTC) /e demo.ktf tmp/demotxt8.kas
+$(ASM) /c /e tmp/main.kas main8.obj
+$(ASM) /c /e tmp/pump.kas pump8.obj
+$(ASM) /c /e panel.kas panel8.obj
+$(ASM) /c /e tmp/demovar8.kas tmp/demovar8.obj
+$(ASM) /c /e tmp/demotxt8.kas tmp/demotxt8.obj
+$(FILE) /d demo8.def
+$(FILE) /c demo.def demo8.def
+$(FILE) /d out/demo8.kvf
+$(FILE) /c out/demo.kvf out/demo8.kvf
+$(LINK) /e /d /c demo8 main8.obj+pump8.obj+panel8.obj+tmp/demovar8.obj+tmp/demotxt8.obj
+$(INTERPRET) demo8.bin

@@ -1,0 +1,131 @@
+// The sample project builds in batch mode into a 16-bit and an 8-bit download
+// image; both pass the download-image type test, their dumps show the blocks
+// the sources define, and the definition and variable files get their numbers.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "components/kobinfile.h"
+#include "tests/tempdir.h"
+
+namespace {
+
+using namespace Kovra;
+
+class DemoTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_FALSE(dir.path().empty());
+        std::filesystem::copy(KO_DEMO, dir.path(), std::filesystem::copy_options::recursive);
+    }
+
+    // Runs demo.mak through narv32 without a display; the exit code.
+    int Build() const {
+        const std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY '" + std::string(KO_NARV32) +
+                                    "' -visible=false '-path=" + dir.path() + "/' -make=demo.mak";
+        const int status = std::system(command.c_str());
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
+    // The text of `file` from `from` up to the end of the file.
+    std::string Tail(const std::string& file, const std::string& from) const {
+        const std::string text = dir.Read(file);
+        const size_t at = text.find(from);
+        return at == std::string::npos ? std::string() : text.substr(at);
+    }
+
+    KoTempDir dir;
+};
+
+TEST_F(DemoTest, BuildsBothImagesWithoutMessages) {
+    ASSERT_EQ(Build(), 0) << dir.Read("message.log");
+    EXPECT_EQ(dir.Read("message.log"), "");
+
+    const std::string image16 = dir / "out/demo.bin";
+    const std::string image8 = dir / "out/demo8.bin";
+    EXPECT_EQ(BinGetFileType(image16), 16);
+    EXPECT_TRUE(BinIsValidFile(image16));
+    EXPECT_EQ(BinGetFileType(image8), 8);
+    EXPECT_TRUE(BinIsValidFile(image8));
+    EXPECT_EQ(BinGetFileLen(image16), dir.Read("out/demo.bin").size());
+    EXPECT_EQ(BinGetFileLen(image8), dir.Read("out/demo8.bin").size());
+}
+
+// The dumps' summaries, counted from the sources: programs are the tasks
+// Start, Monitor and Count, the procedures level_percent, pump_set and clamp,
+// and the linker's start-up task; screens are Main and the start-up screen
+// (Service lives in the definition file only and is never written).
+TEST_F(DemoTest, DumpsShowEveryResource) {
+    ASSERT_EQ(Build(), 0) << dir.Read("message.log");
+    EXPECT_EQ(Tail("tmp/demo.txt", "BLOCK(S)"),
+              "BLOCK(S)   : 21\n"
+              "  Start    : 1\n"
+              "  Stop     : 1\n"
+              "  Comment  : 1\n"
+              "  Info     : 1\n"
+              "  Screen   : 2\n"
+              "  Message  : 1\n"
+              "  Text     : 1\n"
+              "  Charset  : 2\n"
+              "  Program  : 7\n"
+              "  Palette  : 1\n"
+              "  Variable : 3\n"
+              "\n"
+              "ERROR(S)   : 0\n"
+              "/* EOF */\n");
+    // 8-bit: each text and each font character is a block of its own (three
+    // texts; the bitmap and the ten digits), and variables sit in the
+    // variable table, not in blocks; no palette.
+    EXPECT_EQ(Tail("tmp/demo8.txt", "NO BLOCK(S)"),
+              "NO BLOCK(S): 7\n"
+              "  Command  : 4\n"
+              "  Variable : 3\n"
+              "\n"
+              "BLOCK(S)   : 26\n"
+              "  Comment  : 1\n"
+              "  Info     : 1\n"
+              "  Screen   : 2\n"
+              "  Message  : 1\n"
+              "  Text     : 3\n"
+              "  Charset  : 11\n"
+              "  Program  : 7\n"
+              "\n"
+              "ERROR(S)   : 0\n"
+              "/* EOF */\n");
+}
+
+TEST_F(DemoTest, NumbersTasksAndVariables) {
+    const std::string before = dir.Read("out/demo.def");
+    ASSERT_EQ(Build(), 0) << dir.Read("message.log");
+    EXPECT_EQ(dir.Read("tmp/demo.bak"), before);
+    const std::string def = dir.Read("out/demo.def");
+    for (const char* task : {"_Start=", "_Monitor=", "_Count="}) {
+        const size_t at = def.find(std::string("\n") + task);
+        ASSERT_NE(at, std::string::npos) << task;
+        EXPECT_NE(def.compare(at + 1 + std::string(task).size(), 2, "-1"), 0) << task;
+    }
+    EXPECT_NE(def.find("\n[Info]\n"), std::string::npos);
+    const std::string kvf = dir.Read("out/demo.kvf");
+    EXPECT_EQ(kvf.find("Index=-1"), std::string::npos);
+    EXPECT_NE(kvf.find("Index=1"), std::string::npos);
+    EXPECT_NE(dir.Read("src/narv.kch").find("extern const __screen Main;"), std::string::npos);
+}
+
+// A user builds again in the same folder: the file steps make room for their
+// copies and the second build is as clean as the first.
+TEST_F(DemoTest, BuildsAgainInTheSameFolder) {
+    ASSERT_EQ(Build(), 0) << dir.Read("message.log");
+    const std::string first16 = Tail("tmp/demo.txt", "BLOCK(S)");
+    const std::string first8 = Tail("tmp/demo8.txt", "BLOCK(S)");
+    ASSERT_EQ(Build(), 0) << dir.Read("message.log");
+    EXPECT_EQ(dir.Read("message.log"), "");
+    EXPECT_TRUE(BinIsValidFile(dir / "out/demo.bin"));
+    EXPECT_TRUE(BinIsValidFile(dir / "out/demo8.bin"));
+    EXPECT_EQ(Tail("tmp/demo.txt", "BLOCK(S)"), first16);
+    EXPECT_EQ(Tail("tmp/demo8.txt", "BLOCK(S)"), first8);
+}
+
+}  // namespace

@@ -232,8 +232,5 @@ void KoListView::JumpToSource() {
 }
 
 QStringList KoListView::PrintLines() const {
-    QStringList out;
-    for (const std::string& line : model_->Lines().Lines())
-        out << NarvFromCp1252(line);
-    return out;
+    return NarvLinesFromCp1252(model_->Lines().Lines());
 }

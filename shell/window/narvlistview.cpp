@@ -45,10 +45,6 @@ void NarvLogModel::Reset(int widest, int height) {
     endResetModel();
 }
 
-void NarvLogModel::Widen(int widest) {
-    widest_ = widest;
-}
-
 KoListView::KoListView(NarvDocument* doc, QWidget* parent) : QListView(parent), NarvView(doc) {
     setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     setUniformItemSizes(true);

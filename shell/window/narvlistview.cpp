@@ -84,15 +84,7 @@ bool KoListView::LoadLines(int top, int selected) {
     if (top >= 0 && top < EntryCount()) scrollTo(model_->index(top), QAbstractItemView::PositionAtTop);
     Select(selected);
     Document()->NotifyChanged();
-    if (read == NarvDocument::ReadResult::kCannotOpen) {
-        Document()->PostError(QStringLiteral("Unable to open document."));
-        return false;
-    }
-    if (read == NarvDocument::ReadResult::kReadError) {
-        Document()->PostError(QStringLiteral("Document read error."));
-        return false;
-    }
-    return true;
+    return Document()->ReportRead(read);
 }
 
 bool KoListView::Commit(bool force) {

@@ -1,5 +1,6 @@
 #include "shell/narvloglines.h"
 
+#include "shell/narvtemplates.h"
 #include "support/filenames.h"
 #include "support/textfile.h"
 #include "toolchain/make/komake.h"
@@ -81,11 +82,8 @@ std::optional<NarvJump> NarvJumpTarget(const std::string& logPath, const std::st
     const KoMake::Log log(entry.substr(0, KoLogLines::kMaxLine).c_str());
     const KoFileNameParts file = KoFileNameParts::Split(log.file);
     if (file.name.empty() && file.ext.empty()) return std::nullopt;
-    const KoFileNameParts place = KoFileNameParts::Split(logPath);
-    std::string dir = place.drive + place.dir;
-    if (!dir.empty() && dir.back() != '/' && dir.back() != '\\') dir += '/';
     NarvJump jump;
-    jump.path = KoResolvePath(dir + file.name + file.ext);
+    jump.path = KoResolvePath(NarvBesidePath(logPath, file.name + file.ext));
     jump.line = log.line < 1 ? 1 : log.line;
     jump.column = log.column < 0 ? 0 : log.column;
     return jump;

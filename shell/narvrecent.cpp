@@ -3,20 +3,7 @@
 #include <algorithm>
 #include <charconv>
 
-namespace {
-
-char Lower(char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-bool SameIgnoringCase(const std::string& a, const std::string& b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (Lower(a[i]) != Lower(b[i])) return false;
-    return true;
-}
-
-}  // namespace
+#include "shell/narvtemplates.h"
 
 NarvMruList::NarvMruList(NarvMruStore& store, int maxEntries)
     : store_(store), max_(std::clamp(maxEntries, 0, kMruMaxEntries)) {
@@ -37,7 +24,7 @@ int NarvMruList::IndexOf(const std::string& path) const {
     const int count = Count();
     for (int i = 0; i < count; ++i) {
         const std::optional<std::string> value = store_.Read(Key(i));
-        if (value && SameIgnoringCase(*value, path)) return i;
+        if (value && NarvSameIgnoringCase(*value, path)) return i;
     }
     return -1;
 }

@@ -36,13 +36,6 @@ char Lower(char c) {
     return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
-bool SameIgnoringCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (Lower(a[i]) != Lower(b[i])) return false;
-    return true;
-}
-
 bool OneOf(const char* ext, std::initializer_list<const char*> list) {
     for (const char* e : list)
         if (std::strcmp(ext, e) == 0) return true;
@@ -60,7 +53,8 @@ bool NarvFilterMatches(std::string_view filter, std::string_view path) {
     if (filter.substr(0, 2) != "*.") return false;
     const KoFileNameParts parts = KoFileNameParts::Split(std::string(path));
     // The extension part holds its dot.
-    return parts.ext.size() > 1 && SameIgnoringCase(std::string_view(parts.ext).substr(1), filter.substr(2));
+    return parts.ext.size() > 1 &&
+           NarvSameIgnoringCase(std::string_view(parts.ext).substr(1), filter.substr(2));
 }
 
 size_t NarvMatchTemplate(std::string_view path) {
@@ -108,9 +102,20 @@ std::string NarvCommandLine(int command, int family, const std::string& path) {
     }
 }
 
-std::string NarvLogPath(const std::string& path) {
+std::string NarvBesidePath(const std::string& path, const std::string& name) {
     const KoFileNameParts parts = KoFileNameParts::Split(path);
     std::string dir = parts.drive + parts.dir;
     if (!dir.empty() && dir.back() != '/' && dir.back() != '\\') dir += '/';
-    return dir + "message.log";
+    return dir + name;
+}
+
+std::string NarvLogPath(const std::string& path) {
+    return NarvBesidePath(path, "message.log");
+}
+
+bool NarvSameIgnoringCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (Lower(a[i]) != Lower(b[i])) return false;
+    return true;
 }

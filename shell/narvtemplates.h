@@ -64,5 +64,11 @@ std::string NarvMakeWord(const std::string& name);
 // target family. Empty for any other command.
 std::string NarvCommandLine(int command, int family, const std::string& path);
 
+// The file `name` in the directory of `path`.
+std::string NarvBesidePath(const std::string& path, const std::string& name);
+
 // The message log of a build of `path`: "message.log" in its directory.
 std::string NarvLogPath(const std::string& path);
+
+// Whether two names are equal, the letter case of A to Z ignored.
+bool NarvSameIgnoringCase(std::string_view a, std::string_view b);

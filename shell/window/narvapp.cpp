@@ -314,9 +314,7 @@ NarvDocument* narvApp::OpenFromDialog(const std::string& path, size_t index) {
 void narvApp::CmFileSelected(int id) {
     const std::optional<std::string> path = Mru().MenuPath(id);
     if (!path || path->empty()) return;
-    NarvDocument* doc = docs_->FindDocument(*path);
-    if (!doc) doc = docs_->CreateDoc(NarvMatchTemplate(*path), *path);
-    if (doc) emit docs_->raiseRequested(doc);
+    if (NarvDocument* doc = docs_->OpenPath(*path)) emit docs_->raiseRequested(doc);
 }
 
 void narvApp::FilesDropped(const QStringList& files) {

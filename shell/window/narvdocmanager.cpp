@@ -171,8 +171,7 @@ bool NarvDocManager::SaveAsDialog(NarvDocument* doc) {
 }
 
 void NarvDocManager::JumpTo(const NarvJump& jump) {
-    NarvDocument* doc = FindDocument(jump.path);
-    if (!doc) doc = CreateDoc(NarvMatchTemplate(jump.path), jump.path);
+    NarvDocument* doc = OpenPath(jump.path);
     if (!doc || !doc->View()) return;
     if (auto* edit = dynamic_cast<EditView*>(doc->View())) {
         edit->SetCaret(jump.line, jump.column);

@@ -79,6 +79,20 @@ void NarvDocument::PostError(const QString& text) const {
     NarvMessage(QApplication::activeWindow(), text, title_, QMessageBox::Critical);
 }
 
+bool NarvDocument::ReportRead(ReadResult result) const {
+    switch (result) {
+        case ReadResult::kCannotOpen:
+            PostError(QStringLiteral("Unable to open document."));
+            return false;
+        case ReadResult::kReadError:
+            PostError(QStringLiteral("Document read error."));
+            return false;
+        case ReadResult::kOk:
+            break;
+    }
+    return true;
+}
+
 NarvListingDoc::NarvListingDoc(NarvDocManager* manager, size_t templateIndex, std::string input,
                                NarvListingKind kind)
     : NarvDocument(manager, templateIndex, input), input_(std::move(input)), kind_(kind) {}

@@ -55,6 +55,8 @@ public:
 
     // The document error display: a message box captioned with the title.
     void PostError(const QString& text) const;
+    // Posts the error of a failed read; true for a read that went well.
+    bool ReportRead(ReadResult result) const;
     // A view tells that its changes or its caret moved.
     void NotifyChanged() { emit changed(); }
 

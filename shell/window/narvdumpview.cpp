@@ -207,8 +207,5 @@ void DumpView::paintEvent(QPaintEvent* event) {
 }
 
 QStringList DumpView::PrintLines() const {
-    QStringList out;
-    for (const std::string& line : dump_.Lines())
-        out << NarvFromCp1252(line);
-    return out;
+    return NarvLinesFromCp1252(dump_.Lines());
 }

@@ -32,16 +32,7 @@ bool EditView::Load() {
         return true;
     }
     std::string bytes;
-    switch (Document()->ReadBytes(bytes)) {
-        case NarvDocument::ReadResult::kCannotOpen:
-            Document()->PostError(QStringLiteral("Unable to open document."));
-            return false;
-        case NarvDocument::ReadResult::kReadError:
-            Document()->PostError(QStringLiteral("Document read error."));
-            return false;
-        case NarvDocument::ReadResult::kOk:
-            break;
-    }
+    if (!Document()->ReportRead(Document()->ReadBytes(bytes))) return false;
     SetBytes(bytes);
     return true;
 }

@@ -45,10 +45,6 @@ void NarvLogModel::Reset(int widest, int height) {
     endResetModel();
 }
 
-void NarvLogModel::Widen(int widest) {
-    widest_ = widest;
-}
-
 KoListView::KoListView(NarvDocument* doc, QWidget* parent) : QListView(parent), NarvView(doc) {
     setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     setUniformItemSizes(true);
@@ -88,15 +84,7 @@ bool KoListView::LoadLines(int top, int selected) {
     if (top >= 0 && top < EntryCount()) scrollTo(model_->index(top), QAbstractItemView::PositionAtTop);
     Select(selected);
     Document()->NotifyChanged();
-    if (read == NarvDocument::ReadResult::kCannotOpen) {
-        Document()->PostError(QStringLiteral("Unable to open document."));
-        return false;
-    }
-    if (read == NarvDocument::ReadResult::kReadError) {
-        Document()->PostError(QStringLiteral("Document read error."));
-        return false;
-    }
-    return true;
+    return Document()->ReportRead(read);
 }
 
 bool KoListView::Commit(bool force) {
@@ -232,8 +220,5 @@ void KoListView::JumpToSource() {
 }
 
 QStringList KoListView::PrintLines() const {
-    QStringList out;
-    for (const std::string& line : model_->Lines().Lines())
-        out << NarvFromCp1252(line);
-    return out;
+    return NarvLinesFromCp1252(model_->Lines().Lines());
 }

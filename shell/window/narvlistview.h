@@ -32,7 +32,6 @@ public:
     const KoLogLines& Lines() const { return lines_; }
     // Tells the view that the lines changed; `widest` is the new extent.
     void Reset(int widest, int height);
-    void Widen(int widest);
 
 private:
     KoLogLines lines_;

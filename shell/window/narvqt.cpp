@@ -67,6 +67,13 @@ std::string NarvToCp1252(const QString& text, bool* lossless) {
     return out;
 }
 
+QStringList NarvLinesFromCp1252(const std::vector<std::string>& lines) {
+    QStringList out;
+    for (const std::string& line : lines)
+        out << NarvFromCp1252(line);
+    return out;
+}
+
 QString NarvFromPath(const std::string& path) {
     return QFile::decodeName(QByteArray(path.data(), static_cast<qsizetype>(path.size())));
 }

@@ -5,9 +5,11 @@
 
 #include <QMessageBox>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 class QWidget;
 
@@ -16,6 +18,8 @@ QString NarvFromCp1252(std::string_view bytes);
 // Text as Windows-1252 bytes; a character the set lacks becomes "?" and
 // clears `lossless` when given.
 std::string NarvToCp1252(const QString& text, bool* lossless = nullptr);
+// Lines of Windows-1252 bytes as text, one entry a line.
+QStringList NarvLinesFromCp1252(const std::vector<std::string>& lines);
 
 // A file name as the file system holds it, and back.
 QString NarvFromPath(const std::string& path);

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "components/kobinfile.h"
-#include "tests/tempdir.h"
+#include "tests/kit/tempdir.h"
 
 namespace {
 

@@ -53,6 +53,10 @@ expect_empty_log() {
     [ -f "${1:-$work/message.log}" ] || { fail "no message log"; return; }
     [ ! -s "${1:-$work/message.log}" ] || fail "message log not empty: $(cat "${1:-$work/message.log}")"
 }
+# expect_log_text TEXT: the message log reads TEXT.
+expect_log_text() {
+    [ "$(cat "$work/message.log")" == "$1" ] || fail "log: $(cat "$work/message.log")"
+}
 # expect_log NAME [LOG]: the log equals expected/NAME.log with @DIR@ replaced.
 expect_log() {
     local log=${2:-$work/message.log}
@@ -115,8 +119,7 @@ readonly_output)
     printf '$(PRC) main.kcs\n' > "$work/prc.mak"
     run_unprivileged -visible=false "-path=$work" -make=prc.mak
     expect_rc 1
-    [ "$(cat "$work/message.log")" == "$work/main.kcs Error 4001: Unable to open the file!($work/main.tmp)" ] ||
-        fail "log: $(cat "$work/message.log")"
+    expect_log_text "$work/main.kcs Error 4001: Unable to open the file!($work/main.tmp)"
     expect_bytes main.tmp 'old output
 '
     expect_bytes main.~mp 'old backup
@@ -133,8 +136,7 @@ readonly_folder)
     run_unprivileged -visible=false "-path=$work" -make=prc.mak
     chmod 755 "$work/ro"
     expect_rc 1
-    [ "$(cat "$work/message.log")" == "$work/main.kcs Error 4001: Unable to open the file!(ro/main.tmp)" ] ||
-        fail "log: $(cat "$work/message.log")"
+    expect_log_text "$work/main.kcs Error 4001: Unable to open the file!(ro/main.tmp)"
     expect_bytes ro/main.tmp 'old output
 '
     expect_bytes ro/main.~mp 'old backup
@@ -149,8 +151,7 @@ directory_output)
     printf '$(PRC) main.kcs\n' > "$work/prc.mak"
     run -visible=false "-path=$work" -make=prc.mak
     expect_rc 1
-    [ "$(cat "$work/message.log")" == "$work/main.kcs Error 4001: Unable to open the file!($work/main.tmp)" ] ||
-        fail "log: $(cat "$work/message.log")"
+    expect_log_text "$work/main.kcs Error 4001: Unable to open the file!($work/main.tmp)"
     expect_bytes main.tmp/inside.txt 'kept
 '
     expect_no_file main.~mp
@@ -187,8 +188,7 @@ asm_command)
     cp "$work/prog.kas" "$work/src.lst"
     run -visible=false "-path=$work" '-command=$(ASM) /l src.lst'
     expect_rc 1
-    [ "$(cat "$work/message.log")" == " Error 7004: Invalid number of parameters!($work/src.lst)" ] ||
-        fail "log: $(cat "$work/message.log")"
+    expect_log_text " Error 7004: Invalid number of parameters!($work/src.lst)"
     cmp -s "$work/prog.kas" "$work/src.lst" || fail "src.lst changed"
     expect_no_file src.obj
     ;;
@@ -231,8 +231,7 @@ command_here)
 command_fails)
     run -visible=false "-path=$work" '-command=$(FILE) /c missing.kas x.kas'
     expect_rc 1
-    [ "$(cat "$work/message.log")" == ' Error 7005: Write error on file!($(FILE) /c src dst)' ] ||
-        fail "log: $(cat "$work/message.log")"
+    expect_log_text ' Error 7005: Write error on file!($(FILE) /c src dst)'
     ;;
 unreadable)
     run -visible=false "-path=$work" -make=none.mak

@@ -32,6 +32,21 @@ bool EditByte(KoDumpEdit& dump, const std::string& path, int line, int column, u
     return true;
 }
 
+// A dump of one file of the test's folder.
+class KoDumpEditTest : public ::testing::Test {
+protected:
+    // Writes `content` as file `name` and loads its dump.
+    bool Load(const std::string& name, const std::string& content) {
+        path = dir / name;
+        dir.Write(name, content);
+        return dump.Load(path);
+    }
+
+    KoTempDir dir;
+    KoDumpEdit dump;
+    std::string path;
+};
+
 TEST(NarvDumpLineTest, Format) {
     const uint8_t bytes[] = {0x41, 0x00, 0x7E, 0x7F, 0x20};
     EXPECT_EQ(NarvDumpLine(0x10010, bytes, 5),
@@ -39,38 +54,29 @@ TEST(NarvDumpLineTest, Format) {
     EXPECT_EQ(NarvDumpLine(0, bytes, 5).size(), 69u);
 }
 
-TEST(KoDumpEditTest, TwentyBytesMakeTwoLines) {
-    KoTempDir dir;
-    dir.Write("a.xyz", "ABCDEFGHIJKLMNOPQRST");
-    KoDumpEdit dump;
-    ASSERT_TRUE(dump.Load(dir / "a.xyz"));
+TEST_F(KoDumpEditTest, TwentyBytesMakeTwoLines) {
+    ASSERT_TRUE(Load("a.xyz", "ABCDEFGHIJKLMNOPQRST"));
     ASSERT_EQ(dump.Lines().size(), 2u);
     EXPECT_EQ(dump.Lines()[0], "0000:41 42 43 44 45 46 47 48-49 4A 4B 4C 4D 4E 4F 50 ABCDEFGHIJKLMNOP");
     EXPECT_EQ(dump.Lines()[1], "0010:51 52 53 54            -                        QRST            ");
 }
 
-TEST(KoDumpEditTest, OnlyTheFirstHundredLines) {
-    KoTempDir dir;
-    dir.Write("big", Bytes(2000));
-    KoDumpEdit dump;
-    ASSERT_TRUE(dump.Load(dir / "big"));
+TEST_F(KoDumpEditTest, OnlyTheFirstHundredLines) {
+    ASSERT_TRUE(Load("big", Bytes(2000)));
     EXPECT_EQ(dump.Lines().size(), 100u);
-    EXPECT_FALSE(dump.Start(dir / "big", 100, 0));
-    ASSERT_TRUE(dump.Start(dir / "big", 99, 15));
+    EXPECT_FALSE(dump.Start(path, 100, 0));
+    ASSERT_TRUE(dump.Start(path, 99, 15));
     dump.Digit(0xA);
     dump.Digit(0xB);
-    ASSERT_TRUE(dump.Commit(dir / "big"));
+    ASSERT_TRUE(dump.Commit(path));
     std::string expected = Bytes(2000);
     expected[99 * 16 + 15] = static_cast<char>(0xAB);
     EXPECT_EQ(dir.Read("big"), expected);  // the rest is untouched
 }
 
-TEST(KoDumpEditTest, TypingAByteMovesOnAndUndoRestores) {
-    KoTempDir dir;
-    dir.Write("a.xyz", std::string(16, '\0'));
-    KoDumpEdit dump;
-    ASSERT_TRUE(dump.Load(dir / "a.xyz"));
-    ASSERT_TRUE(dump.Start(dir / "a.xyz", 0, 0));
+TEST_F(KoDumpEditTest, TypingAByteMovesOnAndUndoRestores) {
+    ASSERT_TRUE(Load("a.xyz", std::string(16, '\0')));
+    ASSERT_TRUE(dump.Start(path, 0, 0));
     EXPECT_EQ(dump.State(), KoDumpEdit::kHigh);
     dump.Digit(4);
     EXPECT_EQ(dump.State(), KoDumpEdit::kLow);
@@ -86,28 +92,22 @@ TEST(KoDumpEditTest, TypingAByteMovesOnAndUndoRestores) {
     EXPECT_TRUE(dump.Changes().empty());
 }
 
-TEST(KoDumpEditTest, LastByteStopsFurtherDigits) {
-    KoTempDir dir;
-    dir.Write("a", "xyz");
-    KoDumpEdit dump;
-    ASSERT_TRUE(dump.Load(dir / "a"));
-    ASSERT_TRUE(dump.Start(dir / "a", 0, 9));  // lowered to the last byte
+TEST_F(KoDumpEditTest, LastByteStopsFurtherDigits) {
+    ASSERT_TRUE(Load("a", "xyz"));
+    ASSERT_TRUE(dump.Start(path, 0, 9));  // lowered to the last byte
     EXPECT_EQ(dump.Column(), 2);
     dump.Digit(3);
     dump.Digit(1);
     EXPECT_EQ(dump.State(), KoDumpEdit::kPastEnd);
     EXPECT_FALSE(dump.Digit(5));
-    ASSERT_TRUE(dump.Commit(dir / "a"));
+    ASSERT_TRUE(dump.Commit(path));
     EXPECT_EQ(dir.Read("a"), "xy1");
     EXPECT_EQ(dump.State(), KoDumpEdit::kCommitted);
 }
 
-TEST(KoDumpEditTest, TypedBackToTheOldValueDropsTheRecord) {
-    KoTempDir dir;
-    dir.Write("a", "A");
-    KoDumpEdit dump;
-    ASSERT_TRUE(dump.Load(dir / "a"));
-    ASSERT_TRUE(dump.Start(dir / "a", 0, 0));
+TEST_F(KoDumpEditTest, TypedBackToTheOldValueDropsTheRecord) {
+    ASSERT_TRUE(Load("a", "A"));
+    ASSERT_TRUE(dump.Start(path, 0, 0));
     dump.Digit(5);
     dump.Digit(0);
     dump.Left();
@@ -119,36 +119,30 @@ TEST(KoDumpEditTest, TypedBackToTheOldValueDropsTheRecord) {
 }
 
 // A line edited twice before a save keeps both edits in one record.
-TEST(KoDumpEditTest, TwoEditsOfOneLineAreBothSaved) {
-    KoTempDir dir;
-    dir.Write("a", "0123456789abcdefXYZ");
-    KoDumpEdit dump;
-    ASSERT_TRUE(dump.Load(dir / "a"));
-    ASSERT_TRUE(EditByte(dump, dir / "a", 0, 0, 0x41));
-    ASSERT_TRUE(EditByte(dump, dir / "a", 1, 1, 0x58));  // another line between them
-    ASSERT_TRUE(EditByte(dump, dir / "a", 0, 5, 0x42));
+TEST_F(KoDumpEditTest, TwoEditsOfOneLineAreBothSaved) {
+    ASSERT_TRUE(Load("a", "0123456789abcdefXYZ"));
+    ASSERT_TRUE(EditByte(dump, path, 0, 0, 0x41));
+    ASSERT_TRUE(EditByte(dump, path, 1, 1, 0x58));  // another line between them
+    ASSERT_TRUE(EditByte(dump, path, 0, 5, 0x42));
     EXPECT_EQ(dump.Changes().size(), 2u);
     EXPECT_EQ(dump.Lines()[0].substr(53, 16), "A1234B6789abcdef");
-    ASSERT_TRUE(dump.Commit(dir / "a"));
+    ASSERT_TRUE(dump.Commit(path));
     EXPECT_EQ(dir.Read("a"), "A1234B6789abcdefXXZ");
     EXPECT_TRUE(dump.Changes().empty());
 }
 
-TEST(KoDumpEditTest, UndoTakesBackOnlyTheLastEditOfALine) {
-    KoTempDir dir;
-    dir.Write("a", "0123456789abcdef");
-    KoDumpEdit dump;
-    ASSERT_TRUE(dump.Load(dir / "a"));
+TEST_F(KoDumpEditTest, UndoTakesBackOnlyTheLastEditOfALine) {
+    ASSERT_TRUE(Load("a", "0123456789abcdef"));
     // Escape during the second edit of the line keeps the first one.
-    ASSERT_TRUE(EditByte(dump, dir / "a", 0, 0, 0x41));
-    ASSERT_TRUE(TypeByte(dump, dir / "a", 0, 5, 0x42));
+    ASSERT_TRUE(EditByte(dump, path, 0, 0, 0x41));
+    ASSERT_TRUE(TypeByte(dump, path, 0, 5, 0x42));
     EXPECT_EQ(dump.Undo(), 0);
     EXPECT_EQ(dump.Lines()[0].substr(53, 16), "A123456789abcdef");
-    ASSERT_TRUE(dump.Commit(dir / "a"));
+    ASSERT_TRUE(dump.Commit(path));
     EXPECT_EQ(dir.Read("a"), "A123456789abcdef");
     // Undo after the edit has ended takes back that edit, then the rest.
-    ASSERT_TRUE(EditByte(dump, dir / "a", 0, 5, 0x42));
-    ASSERT_TRUE(EditByte(dump, dir / "a", 0, 6, 0x43));
+    ASSERT_TRUE(EditByte(dump, path, 0, 5, 0x42));
+    ASSERT_TRUE(EditByte(dump, path, 0, 6, 0x43));
     EXPECT_EQ(dump.Undo(), 0);
     EXPECT_EQ(dump.Lines()[0].substr(53, 16), "A1234B6789abcdef");
     EXPECT_TRUE(dump.Dirty());
@@ -158,21 +152,16 @@ TEST(KoDumpEditTest, UndoTakesBackOnlyTheLastEditOfALine) {
     EXPECT_EQ(dump.Undo(), -1);
 }
 
-TEST(KoDumpEditTest, FailedCommitKeepsTheEdits) {
-    KoTempDir dir;
-    dir.Write("a", "A");
-    KoDumpEdit dump;
-    ASSERT_TRUE(dump.Load(dir / "a"));
-    ASSERT_TRUE(TypeByte(dump, dir / "a", 0, 0, 0x42));
-    ASSERT_EQ(unlink((dir / "a").c_str()), 0);
-    EXPECT_FALSE(dump.Commit(dir / "a"));
+TEST_F(KoDumpEditTest, FailedCommitKeepsTheEdits) {
+    ASSERT_TRUE(Load("a", "A"));
+    ASSERT_TRUE(TypeByte(dump, path, 0, 0, 0x42));
+    ASSERT_EQ(unlink(path.c_str()), 0);
+    EXPECT_FALSE(dump.Commit(path));
     EXPECT_TRUE(dump.Dirty());
     EXPECT_FALSE(dir.Exists("a"));
 }
 
-TEST(KoDumpEditTest, MissingFileLoadsNothing) {
-    KoTempDir dir;
-    KoDumpEdit dump;
+TEST_F(KoDumpEditTest, MissingFileLoadsNothing) {
     EXPECT_FALSE(dump.Load(dir / "none"));
     EXPECT_TRUE(dump.Lines().empty());
     EXPECT_FALSE(dump.Start(dir / "none", 0, 0));

@@ -1,5 +1,5 @@
-// Small tests and makers shared by the semantic builders and the grammar's
-// actions.
+// Small tests and makers shared by the semantic builders, the grammar's
+// actions and the emitter.
 #pragma once
 
 #include <cstdint>

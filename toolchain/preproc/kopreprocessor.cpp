@@ -6,6 +6,7 @@
 #include <cstring>
 #include <new>
 
+#include "support/escapes.h"
 #include "support/filenames.h"
 #include "support/filestatus.h"
 #include "support/hashvalue.h"
@@ -160,7 +161,7 @@ namespace {
 // compiler reads every name back.
 std::string MarkerName(const std::string& name) {
     if (!name.empty() && name.find_first_of(" \t\"\\") == std::string::npos) return name;
-    return KoPrcBuildString(name);
+    return KoQuotedString(name);
 }
 
 }  // namespace

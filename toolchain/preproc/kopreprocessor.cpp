@@ -258,14 +258,8 @@ void KoPreprocessor::ReadDefines(const char* file) {
             ErrorOut(kMsgPrcFileAccess, -1, file);
             return;
         }
-        std::vector<char> keys(16384);
-        for (;;) {
-            const unsigned int n = profile.GetKeys(keys.data(), static_cast<unsigned int>(keys.size()));
-            if (n + 2 < keys.size() || keys.size() >= (1u << 26)) break;
-            keys.assign(keys.size() * 2, 0);
-        }
-        for (const char* k = keys.data(); *k; k += std::strlen(k) + 1) {
-            const std::string value = profile.GetString(k, "");
+        for (const std::string& k : profile.KeyNames()) {
+            const std::string value = profile.GetString(k.c_str(), "");
             Define(std::make_unique<std::string>(k),
                    value.empty() ? nullptr : std::make_unique<string_list>(value));
         }

@@ -90,7 +90,7 @@ bool KoPreprocessor::Compile(const char* src, const char* dst, const char* def, 
             if (readDefines) ReadDefines(def);
             // A parse that gave up is never a success, even when its
             // syntax error fell in an inactive region.
-            if (parser->parse() != 0 && event.error == 0) ErrorOut(0, GetLine(), "Syntax-Fehler!");
+            if (parser->parse() != 0 && event.error == 0) ErrorOut(0, GetLine(), kSyntaxError);
             // A block the grammar never reported still fails the run.
             if (!conditional.empty() && event.error == 0 && !aborted) EndifExpected();
             ok = event.error == 0 && refusedOutput.empty();

@@ -28,3 +28,13 @@ int KoSimpleEscape(char c) {
             return -1;
     }
 }
+
+std::string KoQuotedString(std::string_view text) {
+    std::string out = "\"";
+    for (char c : text) {
+        if (c == '"' || c == '\\') out += '\\';
+        out += c;
+    }
+    out += '"';
+    return out;
+}

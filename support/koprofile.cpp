@@ -180,6 +180,19 @@ unsigned int KoProfile::GetKeys(char* buffer, unsigned int size) const {
     return CopyList(doc.Keys(section_, true), buffer, size);
 }
 
+std::vector<std::string> KoProfile::KeyNames() const {
+    std::vector<char> keys(16384);
+    for (;;) {
+        const unsigned int n = GetKeys(keys.data(), static_cast<unsigned int>(keys.size()));
+        if (n + 2 < keys.size() || keys.size() >= (1u << 26)) break;
+        keys.assign(keys.size() * 2, 0);
+    }
+    std::vector<std::string> names;
+    for (const char* k = keys.data(); *k; k += std::strlen(k) + 1)
+        names.emplace_back(k);
+    return names;
+}
+
 unsigned int KoProfile::GetSections(char* buffer, unsigned int size) const {
     const KoIniDocument& doc = koprofile::Load(path_);
     return CopyList(doc.Sections(), buffer, size);

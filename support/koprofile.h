@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "support/koexport.h"
 
@@ -38,6 +39,9 @@ public:
     // the last zero.
     unsigned int GetKeys(char* buffer, unsigned int size) const;
     unsigned int GetSections(char* buffer, unsigned int size) const;
+    // The key names of GetKeys in file order, however long the list: a key
+    // cut off would be lost.
+    std::vector<std::string> KeyNames() const;
 
     bool WriteInt(const char* key, int16_t value);
     bool WriteInt(const char* key, uint16_t value);

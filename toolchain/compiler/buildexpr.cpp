@@ -17,11 +17,6 @@ namespace {
 constexpr uint32_t kSizeBits = kType16 | kType32;
 constexpr uint32_t kSigned16 = kTypeInt | kType16 | kTypeSigned;
 
-uint32_t SignExtend16(uint32_t v) {
-    v &= 0xFFFF;
-    return (v & 0x8000) ? (v | 0xFFFF0000u) : v;
-}
-
 bool IsSigned16(uint32_t typeWord) {
     return (typeWord & kType16) && (typeWord & kTypeSigned);
 }

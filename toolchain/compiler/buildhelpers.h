@@ -1,5 +1,5 @@
-// Small tests and makers shared by the semantic builders and the grammar's
-// actions.
+// Small tests and makers shared by the semantic builders, the grammar's
+// actions and the emitter.
 #pragma once
 
 #include <cstdint>
@@ -24,6 +24,11 @@ bool IsIndexed(const KoYYSTYPE* node);
 bool IsComparisonKind(int32_t kind);
 // The type word of an operand: a call's is its function's result type.
 uint32_t OperandTypeOf(const KoYYSTYPE* node);
+// The low 16 bits of `v` as a signed word, widened to 32 bits.
+inline uint32_t SignExtend16(uint32_t v) {
+    v &= 0xFFFF;
+    return (v & 0x8000) ? (v | 0xFFFF0000u) : v;
+}
 // The value of a constant, a signed 16-bit one sign-extended.
 uint32_t ExtendedValue(const KoYYSTYPE& constant);
 // A variable read before anything was assigned to it gives warning 1091 once

@@ -2,6 +2,7 @@
 // conditional jump on a bit test, on the flag word or on a constant.
 #include <string>
 
+#include "toolchain/compiler/buildhelpers.h"
 #include "toolchain/compiler/kocodegen.h"
 #include "toolchain/compiler/kocompiler.h"
 #include "toolchain/compiler/kofuncitem.h"
@@ -30,11 +31,6 @@ bool IsSignedCode(int code) {
 // A 16-bit scalar: no type bit outside 0x7B (no 32-bit, array, pointer, reference).
 bool IsWordScalar(uint32_t typeWord) {
     return (typeWord & ~0x7Bu) == 0;
-}
-
-bool IsComparison(int32_t kind) {
-    return kind == '<' || kind == '>' || kind == kTokLessEqual || kind == kTokGreaterEqual ||
-           kind == kTokEqual || kind == kTokNotEqual;
 }
 
 bool IsAssignment(const KoYYSTYPE* node) {
@@ -177,7 +173,7 @@ void KoCodeGen::TestAndJump(KoYYSTYPE* c, KoYYSTYPE* target, bool whenTrue) {
         GetOperand(c->left.get(), typeWord, operand);
         mask = HexImmediate(c->right ? c->right->value : 0, 0);
         sense = true;
-    } else if (IsComparison(c->kind) && !(c->classWord & kClassAssign)) {
+    } else if (IsComparisonKind(c->kind) && !(c->classWord & kClassAssign)) {
         Compare(c);
         mask = FlagMaskOf(c->kind);
         sense = c->kind != kTokNotEqual;

@@ -2,6 +2,7 @@
 // temporaries, results and arguments, by operand class and width.
 #include <string>
 
+#include "toolchain/compiler/buildhelpers.h"
 #include "toolchain/compiler/kocodegen.h"
 #include "toolchain/compiler/kodimlist.h"
 #include "toolchain/compiler/komessages.h"
@@ -23,11 +24,6 @@ bool IsWide(int code) {
 }
 bool IsUnsignedCode(int code) {
     return (code & 0x10) != 0;
-}
-
-uint32_t SignExtend16(uint32_t v) {
-    v &= 0xFFFF;
-    return (v & 0x8000) ? (v | 0xFFFF0000u) : v;
 }
 
 // The marker of a node's index list: -2 constant, -3 computed, 0 none.

@@ -2,6 +2,7 @@
 // assembler text.
 #include "toolchain/compiler/kocodegen.h"
 
+#include "support/escapes.h"
 #include "support/filenames.h"
 #include "support/kooutputfile.h"
 #include "toolchain/compiler/koblockitem.h"
@@ -85,12 +86,7 @@ void KoCodeGen::OutFile(const std::string& name) {
     if (!out_ || name.empty() || name == lastFile_) return;
     // A quote or backslash of the name is escaped, as the assembler reads
     // the string back.
-    buffer_ = ".F \"";
-    for (const char c : name) {
-        if (c == '"' || c == '\\') buffer_ += '\\';
-        buffer_ += c;
-    }
-    buffer_ += '"';
+    buffer_ = ".F " + KoQuotedString(name);
     OutCode();
     lastFile_ = name;
 }

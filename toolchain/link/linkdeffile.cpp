@@ -2,8 +2,6 @@
 
 #include <strings.h>
 
-#include <cstring>
-
 #include "support/filenames.h"
 #include "support/koprofile.h"
 #include "toolchain/link/koparserid.h"
@@ -16,21 +14,6 @@ std::string ProfileName(const std::string& name) {
     if (name.empty()) return name;
     const KoFileNameParts parts = KoFileNameParts::Split(name);
     return parts.dir.empty() && parts.drive.empty() ? "./" + name : name;
-}
-
-// The key names of a profile's section in file order, however long the list:
-// a key cut off would be lost.
-std::vector<std::string> KeysOf(const KoProfile& profile) {
-    std::vector<char> keys(16384);
-    for (;;) {
-        const unsigned int n = profile.GetKeys(keys.data(), static_cast<unsigned int>(keys.size()));
-        if (n + 2 < keys.size() || keys.size() >= (1u << 26)) break;
-        keys.assign(keys.size() * 2, 0);
-    }
-    std::vector<std::string> names;
-    for (const char* k = keys.data(); *k; k += std::strlen(k) + 1)
-        names.emplace_back(k);
-    return names;
 }
 
 }  // namespace
@@ -109,7 +92,7 @@ int32_t KoLinkDefFile::TaskNumber(const std::string& task) const {
 }
 
 std::vector<std::string> KoLinkDefFile::UseTaskScreens() const {
-    return KeysOf(KoProfile("UseTask", path_.c_str()));
+    return KoProfile("UseTask", path_.c_str()).KeyNames();
 }
 
 std::string KoLinkDefFile::UseTaskList(const std::string& screen) const {
@@ -126,7 +109,7 @@ std::vector<std::pair<std::string, std::string>> KoLinkDefFile::VariableKeys() c
     std::vector<std::pair<std::string, std::string>> variables;
     if (varName_.empty()) return variables;
     const KoProfile profile("Variable", varPath_.c_str());
-    for (const std::string& key : KeysOf(profile))
+    for (const std::string& key : profile.KeyNames())
         if (strncasecmp(key.c_str(), "Variable", 8) == 0) variables.emplace_back(key, profile.GetString(key.c_str(), ""));
     return variables;
 }

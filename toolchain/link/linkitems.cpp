@@ -5,15 +5,14 @@
 #include <stdexcept>
 
 #include "support/hashvalue.h"
+#include "support/symbolmap.h"
 #include "toolchain/link/linktempfile.h"
 #include "toolchain/link/objpayload.h"
 #include "toolchain/link/parseridnames.h"
 
 std::unique_ptr<KoFileItem> KoFileItem::Make(const std::string& name) {
     auto module = std::make_unique<KoFileItem>();
-    module->name = name;
-    for (char& c : module->name)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    module->name = KoIgnoreCase::Fold(name);
     module->key = hashValue(module->name);
     return module;
 }

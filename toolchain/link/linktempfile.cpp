@@ -8,6 +8,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "support/kooutputfile.h"
+
 namespace {
 
 // Appends are gathered to this size before they are written.
@@ -58,22 +60,9 @@ void KoLinkTempFile::Append(const void* bytes, size_t n) {
     if (pending_.size() >= kPendingLimit) Flush();
 }
 
-bool KoLinkTempFile::WriteAll(const char* bytes, size_t n) {
-    while (n > 0) {
-        const ssize_t done = write(fd_, bytes, n);
-        if (done < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        bytes += done;
-        n -= static_cast<size_t>(done);
-    }
-    return true;
-}
-
 bool KoLinkTempFile::Flush() {
     if (!pending_.empty()) {
-        if (fd_ < 0 || !WriteAll(pending_.data(), pending_.size())) failed_ = true;
+        if (fd_ < 0 || !KoWriteAll(fd_, pending_.data(), pending_.size())) failed_ = true;
         pending_.clear();
     }
     return !failed_;

@@ -39,8 +39,6 @@ public:
     bool Read(uint64_t position, size_t n, unsigned char* out);
 
 private:
-    bool WriteAll(const char* bytes, size_t n);
-
     int fd_ = -1;
     std::string name_;
     std::string pending_;  // appended bytes not yet written

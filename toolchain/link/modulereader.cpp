@@ -10,6 +10,7 @@
 
 #include "support/filenames.h"
 #include "support/messages.h"
+#include "support/symbolmap.h"
 #include "support/textfile.h"
 #include "toolchain/link/koparserid.h"
 #include "toolchain/link/linkerror.h"
@@ -48,10 +49,7 @@ const BlockKind& BlockKindOf(uint32_t frame) {
 }  // namespace
 
 bool KoModuleReader::IsLibrary(const std::string& path) {
-    std::string ext = KoFileNameParts::Split(path).ext;
-    for (char& c : ext)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return ext == ".lib";
+    return KoIgnoreCase::Fold(KoFileNameParts::Split(path).ext) == ".lib";
 }
 
 void KoModuleReader::Fail(uint16_t code) const {

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <new>
 
+#include "support/escapes.h"
 #include "support/filenames.h"
 #include "support/filestatus.h"
 #include "support/hashvalue.h"
@@ -89,7 +90,7 @@ bool KoPreprocessor::Compile(const char* src, const char* dst, const char* def, 
             if (readDefines) ReadDefines(def);
             // A parse that gave up is never a success, even when its
             // syntax error fell in an inactive region.
-            if (parser->parse() != 0 && event.error == 0) ErrorOut(0, GetLine(), "Syntax-Fehler!");
+            if (parser->parse() != 0 && event.error == 0) ErrorOut(0, GetLine(), kSyntaxError);
             // A block the grammar never reported still fails the run.
             if (!conditional.empty() && event.error == 0 && !aborted) EndifExpected();
             ok = event.error == 0 && refusedOutput.empty();
@@ -160,7 +161,7 @@ namespace {
 // compiler reads every name back.
 std::string MarkerName(const std::string& name) {
     if (!name.empty() && name.find_first_of(" \t\"\\") == std::string::npos) return name;
-    return KoPrcBuildString(name);
+    return KoQuotedString(name);
 }
 
 }  // namespace
@@ -257,14 +258,8 @@ void KoPreprocessor::ReadDefines(const char* file) {
             ErrorOut(kMsgPrcFileAccess, -1, file);
             return;
         }
-        std::vector<char> keys(16384);
-        for (;;) {
-            const unsigned int n = profile.GetKeys(keys.data(), static_cast<unsigned int>(keys.size()));
-            if (n + 2 < keys.size() || keys.size() >= (1u << 26)) break;
-            keys.assign(keys.size() * 2, 0);
-        }
-        for (const char* k = keys.data(); *k; k += std::strlen(k) + 1) {
-            const std::string value = profile.GetString(k, "");
+        for (const std::string& k : profile.KeyNames()) {
+            const std::string value = profile.GetString(k.c_str(), "");
             Define(std::make_unique<std::string>(k),
                    value.empty() ? nullptr : std::make_unique<string_list>(value));
         }

@@ -28,6 +28,8 @@ public:
     enum STATE { sNone, sFalse, sTrue, sIgnore };
     // Answers of a name lookup.
     enum DEFTYP { dUndefined, dDefined, dMacro };
+    // The text of the error for broken input.
+    static constexpr const char* kSyntaxError = "Syntax-Fehler!";
 
     // A file suspended by an include.
     struct KoIncludeItem {

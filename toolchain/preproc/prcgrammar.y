@@ -376,5 +376,5 @@ void KoPrcParser::yyerror(const char* text) {
         prc->ErrorOut(0, prc->GetLine(), "Stack\xFC" "berlauf Parser!");
         return;
     }
-    prc->Error(std::make_unique<string_list>("Syntax-Fehler!"), prc->GetLine());
+    prc->Error(std::make_unique<string_list>(KoPreprocessor::kSyntaxError), prc->GetLine());
 }

@@ -5,13 +5,6 @@
 
 #include "toolchain/preproc/kopreprocessor.h"
 
-namespace {
-
-// The preprocessor's text for broken input.
-constexpr const char* kSyntaxError = "Syntax-Fehler!";
-
-}  // namespace
-
 void KoPrcLexer::Srcinfo() {
     prc->AddInfo(false, true);
 }
@@ -46,12 +39,12 @@ void KoPrcLexer::UnclosedComment(const char* text, size_t n) {
     const char* start = static_cast<const char*>(memmem(text, n, "/*", 2));
     if (!start) start = text;
     const auto after = std::count(start, text + n, '\n');
-    prc->ErrorOut(0, LineNo() - static_cast<int32_t>(after), kSyntaxError);
+    prc->ErrorOut(0, LineNo() - static_cast<int32_t>(after), KoPreprocessor::kSyntaxError);
 }
 
 void KoPrcLexer::EndOfFile() {
     if (fileStates_.empty()) return;
     FileState& s = fileStates_.back();
-    if (s.quoteLine >= 0) prc->ErrorOut(0, s.quoteLine, kSyntaxError);
+    if (s.quoteLine >= 0) prc->ErrorOut(0, s.quoteLine, KoPreprocessor::kSyntaxError);
     s.quoteLine = -1;
 }

@@ -83,13 +83,3 @@ int32_t KoPrcCharConst(const char* t, size_t n) {
         value = value * 8 + DigitValue(t[i]);
     return value;
 }
-
-std::string KoPrcBuildString(const std::string& text) {
-    std::string out = "\"";
-    for (char c : text) {
-        if (c == '"' || c == '\\') out += '\\';
-        out += c;
-    }
-    out += '"';
-    return out;
-}

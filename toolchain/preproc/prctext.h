@@ -1,5 +1,5 @@
 // Text conversions of the preprocessor's scanner: string groups, numbers,
-// character constants and quoted texts.
+// character constants.
 #pragma once
 
 #include <cstddef>
@@ -16,5 +16,3 @@ std::string KoPrcMergeStrings(const char* text, size_t n, bool& several);
 int32_t KoPrcNumber(const char* text, size_t n);
 // The value of a character constant, from its first character or escape.
 int32_t KoPrcCharConst(const char* text, size_t n);
-// `text` in double quotes, with quotes and backslashes escaped.
-std::string KoPrcBuildString(const std::string& text);

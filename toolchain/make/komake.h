@@ -21,6 +21,8 @@ struct KO_EXPORT KoMakeCommand {
 
     // Argument `i` as written, or null when it was not given.
     const char* Arg(size_t i) const { return i < args.size() ? args[i].c_str() : nullptr; }
+    // Whether the switch `letter` appeared.
+    bool Has(char letter) const { return switches.find(letter) != std::string::npos; }
     // The last of the given switch letters that appeared, or 0.
     char Last(const char* letters) const;
 };

@@ -13,10 +13,6 @@ namespace {
 
 constexpr KoToolMessages kLinkMessages = {kMsgLinkNoMemory, 0};
 
-bool Has(const KoMakeCommand& cmd, char letter) {
-    return cmd.switches.find(letter) != std::string::npos;
-}
-
 const char* ConfigOrNull(const KoMake& make) {
     return make.configName.empty() ? nullptr : make.configName.c_str();
 }
@@ -55,7 +51,7 @@ void KoMakeLinkCommand(KoMake& make, const char* text) {
                 make.AddPathToExt(bin, image, ".bin");
                 if (!target16)
                     make.LinkMonoBin8(bin.c_str(), cmd.Arg(1));
-                else if (Has(cmd, 'm'))
+                else if (cmd.Has('m'))
                     make.LinkMultiBin16(bin.c_str(), cmd.Arg(1));
                 else
                     make.LinkMonoBin16(bin.c_str(), cmd.Arg(1));
@@ -65,14 +61,14 @@ void KoMakeLinkCommand(KoMake& make, const char* text) {
             make.AddPathToExt(crf, image, ".crf");
             make.AddPathToExt(def, cmd.Arg(2) ? cmd.Arg(2) : image, ".def");
             make.AddPathToExt(bin, image, ".bin");
-            make.CheckNotInput({bin, Has(cmd, 'c') || Has(cmd, 't') ? crf : std::string()},
+            make.CheckNotInput({bin, cmd.Has('c') || cmd.Has('t') ? crf : std::string()},
                                Inputs(make, cmd.Arg(1), def));
 
             KoReporter reporter;
             KoLinker linker(ConfigOrNull(make), nullptr);
             if (!KoGuard(reporter, kLinkMessages, [&] {
-                    linker.Link(bin.c_str(), def.c_str(), crf.c_str(), Has(cmd, 'd'), target16, Has(cmd, 'c'),
-                                Has(cmd, 't'), Has(cmd, 'i'));
+                    linker.Link(bin.c_str(), def.c_str(), crf.c_str(), cmd.Has('d'), target16, cmd.Has('c'),
+                                cmd.Has('t'), cmd.Has('i'));
                 })) {
                 RecordImage(make, cmd);
                 return;

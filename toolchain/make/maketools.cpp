@@ -6,7 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "support/kooutputfile.h"
 #include "support/messages.h"
+#include "support/textfile.h"
 #include "toolchain/make/komake.h"
 #include "toolchain/make/makecommands.h"
 
@@ -87,6 +89,16 @@ std::vector<std::string> KoMakeListNames(KoMake& make, const char* list) {
         start = plus + 1;
     }
     return names;
+}
+
+void KoMakeWriteOutput(KoMake& make, const char* name, const std::string& bytes) {
+    KoOutputFile file;
+    if (!file.Open(KoResolvePath(name))) make.Error(kMsgMakeWriteError, name);
+    file.Write(bytes);
+    if (!file.Good() || !file.Commit()) {
+        file.Fail();
+        make.Error(kMsgMakeWriteError, name);
+    }
 }
 
 void KoMakeUnbuiltTool(KoMake& make, const char* word, const char* text) {

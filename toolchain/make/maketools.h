@@ -79,6 +79,11 @@ void KoMakeRunStep(KoMake& make, const char* text, const char* letters, size_t s
 // skipped), each completed with its own extension.
 std::vector<std::string> KoMakeListNames(KoMake& make, const char* list);
 
+// Writes `bytes` to the file `name` (found as the kit finds files) through
+// KoOutputFile, so the file of that name stays as it was unless the write
+// succeeds; 7005 with `name` when it fails.
+void KoMakeWriteOutput(KoMake& make, const char* name, const std::string& bytes);
+
 // Opens the make file `name` for reading (found as the kit finds files); a
 // missing file or one that is no plain file leaves `in` failed. Nothing is
 // created.

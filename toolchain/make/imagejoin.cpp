@@ -78,11 +78,7 @@ struct KoKeptBlock16 {
     void Keep(const KoBlock16& b) {
         if (have) return;
         have = true;
-        block.type = b.type;
-        block.header = b.header;
-        block.length = b.length;
-        block.data = b.data;
-        block.check = b.check;
+        block = b;
     }
 };
 

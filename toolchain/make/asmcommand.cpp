@@ -31,7 +31,7 @@ void KoMakeAsmCommand(KoMake& make, const char* text) {
                                 listing ? SetExt(object.c_str(), ".lst") : std::string()},
                                {source, definition});
 
-            KoAsm as(make.configName.empty() ? nullptr : make.configName.c_str());
+            KoAsm as(KoMakeConfigName(make));
             if (!as.Compile(source.c_str(), object.c_str(), passDefinition ? definition.c_str() : nullptr,
                             !cmd.Has('c'), cmd.Last("ex") != 'e', map, listing))
                 make.AddErrorDst(object.c_str());

@@ -195,7 +195,7 @@ void KoMake::LinkMonoBin16(const char* output, const char* list) {
         PutBlock16(*this, output, out, stop.block);
         // The start block names the size of the whole joined image.
         std::string joined = out.str();
-        KoLinker linker(configName.empty() ? nullptr : configName.c_str(), nullptr);
+        KoLinker linker(KoMakeConfigName(*this), nullptr);
         if (!linker.PatchImage(joined, kBlock16Start, 'd', "StartLH", 4, static_cast<uint32_t>(joined.size())))
             Error(kMsgLinkFileAccess, output);
         KoMakeWriteOutput(*this, output, joined);

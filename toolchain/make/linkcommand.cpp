@@ -13,10 +13,6 @@ namespace {
 
 constexpr KoToolMessages kLinkMessages = {kMsgLinkNoMemory, 0};
 
-const char* ConfigOrNull(const KoMake& make) {
-    return make.configName.empty() ? nullptr : make.configName.c_str();
-}
-
 // What a link reads: the modules of the list and the definition file.
 std::vector<std::string> Inputs(KoMake& make, const char* list, const std::string& definition) {
     std::vector<std::string> names = KoMakeListNames(make, list);
@@ -65,7 +61,7 @@ void KoMakeLinkCommand(KoMake& make, const char* text) {
                                Inputs(make, cmd.Arg(1), def));
 
             KoReporter reporter;
-            KoLinker linker(ConfigOrNull(make), nullptr);
+            KoLinker linker(KoMakeConfigName(make), nullptr);
             if (!KoGuard(reporter, kLinkMessages, [&] {
                     linker.Link(bin.c_str(), def.c_str(), crf.c_str(), cmd.Has('d'), target16, cmd.Has('c'),
                                 cmd.Has('t'), cmd.Has('i'));
@@ -105,7 +101,7 @@ void KoMakeFirmwareCommand(KoMake& make, const char* text) {
             make.CheckNotInput({image}, {firmware, key});
 
             KoReporter reporter;
-            KoLinker linker(ConfigOrNull(make), nullptr);
+            KoLinker linker(KoMakeConfigName(make), nullptr);
             if (!KoGuard(reporter, kLinkMessages, [&] {
                     linker.Link(image.c_str(), key.c_str(), "", true, true, false, false, false);
                     linker.ReadFirmware(firmware.c_str());

@@ -75,6 +75,12 @@ void KoMakeRunStep(KoMake& make, const char* text, const char* letters, size_t s
     }
 }
 
+// The instruction-definition file a tool is given: the make object's, or
+// null for the kit's defaults.
+inline const char* KoMakeConfigName(const KoMake& make) {
+    return make.configName.empty() ? nullptr : make.configName.c_str();
+}
+
 // The names of a "+"-joined list (module or image names; empty parts are
 // skipped), each completed with its own extension.
 std::vector<std::string> KoMakeListNames(KoMake& make, const char* list);

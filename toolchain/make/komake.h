@@ -114,8 +114,6 @@ public:
     // puts what it wrote under the backup name itself (KoOutputFile), and a
     // file the step did not write is never moved.
     void AddErrorDst(const char* name);
-    // The same as AddErrorDst.
-    void KeepErrorDst(const char* name) { AddErrorDst(name); }
     // Whether `name` is recorded as failed (case ignored); false for null.
     bool IsInvalidDst(const char* name) const;
 

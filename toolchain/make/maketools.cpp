@@ -160,11 +160,6 @@ void KoMakeUnbuiltTool(KoMake& make, const char* word, const char* text) {
             record = false;
             break;
     }
-    if (record) {
-        if (index == kCmdFile)
-            make.KeepErrorDst(output.c_str());
-        else
-            make.AddErrorDst(output.c_str());
-    }
+    if (record) make.AddErrorDst(output.c_str());
     make.Error(kMsgMakeInvalidInstruction, word);
 }

@@ -1,7 +1,6 @@
 // Assembler source: a whole run of the assembler on any bytes, with the kit's
 // instruction list, never crashes, hangs or leaks; what it reports are
 // message lines, and a failed run leaves its object under the backup name.
-#include <stdlib.h>
 #include <unistd.h>
 
 #include <cstddef>
@@ -9,6 +8,7 @@
 #include <fstream>
 #include <string>
 
+#include "fuzz/fuzzworkdir.h"
 #include "support/koerror.h"
 #include "support/xlog.h"
 #include "toolchain/asm/koasm.h"
@@ -19,15 +19,6 @@ void Check(const char* line) {
     if (!line || std::string(line).find(" Error ") == std::string::npos) __builtin_trap();
 }
 
-const std::string& Folder() {
-    static const std::string folder = [] {
-        char name[] = "/tmp/fuzzasmXXXXXX";
-        const char* made = mkdtemp(name);
-        return std::string(made ? made : "/tmp");
-    }();
-    return folder;
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -36,8 +27,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return true;
     }();
     (void)once;
-    const std::string source = Folder() + "/fuzz.kas";
-    const std::string object = Folder() + "/fuzz.obj";
+    const std::string& folder = KoFuzzWorkDir("fuzzasm");
+    if (folder.empty()) return 0;
+    const std::string source = folder + "/fuzz.kas";
+    const std::string object = folder + "/fuzz.obj";
     {
         std::ofstream out(source, std::ios::binary | std::ios::trunc);
         out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
@@ -52,6 +45,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         Check(e.what());
     }
     unlink(object.c_str());
-    unlink((Folder() + "/fuzz.~bj").c_str());
+    unlink((folder + "/fuzz.~bj").c_str());
     return 0;
 }

@@ -11,22 +11,15 @@
 
 namespace {
 
-class ConvertCommandsTest : public MakeTest {
+class ConvertCommandsTest : public MakeLineTest {
 protected:
     void SetUp() override {
-        MakeTest::SetUp();
+        MakeLineTest::SetUp();
         Write("v.kvf", "[Variable]\nVariable1=Level\n[Variable1]\nType=10\nIO=32\nDataword=7\nParam0=3\n");
         Write("bad.kvf", "[Variable]\nVariable1=Level\n[Variable1]\nIO=32\n");
         Write("t.ktf", "[Textlist]\nTextlist1=A\n[Textlist1]\n1=One\n");
         Write("p.kpf", "[Palette]\nPalette2=P\n[Palette2]\nSize=1\nEntry0=1\n");
     }
-    bool Run(const std::string& line) {
-        log->str("");
-        make = std::make_unique<KoMake>(nullptr);
-        UseProjectPaths(*make);
-        return make->Make(line.c_str(), nullptr, true);
-    }
-    std::unique_ptr<KoMake> make;
 };
 
 TEST_F(ConvertCommandsTest, SwitchesNamesAndFailures) {

@@ -11,10 +11,10 @@
 
 namespace {
 
-class ImageJoinTest : public MakeTest {
+class ImageJoinTest : public MakeLineTest {
 protected:
     void SetUp() override {
-        MakeTest::SetUp();
+        MakeLineTest::SetUp();
         image8 = KoFixture::Case("make", "join8").Read("a.bin.hex");
         image16 = KoFixture::Case("make", "join16").Read("a.bin.hex");
         ASSERT_EQ(image8.size(), 68u);
@@ -31,15 +31,7 @@ protected:
         Write("tiny.bin", "\x1b\x1b");
     }
 
-    bool Run(const std::string& line) {
-        log->str("");
-        make = std::make_unique<KoMake>(nullptr);
-        UseProjectPaths(*make);
-        return make->Make(line.c_str(), nullptr, true);
-    }
-
     std::string image8, image16;
-    std::unique_ptr<KoMake> make;
 };
 
 TEST_F(ImageJoinTest, RefusedImages) {

@@ -22,10 +22,10 @@ std::string Lower(std::string s) {
     return s;
 }
 
-class LinkCommandsTest : public MakeTest {
+class LinkCommandsTest : public MakeLineTest {
 protected:
     void SetUp() override {
-        MakeTest::SetUp();
+        MakeLineTest::SetUp();
         // A screen that starts a task.
         kotest::WriteObject(dir / "a.obj", "a.kas", [](KoObjData& o) {
             o.WriteScrBegin(1, 1, "S@00");
@@ -37,21 +37,12 @@ protected:
         });
         kotest::WriteObject(dir / "b.obj", "b.kas", [](KoObjData& o) { kotest::Task(o, 1, "_t()"); });
     }
-    // Runs one line with the project's paths; the make object stays for a look at its targets.
-    bool Run(const std::string& line) {
-        log->str("");
-        make = std::make_unique<KoMake>(nullptr);
-        UseProjectPaths(*make);
-        return make->Make(line.c_str(), nullptr, true);
-    }
     std::vector<std::string> Failed() const {
         std::vector<std::string> names;
         for (const auto& f : make->failedTargets)
             names.push_back(f.name);
         return names;
     }
-
-    std::unique_ptr<KoMake> make;
 };
 
 TEST_F(LinkCommandsTest, LinkModes) {

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 
@@ -69,4 +70,19 @@ protected:
     KoTempDir dir;
     int oldDir = -1;
     std::ostringstream* log = nullptr;  // owned by the message log
+};
+
+// A project whose tests run single make lines.
+class MakeLineTest : public MakeTest {
+protected:
+    // Runs one line with a fresh build driver on the project's paths; the
+    // line's log and the driver stay for a look at its targets.
+    bool Run(const std::string& line) {
+        log->str("");
+        make = std::make_unique<KoMake>(nullptr);
+        UseProjectPaths(*make);
+        return make->Make(line.c_str(), nullptr, true);
+    }
+
+    std::unique_ptr<KoMake> make;
 };

@@ -1,7 +1,6 @@
 // What changes the input rather than the code: INCLUDE, macro calls with the
 // replay of their recorded lines, and the .F and .L pragmas that name the
 // NARV-C source position of the messages.
-#include <sys/stat.h>
 
 #include <fstream>
 #include <memory>
@@ -10,6 +9,7 @@
 
 #include "support/messages.h"
 #include "support/textfile.h"
+#include "toolchain/asm/asmfilenames.h"
 #include "toolchain/asm/koasm.h"
 
 namespace {
@@ -27,9 +27,7 @@ void KoAsm::InsertInclude(KoParserCmd& line) {
     // separate folders, and a name that differs from the file only in
     // letter case finds it.
     const std::string path = KoResolvePath(operand.text);
-    struct stat st {};
-    auto file = std::make_unique<std::ifstream>();
-    if (stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) file->open(path, std::ios::in | std::ios::binary);
+    std::unique_ptr<std::ifstream> file = KoAsmOpenFile(path);
     if (!file->is_open() || !*file) Error(kMsgAsmCannotOpen, &operand);
     if (line.params.size() > 1) {
         file.reset();

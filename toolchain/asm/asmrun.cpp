@@ -1,7 +1,6 @@
 // The assembler run: construction and instruction lists, raising errors, and
 // Compile with its statement loop, include stack, end of module and tool
 // information.
-#include <sys/stat.h>
 
 #include <fstream>
 #include <memory>
@@ -51,11 +50,6 @@ bool EndReport(std::unique_ptr<KoOutputFile>& file, std::ostream*& stream) {
     file.reset();
     stream = nullptr;
     return kept;
-}
-
-bool IsRegularFile(const std::string& path) {
-    struct stat st {};
-    return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
 // The letter of a parameter-type word of an instruction list; 0 for none.
@@ -421,8 +415,7 @@ bool KoAsm::Compile(const char* source, const char* object, const char* definiti
     // The source must exist; nothing is written when it cannot be read, nor
     // when an output would take the source's place.
     const std::string sourcePath = KoResolvePath(sourceName_);
-    auto in = std::make_unique<std::ifstream>();
-    if (IsRegularFile(sourcePath)) in->open(sourcePath, std::ios::in | std::ios::binary);
+    std::unique_ptr<std::ifstream> in = KoAsmOpenFile(sourcePath);
     if (!in->is_open() || !*in) Error(kMsgAsmCannotOpen, sourceName_.c_str(), -1, -1);
     for (const std::string* output : {&objectName, map ? &mapName : nullptr, listing ? &lstName : nullptr})
         if (output && KoSameFile(*output, sourceName_)) Error(kMsgAsmCannotOpen, output->c_str(), -1, -1);

@@ -7,14 +7,6 @@
 #include "toolchain/make/makecommands.h"
 #include "toolchain/make/maketools.h"
 
-namespace {
-
-bool Has(const KoMakeCommand& cmd, char letter) {
-    return cmd.switches.find(letter) != std::string::npos;
-}
-
-}  // namespace
-
 // Switches /c (identifiers keep their case), /d (pass the definition file),
 // /e and /x (8-bit or 16-bit target, the later one counts), /l (listing),
 // /m (map); names source, object file, definition file. A failed step
@@ -29,19 +21,19 @@ void KoMakeAsmCommand(KoMake& make, const char* text) {
             std::string source, definition;
             make.AddPathToExt(source, src, src);
             make.AddPathToExt(object, cmd.Arg(1) ? cmd.Arg(1) : src, ".obj");
-            const bool passDefinition = Has(cmd, 'd') || cmd.Arg(2);
+            const bool passDefinition = cmd.Has('d') || cmd.Arg(2);
             if (passDefinition) make.AddPathToExt(definition, cmd.Arg(2) ? cmd.Arg(2) : src, ".def");
-            const bool map = Has(cmd, 'm');
-            const bool listing = Has(cmd, 'l');
+            const bool map = cmd.Has('m');
+            const bool listing = cmd.Has('l');
 
             // An output in the place of an input would destroy it: the input stays.
             make.CheckNotInput({object, map ? SetExt(object.c_str(), ".map") : std::string(),
                                 listing ? SetExt(object.c_str(), ".lst") : std::string()},
                                {source, definition});
 
-            KoAsm as(make.configName.empty() ? nullptr : make.configName.c_str());
+            KoAsm as(KoMakeConfigName(make));
             if (!as.Compile(source.c_str(), object.c_str(), passDefinition ? definition.c_str() : nullptr,
-                            !Has(cmd, 'c'), cmd.Last("ex") != 'e', map, listing))
+                            !cmd.Has('c'), cmd.Last("ex") != 'e', map, listing))
                 make.AddErrorDst(object.c_str());
         },
         [&] { make.AddErrorDst(object.c_str()); });

@@ -22,7 +22,7 @@ void KoMakeCompilerCommand(KoMake& make, const char* text) {
             make.AddPathToExt(output, cmd.Arg(1) ? cmd.Arg(1) : src, ".kas");
             make.AddPathToExt(definition, cmd.Arg(2) ? cmd.Arg(2) : src, ".def");
             make.AddPathToExt(test, src, ".tst");
-            const bool passDefinition = cmd.switches.find('d') != std::string::npos || cmd.Arg(2);
+            const bool passDefinition = cmd.Has('d') || cmd.Arg(2);
             make.CheckNotInput({output}, {source, passDefinition ? definition : std::string()});
 
             KoCompiler compiler;

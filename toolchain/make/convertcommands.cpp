@@ -25,7 +25,7 @@ void RunConverter(KoMake& make, const char* text, Converter convert) {
             make.AddPathToExt(source, src, src);
             make.AddPathToExt(output, cmd.Arg(1) ? cmd.Arg(1) : src, ".kas");
             make.CheckNotInput({output}, {source});
-            KoAsm as(make.configName.empty() ? nullptr : make.configName.c_str());
+            KoAsm as(KoMakeConfigName(make));
             if (!(as.*convert)(source.c_str(), output.c_str(), cmd.Last("ex") != 'e'))
                 make.AddErrorDst(output.c_str());
         },

@@ -142,5 +142,5 @@ void KoMakeFileCommand(KoMake& make, const char* text) {
     KoMakeRunStep(
         make, text, "cdrtu", 2, cmd, [&] { RunFileCommand(make, cmd); },
         // The destination is recorded as failed; a user's file of that name stays where it is.
-        [&] { make.KeepErrorDst(cmd.Arg(1)); });
+        [&] { make.AddErrorDst(cmd.Arg(1)); });
 }

@@ -5,7 +5,6 @@
 
 #include "support/filenames.h"
 #include "support/inidocument.h"
-#include "support/kooutputfile.h"
 #include "support/messages.h"
 #include "support/textfile.h"
 #include "toolchain/link/reportheader.h"
@@ -93,14 +92,7 @@ void KoMakeHeaderCommand(KoMake& make, const char* text) {
             std::string content;
             if (!KoReadWholeFile(KoResolvePath(definition), content))
                 make.Error(kMsgMakeUnreadable, definition.c_str());
-            const std::string out = HeaderText(content);
-            KoOutputFile file;
-            if (!file.Open(KoResolvePath(header))) make.Error(kMsgMakeWriteError, header.c_str());
-            file.Write(out);
-            if (!file.Good() || !file.Commit()) {
-                file.Fail();
-                make.Error(kMsgMakeWriteError, header.c_str());
-            }
+            KoMakeWriteOutput(make, header.c_str(), HeaderText(content));
         },
         [&] { make.AddErrorDst(header.c_str()); });
 }

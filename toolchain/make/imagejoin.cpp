@@ -1,8 +1,8 @@
 // Joining finished download images into one ("$(LINK) /b" and "/m").
 //
 // The joined image is put together in memory and written through
-// KoOutputFile, so the previous image of the output's name stays as it was
-// until a join has succeeded.
+// KoMakeWriteOutput, so the previous image of the output's name stays as it
+// was until a join has succeeded.
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -13,7 +13,6 @@
 
 #include "support/filenames.h"
 #include "support/koerror.h"
-#include "support/kooutputfile.h"
 #include "support/messages.h"
 #include "support/textfile.h"
 #include "toolchain/link/imageblocks.h"
@@ -62,17 +61,6 @@ std::vector<KoJoinImage> OpenImages(KoMake& make, const char* output, const char
     return images;
 }
 
-// Writes the joined image to `output`; 7005 when that fails.
-void WriteJoined(KoMake& make, const char* output, const std::string& bytes) {
-    KoOutputFile file;
-    if (!file.Open(KoResolvePath(output))) make.Error(kMsgMakeWriteError, output);
-    file.Write(bytes);
-    if (!file.Good() || !file.Commit()) {
-        file.Fail();
-        make.Error(kMsgMakeWriteError, output);
-    }
-}
-
 // A block of a 16-bit image, as read.
 struct KoBlock16 {
     KoLinker::BlockTyp16 type = 0;
@@ -90,11 +78,7 @@ struct KoKeptBlock16 {
     void Keep(const KoBlock16& b) {
         if (have) return;
         have = true;
-        block.type = b.type;
-        block.header = b.header;
-        block.length = b.length;
-        block.data = b.data;
-        block.check = b.check;
+        block = b;
     }
 };
 
@@ -172,7 +156,7 @@ void KoMake::LinkMonoBin8(const char* output, const char* list) {
             sum = static_cast<uint16_t>(sum + static_cast<uint8_t>(joined[i]));
         joined[sumAt] = static_cast<char>(sum >> 8);
         joined[sumAt + 1] = static_cast<char>(sum & 0xFF);
-        WriteJoined(*this, output, joined);
+        KoMakeWriteOutput(*this, output, joined);
     });
 }
 
@@ -211,10 +195,10 @@ void KoMake::LinkMonoBin16(const char* output, const char* list) {
         PutBlock16(*this, output, out, stop.block);
         // The start block names the size of the whole joined image.
         std::string joined = out.str();
-        KoLinker linker(configName.empty() ? nullptr : configName.c_str(), nullptr);
+        KoLinker linker(KoMakeConfigName(*this), nullptr);
         if (!linker.PatchImage(joined, kBlock16Start, 'd', "StartLH", 4, static_cast<uint32_t>(joined.size())))
             Error(kMsgLinkFileAccess, output);
-        WriteJoined(*this, output, joined);
+        KoMakeWriteOutput(*this, output, joined);
     });
 }
 
@@ -238,6 +222,6 @@ void KoMake::LinkMultiBin16(const char* output, const char* list) {
             });
         if (!stop.have) Error(kMsgMakeWriteError, output);
         PutBlock16(*this, output, out, stop.block);
-        WriteJoined(*this, output, out.str());
+        KoMakeWriteOutput(*this, output, out.str());
     });
 }

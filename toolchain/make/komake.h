@@ -21,6 +21,8 @@ struct KO_EXPORT KoMakeCommand {
 
     // Argument `i` as written, or null when it was not given.
     const char* Arg(size_t i) const { return i < args.size() ? args[i].c_str() : nullptr; }
+    // Whether the switch `letter` appeared.
+    bool Has(char letter) const { return switches.find(letter) != std::string::npos; }
     // The last of the given switch letters that appeared, or 0.
     char Last(const char* letters) const;
 };
@@ -112,8 +114,6 @@ public:
     // puts what it wrote under the backup name itself (KoOutputFile), and a
     // file the step did not write is never moved.
     void AddErrorDst(const char* name);
-    // The same as AddErrorDst.
-    void KeepErrorDst(const char* name) { AddErrorDst(name); }
     // Whether `name` is recorded as failed (case ignored); false for null.
     bool IsInvalidDst(const char* name) const;
 

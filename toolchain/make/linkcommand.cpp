@@ -13,14 +13,6 @@ namespace {
 
 constexpr KoToolMessages kLinkMessages = {kMsgLinkNoMemory, 0};
 
-bool Has(const KoMakeCommand& cmd, char letter) {
-    return cmd.switches.find(letter) != std::string::npos;
-}
-
-const char* ConfigOrNull(const KoMake& make) {
-    return make.configName.empty() ? nullptr : make.configName.c_str();
-}
-
 // What a link reads: the modules of the list and the definition file.
 std::vector<std::string> Inputs(KoMake& make, const char* list, const std::string& definition) {
     std::vector<std::string> names = KoMakeListNames(make, list);
@@ -55,7 +47,7 @@ void KoMakeLinkCommand(KoMake& make, const char* text) {
                 make.AddPathToExt(bin, image, ".bin");
                 if (!target16)
                     make.LinkMonoBin8(bin.c_str(), cmd.Arg(1));
-                else if (Has(cmd, 'm'))
+                else if (cmd.Has('m'))
                     make.LinkMultiBin16(bin.c_str(), cmd.Arg(1));
                 else
                     make.LinkMonoBin16(bin.c_str(), cmd.Arg(1));
@@ -65,14 +57,14 @@ void KoMakeLinkCommand(KoMake& make, const char* text) {
             make.AddPathToExt(crf, image, ".crf");
             make.AddPathToExt(def, cmd.Arg(2) ? cmd.Arg(2) : image, ".def");
             make.AddPathToExt(bin, image, ".bin");
-            make.CheckNotInput({bin, Has(cmd, 'c') || Has(cmd, 't') ? crf : std::string()},
+            make.CheckNotInput({bin, cmd.Has('c') || cmd.Has('t') ? crf : std::string()},
                                Inputs(make, cmd.Arg(1), def));
 
             KoReporter reporter;
-            KoLinker linker(ConfigOrNull(make), nullptr);
+            KoLinker linker(KoMakeConfigName(make), nullptr);
             if (!KoGuard(reporter, kLinkMessages, [&] {
-                    linker.Link(bin.c_str(), def.c_str(), crf.c_str(), Has(cmd, 'd'), target16, Has(cmd, 'c'),
-                                Has(cmd, 't'), Has(cmd, 'i'));
+                    linker.Link(bin.c_str(), def.c_str(), crf.c_str(), cmd.Has('d'), target16, cmd.Has('c'),
+                                cmd.Has('t'), cmd.Has('i'));
                 })) {
                 RecordImage(make, cmd);
                 return;
@@ -109,7 +101,7 @@ void KoMakeFirmwareCommand(KoMake& make, const char* text) {
             make.CheckNotInput({image}, {firmware, key});
 
             KoReporter reporter;
-            KoLinker linker(ConfigOrNull(make), nullptr);
+            KoLinker linker(KoMakeConfigName(make), nullptr);
             if (!KoGuard(reporter, kLinkMessages, [&] {
                     linker.Link(image.c_str(), key.c_str(), "", true, true, false, false, false);
                     linker.ReadFirmware(firmware.c_str());

@@ -6,7 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "support/kooutputfile.h"
 #include "support/messages.h"
+#include "support/textfile.h"
 #include "toolchain/make/komake.h"
 #include "toolchain/make/makecommands.h"
 
@@ -89,6 +91,16 @@ std::vector<std::string> KoMakeListNames(KoMake& make, const char* list) {
     return names;
 }
 
+void KoMakeWriteOutput(KoMake& make, const char* name, const std::string& bytes) {
+    KoOutputFile file;
+    if (!file.Open(KoResolvePath(name))) make.Error(kMsgMakeWriteError, name);
+    file.Write(bytes);
+    if (!file.Good() || !file.Commit()) {
+        file.Fail();
+        make.Error(kMsgMakeWriteError, name);
+    }
+}
+
 void KoMakeUnbuiltTool(KoMake& make, const char* word, const char* text) {
     const int index = KoMakeCommandIndex(word);
     // Lenient read of the line: only the names matter, to know the output.
@@ -148,11 +160,6 @@ void KoMakeUnbuiltTool(KoMake& make, const char* word, const char* text) {
             record = false;
             break;
     }
-    if (record) {
-        if (index == kCmdFile)
-            make.KeepErrorDst(output.c_str());
-        else
-            make.AddErrorDst(output.c_str());
-    }
+    if (record) make.AddErrorDst(output.c_str());
     make.Error(kMsgMakeInvalidInstruction, word);
 }

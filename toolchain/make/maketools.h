@@ -75,9 +75,20 @@ void KoMakeRunStep(KoMake& make, const char* text, const char* letters, size_t s
     }
 }
 
+// The instruction-definition file a tool is given: the make object's, or
+// null for the kit's defaults.
+inline const char* KoMakeConfigName(const KoMake& make) {
+    return make.configName.empty() ? nullptr : make.configName.c_str();
+}
+
 // The names of a "+"-joined list (module or image names; empty parts are
 // skipped), each completed with its own extension.
 std::vector<std::string> KoMakeListNames(KoMake& make, const char* list);
+
+// Writes `bytes` to the file `name` (found as the kit finds files) through
+// KoOutputFile, so the file of that name stays as it was unless the write
+// succeeds; 7005 with `name` when it fails.
+void KoMakeWriteOutput(KoMake& make, const char* name, const std::string& bytes);
 
 // Opens the make file `name` for reading (found as the kit finds files); a
 // missing file or one that is no plain file leaves `in` failed. Nothing is

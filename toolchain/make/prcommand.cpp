@@ -7,14 +7,6 @@
 #include "toolchain/make/maketools.h"
 #include "toolchain/preproc/kopreprocessor.h"
 
-namespace {
-
-bool Has(const KoMakeCommand& cmd, char letter) {
-    return cmd.switches.find(letter) != std::string::npos;
-}
-
-}  // namespace
-
 // Switches /d (read the definition file's defines), /i (listing prefixes),
 // /p (checksum list); names source, output, definition file, checksum list.
 // A failed step records the completed output, as far as it is formed.
@@ -30,12 +22,12 @@ void KoMakePreprocessorCommand(KoMake& make, const char* text) {
             make.AddPathToExt(output, cmd.Arg(1) ? cmd.Arg(1) : src, ".tmp");
             if (cmd.Arg(2)) make.AddPathToExt(definition, cmd.Arg(2), ".def");
             make.AddPathToExt(checksum, cmd.Arg(3) ? cmd.Arg(3) : output.c_str(), ".csm");
-            make.CheckNotInput({output, Has(cmd, 'p') ? checksum : std::string()}, {source, definition});
+            make.CheckNotInput({output, cmd.Has('p') ? checksum : std::string()}, {source, definition});
 
             KoPreprocessor prc;
             prc.SetPath(make.pathHdr.c_str());
             if (!prc.Compile(source.c_str(), output.c_str(), definition.c_str(), checksum.c_str(),
-                             Has(cmd, 'i'), Has(cmd, 'd'), Has(cmd, 'p'))) {
+                             cmd.Has('i'), cmd.Has('d'), cmd.Has('p'))) {
                 // An output named as one of the run's inputs was refused before it was written.
                 if (!prc.refusedOutput.empty()) make.Error(kMsgMakeParamCount, prc.refusedOutput.c_str());
                 make.AddErrorDst(output.c_str());

@@ -181,15 +181,11 @@ unsigned int KoProfile::GetKeys(char* buffer, unsigned int size) const {
 }
 
 std::vector<std::string> KoProfile::KeyNames() const {
-    std::vector<char> keys(16384);
-    for (;;) {
-        const unsigned int n = GetKeys(keys.data(), static_cast<unsigned int>(keys.size()));
-        if (n + 2 < keys.size() || keys.size() >= (1u << 26)) break;
-        keys.assign(keys.size() * 2, 0);
-    }
-    std::vector<std::string> names;
-    for (const char* k = keys.data(); *k; k += std::strlen(k) + 1)
-        names.emplace_back(k);
+    const KoIniDocument& doc = koprofile::Load(path_);
+    std::vector<std::string> names = section_ ? doc.Keys(section_, true) : doc.Sections();
+    // The list ends at an empty name, as the zero-separated form does.
+    const auto empty = std::find_if(names.begin(), names.end(), [](const std::string& n) { return n.empty(); });
+    names.erase(empty, names.end());
     return names;
 }
 

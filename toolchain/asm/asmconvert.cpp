@@ -218,7 +218,7 @@ bool KoAsm::Convert(const Conversion& job, const ConvertBody& body) {
             reporter_.Error(-1, -1, kMsgAsmCannotOpen, destination.c_str());
             return;
         }
-        const std::vector<std::string> keys = KoAsmSectionKeys(KoProfile(job.section, ProfileSource().c_str()));
+        const std::vector<std::string> keys = KoProfile(job.section, ProfileSource().c_str()).KeyNames();
         std::ostream& text = out.Stream();
         text << ";/" << std::string(78, '*') << "\n";
         text << ";* " << kKoCopyright << " / SUBSYSTEM: " << job.subsystem << "\n";

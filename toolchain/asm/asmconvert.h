@@ -1,17 +1,10 @@
-// Helpers of the resource converters, and the key lists of INI sections that
-// the assembler and the converters read.
+// Helpers of the resource converters.
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
-
-class KoProfile;
-
-// The key names of the profile's section in file order, however long the
-// list: a key cut off would be lost (asmdeffile.cpp).
-std::vector<std::string> KoAsmSectionKeys(const KoProfile& profile);
 
 // The leading decimal number of `text` as a 32-bit value: blanks, a sign and
 // digits; none gives 0, a number beyond the range its nearest end

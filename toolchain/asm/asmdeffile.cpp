@@ -44,22 +44,6 @@ std::vector<std::string> SplitList(const std::string& list) {
 
 }  // namespace
 
-std::vector<std::string> KoAsmSectionKeys(const KoProfile& profile) {
-    std::vector<char> buffer(65536);
-    for (;;) {
-        const unsigned int n = profile.GetKeys(buffer.data(), static_cast<unsigned int>(buffer.size()));
-        if (n + 2 < buffer.size()) {
-            std::vector<std::string> keys;
-            for (size_t i = 0; i < n && buffer[i];) {
-                keys.emplace_back(buffer.data() + i);
-                i += keys.back().size() + 1;
-            }
-            return keys;
-        }
-        buffer.resize(buffer.size() * 2);
-    }
-}
-
 void KoAsm::ResetDefFile(const char* definitionFile) {
     defFile_ = definitionFile ? definitionFile : "";
     definedTasks_.clear();
@@ -88,7 +72,7 @@ void KoAsm::WriteDefFile(const char* source) {
         for (char c : module)
             base += (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ? c : '_';
         std::vector<std::string> taken;
-        for (const std::string& key : KoAsmSectionKeys(files))
+        for (const std::string& key : files.KeyNames())
             if (strcasecmp(key.c_str(), module.c_str()) != 0) taken.push_back(ReadValue(files, key.c_str()));
         id = base;
         for (unsigned n = 2;; ++n) {

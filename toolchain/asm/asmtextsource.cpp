@@ -16,7 +16,7 @@ bool KoAsm::Text(const char* source, const char* destination, bool wide) {
             if (!KoAsmStartsWithNoCase(key, "Textlist")) continue;
             ConvertItem(key, [&] {
                 const KoProfile section(key.c_str(), file.c_str());
-                const std::vector<std::string> texts = KoAsmSectionKeys(section);
+                const std::vector<std::string> texts = section.KeyNames();
                 // A list without texts has no section to speak of: nothing is written.
                 if (texts.empty()) return;
                 out << key << "\tTXTLST\t#" << KoAsmLeadingInt(std::string_view(key).substr(8)) << "\n";

@@ -1,6 +1,5 @@
 #include "editors/palette/kopalettescreens.h"
 
-#include <sys/stat.h>
 
 #include <algorithm>
 #include <string_view>
@@ -8,6 +7,7 @@
 
 #include "components/kofilefuncs.h"
 #include "editors/common/kodeffile.h"
+#include "editors/common/kofilepaths.h"
 #include "editors/common/koinifile.h"
 #include "support/filenames.h"
 #include "support/inilexer.h"
@@ -19,10 +19,7 @@ namespace {
 
 constexpr const char* kUsePalette = "UsePalette";
 
-bool IsRegularFile(const std::string& name) {
-    struct stat st {};
-    return !name.empty() && stat(KoResolvePath(name).c_str(), &st) == 0 && S_ISREG(st.st_mode);
-}
+using Kovra::IsRegularFile;
 
 unsigned char Fold(unsigned char c) {
     return c >= 'A' && c <= 'Z' ? static_cast<unsigned char>(c - 'A' + 'a') : c;

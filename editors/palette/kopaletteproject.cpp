@@ -84,6 +84,11 @@ std::string KoPaletteProject::GetDefFileName() const {
     return DefinitionFileOf(currentFile_);
 }
 
+std::string KoPaletteProject::DefinitionPath() const {
+    const std::string def = GetDefFileName();
+    return def.empty() ? std::string() : projectDir_ + NameOf(def);
+}
+
 std::string KoPaletteProject::ResolveFileName(const std::string& name) {
     if (name.empty()) return {};
     const std::string passedFolder = FolderOf(name);

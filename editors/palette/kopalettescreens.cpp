@@ -66,10 +66,9 @@ bool ReadUsePalette(const std::string& defFile, const std::string& screen, Kovra
 }
 
 bool BuildCrossReference(KoPaletteProject& project, KoPalTree& screens) {
-    const std::string defName = project.GetDefFileName();
-    if (defName.empty()) return false;
-    const KoFileNameParts parts = KoFileNameParts::Split(defName);
-    const std::string file = project.ProjectDir() + parts.name + parts.ext;
+    const std::string file = project.DefinitionPath();
+    if (file.empty()) return false;
+    const KoFileNameParts parts = KoFileNameParts::Split(file);
     Kovra::KoDateTime date;
     const bool exists = IsRegularFile(file);
     if (exists && Kovra::ReadFileAge(file, date) && !project.DefinitionDate().Empty() &&

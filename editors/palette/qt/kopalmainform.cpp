@@ -53,7 +53,6 @@
 #include "editors/palette/kopalstrings.h"
 #include "editors/palette/qt/kopaleditorform.h"
 #include "editors/palette/qt/kopaltreemodel.h"
-#include "support/filenames.h"
 #include "support/filestatus.h"
 #include "support/koclock.h"
 
@@ -108,14 +107,6 @@ int ButtonText(QMessageBox::StandardButton button) {
         default:
             return 0;
     }
-}
-
-// The definition file of the project as it lies in the project directory.
-std::string DefinitionFile(const KoPaletteProject& project) {
-    const std::string def = project.GetDefFileName();
-    if (def.empty()) return {};
-    const KoFileNameParts parts = KoFileNameParts::Split(def);
-    return project.ProjectDir() + parts.name + parts.ext;
 }
 
 }  // namespace
@@ -670,7 +661,7 @@ bool TMainForm::SetEditorCaption(TEditorForm* editor, const std::string& name) {
     if (tab < 0) return false;
     std::string caption = name;
     try {
-        const std::string def = DefinitionFile(project_);
+        const std::string def = project_.DefinitionPath();
         if (!def.empty()) {
             const std::string identifier = LookupFileIdentifier(def, name);
             if (!identifier.empty()) caption = identifier;
@@ -943,7 +934,7 @@ void TMainForm::HandleCommandMessage(int command) {
             if (project_.HasFile()) project_.SaveFile(project_.CurrentFile(), false);
         } else if (!paletteArg_.empty() && !bitmapArg_.empty() && SelectPalette(paletteArg_)) {
             const std::string bitmap =
-                CommandBitmapFile(DefinitionFile(project_), project_.ProjectDir(), bitmapArg_);
+                CommandBitmapFile(project_.DefinitionPath(), project_.ProjectDir(), bitmapArg_);
             if (!bitmap.empty() && PaletteFromBitmap(bitmap))
                 project_.SaveFile(project_.CurrentFile(), false);
         }
@@ -956,7 +947,7 @@ void TMainForm::HandleCommandMessage(int command) {
 bool TMainForm::SelectPalette(const std::string& name) {
     if (name.empty()) return false;
     KoPaletteData* palette =
-        project_.Table().FindBySection(CommandPaletteSection(DefinitionFile(project_), name));
+        project_.Table().FindBySection(CommandPaletteSection(project_.DefinitionPath(), name));
     KoPalNode* node = palette ? FindPaletteNode(palette) : nullptr;
     if (!node) return false;
     // A window that shows it already becomes the active one.

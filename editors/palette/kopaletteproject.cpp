@@ -36,13 +36,8 @@ bool StartsWithNoCase(const std::string& text, const char* word) {
     return text.size() >= n && strncasecmp(text.c_str(), word, n) == 0;
 }
 
-// The name for a message: "???" for an empty one.
-std::string Shown(const std::string& name) {
-    return name.empty() ? "???" : name;
-}
-
 void Report(int message, const std::string& name) {
-    Kovra::ResMessageBox(message, {Shown(name)}, Kovra::kMbOk | Kovra::kMbIconError);
+    Kovra::ResMessageBox(message, {ShownName(name)}, Kovra::kMbOk | Kovra::kMbIconError);
 }
 
 // Copies the palette file to its backup name. A write-protected backup is not

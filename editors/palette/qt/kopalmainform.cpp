@@ -807,7 +807,7 @@ void TMainForm::ActionPaletteFromBitmapExecute() {
     const std::optional<std::string> file = dialogs_.chooseBitmapName(this);
     if (!file) return;
     if (!PaletteFromBitmap(*file))
-        Kovra::ResMessageBox(kMsgBitmapPalette, {file->empty() ? std::string("???") : *file},
+        Kovra::ResMessageBox(kMsgBitmapPalette, {ShownName(*file)},
                              Kovra::kMbOk | Kovra::kMbIconError);
     UpdateActionStates();
 }
@@ -906,7 +906,7 @@ bool TMainForm::OpenCommandLineFile(const std::string& file) {
         // The environment's file exists from now on.
         if (project_.NewFile(file, false)) project_.SaveFile(project_.CurrentFile(), false);
     } else {
-        Kovra::ResMessageBox(kMsgOpenFile, {file.empty() ? std::string("???") : file},
+        Kovra::ResMessageBox(kMsgOpenFile, {ShownName(file)},
                              Kovra::kMbOk | Kovra::kMbIconError);
     }
     return true;

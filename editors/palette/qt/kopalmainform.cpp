@@ -38,6 +38,7 @@
 #include "components/kowaitcursor.h"
 #include "components/qt/komrulist.h"
 #include "components/qt/koqtui.h"
+#include "editors/common/kobackup.h"
 #include "editors/common/kodeffile.h"
 #include "editors/common/koeditorstart.h"
 #include "editors/common/qt/koeditormsgbox.h"
@@ -1080,7 +1081,7 @@ void TMainForm::ActionEditPasteExecute() {
     Kovra::KoStringList lines;
     std::optional<Kovra::KoLogPalette> palette;
     if (data->hasFormat(kMimePrivate)) {
-        lines = SplitClipboardLines(data->data(kMimePrivate).toStdString());
+        lines = GlobalToStringList(data->data(kMimePrivate).toStdString());
     } else if (data->hasFormat(kMimePalette)) {
         palette = Kovra::KoLogPalette::FromBytes(data->data(kMimePalette).toStdString());
         if (!palette) return;

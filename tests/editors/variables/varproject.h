@@ -14,7 +14,7 @@
 #include "editors/variables/model/kovariable.h"
 #include "editors/variables/model/kovariabletable.h"
 #include "tests/editors/variables/testvarview.h"
-#include "tests/tempdir.h"
+#include "tests/kit/tempdir.h"
 
 namespace kotest {
 

@@ -689,6 +689,14 @@ void TMainForm::StampUndoItem(KoUndoItem& item) const {
     item.selectedIndex = tree.AbsoluteIndex(SelectedNode());
 }
 
+std::unique_ptr<KoUndoItem> TMainForm::PaletteChangeItem(const KoPaletteData* palette) const {
+    auto item = std::make_unique<KoUndoItem>(kUndoChange);
+    StampUndoItem(*item);
+    item->text = palette->Name();
+    item->SetPalette(palette);
+    return item;
+}
+
 bool TMainForm::PushUndo(std::unique_ptr<KoUndoItem> item) {
     if (!undo_.Push(std::move(item))) return false;
     UpdateActionStates();
@@ -768,10 +776,7 @@ void TMainForm::GeneratePalette(int mode) {
     if (!palette) return;
     // Only System, and only on the system palette, reaches a protected one.
     if (palette->Protected() && !(mode == kModeSystem && (palette->Flags() & kPalFlagAuto) == 0)) return;
-    auto item = std::make_unique<KoUndoItem>(kUndoChange);
-    StampUndoItem(*item);
-    item->text = palette->Name();
-    item->SetPalette(palette);
+    std::unique_ptr<KoUndoItem> item = PaletteChangeItem(palette);
     bool ok = false;
     {
         Kovra::KoWaitCursor wait;
@@ -789,10 +794,7 @@ bool TMainForm::PaletteFromBitmap(const std::string& file) {
         TEditorForm* editor = nullptr;
         KoPaletteData* palette = TargetPalette(&editor);
         if (!palette) return false;
-        auto item = std::make_unique<KoUndoItem>(kUndoChange);
-        StampUndoItem(*item);
-        item->text = palette->Name();
-        item->SetPalette(palette);
+        std::unique_ptr<KoUndoItem> item = PaletteChangeItem(palette);
         if (!SetPaletteFromBitmapFile(*palette, file, PaletteSizeLimit())) return false;
         editor->ReloadPalette();
         PushUndo(std::move(item));
@@ -820,10 +822,7 @@ void TMainForm::ResizePalette() {
     const int limit = PaletteSizeLimit();
     const std::optional<int> size = dialogs_.chooseSize(this, palette->Count(), 2, limit, limit);
     if (!size) return;
-    auto item = std::make_unique<KoUndoItem>(kUndoChange);
-    StampUndoItem(*item);
-    item->text = palette->Name();
-    item->SetPalette(palette);
+    std::unique_ptr<KoUndoItem> item = PaletteChangeItem(palette);
     palette->Resize(*size);
     editor->ReloadPalette();
     PushUndo(std::move(item));

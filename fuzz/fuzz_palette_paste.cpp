@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "editors/common/kobackup.h"
 #include "editors/palette/kopaletteclip.h"
 #include "editors/palette/kopalettecopy.h"
 #include "editors/palette/kopaletteedit.h"
@@ -46,7 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     const std::string before = State(project);
     const Kovra::KoStringList lines =
-        SplitClipboardLines(std::string_view(reinterpret_cast<const char*>(data), size));
+        GlobalToStringList(std::string_view(reinterpret_cast<const char*>(data), size));
     KoPalTreeEditor editor(project, ports);
     try {
         editor.Paste(size % 2 ? anchor : root, lines, nullptr, 222);

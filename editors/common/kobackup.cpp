@@ -1,17 +1,8 @@
 #include "editors/common/kobackup.h"
 
+#include "editors/common/kofilepaths.h"
 #include "support/filenames.h"
 #include "support/textfile.h"
-
-namespace {
-
-// Copies the regular file `from` over `to` through a temporary file.
-bool CopyWhole(const std::string& from, const std::string& to) {
-    std::string content;
-    return KoReadWholeFile(from, content) && KoWriteFileAtomic(to, content);
-}
-
-}  // namespace
 
 std::string BackupFileName(const std::string& name) {
     const KoFileNameParts parts = KoFileNameParts::Split(name);
@@ -23,14 +14,14 @@ bool CopyFileSic(const std::string& name) {
     if (name.empty()) return false;
     const std::string file = KoResolvePath(name);
     const std::string backup = BackupFileName(file);
-    return backup != file && CopyWhole(file, backup);
+    return backup != file && Kovra::CopyWholeFile(file, backup);
 }
 
 bool RestoreFileSic(const std::string& name) {
     if (name.empty()) return false;
     const std::string file = KoResolvePath(name);
     const std::string backup = BackupFileName(file);
-    return backup != file && CopyWhole(KoResolvePath(backup), file);
+    return backup != file && Kovra::CopyWholeFile(backup, file);
 }
 
 std::string StringListToGlobal(const Kovra::KoStringList* list) {

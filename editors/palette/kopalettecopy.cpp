@@ -1,6 +1,6 @@
 #include "editors/palette/kopalettecopy.h"
 
-#include "editors/common/kobackup.h"
+#include "components/kostringlist.h"
 #include "editors/palette/kopaletteclip.h"
 #include "editors/palette/kopalettedata.h"
 #include "support/filenames.h"
@@ -54,10 +54,6 @@ KoPalClipTexts CopyNodeTexts(KoPalNode* node, const std::string& paletteFile) {
     CopyNode(node, texts);
     texts.privateText += std::string(kProjectEnd) + kCrLf;
     return texts;
-}
-
-Kovra::KoStringList SplitClipboardLines(std::string_view text) {
-    return GlobalToStringList(text);
 }
 
 }  // namespace KoPalEdt

@@ -13,9 +13,7 @@
 #pragma once
 
 #include <string>
-#include <string_view>
 
-#include "components/kostringlist.h"
 #include "editors/palette/kopalettetree.h"
 
 namespace KoPalEdt {
@@ -32,9 +30,5 @@ struct KoPalClipTexts {
 // The three texts of a node and everything below it; the palettes' colours
 // are loaded for it. `paletteFile` is the current palette file.
 KoPalClipTexts CopyNodeTexts(KoPalNode* node, const std::string& paletteFile);
-
-// The lines of a clipboard text: split at CR LF (or a lone LF or CR); the
-// text ends at a zero byte.
-Kovra::KoStringList SplitClipboardLines(std::string_view text);
 
 }  // namespace KoPalEdt

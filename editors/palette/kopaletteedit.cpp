@@ -3,6 +3,7 @@
 #include "components/koresource.h"
 #include "editors/palette/kopaletteclip.h"
 #include "editors/palette/kopaletteplace.h"
+#include "editors/palette/kopalstrings.h"
 
 namespace KoPalEdt {
 
@@ -10,10 +11,6 @@ namespace {
 
 bool StartsWith(const std::string& text, const char* prefix) {
     return text.rfind(prefix, 0) == 0;
-}
-
-std::string Shown(const std::string& text) {
-    return text.empty() ? "???" : text;
 }
 
 }  // namespace
@@ -34,7 +31,7 @@ bool ConfirmDelete(const KoPalNode* node) {
         default:
             return false;
     }
-    return Kovra::ResMessageBox(message, {Shown(node->Text())}, Kovra::kMbYesNo | Kovra::kMbIconQuestion) ==
+    return Kovra::ResMessageBox(message, {ShownName(node->Text())}, Kovra::kMbYesNo | Kovra::kMbIconQuestion) ==
            Kovra::kIdYes;
 }
 
@@ -117,7 +114,7 @@ bool KoPalTreeEditor::Rename(KoPalNode* node, const std::string& label) {
     std::string newLabel = label;
     const std::string identifier = MakeIdentifier(tree, node->Kind(), label);
     if (identifier != label) {
-        const int answer = Kovra::ResMessageBox(kMsgLabelChanged, {Shown(label), Shown(identifier)},
+        const int answer = Kovra::ResMessageBox(kMsgLabelChanged, {ShownName(label), ShownName(identifier)},
                                                 Kovra::kMbYesNo | Kovra::kMbIconWarning);
         if (answer != Kovra::kIdYes) return false;
         newLabel = identifier;

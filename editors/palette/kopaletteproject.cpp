@@ -1,12 +1,12 @@
 #include "editors/palette/kopaletteproject.h"
 
 #include <strings.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <map>
 
 #include "components/koresource.h"
+#include "editors/common/kofilepaths.h"
 #include "editors/common/koinifile.h"
 #include "editors/palette/kopalstrings.h"
 #include "support/filenames.h"
@@ -18,6 +18,11 @@ namespace KoPalEdt {
 
 namespace {
 
+using Kovra::CopyWholeFile;
+using Kovra::FolderOf;
+using Kovra::IsRegularFile;
+using Kovra::NameOf;
+
 constexpr const char* kVersionKey = "Version";
 constexpr const char* kVersion = "1.0";
 
@@ -26,39 +31,13 @@ KoPaletteProjectPorts& NoPorts() {
     return none;
 }
 
-bool IsRegularFile(const std::string& name) {
-    struct stat st {};
-    return !name.empty() && stat(KoResolvePath(name).c_str(), &st) == 0 && S_ISREG(st.st_mode);
-}
-
 bool StartsWithNoCase(const std::string& text, const char* word) {
     const size_t n = std::char_traits<char>::length(word);
     return text.size() >= n && strncasecmp(text.c_str(), word, n) == 0;
 }
 
-// The name for a message: "???" for an empty one.
-std::string Shown(const std::string& name) {
-    return name.empty() ? "???" : name;
-}
-
 void Report(int message, const std::string& name) {
-    Kovra::ResMessageBox(message, {Shown(name)}, Kovra::kMbOk | Kovra::kMbIconError);
-}
-
-std::string FolderOf(const std::string& path) {
-    const KoFileNameParts parts = KoFileNameParts::Split(path);
-    return parts.drive + parts.dir;
-}
-
-std::string NameOf(const std::string& path) {
-    const KoFileNameParts parts = KoFileNameParts::Split(path);
-    return parts.name + parts.ext;
-}
-
-// Copies a file whole over another through a temporary file.
-bool CopyWhole(const std::string& from, const std::string& to) {
-    std::string content;
-    return KoReadWholeFile(KoResolvePath(from), content) && KoWriteFileAtomic(to, content);
+    Kovra::ResMessageBox(message, {ShownName(name)}, Kovra::kMbOk | Kovra::kMbIconError);
 }
 
 // Copies the palette file to its backup name. A write-protected backup is not
@@ -68,7 +47,7 @@ bool MakeBackup(const std::string& file) {
     if (KoSameFile(backup, file)) return true;  // the file is its own backup name
     const KoFileStatus status = KoFileStatus::Query(backup.c_str());
     if (status.valid && status.readOnly) return false;
-    return CopyWhole(file, backup);
+    return CopyWholeFile(file, backup);
 }
 
 }  // namespace
@@ -98,6 +77,11 @@ void KoPaletteProject::SetPorts(KoPaletteProjectPorts* ports) {
 
 std::string KoPaletteProject::GetDefFileName() const {
     return DefinitionFileOf(currentFile_);
+}
+
+std::string KoPaletteProject::DefinitionPath() const {
+    const std::string def = GetDefFileName();
+    return def.empty() ? std::string() : projectDir_ + NameOf(def);
 }
 
 std::string KoPaletteProject::ResolveFileName(const std::string& name) {
@@ -317,7 +301,7 @@ bool KoPaletteProject::SaveAs(bool quiet) {
 
     bool copied = true;
     if (!old.empty()) {
-        copied = CopyWhole(old, target);
+        copied = CopyWholeFile(old, target);
     } else if (!KoSameFile(target, currentFile_) && IsRegularFile(target)) {
         unlink(KoResolvePath(target).c_str());
     }

@@ -77,6 +77,9 @@ public:
     // The project definition file: the palette file with the extension
     // ".def"; empty when no file is current.
     std::string GetDefFileName() const;
+    // The definition file as it lies in the project folder; empty when no
+    // file is current.
+    std::string DefinitionPath() const;
 
     // Makes a name absolute: a bare name lies in the project folder; an
     // existing file gets its stored spelling. The project folder becomes the

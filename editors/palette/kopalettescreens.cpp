@@ -1,6 +1,5 @@
 #include "editors/palette/kopalettescreens.h"
 
-#include <sys/stat.h>
 
 #include <algorithm>
 #include <string_view>
@@ -8,6 +7,7 @@
 
 #include "components/kofilefuncs.h"
 #include "editors/common/kodeffile.h"
+#include "editors/common/kofilepaths.h"
 #include "editors/common/koinifile.h"
 #include "support/filenames.h"
 #include "support/inilexer.h"
@@ -19,10 +19,7 @@ namespace {
 
 constexpr const char* kUsePalette = "UsePalette";
 
-bool IsRegularFile(const std::string& name) {
-    struct stat st {};
-    return !name.empty() && stat(KoResolvePath(name).c_str(), &st) == 0 && S_ISREG(st.st_mode);
-}
+using Kovra::IsRegularFile;
 
 unsigned char Fold(unsigned char c) {
     return c >= 'A' && c <= 'Z' ? static_cast<unsigned char>(c - 'A' + 'a') : c;
@@ -69,10 +66,9 @@ bool ReadUsePalette(const std::string& defFile, const std::string& screen, Kovra
 }
 
 bool BuildCrossReference(KoPaletteProject& project, KoPalTree& screens) {
-    const std::string defName = project.GetDefFileName();
-    if (defName.empty()) return false;
-    const KoFileNameParts parts = KoFileNameParts::Split(defName);
-    const std::string file = project.ProjectDir() + parts.name + parts.ext;
+    const std::string file = project.DefinitionPath();
+    if (file.empty()) return false;
+    const KoFileNameParts parts = KoFileNameParts::Split(file);
     Kovra::KoDateTime date;
     const bool exists = IsRegularFile(file);
     if (exists && Kovra::ReadFileAge(file, date) && !project.DefinitionDate().Empty() &&

@@ -15,7 +15,12 @@
 
 namespace KoPalEdt {
 
-enum KoUndoKind : uint8_t { kUndoNone = 0, kUndoInsert = 1, kUndoDelete = 2, kUndoMove = 3, kUndoChange = 4 };
+// The item kinds are the shared ones; a change of a palette is a modify item.
+using Kovra::kUndoDelete;
+using Kovra::kUndoInsert;
+using Kovra::kUndoMove;
+using Kovra::kUndoNone;
+constexpr uint8_t kUndoChange = Kovra::kUndoModify;
 
 // Sub-kind of a rename that kept a copy of the palette.
 constexpr uint8_t kUndoSubRenameCopy = 1;

@@ -85,4 +85,8 @@ std::string PaletteText(int id) {
     return {};
 }
 
+std::string ShownName(const std::string& name) {
+    return name.empty() ? "???" : name;
+}
+
 }  // namespace KoPalEdt

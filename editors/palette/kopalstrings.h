@@ -26,4 +26,7 @@ const std::vector<Kovra::KoResString>& PaletteStringTable();
 // when the installed one lacks it.
 std::string PaletteText(int id);
 
+// A name as a message shows it: "???" for an empty one.
+std::string ShownName(const std::string& name);
+
 }  // namespace KoPalEdt

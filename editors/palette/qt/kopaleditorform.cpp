@@ -157,13 +157,7 @@ void TEditorForm::ColorGridDblClick() {
     const std::optional<uint32_t> chosen = chooseColor_ ? chooseColor_(this, old) : std::nullopt;
     if (!chosen || (*chosen & 0xFFFFFFu) == old) return;
 
-    std::unique_ptr<KoUndoItem> item;
-    if (mainWindow_) {
-        item = std::make_unique<KoUndoItem>(kUndoChange);
-        mainWindow_->StampUndoItem(*item);
-        item->text = palette_->Name();
-        item->SetPalette(palette_);
-    }
+    std::unique_ptr<KoUndoItem> item = mainWindow_ ? mainWindow_->PaletteChangeItem(palette_) : nullptr;
     colorGrid_->SetPaletteEntry(index, *chosen & 0xFFFFFFu);
     palette_->SetFromPalette(colorGrid_->Palette());
     if (mainWindow_) mainWindow_->PushUndo(std::move(item));

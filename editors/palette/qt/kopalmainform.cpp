@@ -38,6 +38,7 @@
 #include "components/kowaitcursor.h"
 #include "components/qt/komrulist.h"
 #include "components/qt/koqtui.h"
+#include "editors/common/kobackup.h"
 #include "editors/common/kodeffile.h"
 #include "editors/common/koeditorstart.h"
 #include "editors/common/qt/koeditormsgbox.h"
@@ -53,7 +54,6 @@
 #include "editors/palette/kopalstrings.h"
 #include "editors/palette/qt/kopaleditorform.h"
 #include "editors/palette/qt/kopaltreemodel.h"
-#include "support/filenames.h"
 #include "support/filestatus.h"
 #include "support/koclock.h"
 
@@ -108,14 +108,6 @@ int ButtonText(QMessageBox::StandardButton button) {
         default:
             return 0;
     }
-}
-
-// The definition file of the project as it lies in the project directory.
-std::string DefinitionFile(const KoPaletteProject& project) {
-    const std::string def = project.GetDefFileName();
-    if (def.empty()) return {};
-    const KoFileNameParts parts = KoFileNameParts::Split(def);
-    return project.ProjectDir() + parts.name + parts.ext;
 }
 
 }  // namespace
@@ -670,7 +662,7 @@ bool TMainForm::SetEditorCaption(TEditorForm* editor, const std::string& name) {
     if (tab < 0) return false;
     std::string caption = name;
     try {
-        const std::string def = DefinitionFile(project_);
+        const std::string def = project_.DefinitionPath();
         if (!def.empty()) {
             const std::string identifier = LookupFileIdentifier(def, name);
             if (!identifier.empty()) caption = identifier;
@@ -695,6 +687,14 @@ void TMainForm::StampUndoItem(KoUndoItem& item) const {
     item.view = view == groupsView_ ? kPageGroups : view == screensView_ ? kPageScreens : kPageNone;
     const KoPalTree& tree = view == screensView_ ? screens_ : project_.Groups();
     item.selectedIndex = tree.AbsoluteIndex(SelectedNode());
+}
+
+std::unique_ptr<KoUndoItem> TMainForm::PaletteChangeItem(const KoPaletteData* palette) const {
+    auto item = std::make_unique<KoUndoItem>(kUndoChange);
+    StampUndoItem(*item);
+    item->text = palette->Name();
+    item->SetPalette(palette);
+    return item;
 }
 
 bool TMainForm::PushUndo(std::unique_ptr<KoUndoItem> item) {
@@ -776,10 +776,7 @@ void TMainForm::GeneratePalette(int mode) {
     if (!palette) return;
     // Only System, and only on the system palette, reaches a protected one.
     if (palette->Protected() && !(mode == kModeSystem && (palette->Flags() & kPalFlagAuto) == 0)) return;
-    auto item = std::make_unique<KoUndoItem>(kUndoChange);
-    StampUndoItem(*item);
-    item->text = palette->Name();
-    item->SetPalette(palette);
+    std::unique_ptr<KoUndoItem> item = PaletteChangeItem(palette);
     bool ok = false;
     {
         Kovra::KoWaitCursor wait;
@@ -797,10 +794,7 @@ bool TMainForm::PaletteFromBitmap(const std::string& file) {
         TEditorForm* editor = nullptr;
         KoPaletteData* palette = TargetPalette(&editor);
         if (!palette) return false;
-        auto item = std::make_unique<KoUndoItem>(kUndoChange);
-        StampUndoItem(*item);
-        item->text = palette->Name();
-        item->SetPalette(palette);
+        std::unique_ptr<KoUndoItem> item = PaletteChangeItem(palette);
         if (!SetPaletteFromBitmapFile(*palette, file, PaletteSizeLimit())) return false;
         editor->ReloadPalette();
         PushUndo(std::move(item));
@@ -816,7 +810,7 @@ void TMainForm::ActionPaletteFromBitmapExecute() {
     const std::optional<std::string> file = dialogs_.chooseBitmapName(this);
     if (!file) return;
     if (!PaletteFromBitmap(*file))
-        Kovra::ResMessageBox(kMsgBitmapPalette, {file->empty() ? std::string("???") : *file},
+        Kovra::ResMessageBox(kMsgBitmapPalette, {ShownName(*file)},
                              Kovra::kMbOk | Kovra::kMbIconError);
     UpdateActionStates();
 }
@@ -828,10 +822,7 @@ void TMainForm::ResizePalette() {
     const int limit = PaletteSizeLimit();
     const std::optional<int> size = dialogs_.chooseSize(this, palette->Count(), 2, limit, limit);
     if (!size) return;
-    auto item = std::make_unique<KoUndoItem>(kUndoChange);
-    StampUndoItem(*item);
-    item->text = palette->Name();
-    item->SetPalette(palette);
+    std::unique_ptr<KoUndoItem> item = PaletteChangeItem(palette);
     palette->Resize(*size);
     editor->ReloadPalette();
     PushUndo(std::move(item));
@@ -915,7 +906,7 @@ bool TMainForm::OpenCommandLineFile(const std::string& file) {
         // The environment's file exists from now on.
         if (project_.NewFile(file, false)) project_.SaveFile(project_.CurrentFile(), false);
     } else {
-        Kovra::ResMessageBox(kMsgOpenFile, {file.empty() ? std::string("???") : file},
+        Kovra::ResMessageBox(kMsgOpenFile, {ShownName(file)},
                              Kovra::kMbOk | Kovra::kMbIconError);
     }
     return true;
@@ -943,7 +934,7 @@ void TMainForm::HandleCommandMessage(int command) {
             if (project_.HasFile()) project_.SaveFile(project_.CurrentFile(), false);
         } else if (!paletteArg_.empty() && !bitmapArg_.empty() && SelectPalette(paletteArg_)) {
             const std::string bitmap =
-                CommandBitmapFile(DefinitionFile(project_), project_.ProjectDir(), bitmapArg_);
+                CommandBitmapFile(project_.DefinitionPath(), project_.ProjectDir(), bitmapArg_);
             if (!bitmap.empty() && PaletteFromBitmap(bitmap))
                 project_.SaveFile(project_.CurrentFile(), false);
         }
@@ -956,7 +947,7 @@ void TMainForm::HandleCommandMessage(int command) {
 bool TMainForm::SelectPalette(const std::string& name) {
     if (name.empty()) return false;
     KoPaletteData* palette =
-        project_.Table().FindBySection(CommandPaletteSection(DefinitionFile(project_), name));
+        project_.Table().FindBySection(CommandPaletteSection(project_.DefinitionPath(), name));
     KoPalNode* node = palette ? FindPaletteNode(palette) : nullptr;
     if (!node) return false;
     // A window that shows it already becomes the active one.
@@ -1089,7 +1080,7 @@ void TMainForm::ActionEditPasteExecute() {
     Kovra::KoStringList lines;
     std::optional<Kovra::KoLogPalette> palette;
     if (data->hasFormat(kMimePrivate)) {
-        lines = SplitClipboardLines(data->data(kMimePrivate).toStdString());
+        lines = GlobalToStringList(data->data(kMimePrivate).toStdString());
     } else if (data->hasFormat(kMimePalette)) {
         palette = Kovra::KoLogPalette::FromBytes(data->data(kMimePalette).toStdString());
         if (!palette) return;

@@ -181,6 +181,8 @@ public:
     const auto& UndoItems() const { return undo_.Items(); }
     // Records the page shown and the shown tree's selected node in an item.
     void StampUndoItem(KoUndoItem& item) const override;
+    // A stamped change item that keeps a copy of the palette as it is now.
+    std::unique_ptr<KoUndoItem> PaletteChangeItem(const KoPaletteData* palette) const;
     // Puts an item on the undo stack; false without one.
     bool PushUndo(std::unique_ptr<KoUndoItem> item) override;
     // Shows the page the stack's top item recorded (Groups without one) and

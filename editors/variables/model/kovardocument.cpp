@@ -1,6 +1,7 @@
 #include "editors/variables/model/kovardocument.h"
 
 #include "components/koresource.h"
+#include "editors/common/koidentifier.h"
 #include "editors/variables/model/kovariable.h"
 #include "editors/variables/model/kovarpaths.h"
 #include "editors/variables/model/kovarstrings.h"
@@ -54,7 +55,7 @@ std::string KoVarDocument::MakeIdentifier(int kind, const std::string& name) con
         case kNodeTextList:
             return MakeTreeIdentifier(&Tree(KoTreeView::Texts), kind, name, ResLoadStr(kStrTextList));
         default:
-            return CleanIdentifier(name);
+            return KoCleanIdentifier(name);
     }
 }
 

@@ -4,6 +4,7 @@
 
 #include "components/koformat.h"
 #include "components/koresource.h"
+#include "editors/common/koidentifier.h"
 #include "editors/common/koinifile.h"
 #include "editors/variables/model/kocolortable.h"
 #include "editors/variables/model/koreflist.h"
@@ -11,7 +12,6 @@
 #include "editors/variables/model/kovariabletable.h"
 #include "editors/variables/model/kovarstrings.h"
 #include "editors/variables/model/kovartext.h"
-#include "editors/variables/model/kovartreerules.h"
 
 namespace Kovra {
 
@@ -253,7 +253,7 @@ bool KoVariable::ReadIni(const KoMemIniFile* ini, const std::string& section) {
         else
             id_ = id;
         // The name becomes a key of the definition file: it must be an identifier.
-        std::string name = CleanIdentifier(ini->ReadString(kVariableSection, section, ""));
+        std::string name = KoCleanIdentifier(ini->ReadString(kVariableSection, section, ""));
         if (name.empty()) name = ResLoadStr(kStrVariable) + "_" + KoIntText(id_);
         name_ = name;
         SetDataWord(KoIniInt(ini, section, "Dataword", 0), false);
@@ -368,7 +368,7 @@ int KoVariable::PasteLines(const KoStringList* lines, int index, KoVariableTable
     }
     const int32_t id = numbers[1] < 0 || numbers[1] > 0xFFFF ? -1 : numbers[1];
     SetId(id);
-    SetName(CleanIdentifier(KoOneLine((*lines)[index + 2])));
+    SetName(KoCleanIdentifier(KoOneLine((*lines)[index + 2])));
     SetDataWord(numbers[3] < -1 ? -1 : numbers[3], true);
     SetType(numbers[4]);
     direction_ = static_cast<uint8_t>(numbers[5] & 0xFF);

@@ -75,10 +75,6 @@ std::string NodeName(const KoVarNode* node) {
     }
 }
 
-std::string CleanIdentifier(const std::string& name) {
-    return KoCleanIdentifier(name);
-}
-
 std::string MakeTreeIdentifier(const KoVarTree* tree, int kind, const std::string& name,
                                const std::string& defaultName) {
     if (!tree) return KoCleanIdentifier(name);

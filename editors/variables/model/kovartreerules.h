@@ -13,10 +13,6 @@ namespace Kovra {
 // screen node and for none.
 std::string NodeName(const KoVarNode* node);
 
-// `name` made an identifier: the first character a letter or "_", the others
-// letters, digits, "_" or "@" (ASCII); every other character becomes "_".
-std::string CleanIdentifier(const std::string& name);
-
 // An identifier unique among the nodes of `kind` in `tree` (all levels,
 // compared with regard to case): the cleaned name without a trailing "_" and
 // digits, else that base with "_" and the lowest free number; an empty name

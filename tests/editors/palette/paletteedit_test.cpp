@@ -6,6 +6,7 @@
 
 #include <set>
 
+#include "editors/common/kobackup.h"
 #include "editors/palette/kopaletteclip.h"
 #include "editors/palette/kopalettecopy.h"
 #include "editors/palette/kopalettegen.h"
@@ -485,16 +486,16 @@ TEST(PaletteClipboard, TextsOfOnePaletteAndOfAGroup) {
 }
 
 TEST(PaletteClipboard, SplitLines) {
-    const Kovra::KoStringList lines = SplitClipboardLines(std::string_view("a\r\nb\nc\r\r\nd\0e", 12));
+    const Kovra::KoStringList lines = GlobalToStringList(std::string_view("a\r\nb\nc\r\r\nd\0e", 12));
     EXPECT_EQ(lines.Text("|"), "a|b|c||d|");
-    EXPECT_EQ(SplitClipboardLines("x\r\n").Count(), 1);
+    EXPECT_EQ(GlobalToStringList("x\r\n").Count(), 1);
 }
 
 TEST(PaletteClipboard, PasteOfACopiedGroupAndItsUndo) {
     Project p;
     const std::string before = p.Text();
     const KoPalClipTexts copied = CopyNodeTexts(p.Node("Colours"), "/p/demo.kpf");
-    KoPalNode* first = p.editor.Paste(p.Node("Red"), SplitClipboardLines(copied.privateText), nullptr, 256);
+    KoPalNode* first = p.editor.Paste(p.Node("Red"), GlobalToStringList(copied.privateText), nullptr, 256);
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(first->Text(), "Colours_1");
     EXPECT_EQ(first->Index(), 2);  // right after the anchor's group
@@ -517,8 +518,8 @@ TEST(PaletteClipboard, PasteOfACopiedGroupAndItsUndo) {
     EXPECT_EQ(p.project.Table().Count(), 4);
 
     // Into an empty group, in order; pasted again beside the first paste.
-    p.editor.Paste(p.Node("Empty"), SplitClipboardLines(copied.privateText), nullptr, 256);
-    p.editor.Paste(p.Node("Empty"), SplitClipboardLines(copied.privateText), nullptr, 256);
+    p.editor.Paste(p.Node("Empty"), GlobalToStringList(copied.privateText), nullptr, 256);
+    p.editor.Paste(p.Node("Empty"), GlobalToStringList(copied.privateText), nullptr, 256);
     EXPECT_NE(paltest::IndentedTree(p.tree).find("  Empty\n  Colours_2\n    Red_2\n    Green_2\n    Blue_2\n"
                                                  "  Colours_1\n    Red_1\n"),
               std::string::npos);
@@ -529,7 +530,7 @@ TEST(PaletteClipboard, PasteOfPalettes) {
     // A palette copied alone goes next to the anchor, keeping a free id.
     p.project.Table().DeletePalette(p.Node("Green")->Data());
     p.tree.Delete(p.Node("Green"));
-    Kovra::KoStringList lines = SplitClipboardLines(
+    Kovra::KoStringList lines = GlobalToStringList(
         "{{Project: x.prj\r\n{{Palette:\r\n5\r\nGreen\r\n3\r\n1\r\n2\r\n3\r\nPalette}}\r\nProject}}\r\n");
     KoPalNode* green = p.editor.Paste(p.root, lines, nullptr, 256);
     ASSERT_NE(green, nullptr);
@@ -550,7 +551,7 @@ TEST(PaletteClipboard, PasteOfPalettes) {
     EXPECT_EQ(p.Node("Colours")->Item(1), bytes);
 
     // A block that cannot be read adds nothing; the next one is read.
-    lines = SplitClipboardLines(
+    lines = GlobalToStringList(
         "{{Palette:\r\n-1\r\nCyan\r\n1\r\n65535\r\nPalette}}\r\n{{Palette:\r\n1\r\nshort\r\n");
     KoPalNode* cyan = p.editor.Paste(p.Node("Empty"), lines, nullptr, 256);
     ASSERT_NE(cyan, nullptr);
@@ -563,7 +564,7 @@ TEST(PaletteClipboard, PasteOfPalettes) {
     KoPalTreeEditor editor(empty, ports);
     KoPalNode* root = empty.Groups().Add(nullptr, "e.prj", kImageProject);
     EXPECT_EQ(
-        editor.Paste(root, SplitClipboardLines(CopyNodeTexts(p.Node("Red"), "x").privateText), nullptr, 256),
+        editor.Paste(root, GlobalToStringList(CopyNodeTexts(p.Node("Red"), "x").privateText), nullptr, 256),
         nullptr);
     EXPECT_EQ(empty.Groups().Count(), 1);
     EXPECT_EQ(empty.Table().Count(), 0);
@@ -572,7 +573,7 @@ TEST(PaletteClipboard, PasteOfPalettes) {
 TEST(PaletteClipboard, AFailedPasteLeavesNothing) {
     Project p;
     const std::string before = p.Text();
-    const Kovra::KoStringList lines = SplitClipboardLines(
+    const Kovra::KoStringList lines = GlobalToStringList(
         "{{Project: x.prj\r\n{{Group: G\r\n{{Palette:\r\n11\r\nOk\r\n1\r\n5\r\nPalette}}\r\n"
         "{{Palette:\r\nnot a number\r\nBad\r\n1\r\n5\r\nPalette}}\r\nGroup}}\r\nProject}}\r\n");
     try {

@@ -15,7 +15,7 @@
 #include "editors/variables/model/koparams.h"
 #include "editors/variables/model/kovarkinds.h"
 #include "editors/variables/model/kovarstrings.h"
-#include "tests/tempdir.h"
+#include "tests/kit/tempdir.h"
 
 namespace {
 

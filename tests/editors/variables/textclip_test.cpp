@@ -8,7 +8,7 @@
 #include "editors/variables/model/kovarclip.h"
 #include "editors/variables/model/kovardocument.h"
 #include "tests/editors/variables/testvarview.h"
-#include "tests/tempdir.h"
+#include "tests/kit/tempdir.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "editors/variables/model/kovariable.h"
 #include "editors/variables/model/kovartreerules.h"
 #include "tests/editors/variables/testvarview.h"
-#include "tests/tempdir.h"
+#include "tests/kit/tempdir.h"
 
 namespace {
 

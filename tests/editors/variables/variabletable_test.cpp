@@ -192,7 +192,9 @@ TEST(VariableTable, PlacementTables) {
         KoDbItem item(-1, c.length, -1);
         const bool found = p.table().FindFreeRange(item, nullptr);
         EXPECT_EQ(found ? item.start : -1, c.expected) << c.terminalClass << " " << c.length;
-        if (found) EXPECT_EQ(item.Length(), c.length);
+        if (found) {
+            EXPECT_EQ(item.Length(), c.length);
+        }
     }
 }
 

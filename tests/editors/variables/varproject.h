@@ -14,7 +14,7 @@
 #include "editors/variables/model/kovariable.h"
 #include "editors/variables/model/kovariabletable.h"
 #include "tests/editors/variables/testvarview.h"
-#include "tests/tempdir.h"
+#include "tests/kit/tempdir.h"
 
 namespace kotest {
 
@@ -93,8 +93,9 @@ struct VarProject {
         ini.EraseSection("Variable");
         ASSERT_TRUE(table().WriteIni(&ini));
         doc.Groups().ForEach([&](Kovra::KoVarNode* n) {
-            if (n->GetKind() == Kovra::kNodeVariable && n->GetVariable())
+            if (n->GetKind() == Kovra::kNodeVariable && n->GetVariable()) {
                 EXPECT_TRUE(n->GetVariable()->WriteIni(&ini)) << n->GetText();
+            }
         });
         ASSERT_TRUE(ini.UpdateFile());
     }

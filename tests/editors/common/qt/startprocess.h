@@ -3,7 +3,6 @@
 #pragma once
 
 #include <signal.h>
-#include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -17,9 +16,8 @@
 #include <vector>
 
 #include "tests/components/selfexe.h"
+#include "tests/editors/common/qt/spawnprogram.h"
 #include "tests/tempdir.h"
-
-extern char** environ;
 
 namespace kotest {
 
@@ -45,28 +43,9 @@ public:
 
     // Starts the program with `args`; its pid.
     pid_t Start(const std::vector<std::string>& args) {
-        std::vector<std::string> env;
-        for (char** e = environ; *e; ++e) {
-            const std::string var(*e);
-            if (var.rfind("QT_QPA_PLATFORM=", 0) == 0 || var.rfind("XDG_RUNTIME_DIR=", 0) == 0 ||
-                var.rfind("KOSTART_LOG=", 0) == 0)
-                continue;
-            env.push_back(var);
-        }
-        env.push_back("QT_QPA_PLATFORM=offscreen");
-        env.push_back("XDG_RUNTIME_DIR=" + runtime_);
-        env.push_back("KOSTART_LOG=" + log_);
-        std::vector<char*> argv{program_.data()};
-        std::vector<std::string> argsCopy = args;
-        for (std::string& a : argsCopy)
-            argv.push_back(a.data());
-        argv.push_back(nullptr);
-        std::vector<char*> envp;
-        for (std::string& e : env)
-            envp.push_back(e.data());
-        envp.push_back(nullptr);
-        pid_t pid = 0;
-        if (posix_spawn(&pid, program_.c_str(), nullptr, nullptr, argv.data(), envp.data()) != 0) return -1;
+        const pid_t pid = SpawnProgram(
+            program_, args, {"QT_QPA_PLATFORM=offscreen", "XDG_RUNTIME_DIR=" + runtime_, "KOSTART_LOG=" + log_});
+        if (pid < 0) return -1;
         children_.push_back(pid);
         return pid;
     }

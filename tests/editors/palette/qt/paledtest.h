@@ -7,7 +7,6 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 
@@ -30,10 +29,9 @@
 #include "editors/palette/qt/kopaleditorform.h"
 #include "editors/palette/qt/kopalmainform.h"
 #include "tests/components/qt/qtapp.h"
+#include "tests/editors/common/qt/spawnprogram.h"
 #include "tests/editors/palette/paltest.h"
 #include "tests/kit/tempdir.h"
-
-extern char** environ;
 
 namespace paledtest {
 
@@ -173,28 +171,10 @@ class Program {
 public:
     Program(const std::string& program, const std::vector<std::string>& args, const std::string& home,
             const char* platform) {
-        std::vector<std::string> env;
-        for (char** e = environ; *e; ++e) {
-            const std::string var(*e);
-            if (var.rfind("QT_QPA_PLATFORM=", 0) == 0 || var.rfind("XDG_RUNTIME_DIR=", 0) == 0 ||
-                var.rfind("XDG_CONFIG_HOME=", 0) == 0)
-                continue;
-            env.push_back(var);
-        }
         mkdir((home + "/runtime").c_str(), 0700);
-        env.push_back(std::string("QT_QPA_PLATFORM=") + platform);
-        env.push_back("XDG_RUNTIME_DIR=" + home + "/runtime");
-        env.push_back("XDG_CONFIG_HOME=" + home + "/config");
-        std::vector<std::string> all{program};
-        all.insert(all.end(), args.begin(), args.end());
-        std::vector<char*> argv, envp;
-        for (std::string& a : all)
-            argv.push_back(a.data());
-        argv.push_back(nullptr);
-        for (std::string& e : env)
-            envp.push_back(e.data());
-        envp.push_back(nullptr);
-        if (posix_spawn(&pid_, program.c_str(), nullptr, nullptr, argv.data(), envp.data()) != 0) pid_ = -1;
+        pid_ = kotest::SpawnProgram(program, args,
+                                    {std::string("QT_QPA_PLATFORM=") + platform, "XDG_RUNTIME_DIR=" + home + "/runtime",
+                                     "XDG_CONFIG_HOME=" + home + "/config"});
     }
     ~Program() {
         if (Running()) {

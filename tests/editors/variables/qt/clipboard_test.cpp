@@ -13,7 +13,7 @@
 #include "editors/variables/model/kovariable.h"
 #include "editors/variables/model/kovarstrings.h"
 #include "editors/variables/model/kovartreerules.h"
-#include "tests/tempdir.h"
+#include "tests/kit/tempdir.h"
 
 namespace {
 

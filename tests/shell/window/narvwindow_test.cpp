@@ -16,6 +16,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
+#include <filesystem>
 #include <memory>
 
 #include "shell/narvdesktop.h"
@@ -30,6 +31,7 @@
 #include "shell/window/narvmainwindow.h"
 #include "shell/window/narvprinting.h"
 #include "shell/window/narvqt.h"
+#include "support/textfile.h"
 #include "tests/kit/tempdir.h"
 #include "tests/shell/window/windowtest.h"
 
@@ -257,6 +259,38 @@ private slots:
         DoubleClickEntry(list, 3);
         QCOMPARE(Active(), static_cast<NarvView*>(list));
         QCOMPARE(Docs()->Documents().size(), documents);
+    }
+
+    void sampleMessageOpensItsSourceAlongTheMakeFilesPaths() {
+        // The sample project, with a syntax error in line 26 of src/main.kcs.
+        const std::filesystem::path demo = *dir_ / "demo";
+        std::filesystem::copy(KO_EXAMPLES "/demo", demo, std::filesystem::copy_options::recursive);
+        const std::string source = (demo / "src/main.kcs").string();
+        std::vector<std::string> lines;
+        QVERIFY(KoReadTextLines(source, lines));
+        QVERIFY(lines.size() > 30);
+        lines[25] = "    ticks = ticks + ;";
+        std::string text;
+        for (const std::string& line : lines)
+            text += line + "\n";
+        QVERIFY(KoWriteFileAtomic(source, text));
+        QVERIFY(Open("demo/demo.mak"));
+        QVERIFY(Build(103));
+        auto* list = dynamic_cast<KoListView*>(Active());
+        QVERIFY(list);
+        QCOMPARE(list->Document()->Path(), (demo / "message.log").string());
+        // The message names the source without its folder, as the compiler wrote it.
+        int entry = -1;
+        for (int i = 0; i + 1 < list->EntryCount() && entry < 0; ++i)
+            if (list->EntryText(i).startsWith(QStringLiteral("main.kcs[26,"))) entry = i;
+        QVERIFY2(entry >= 0, qPrintable(list->EntryText(0)));
+        DoubleClickEntry(list, entry);
+        QVERIFY(!messages_.Saw(QStringLiteral("Unable to open document.")));
+        auto* edit = dynamic_cast<EditView*>(Active());
+        QVERIFY(edit);
+        QCOMPARE(edit->Document()->Path(), source);
+        QCOMPARE(edit->CaretLine(), 26);
+        QVERIFY(edit->CaretColumn() > 0);
     }
 
     void listViewEditsAndCommits() {

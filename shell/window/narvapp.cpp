@@ -294,10 +294,10 @@ void narvApp::CmFileOpen() {
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setNameFilters(filters);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
-    const qsizetype index = filters.indexOf(dialog.selectedNameFilter());
-    OpenFromDialog(NarvToPath(dialog.selectedFiles().first()),
-                   index >= 0 ? static_cast<size_t>(index)
-                              : NarvMatchTemplate(NarvToPath(dialog.selectedFiles().first())));
+    // The filter only narrows the list; the file's name chooses its template,
+    // as for dropped and recent files.
+    const std::string path = NarvToPath(dialog.selectedFiles().first());
+    OpenFromDialog(path, NarvMatchTemplate(path));
 }
 
 NarvDocument* narvApp::OpenFromDialog(const std::string& path, size_t index) {

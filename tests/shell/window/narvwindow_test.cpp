@@ -5,6 +5,7 @@
 #include <QClipboard>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QListView>
 #include <QMdiSubWindow>
@@ -57,6 +58,31 @@ private:
         QCoreApplication::processEvents();
         const QRect r = list->visualRect(list->model()->index(entry, 0));
         QTest::mouseDClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, r.center());
+    }
+
+    // The bytes of a string literal, zero bytes included.
+    template <size_t N>
+    static std::string Bytes(const char (&text)[N]) {
+        return std::string(text, N - 1);
+    }
+
+    // Runs File Open, choosing the first filter ("C") and typing `name` in its dialog.
+    NarvDocument* OpenThroughTheDialog(const std::string& name) {
+        bool answered = false;
+        QTimer poll;
+        connect(&poll, &QTimer::timeout, [&] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            if (!dialog || answered) return;
+            answered = true;
+            dialog->selectNameFilter(dialog->nameFilters().first());
+            dialog->setDirectory(NarvFromPath(dir_->path()));
+            dialog->selectFile(NarvFromPath(*dir_ / name));
+            static_cast<QDialog*>(dialog)->accept();
+        });
+        poll.start(10);
+        app_->Command(kCmFileOpen);
+        poll.stop();
+        return answered ? Docs()->FindDocument(*dir_ / name) : nullptr;
     }
 
 private slots:
@@ -132,6 +158,67 @@ private slots:
             QCOMPARE(dir_->Read("t.txt"), std::string(c.after));
             Docs()->Close(doc);
         }
+    }
+
+    void fileOpenChoosesTheTemplateByTheName() {
+        NarvInstallTestInterpreter(1);
+        dir_->Write("demo.mak", "$(FILE) /c a b\n");
+        dir_->Write("demo.bin", "\x01\r\x02");
+        dir_->Write("a.kas", "nop\n");
+        NarvDocument* make = OpenThroughTheDialog("demo.mak");
+        QVERIFY(make);
+        QCOMPARE(std::string(make->Template().ext), std::string("MAK"));
+        QVERIFY(app_->CommandEnabled(kNarvCmMake));
+        QVERIFY(!app_->CommandEnabled(kNarvCmCompiler));
+        NarvDocument* image = OpenThroughTheDialog("demo.bin");
+        QVERIFY(image);
+        QVERIFY(dynamic_cast<BinDoc*>(image));
+        QCOMPARE(NarvTestInterpreterCalls().back(), "/b " + (*dir_ / "demo.bin"));
+        NarvDocument* source = OpenThroughTheDialog("a.kas");
+        QVERIFY(source);
+        QCOMPARE(std::string(source->Template().ext), std::string("KAS"));
+        NarvRemoveTestInterpreter();
+        QCOMPARE(dir_->Read("demo.bin"), std::string("\x01\r\x02"));
+    }
+
+    void savesKeepTheBytesTheUserDidNotEdit() {
+        const std::string bytes = Bytes("head\r\nmid\n\x00\x80\xa0\x81\rtab\there\r\r\nlast");
+        dir_->Write("t.txt", bytes);
+        NarvDocument* doc = Open("t.txt");
+        auto* edit = dynamic_cast<EditView*>(doc->View());
+        QVERIFY(edit);
+        // An edit and its undo: the file stays byte for byte.
+        edit->moveCursor(QTextCursor::Start);
+        edit->insertPlainText(QStringLiteral("x\n"));
+        QVERIFY(doc->IsDirty());
+        app_->Command(kCmEditUndo);
+        QVERIFY(Docs()->Save(doc));
+        QCOMPARE(dir_->Read("t.txt"), bytes);
+        // An edit of one line rewrites that line's text only.
+        edit->SetCaret(2, 3);
+        edit->insertPlainText(QStringLiteral("dle"));
+        QVERIFY(Docs()->Save(doc));
+        QCOMPARE(dir_->Read("t.txt"), Bytes("head\r\nmiddle\n\x00\x80\xa0\x81\rtab\there\r\r\nlast"));
+        // A second save compares against what the first wrote.
+        edit->SetCaret(1, 0);
+        edit->insertPlainText(QStringLiteral(">"));
+        QVERIFY(Docs()->Save(doc));
+        QCOMPARE(dir_->Read("t.txt"), Bytes(">head\r\nmiddle\n\x00\x80\xa0\x81\rtab\there\r\r\nlast"));
+        Docs()->Close(doc);
+
+        // An image in the hex view: an edit undone saves the same bytes.
+        const std::string image = Bytes("\x01\r\n\x02\r\x0a\xff\x00");
+        dir_->Write("demo.bin", image);
+        NarvDocument* hex = Docs()->CreateDoc(kNarvTemplateCount - 1, *dir_ / "demo.bin");
+        auto* dump = dynamic_cast<DumpView*>(hex->View());
+        QVERIFY(dump);
+        dump->setCurrentRow(0);
+        app_->Command(kCmDumpEditItem);
+        QTest::keyClicks(dump, QStringLiteral("4142"));
+        QVERIFY(hex->IsDirty());
+        app_->Command(kCmDumpUndo);
+        QVERIFY(Docs()->Save(hex));
+        QCOMPARE(dir_->Read("demo.bin"), image);
     }
 
     void otherFilesOpenInTheDumpOrListView() {

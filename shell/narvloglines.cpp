@@ -60,15 +60,21 @@ std::vector<std::string> MakeFilesBeside(const std::string& path) {
     return found;
 }
 
+constexpr const char* kSourceVariables[] = {"@path_src", "@path_hdr"};
+constexpr const char* kAllVariables[] = {"@path_src", "@path_hdr", "@path_lib", "@path_tmp", "@path_dst"};
+
 // The value of a path-variable line, when it is one of `names`.
-std::optional<std::string> PathAssignment(std::string_view line) {
+template <size_t N>
+std::optional<std::string> PathAssignment(std::string_view line, const char* const (&names)[N]) {
     size_t at = line.find_first_not_of(' ');
     if (at == std::string_view::npos) return std::nullopt;
     const size_t end = line.find_first_of(" =", at);
     if (end == std::string_view::npos || line[end] != '=') return std::nullopt;
     const std::string_view name = line.substr(at, end - at);
-    if (!NarvSameIgnoringCase(name, "@path_src") && !NarvSameIgnoringCase(name, "@path_hdr"))
-        return std::nullopt;
+    bool known = false;
+    for (const char* n : names)
+        known = known || NarvSameIgnoringCase(name, n);
+    if (!known) return std::nullopt;
     // Only the first word counts, as the build driver reads it.
     at = line.find_first_not_of(' ', end + 1);
     if (at == std::string_view::npos || line[at] == '#') return std::nullopt;
@@ -88,12 +94,11 @@ std::optional<std::string> PathAssignment(std::string_view line) {
     return std::string(word);
 }
 
-}  // namespace
-
-std::vector<std::string> NarvMakeSourceFolders(const std::string& makePath, std::string_view text) {
-    std::vector<std::string> folders;
+template <size_t N>
+void AddFolders(std::vector<std::string>& folders, const std::string& makePath, std::string_view text,
+                const char* const (&names)[N]) {
     for (const std::string& line : KoSplitLines(text)) {
-        std::optional<std::string> value = PathAssignment(line);
+        std::optional<std::string> value = PathAssignment(line, names);
         if (!value) continue;
         std::string folder = KoSlashes(*value);
         if (folder.front() != '/') folder = NarvBesidePath(makePath, folder);
@@ -101,6 +106,20 @@ std::vector<std::string> NarvMakeSourceFolders(const std::string& makePath, std:
         if (folder.back() != '/') folder += '/';
         if (std::find(folders.begin(), folders.end(), folder) == folders.end()) folders.push_back(folder);
     }
+}
+
+}  // namespace
+
+std::vector<std::string> NarvMakeSourceFolders(const std::string& makePath, std::string_view text) {
+    std::vector<std::string> folders;
+    AddFolders(folders, makePath, text, kSourceVariables);
+    return folders;
+}
+
+std::vector<std::string> NarvMakeProjectFolders(const std::string& makePath, std::string_view text) {
+    std::vector<std::string> folders{NarvBesidePath(makePath, std::string())};
+    if (folders.front().empty()) folders.front() = "./";
+    AddFolders(folders, makePath, text, kAllVariables);
     return folders;
 }
 

@@ -70,6 +70,9 @@ struct NarvJump {
 // ("@path_src=", "@path_hdr=", the letter case ignored), in the order of the
 // file, each once; a relative folder counts from the make file's folder.
 std::vector<std::string> NarvMakeSourceFolders(const std::string& makePath, std::string_view text);
+// The folders a build of the make file reads and writes: its own folder,
+// then those of all its path variables, each once.
+std::vector<std::string> NarvMakeProjectFolders(const std::string& makePath, std::string_view text);
 
 // The source position of a message-log line read with KoMake::Log. Only the
 // name of the file counts, whatever directory the line names: it is looked

@@ -67,11 +67,15 @@ MDIChild::MDIChild(narvApp* app, NarvDocument* doc) : app_(app), doc_(doc) {
     setWidget(doc->View()->Widget());
     UpdateCaption();
     connect(doc, &NarvDocument::titleChanged, this, &MDIChild::UpdateCaption);
+    connect(doc, &NarvDocument::changed, this, &MDIChild::UpdateCaption);
 }
 
 void MDIChild::UpdateCaption() {
     if (!doc_) return;
-    setWindowTitle(doc_->View() ? doc_->View()->Caption(doc_->Title()) : doc_->Title());
+    QString caption = doc_->View() ? doc_->View()->Caption(doc_->Title()) : doc_->Title();
+    // Unsaved changes show in the caption.
+    if (doc_->IsDirty()) caption += QStringLiteral(" *");
+    if (caption != windowTitle()) setWindowTitle(caption);
 }
 
 void MDIChild::CloseWithoutAsking() {

@@ -99,6 +99,12 @@ TEST(NarvMakeSourceFoldersTest, SourceAndHeaderVariablesOnly) {
         EXPECT_EQ(NarvMakeSourceFolders("/p/demo.mak", c.text), c.folders) << c.text;
 }
 
+TEST(NarvMakeSourceFoldersTest, ProjectFoldersAreTheMakeFilesAndEveryPathVariables) {
+    EXPECT_EQ(NarvMakeProjectFolders("/p/demo.mak", "@path_src=src\n@path_tmp=tmp\n@path_dst=/abs/out\n"
+                                                    "@path_lib=src\n@path_hdr=.\n@other=x\n"),
+              (std::vector<std::string>{"/p/", "/p/src/", "/p/tmp/", "/abs/out/"}));
+}
+
 TEST(NarvJumpTargetTest, FileNamedWithoutFolderIsFoundAlongTheMakeFilesPaths) {
     KoTempDir dir;
     std::filesystem::create_directories(dir / "src");

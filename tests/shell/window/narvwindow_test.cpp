@@ -90,6 +90,8 @@ private slots:
         dir_ = std::make_unique<KoTempDir>();
         messages_ = NarvTestMessages();
         messages_.Install();
+        // Each test begins without recent files of an earlier one.
+        QSettings().remove(QStringLiteral("MRU"));
         app_ = std::make_unique<narvApp>();
         app_->Start(std::string());
     }
@@ -316,6 +318,36 @@ private slots:
         auto* list = dynamic_cast<KoListView*>(Active());
         QVERIFY(list);
         QVERIFY(list->EntryText(0).endsWith(QStringLiteral("[2,0] late")));
+    }
+
+    void makeSavesTheChangedDocumentsItReads() {
+        std::filesystem::create_directories(*dir_ / "src");
+        std::filesystem::create_directories(*dir_ / "other");
+        dir_->Write("p.mak", "@path_src=src\n$(FILE) /c a.kas b.kas\n");
+        dir_->Write("src/a.kas", "old\n");
+        dir_->Write("other/x.kas", "x\n");
+        const auto type = [&](const std::string& name, const QString& text) {
+            NarvDocument* doc = Open(name);
+            auto* edit = dynamic_cast<EditView*>(doc->View());
+            edit->moveCursor(QTextCursor::Start);
+            edit->insertPlainText(text);
+            return doc;
+        };
+        NarvDocument* source = type("src/a.kas", QStringLiteral("new "));
+        NarvDocument* other = type("other/x.kas", QStringLiteral("y"));
+        // A changed document's caption is marked.
+        MDIChild* child = app_->MainWindow()->ChildOf(source);
+        QVERIFY(child->windowTitle().endsWith(QStringLiteral(" *")));
+        QVERIFY(Open("p.mak"));
+        QVERIFY(Build(kNarvCmMake));
+        QCOMPARE(dir_->Read("src/a.kas"), std::string("new old\n"));
+        QCOMPARE(dir_->Read("src/b.kas"), std::string("new old\n"));
+        QVERIFY(!source->IsDirty());
+        QCOMPARE(child->windowTitle(), NarvFromPath(*dir_ / "src/a.kas").toLower());
+        // A document outside the build's folders keeps its changes unsaved.
+        QVERIFY(other->IsDirty());
+        QCOMPARE(dir_->Read("other/x.kas"), std::string("x\n"));
+        QVERIFY(app_->MainWindow()->ChildOf(other)->windowTitle().endsWith(QStringLiteral(" *")));
     }
 
     void messageLineLeadsToLineAndColumnInTheLogsDirectory() {

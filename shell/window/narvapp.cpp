@@ -184,7 +184,7 @@ void narvApp::Command(int id) {
             CmPrintPreview();
             break;
         case kCmCascade:
-            frame_->Client()->cascadeSubWindows();
+            frame_->Cascade();
             break;
         case kCmTile:
             frame_->Client()->tileSubWindows();

@@ -509,6 +509,54 @@ private slots:
         QCOMPARE(preview.PageText(), QStringLiteral("Page 2"));
     }
 
+    void previewFitsThePageOnOpening() {
+        dir_->Write("long.txt", "line\n");
+        QVERIFY(Open("long.txt"));
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        const QSize sizes[] = {{640, 720}, {1200, 360}, {360, 1200}, {500, 500}};
+        for (const QSize& size : sizes) {
+            for (bool two : {false, true}) {
+                PreviewWindow preview(&printer, Active(), nullptr, nullptr);
+                if (two) preview.Button(24503)->trigger();
+                preview.resize(size);
+                preview.show();
+                QCoreApplication::processEvents();
+                const QRect area = preview.AreaRect();
+                QRect pages = preview.PageRect();
+                if (two) pages.setRight(pages.right() + 30 + pages.width());
+                QVERIFY2(area.contains(pages), qPrintable(QStringLiteral("%1x%2 two=%3")
+                                                              .arg(size.width())
+                                                              .arg(size.height())
+                                                              .arg(two)));
+                // Fitted, not lost: the page fills one of the area's sides but for its margins.
+                QVERIFY(pages.height() >= area.height() / 2 || pages.width() >= area.width() / 2);
+            }
+        }
+    }
+
+    void windowsOpenInsideTheClientAndCascadeAtAUsableSize() {
+        KoDecoratedMDIFrame* frame = app_->MainWindow();
+        frame->resize(900, 640);
+        QCoreApplication::processEvents();
+        const QRect area = frame->Client()->viewport()->rect();
+        for (int i = 0; i < 8; ++i) {
+            const std::string name = "w" + std::to_string(i) + ".txt";
+            dir_->Write(name, "x\n");
+            NarvDocument* doc = Open(name);
+            QVERIFY(doc);
+            QCoreApplication::processEvents();
+            QVERIFY2(area.contains(frame->ChildOf(doc)->geometry()), name.c_str());
+        }
+        app_->Command(kCmCascade);
+        QCoreApplication::processEvents();
+        for (QMdiSubWindow* w : frame->Client()->subWindowList()) {
+            QVERIFY(area.contains(w->geometry()));
+            QVERIFY(w->width() >= area.width() / 2);
+            QVERIFY(w->height() >= area.height() / 2);
+        }
+    }
+
     void hexViewSavesTwoEditsOfOneLine() {
         dir_->Write("a.xyz", "0123456789abcdefXYZ");
         NarvDocument* doc = Open("a.xyz");

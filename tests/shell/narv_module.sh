@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # narv32 starts without Qt in batch mode and loads its window module only
 # when a window opens.
-# Usage: narv_module.sh NARV32 FIXTURES
+# Usage: narv_module.sh NARV32 FIXTURES SAMPLE
 set -u
 narv=$1
 fixtures=$2
+sample=$3
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -31,6 +32,17 @@ if grep -q 'libQt6' "$work/batch.libs"; then
     fail "batch mode loaded Qt: $(grep -o 'file=libQt6[^ ]*' "$work/batch.libs" | sort -u | tr '\n' ' ')"
 fi
 [ -e "$work/message.log" ] || fail "batch build wrote no message log"
+
+# The sample project: every build step it runs starts without Qt too.
+cp -r "$sample" "$work/sample"
+LD_DEBUG=files LD_DEBUG_OUTPUT="$work/sample.ld" \
+    "$narv" -visible=false -path="$work/sample" -make=demo.mak >"$work/sample.out" 2>&1
+rc=$?
+[ "$rc" -eq 0 ] || fail "the sample's batch build answered $rc: $(cat "$work/sample/message.log")"
+[ -s "$work/sample/out/demo.bin" ] || fail "the sample's build made no image"
+if cat "$work"/sample.ld.* | grep -q 'libQt6'; then
+    fail "the sample's build loaded Qt"
+fi
 
 # With a display the window module comes, and the window opens and shows.
 rm -f "$work/message.log"

@@ -66,7 +66,17 @@ struct NarvJump {
     int32_t column = 0;
 };
 
-// The source position of a message-log line read with KoMake::Log. The file
-// is looked for in the log's directory, whatever directory the line names.
-// None when the line names no file.
+// The folders that a make file's source and header path variables name
+// ("@path_src=", "@path_hdr=", the letter case ignored), in the order of the
+// file, each once; a relative folder counts from the make file's folder.
+std::vector<std::string> NarvMakeSourceFolders(const std::string& makePath, std::string_view text);
+// The folders a build of the make file reads and writes: its own folder,
+// then those of all its path variables, each once.
+std::vector<std::string> NarvMakeProjectFolders(const std::string& makePath, std::string_view text);
+
+// The source position of a message-log line read with KoMake::Log. Only the
+// name of the file counts, whatever directory the line names: it is looked
+// for along the source and header folders of the make files beside the log
+// (in name order), then in the log's folder; when it is nowhere, the target
+// is the log's folder. None when the line names no file.
 std::optional<NarvJump> NarvJumpTarget(const std::string& logPath, const std::string& entry);

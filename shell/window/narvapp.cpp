@@ -15,6 +15,7 @@
 #include <QUrl>
 
 #include "shell/narvdesktop.h"
+#include "shell/narvloglines.h"
 #include "shell/narvtemplates.h"
 #include "shell/window/narvbuildrunner.h"
 #include "shell/window/narvcommands.h"
@@ -24,6 +25,7 @@
 #include "shell/window/narvprinting.h"
 #include "shell/window/narvqt.h"
 #include "shell/window/narvview.h"
+#include "support/filestatus.h"
 #include "support/textfile.h"
 
 namespace {
@@ -182,7 +184,7 @@ void narvApp::Command(int id) {
             CmPrintPreview();
             break;
         case kCmCascade:
-            frame_->Client()->cascadeSubWindows();
+            frame_->Cascade();
             break;
         case kCmTile:
             frame_->Client()->tileSubWindows();
@@ -247,10 +249,31 @@ void narvApp::RunBuild(int command) {
     const std::string log = NarvLogPath(path);
     // The build reads what the user sees; a failed save builds nothing.
     if (doc->IsDirty() && !docs_->Save(doc)) return;
+    if (!SaveProjectDocuments(command, path, log)) return;
     if (command == kNarvCmMake)
         runner_->Start(path, std::string(), path, log);
     else
         runner_->Start(std::string(), NarvCommandLine(command, family_, path), path, log);
+}
+
+bool narvApp::SaveProjectDocuments(int command, const std::string& path, const std::string& log) {
+    // The build reads the files of its folder and, for a make file, of the
+    // folders its path variables name (headers included by sources, too).
+    std::vector<std::string> folders{NarvBesidePath(path, std::string())};
+    std::string text;
+    if (command == kNarvCmMake && KoReadWholeFile(path, text)) folders = NarvMakeProjectFolders(path, text);
+    for (NarvDocument* other : std::vector<NarvDocument*>(docs_->Documents())) {
+        // A listing is the build's output, and the log is written anew.
+        if (!other->IsDirty() || !other->HasPath() || other->OpenedPath() != other->Path() ||
+            KoSameFile(other->Path(), log))
+            continue;
+        const std::string folder = NarvBesidePath(other->Path(), std::string());
+        bool read = false;
+        for (const std::string& f : folders)
+            read = read || KoSameFile(f, folder);
+        if (read && !docs_->Save(other)) return false;
+    }
+    return true;
 }
 
 void narvApp::BuildFinished(const QString& log) {
@@ -294,10 +317,10 @@ void narvApp::CmFileOpen() {
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setNameFilters(filters);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
-    const qsizetype index = filters.indexOf(dialog.selectedNameFilter());
-    OpenFromDialog(NarvToPath(dialog.selectedFiles().first()),
-                   index >= 0 ? static_cast<size_t>(index)
-                              : NarvMatchTemplate(NarvToPath(dialog.selectedFiles().first())));
+    // The filter only narrows the list; the file's name chooses its template,
+    // as for dropped and recent files.
+    const std::string path = NarvToPath(dialog.selectedFiles().first());
+    OpenFromDialog(path, NarvMatchTemplate(path));
 }
 
 NarvDocument* narvApp::OpenFromDialog(const std::string& path, size_t index) {

@@ -96,6 +96,9 @@ public:
 
 private:
     void RunBuild(int command);
+    // Saves the changed documents whose files a build of `path` reads; false
+    // when a save failed (the build does not run).
+    bool SaveProjectDocuments(int command, const std::string& path, const std::string& log);
     void BuildFinished(const QString& log);
     void CmFileNew();
     void CmFileOpen();

@@ -28,7 +28,7 @@ EditView::~EditView() = default;
 
 bool EditView::Load() {
     if (!Document()->HasPath()) {
-        setPlainText(QString());
+        SetBytes(std::string());
         return true;
     }
     std::string bytes;
@@ -37,31 +37,50 @@ bool EditView::Load() {
     return true;
 }
 
+QStringList EditView::Blocks() const {
+    QStringList lines;
+    for (QTextBlock b = document()->begin(); b.isValid(); b = b.next())
+        lines << b.text();
+    return lines;
+}
+
 void EditView::SetBytes(const std::string& bytes) {
     std::string_view view(bytes);
     bom_ = view.substr(0, 3) == "\xEF\xBB\xBF";
     if (bom_) view.remove_prefix(3);
-    const size_t cr = view.find('\r');
-    const size_t lf = view.find('\n');
-    if (cr != std::string_view::npos && (lf == std::string_view::npos || cr < lf))
-        lineEnd_ = cr + 1 == lf ? QStringLiteral("\r\n") : QStringLiteral("\r");
-    else
-        lineEnd_ = QStringLiteral("\n");
-    QString text = NarvFromCp1252(view);
-    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    finalLineEnd_ = text.isEmpty() || text.endsWith(QLatin1Char('\n'));
-    if (!text.isEmpty() && finalLineEnd_) text.chop(1);
-    setPlainText(text);
+    readLines_ = NarvSplitTextLines(view);
+    // New lines end as the file's first line does.
+    lineEnd_ = QStringLiteral("\n");
+    if (!readLines_.front().end.empty()) lineEnd_ = QString::fromLatin1(readLines_.front().end);
+    finalLineEnd_ = view.empty() || !readLines_.back().end.empty();
+    QStringList lines;
+    for (const NarvTextLine& line : readLines_)
+        lines << NarvFromCp1252(line.text);
+    setPlainText(lines.join(QLatin1Char('\n')));
+    shownLines_ = Blocks();
+    // A character the control takes as a line break of its own would shift
+    // the lines: then every line counts as changed.
+    if (shownLines_.size() != static_cast<qsizetype>(readLines_.size())) shownLines_.clear();
     document()->setModified(false);
 }
 
 bool EditView::GetBytes(std::string& bytes) {
-    QString text = toPlainText();
-    if (finalLineEnd_ && !text.isEmpty()) text += QLatin1Char('\n');
-    if (lineEnd_ != QStringLiteral("\n")) text.replace(QLatin1Char('\n'), lineEnd_);
+    const QStringList now = Blocks();
+    const std::vector<long> match = NarvMatchLines(
+        static_cast<size_t>(shownLines_.size()), static_cast<size_t>(now.size()), [&](size_t a, size_t b) {
+            return shownLines_[static_cast<qsizetype>(a)] == now[static_cast<qsizetype>(b)];
+        });
     bool lossless = true;
-    bytes = NarvToCp1252(text, &lossless);
+    const bool emptyText = now.size() == 1 && now.front().isEmpty();
+    bytes = NarvJoinTextLines(
+        readLines_, match,
+        [&](size_t j) {
+            bool ok = true;
+            std::string line = NarvToCp1252(now[static_cast<qsizetype>(j)], &ok);
+            lossless = lossless && ok;
+            return line;
+        },
+        lineEnd_.toStdString(), finalLineEnd_, emptyText);
     if (!lossless &&
         NarvMessage(
             this,
@@ -86,14 +105,18 @@ bool EditView::Commit(bool force) {
         Document()->PostError(QStringLiteral("Document write error."));
         return false;
     }
+    // The file now holds these lines: later saves compare against them.
+    const std::string_view saved = bom_ ? std::string_view(bytes).substr(3) : std::string_view(bytes);
+    readLines_ = NarvSplitTextLines(saved);
+    shownLines_ = Blocks();
+    if (shownLines_.size() != static_cast<qsizetype>(readLines_.size())) shownLines_.clear();
     document()->setModified(false);
     return true;
 }
 
 bool EditView::Revert(bool clear) {
     if (clear || !Document()->HasPath()) {
-        setPlainText(QString());
-        document()->setModified(false);
+        SetBytes(std::string());
         return true;
     }
     return Load();

@@ -5,7 +5,10 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
+#include <vector>
 
+#include "shell/narvtextlines.h"
 #include "shell/window/narvview.h"
 
 class QCheckBox;
@@ -53,6 +56,8 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    // The control's lines.
+    QStringList Blocks() const;
     // Puts the file's bytes into the control.
     void SetBytes(const std::string& bytes);
     // The control's text as the file's bytes; false when the user declines
@@ -67,6 +72,10 @@ private:
     QString lineEnd_ = QStringLiteral("\n");
     bool bom_ = false;
     bool finalLineEnd_ = true;
+    // The lines as read, and as the control showed them then: a save writes
+    // each line the user left as it was with its own bytes and line end.
+    std::vector<NarvTextLine> readLines_;
+    QStringList shownLines_;
 
     QString searchText_;
     QString replaceText_;

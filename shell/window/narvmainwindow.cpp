@@ -14,10 +14,12 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QStatusBar>
+#include <QStyle>
 #include <QTimer>
 #include <QToolBar>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "components/kolockkeys.h"
 #include "shell/narvrecent.h"
@@ -67,11 +69,15 @@ MDIChild::MDIChild(narvApp* app, NarvDocument* doc) : app_(app), doc_(doc) {
     setWidget(doc->View()->Widget());
     UpdateCaption();
     connect(doc, &NarvDocument::titleChanged, this, &MDIChild::UpdateCaption);
+    connect(doc, &NarvDocument::changed, this, &MDIChild::UpdateCaption);
 }
 
 void MDIChild::UpdateCaption() {
     if (!doc_) return;
-    setWindowTitle(doc_->View() ? doc_->View()->Caption(doc_->Title()) : doc_->Title());
+    QString caption = doc_->View() ? doc_->View()->Caption(doc_->Title()) : doc_->Title();
+    // Unsaved changes show in the caption.
+    if (doc_->IsDirty()) caption += QStringLiteral(" *");
+    if (caption != windowTitle()) setWindowTitle(caption);
 }
 
 void MDIChild::CloseWithoutAsking() {
@@ -153,8 +159,9 @@ KoDecoratedMDIFrame::KoDecoratedMDIFrame(narvApp* app) : app_(app) {
     connect(docs, &NarvDocManager::viewCreated, this, [this](NarvDocument* doc) {
         auto* child = new MDIChild(app_, doc);
         client_->addSubWindow(child);
-        child->resize(client_->size() * 0.7);
+        child->resize(client_->viewport()->size() * 0.7);
         child->show();
+        FitInside(child);
         client_->setActiveSubWindow(child);
         doc->View()->Widget()->setFocus();
     });
@@ -182,6 +189,39 @@ KoDecoratedMDIFrame::KoDecoratedMDIFrame(narvApp* app) : app_(app) {
     resize(900, 640);
     UpdateMenus();
     UpdateCommands();
+}
+
+void KoDecoratedMDIFrame::FitInside(QMdiSubWindow* child) const {
+    if (!child || child->isMaximized() || child->isMinimized()) return;
+    const QRect area = client_->viewport()->rect();
+    QRect g = child->geometry();
+    g.setWidth(std::min(g.width(), area.width()));
+    g.setHeight(std::min(g.height(), area.height()));
+    g.moveLeft(std::clamp(g.left(), 0, std::max(area.width() - g.width(), 0)));
+    g.moveTop(std::clamp(g.top(), 0, std::max(area.height() - g.height(), 0)));
+    if (g != child->geometry()) child->setGeometry(g);
+}
+
+void KoDecoratedMDIFrame::Cascade() {
+    // Each window two thirds of the client, a title bar's height below and
+    // right of the one before; back to the top left when the next would
+    // leave the client.
+    const QRect area = client_->viewport()->rect();
+    const QSize size(std::max(area.width() * 2 / 3, std::min(area.width(), 200)),
+                     std::max(area.height() * 2 / 3, std::min(area.height(), 150)));
+    const int step = std::max(client_->style()->pixelMetric(QStyle::PM_TitleBarHeight), 16);
+    QMdiSubWindow* active = client_->activeSubWindow();
+    QPoint at(0, 0);
+    for (QMdiSubWindow* w : client_->subWindowList(QMdiArea::StackingOrder)) {
+        if (w->isMinimized() || !w->isVisible()) continue;
+        if (w->isMaximized()) w->showNormal();
+        if (at.x() + size.width() > area.width() || at.y() + size.height() > area.height()) at = QPoint(0, 0);
+        w->setGeometry(QRect(at, size));
+        FitInside(w);
+        w->raise();
+        at += QPoint(step, step);
+    }
+    if (active) client_->setActiveSubWindow(active);
 }
 
 KoDecoratedMDIFrame::~KoDecoratedMDIFrame() {

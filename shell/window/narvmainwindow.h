@@ -69,6 +69,10 @@ public:
     ~KoDecoratedMDIFrame() override;
 
     MDIClient* Client() const { return client_; }
+    // Cascades the document windows at a usable size, each inside the client.
+    void Cascade();
+    // Moves and shrinks a document window so that it lies inside the client.
+    void FitInside(QMdiSubWindow* child) const;
     // The action of a command id (menus, toolbar, accelerators); null when none.
     QAction* Action(int id) const { return actions_.value(id); }
     // The document window of `doc`; null when it has none.

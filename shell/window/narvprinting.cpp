@@ -8,6 +8,7 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 #include <QWidget>
+#include <algorithm>
 
 #include "shell/window/narvview.h"
 
@@ -110,6 +111,13 @@ public:
                 h = static_cast<int>(w * ph / pw);
             }
         }
+        // The whole page is shown: shrunk to the client where it would run over.
+        const double fit = std::min({1.0, (ch - 30) / static_cast<double>(std::max(h, 1)),
+                                     (pages_->TwoPages() ? (cw - 60) / 2.0 : cw - 30.0) / std::max(w, 1)});
+        if (fit < 1.0) {
+            w = static_cast<int>(w * fit);
+            h = static_cast<int>(h * fit);
+        }
         return QRect(15, 15, std::max(w, 10), std::max(h, 10));
     }
 
@@ -208,6 +216,14 @@ PreviewWindow::PreviewWindow(QPrinter* printer, const NarvView* view, std::funct
 }
 
 PreviewWindow::~PreviewWindow() = default;
+
+QRect PreviewWindow::PageRect() const {
+    return area_->PageRect();
+}
+
+QRect PreviewWindow::AreaRect() const {
+    return area_->rect();
+}
 
 QString PreviewWindow::PageText() const {
     return pageText_->text();

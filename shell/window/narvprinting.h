@@ -54,6 +54,9 @@ public:
     const NarvPreviewPages& Pages() const { return pages_; }
     QString PageText() const;
     QAction* Button(int id) const;
+    // The first page's place in the page area, and the area itself.
+    QRect PageRect() const;
+    QRect AreaRect() const;
 
 private:
     void Update();

@@ -3,7 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
+#include <vector>
+
+#include "tests/kit/tempdir.h"
 
 namespace {
 
@@ -76,6 +80,80 @@ TEST(NarvJumpTargetTest, SourcesAreLookedForInTheLogsDirectory) {
         EXPECT_EQ(jump->line, c.line) << c.entry;
         EXPECT_EQ(jump->column, c.column) << c.entry;
     }
+}
+
+TEST(NarvMakeSourceFoldersTest, SourceAndHeaderVariablesOnly) {
+    const struct {
+        const char* text;
+        std::vector<std::string> folders;
+    } cases[] = {
+        {"@path_src=src\n@path_hdr=inc\n@path_tmp=tmp\n", {"/p/src/", "/p/inc/"}},
+        {"@PATH_SRC=/abs/s/\r\n@Path_Hdr=sub\\inc more\n", {"/abs/s/", "/p/sub/inc/"}},
+        {"@path_src=src\n@path_hdr=src\n", {"/p/src/"}},  // each folder once
+        {"  @path_src=\"my src\"\n", {"/p/my src/"}},
+        {"@path_src = src\n", {}},  // a command word to the build driver, not an assignment
+        {"@path_src=\n@path_src=/x\n@path_src=a=b\n@path_src=#c\n", {}},
+        {"# @path_src=src\n$(CMP) main.kcs\nsrc/a.kcs: x\n", {}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(NarvMakeSourceFolders("/p/demo.mak", c.text), c.folders) << c.text;
+}
+
+TEST(NarvMakeSourceFoldersTest, ProjectFoldersAreTheMakeFilesAndEveryPathVariables) {
+    EXPECT_EQ(NarvMakeProjectFolders("/p/demo.mak", "@path_src=src\n@path_tmp=tmp\n@path_dst=/abs/out\n"
+                                                    "@path_lib=src\n@path_hdr=.\n@other=x\n"),
+              (std::vector<std::string>{"/p/", "/p/src/", "/p/tmp/", "/abs/out/"}));
+}
+
+TEST(NarvJumpTargetTest, FileNamedWithoutFolderIsFoundAlongTheMakeFilesPaths) {
+    KoTempDir dir;
+    std::filesystem::create_directories(dir / "src");
+    std::filesystem::create_directories(dir / "inc");
+    std::filesystem::create_directories(dir / "other");
+    dir.Write("demo.mak", "@path_src=src\n@path_hdr=inc\n@path_tmp=other\n$(CMP) main.kcs\n");
+    dir.Write("src/main.kcs", "int a;\n");
+    dir.Write("src/both.kcs", "\n");
+    dir.Write("both.kcs", "\n");
+    dir.Write("inc/narv.kch", "\n");
+    dir.Write("other/tmp.kcs", "\n");
+    dir.Write("beside.kcs", "\n");
+    const std::string log = dir / "message.log";
+    const struct {
+        const char* entry;
+        std::string path;
+    } cases[] = {
+        {"main.kcs[3,2] Error 4102: syntax error", dir / "src/main.kcs"},
+        {"C:\\elsewhere\\MAIN.KCS[3,2] Error 4102: x", dir / "src/main.kcs"},  // folder dropped, case found
+        {"narv.kch[1] Error 1: x", dir / "inc/narv.kch"},
+        {"both.kcs[1] Error 1: x", dir / "src/both.kcs"},  // the make file's folders come first
+        {"beside.kcs[1] Error 1: x", dir / "beside.kcs"},
+        {"tmp.kcs[1] Error 1: x", dir / "tmp.kcs"},  // only source and header folders count
+        {"gone.kcs[1] Error 1: x", dir / "gone.kcs"},
+    };
+    for (const auto& c : cases) {
+        const auto jump = NarvJumpTarget(log, c.entry);
+        ASSERT_TRUE(jump) << c.entry;
+        EXPECT_EQ(jump->path, c.path) << c.entry;
+    }
+}
+
+TEST(NarvJumpTargetTest, OnlyMakeFilesBesideTheLogCount) {
+    KoTempDir dir;
+    std::filesystem::create_directories(dir / "src");
+    std::filesystem::create_directories(dir / "log");
+    dir.Write("demo.mak", "@path_src=src\n");
+    dir.Write("src/main.kcs", "\n");
+    // A folder named like a make file and a text file are no make files.
+    std::filesystem::create_directories(dir / "log/x.mak");
+    dir.Write("log/notes.txt", "@path_src=../src\n");
+    const auto jump = NarvJumpTarget(dir / "log/message.log", "main.kcs[1] Error 1: x");
+    ASSERT_TRUE(jump);
+    EXPECT_EQ(jump->path, dir / "log/main.kcs");
+    // A make file of another extension beside the log leads there.
+    dir.Write("log/second.mk2", "@path_src=../src\n");
+    const auto found = NarvJumpTarget(dir / "log/message.log", "main.kcs[1] Error 1: x");
+    ASSERT_TRUE(found);
+    EXPECT_EQ(found->path, dir / "src/main.kcs");
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 // Takes a screenshot of the shell on a real X display: a source with an
-// error, the message list of its build, and a hex dump, side by side.
-// Usage: narv32_screenshot OUTPUT.png (run through scripts/with-xvfb).
+// error, the message list of its build, and a hex dump, side by side; with a
+// second name, also the sample project built with an error typed into its
+// main source, its message leading to the source, the windows cascaded.
+// Usage: narv32_screenshot OUTPUT.png [SAMPLE.png] (run through scripts/with-xvfb).
 #include <QApplication>
 #include <QDir>
 #include <QMdiSubWindow>
@@ -9,11 +11,14 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <cstdio>
+#include <filesystem>
 
 #include "shell/window/narvapp.h"
 #include "shell/window/narvbuildrunner.h"
+#include "shell/window/narvcommands.h"
 #include "shell/window/narvdocmanager.h"
 #include "shell/window/narvdocument.h"
+#include "shell/window/narveditview.h"
 #include "shell/window/narvlistview.h"
 #include "shell/window/narvmainwindow.h"
 #include "shell/window/narvqt.h"
@@ -82,6 +87,32 @@ int main(int argc, char** argv) {
     QTest::qWait(500);
     const QPixmap shot = frame->screen()->grabWindow(frame->winId());
     if (shot.isNull() || !shot.save(QString::fromLocal8Bit(argv[1]))) return 1;
+    shell.DocManager()->CloseAll(false);
+    if (argc < 3) return 0;
+
+    // The sample: an error typed into src/main.kcs and left unsaved, then Make.
+    const std::filesystem::path demo = project / "demo";
+    std::filesystem::copy(KO_EXAMPLES "/demo", demo, std::filesystem::copy_options::recursive);
+    NarvDocument* source = shell.OpenDocument((demo / "src/main.kcs").string());
+    auto* edit = source ? dynamic_cast<EditView*>(source->View()) : nullptr;
+    if (!edit) return 1;
+    edit->SetCaret(26, 22);
+    edit->insertPlainText(QStringLiteral(" +"));
+    shell.OpenDocument((demo / "out/demo.kvf").string());
+    shell.OpenDocument((demo / "demo.mak").string());
+    shell.Command(103);
+    if (done.size() < 2 && !done.wait(120000)) return 1;
+    if (NarvDocument* log = shell.DocManager()->FindDocument((demo / "message.log").string())) {
+        if (auto* list = dynamic_cast<KoListView*>(log->View())) {
+            list->Select(0);
+            list->JumpToSource();
+        }
+    }
+    shell.Command(kCmCascade);
+    frame->UpdateCommands();
+    QTest::qWait(500);
+    const QPixmap sample = frame->screen()->grabWindow(frame->winId());
+    if (sample.isNull() || !sample.save(QString::fromLocal8Bit(argv[2]))) return 1;
     shell.DocManager()->CloseAll(false);
     return 0;
 }

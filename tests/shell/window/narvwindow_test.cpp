@@ -5,6 +5,7 @@
 #include <QClipboard>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QListView>
 #include <QMdiSubWindow>
@@ -16,6 +17,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
+#include <filesystem>
 #include <memory>
 
 #include "shell/narvdesktop.h"
@@ -30,6 +32,7 @@
 #include "shell/window/narvmainwindow.h"
 #include "shell/window/narvprinting.h"
 #include "shell/window/narvqt.h"
+#include "support/textfile.h"
 #include "tests/kit/tempdir.h"
 #include "tests/shell/window/windowtest.h"
 
@@ -57,11 +60,38 @@ private:
         QTest::mouseDClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, r.center());
     }
 
+    // The bytes of a string literal, zero bytes included.
+    template <size_t N>
+    static std::string Bytes(const char (&text)[N]) {
+        return std::string(text, N - 1);
+    }
+
+    // Runs File Open, choosing the first filter ("C") and typing `name` in its dialog.
+    NarvDocument* OpenThroughTheDialog(const std::string& name) {
+        bool answered = false;
+        QTimer poll;
+        connect(&poll, &QTimer::timeout, [&] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            if (!dialog || answered) return;
+            answered = true;
+            dialog->selectNameFilter(dialog->nameFilters().first());
+            dialog->setDirectory(NarvFromPath(dir_->path()));
+            dialog->selectFile(NarvFromPath(*dir_ / name));
+            static_cast<QDialog*>(dialog)->accept();
+        });
+        poll.start(10);
+        app_->Command(kCmFileOpen);
+        poll.stop();
+        return answered ? Docs()->FindDocument(*dir_ / name) : nullptr;
+    }
+
 private slots:
     void init() {
         dir_ = std::make_unique<KoTempDir>();
         messages_ = NarvTestMessages();
         messages_.Install();
+        // Each test begins without recent files of an earlier one.
+        QSettings().remove(QStringLiteral("MRU"));
         app_ = std::make_unique<narvApp>();
         app_->Start(std::string());
     }
@@ -130,6 +160,67 @@ private slots:
             QCOMPARE(dir_->Read("t.txt"), std::string(c.after));
             Docs()->Close(doc);
         }
+    }
+
+    void fileOpenChoosesTheTemplateByTheName() {
+        NarvInstallTestInterpreter(1);
+        dir_->Write("demo.mak", "$(FILE) /c a b\n");
+        dir_->Write("demo.bin", "\x01\r\x02");
+        dir_->Write("a.kas", "nop\n");
+        NarvDocument* make = OpenThroughTheDialog("demo.mak");
+        QVERIFY(make);
+        QCOMPARE(std::string(make->Template().ext), std::string("MAK"));
+        QVERIFY(app_->CommandEnabled(kNarvCmMake));
+        QVERIFY(!app_->CommandEnabled(kNarvCmCompiler));
+        NarvDocument* image = OpenThroughTheDialog("demo.bin");
+        QVERIFY(image);
+        QVERIFY(dynamic_cast<BinDoc*>(image));
+        QCOMPARE(NarvTestInterpreterCalls().back(), "/b " + (*dir_ / "demo.bin"));
+        NarvDocument* source = OpenThroughTheDialog("a.kas");
+        QVERIFY(source);
+        QCOMPARE(std::string(source->Template().ext), std::string("KAS"));
+        NarvRemoveTestInterpreter();
+        QCOMPARE(dir_->Read("demo.bin"), std::string("\x01\r\x02"));
+    }
+
+    void savesKeepTheBytesTheUserDidNotEdit() {
+        const std::string bytes = Bytes("head\r\nmid\n\x00\x80\xa0\x81\rtab\there\r\r\nlast");
+        dir_->Write("t.txt", bytes);
+        NarvDocument* doc = Open("t.txt");
+        auto* edit = dynamic_cast<EditView*>(doc->View());
+        QVERIFY(edit);
+        // An edit and its undo: the file stays byte for byte.
+        edit->moveCursor(QTextCursor::Start);
+        edit->insertPlainText(QStringLiteral("x\n"));
+        QVERIFY(doc->IsDirty());
+        app_->Command(kCmEditUndo);
+        QVERIFY(Docs()->Save(doc));
+        QCOMPARE(dir_->Read("t.txt"), bytes);
+        // An edit of one line rewrites that line's text only.
+        edit->SetCaret(2, 3);
+        edit->insertPlainText(QStringLiteral("dle"));
+        QVERIFY(Docs()->Save(doc));
+        QCOMPARE(dir_->Read("t.txt"), Bytes("head\r\nmiddle\n\x00\x80\xa0\x81\rtab\there\r\r\nlast"));
+        // A second save compares against what the first wrote.
+        edit->SetCaret(1, 0);
+        edit->insertPlainText(QStringLiteral(">"));
+        QVERIFY(Docs()->Save(doc));
+        QCOMPARE(dir_->Read("t.txt"), Bytes(">head\r\nmiddle\n\x00\x80\xa0\x81\rtab\there\r\r\nlast"));
+        Docs()->Close(doc);
+
+        // An image in the hex view: an edit undone saves the same bytes.
+        const std::string image = Bytes("\x01\r\n\x02\r\x0a\xff\x00");
+        dir_->Write("demo.bin", image);
+        NarvDocument* hex = Docs()->CreateDoc(kNarvTemplateCount - 1, *dir_ / "demo.bin");
+        auto* dump = dynamic_cast<DumpView*>(hex->View());
+        QVERIFY(dump);
+        dump->setCurrentRow(0);
+        app_->Command(kCmDumpEditItem);
+        QTest::keyClicks(dump, QStringLiteral("4142"));
+        QVERIFY(hex->IsDirty());
+        app_->Command(kCmDumpUndo);
+        QVERIFY(Docs()->Save(hex));
+        QCOMPARE(dir_->Read("demo.bin"), image);
     }
 
     void otherFilesOpenInTheDumpOrListView() {
@@ -229,6 +320,36 @@ private slots:
         QVERIFY(list->EntryText(0).endsWith(QStringLiteral("[2,0] late")));
     }
 
+    void makeSavesTheChangedDocumentsItReads() {
+        std::filesystem::create_directories(*dir_ / "src");
+        std::filesystem::create_directories(*dir_ / "other");
+        dir_->Write("p.mak", "@path_src=src\n$(FILE) /c a.kas b.kas\n");
+        dir_->Write("src/a.kas", "old\n");
+        dir_->Write("other/x.kas", "x\n");
+        const auto type = [&](const std::string& name, const QString& text) {
+            NarvDocument* doc = Open(name);
+            auto* edit = dynamic_cast<EditView*>(doc->View());
+            edit->moveCursor(QTextCursor::Start);
+            edit->insertPlainText(text);
+            return doc;
+        };
+        NarvDocument* source = type("src/a.kas", QStringLiteral("new "));
+        NarvDocument* other = type("other/x.kas", QStringLiteral("y"));
+        // A changed document's caption is marked.
+        MDIChild* child = app_->MainWindow()->ChildOf(source);
+        QVERIFY(child->windowTitle().endsWith(QStringLiteral(" *")));
+        QVERIFY(Open("p.mak"));
+        QVERIFY(Build(kNarvCmMake));
+        QCOMPARE(dir_->Read("src/a.kas"), std::string("new old\n"));
+        QCOMPARE(dir_->Read("src/b.kas"), std::string("new old\n"));
+        QVERIFY(!source->IsDirty());
+        QCOMPARE(child->windowTitle(), NarvFromPath(*dir_ / "src/a.kas").toLower());
+        // A document outside the build's folders keeps its changes unsaved.
+        QVERIFY(other->IsDirty());
+        QCOMPARE(dir_->Read("other/x.kas"), std::string("x\n"));
+        QVERIFY(app_->MainWindow()->ChildOf(other)->windowTitle().endsWith(QStringLiteral(" *")));
+    }
+
     void messageLineLeadsToLineAndColumnInTheLogsDirectory() {
         dir_->Write("b.kcs", "first\nsecond\nthird line\n");
         dir_->Write("message.log",
@@ -257,6 +378,38 @@ private slots:
         DoubleClickEntry(list, 3);
         QCOMPARE(Active(), static_cast<NarvView*>(list));
         QCOMPARE(Docs()->Documents().size(), documents);
+    }
+
+    void sampleMessageOpensItsSourceAlongTheMakeFilesPaths() {
+        // The sample project, with a syntax error in line 26 of src/main.kcs.
+        const std::filesystem::path demo = *dir_ / "demo";
+        std::filesystem::copy(KO_EXAMPLES "/demo", demo, std::filesystem::copy_options::recursive);
+        const std::string source = (demo / "src/main.kcs").string();
+        std::vector<std::string> lines;
+        QVERIFY(KoReadTextLines(source, lines));
+        QVERIFY(lines.size() > 30);
+        lines[25] = "    ticks = ticks + ;";
+        std::string text;
+        for (const std::string& line : lines)
+            text += line + "\n";
+        QVERIFY(KoWriteFileAtomic(source, text));
+        QVERIFY(Open("demo/demo.mak"));
+        QVERIFY(Build(103));
+        auto* list = dynamic_cast<KoListView*>(Active());
+        QVERIFY(list);
+        QCOMPARE(list->Document()->Path(), (demo / "message.log").string());
+        // The message names the source without its folder, as the compiler wrote it.
+        int entry = -1;
+        for (int i = 0; i + 1 < list->EntryCount() && entry < 0; ++i)
+            if (list->EntryText(i).startsWith(QStringLiteral("main.kcs[26,"))) entry = i;
+        QVERIFY2(entry >= 0, qPrintable(list->EntryText(0)));
+        DoubleClickEntry(list, entry);
+        QVERIFY(!messages_.Saw(QStringLiteral("Unable to open document.")));
+        auto* edit = dynamic_cast<EditView*>(Active());
+        QVERIFY(edit);
+        QCOMPARE(edit->Document()->Path(), source);
+        QCOMPARE(edit->CaretLine(), 26);
+        QVERIFY(edit->CaretColumn() > 0);
     }
 
     void listViewEditsAndCommits() {
@@ -354,6 +507,54 @@ private slots:
         QVERIFY(preview.Button(24500)->isEnabled());
         preview.Button(24502)->trigger();
         QCOMPARE(preview.PageText(), QStringLiteral("Page 2"));
+    }
+
+    void previewFitsThePageOnOpening() {
+        dir_->Write("long.txt", "line\n");
+        QVERIFY(Open("long.txt"));
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        const QSize sizes[] = {{640, 720}, {1200, 360}, {360, 1200}, {500, 500}};
+        for (const QSize& size : sizes) {
+            for (bool two : {false, true}) {
+                PreviewWindow preview(&printer, Active(), nullptr, nullptr);
+                if (two) preview.Button(24503)->trigger();
+                preview.resize(size);
+                preview.show();
+                QCoreApplication::processEvents();
+                const QRect area = preview.AreaRect();
+                QRect pages = preview.PageRect();
+                if (two) pages.setRight(pages.right() + 30 + pages.width());
+                QVERIFY2(area.contains(pages), qPrintable(QStringLiteral("%1x%2 two=%3")
+                                                              .arg(size.width())
+                                                              .arg(size.height())
+                                                              .arg(two)));
+                // Fitted, not lost: the page fills one of the area's sides but for its margins.
+                QVERIFY(pages.height() >= area.height() / 2 || pages.width() >= area.width() / 2);
+            }
+        }
+    }
+
+    void windowsOpenInsideTheClientAndCascadeAtAUsableSize() {
+        KoDecoratedMDIFrame* frame = app_->MainWindow();
+        frame->resize(900, 640);
+        QCoreApplication::processEvents();
+        const QRect area = frame->Client()->viewport()->rect();
+        for (int i = 0; i < 8; ++i) {
+            const std::string name = "w" + std::to_string(i) + ".txt";
+            dir_->Write(name, "x\n");
+            NarvDocument* doc = Open(name);
+            QVERIFY(doc);
+            QCoreApplication::processEvents();
+            QVERIFY2(area.contains(frame->ChildOf(doc)->geometry()), name.c_str());
+        }
+        app_->Command(kCmCascade);
+        QCoreApplication::processEvents();
+        for (QMdiSubWindow* w : frame->Client()->subWindowList()) {
+            QVERIFY(area.contains(w->geometry()));
+            QVERIFY(w->width() >= area.width() / 2);
+            QVERIFY(w->height() >= area.height() / 2);
+        }
     }
 
     void hexViewSavesTwoEditsOfOneLine() {

@@ -1,6 +1,8 @@
-// Bitmap and font import: any file gives a picture or a numbered error, never
-// a crash; the packings never more than double their input, and the 1-bit
-// packing of 16-bit terminals unpacks to the rows it was given.
+// The bitmap file reader and the bitmap and font import: any file gives a
+// picture or an error, never a crash; an accepted picture's rows and colour
+// table lie within the file; the packings never more than double their
+// input, and the 1-bit packing of 16-bit terminals unpacks to the rows it was
+// given.
 #include <unistd.h>
 
 #include <cstddef>
@@ -9,6 +11,7 @@
 #include <string>
 #include <string_view>
 
+#include "support/bmpfile.h"
 #include "toolchain/asm/kobitmapreader.h"
 
 namespace {
@@ -74,6 +77,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 if (packed->size() > 2 * rows.size()) __builtin_trap();
             if (Unpack16(bits16, length) != rows) __builtin_trap();
         }
+    }
+
+    // The reader on the bytes: every row of an accepted picture is a whole
+    // row of the file.
+    KoBmpFile file;
+    if (file.Parse(std::string(bytes)) == KoBmpError::kNone) {
+        if (file.Colors().size() > 256 || file.Colors().size() * 3 > size) __builtin_trap();
+        for (uint32_t y : {0u, file.Height() / 2, file.Height() - 1})
+            if (file.Row(y).size() != file.Stride()) __builtin_trap();
+        if (!file.Row(file.Height()).empty()) __builtin_trap();
     }
 
     // The importer on the bytes as a file.

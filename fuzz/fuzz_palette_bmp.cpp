@@ -1,19 +1,26 @@
 // The colour table of a bitmap file and the palette bytes of the clipboard:
-// any bytes give a table that lies within them or none, and a palette read
-// from bytes is written back to the same bytes.
+// any bytes give a table that lies within them or none, exactly when the
+// bitmap reader accepts them as a picture of at most 8 bits a pixel; a
+// palette read from bytes is written back to the same bytes.
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "components/kologpalette.h"
 #include "editors/palette/kobmppalette.h"
+#include "support/bmpfile.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
-    if (const auto table = KoPalEdt::ParseBitmapPalette(bytes)) {
+    const auto table = KoPalEdt::ParseBitmapPalette(bytes);
+    if (table) {
         if (table->Count() < 1 || table->Count() > 256 || static_cast<size_t>(table->Count()) * 3 > size)
             __builtin_trap();
     }
+    KoBmpFile file;
+    const bool picture = file.Parse(std::string(bytes)) == KoBmpError::kNone && file.BitCount() <= 8;
+    if (picture != table.has_value()) __builtin_trap();
     if (const auto palette = Kovra::KoLogPalette::FromBytes(bytes)) {
         const std::string written = palette->ToBytes();
         if (bytes.substr(0, written.size()) != written) __builtin_trap();

@@ -8,7 +8,7 @@
 #include "support/koprofile.h"
 #include "tests/asm/asmframes.h"
 #include "tests/asm/asmtestkit.h"
-#include "tests/asm/bmpbuilder.h"
+#include "tests/kit/bmpbuilder.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "support/messages.h"
-#include "tests/asm/bmpbuilder.h"
+#include "tests/kit/bmpbuilder.h"
 #include "tests/kit/fixture.h"
 #include "tests/kit/tempdir.h"
 

@@ -1,8 +1,11 @@
-# Installs the build into a scratch prefix and builds the sample project with
-# the installed narv32: programs in bin/, libraries in lib/ with the kit's
-# data beside them, and the program using the installed libraries.
+# Installs the build into a scratch prefix and starts every installed program
+# there: programs in bin/, libraries in lib/ with the kit's data beside them,
+# each program loading only installed libraries. narv32 builds the sample
+# project in batch mode; kopaledt, started as the environment starts it,
+# creates and saves a palette project and closes.
 # Arguments: BUILD (build folder), SOURCE (source tree), WORK (scratch
 # folder), LIBDIR (the library folder below the prefix).
+cmake_minimum_required(VERSION 3.25)
 file(REMOVE_RECURSE ${WORK})
 set(prefix ${WORK}/prefix)
 execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD} --prefix ${prefix}
@@ -23,33 +26,81 @@ if(stray)
     message(FATAL_ERROR "static test libraries installed: ${stray}")
 endif()
 
-# The installed program loads the installed libraries, not the build's.
-execute_process(COMMAND ldd ${prefix}/bin/narv32 OUTPUT_VARIABLE deps RESULT_VARIABLE rc)
-string(REGEX MATCHALL "libko[a-z0-9]*\\.so => [^ ]*" kit "${deps}")
-if(NOT kit)
-    message(FATAL_ERROR "narv32 loads none of the kit's libraries:\n${deps}")
-endif()
+# Every installed program and library finds every library it needs, and the
+# kit's own from the prefix, not from the build.
+file(GLOB programs RELATIVE ${prefix}/bin ${prefix}/bin/*)
+file(GLOB libraries ${prefix}/${LIBDIR}/*.so ${prefix}/${LIBDIR}/*.so.*)
 get_filename_component(libdir ${prefix}/${LIBDIR} REALPATH)
-foreach(dep ${kit})
-    string(REGEX REPLACE "^.* => " "" path "${dep}")
-    get_filename_component(path ${path} REALPATH)
-    get_filename_component(dir ${path} DIRECTORY)
-    if(NOT dir STREQUAL libdir)
-        message(FATAL_ERROR "narv32 loads a library from outside the prefix: ${dep}")
+set(binaries "")
+foreach(program ${programs})
+    list(APPEND binaries ${prefix}/bin/${program})
+endforeach()
+foreach(binary ${binaries} ${libraries})
+    execute_process(COMMAND ldd ${binary} OUTPUT_VARIABLE deps ERROR_VARIABLE err RESULT_VARIABLE rc)
+    if(NOT rc EQUAL 0)
+        message(FATAL_ERROR "ldd failed on ${binary}: ${err}")
     endif()
+    if(deps MATCHES "not found")
+        string(REGEX MATCHALL "[^\n]*not found" missing "${deps}")
+        message(FATAL_ERROR "${binary} needs libraries that are not installed:\n${missing}")
+    endif()
+    string(REGEX MATCHALL "libko[a-z0-9]*\\.so => [^ ]*" kit "${deps}")
+    if(NOT kit AND binary IN_LIST binaries)
+        message(FATAL_ERROR "${binary} loads none of the kit's libraries:\n${deps}")
+    endif()
+    foreach(dep ${kit})
+        string(REGEX REPLACE "^.* => " "" path "${dep}")
+        get_filename_component(path ${path} REALPATH)
+        get_filename_component(dir ${path} DIRECTORY)
+        if(NOT dir STREQUAL libdir)
+            message(FATAL_ERROR "${binary} loads a library from outside the prefix: ${dep}")
+        endif()
+    endforeach()
 endforeach()
 
-file(COPY ${SOURCE}/examples/demo/ DESTINATION ${WORK}/project)
-execute_process(COMMAND ${CMAKE_COMMAND} -E env --unset=DISPLAY --unset=WAYLAND_DISPLAY
-                        ${prefix}/bin/narv32 -visible=false -path=${WORK}/project -make=demo.mak
-                RESULT_VARIABLE rc TIMEOUT 60)
-file(READ ${WORK}/project/message.log log)
-if(NOT rc EQUAL 0 OR NOT log STREQUAL "")
-    message(FATAL_ERROR "the installed narv32 answered ${rc}; message.log:\n${log}")
-endif()
-foreach(file tmp/main.tmp tmp/main.bak tmp/demo.bak out/demo.bin out/demo8.bin)
-    if(NOT EXISTS ${WORK}/project/${file})
-        message(FATAL_ERROR "the sample project build left no ${file}")
+# Each installed program starts from the prefix. A program without a start
+# below fails the check: a new program adds its start here.
+foreach(program ${programs})
+    if(program STREQUAL "narv32")
+        file(COPY ${SOURCE}/examples/demo/ DESTINATION ${WORK}/project)
+        execute_process(COMMAND ${CMAKE_COMMAND} -E env --unset=DISPLAY --unset=WAYLAND_DISPLAY
+                                ${prefix}/bin/narv32 -visible=false -path=${WORK}/project -make=demo.mak
+                        RESULT_VARIABLE rc TIMEOUT 60)
+        file(READ ${WORK}/project/message.log log)
+        if(NOT rc EQUAL 0 OR NOT log STREQUAL "")
+            message(FATAL_ERROR "the installed narv32 answered ${rc}; message.log:\n${log}")
+        endif()
+        foreach(file tmp/main.tmp tmp/main.bak tmp/demo.bak out/demo.bin out/demo8.bin)
+            if(NOT EXISTS ${WORK}/project/${file})
+                message(FATAL_ERROR "the sample project build left no ${file}")
+            endif()
+        endforeach()
+    elseif(program STREQUAL "kopaledt")
+        # Started by the environment with a project that does not exist yet:
+        # the editor creates it, saves it and closes. Its runtime folder and
+        # settings stay in the scratch folder.
+        set(home ${WORK}/palette)
+        file(MAKE_DIRECTORY ${home}/runtime ${home}/config)
+        file(CHMOD ${home}/runtime DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE)
+        execute_process(COMMAND ${CMAKE_COMMAND} -E env QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR=${home}/runtime
+                                XDG_CONFIG_HOME=${home}/config
+                                ${prefix}/bin/kopaledt -kovra x.kpf -command=CLOSE
+                        WORKING_DIRECTORY ${home} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE out
+                        TIMEOUT 60)
+        if(NOT rc EQUAL 0)
+            message(FATAL_ERROR "the installed kopaledt answered ${rc}:\n${out}")
+        endif()
+        if(NOT EXISTS ${home}/x.kpf)
+            message(FATAL_ERROR "the installed kopaledt wrote no x.kpf:\n${out}")
+        endif()
+        file(READ ${home}/x.kpf written)
+        file(READ ${SOURCE}/tests/fixtures/palette/new_project.kpf expected)
+        if(NOT written STREQUAL expected)
+            message(FATAL_ERROR "the installed kopaledt wrote x.kpf as:\n${written}")
+        endif()
+    else()
+        message(FATAL_ERROR "bin/${program} is installed but the install check does not start it")
     endif()
+    message(STATUS "installed ${program} started")
 endforeach()
-message(STATUS "installed kit built the sample project")
+message(STATUS "installed kit: every program found its libraries and ran")

@@ -1,28 +1,13 @@
 #include "toolchain/asm/kobitmapreader.h"
 
-#include <sys/stat.h>
-
-#include <algorithm>
-#include <fstream>
-
 #include "support/messages.h"
 
 namespace {
 
-constexpr uint64_t kMaxFileBytes = 64u << 20;  // bitmaps larger than this are refused
-constexpr uint64_t kMaxBitsRowBytes8 = 255;    // 1-bit rows of 8-bit terminals
-constexpr uint64_t kMaxBitsBytes = 65535;      // 1-bit images in the terminal's format
-constexpr uint32_t kMaxSide = 65535;
+constexpr uint64_t kMaxBitsRowBytes8 = 255;  // 1-bit rows of 8-bit terminals
+constexpr uint64_t kMaxBitsBytes = 65535;    // 1-bit images in the terminal's format
 
 constexpr unsigned char kEscape = 0x10;
-
-uint32_t U16(const std::string& s, size_t at) {
-    return static_cast<uint32_t>(static_cast<unsigned char>(s[at]) | static_cast<unsigned char>(s[at + 1]) << 8);
-}
-
-uint32_t U32(const std::string& s, size_t at) {
-    return U16(s, at) | U16(s, at + 2) << 16;
-}
 
 unsigned char Reverse(unsigned char b) {
     unsigned char r = 0;
@@ -85,19 +70,20 @@ void PutImageByte(std::string& out, unsigned char b) {
 
 }  // namespace
 
-int32_t KoBitmapReader::ColorCount(uint32_t bitCount) {
-    switch (bitCount) {
-        case 1:
-            return 2;
-        case 4:
-            return 16;
-        case 8:
-            return 256;
-        case 24:
+uint16_t KoBitmapReader::ErrorCodeOf(KoBmpError error) {
+    switch (error) {
+        case KoBmpError::kNone:
             return 0;
-        default:
-            return -1;
+        case KoBmpError::kOpen:
+            return kMsgAsmCannotOpen;
+        case KoBmpError::kAccess:
+            return kMsgAsmFileAccess;
+        case KoBmpError::kColors:
+            return kMsgAsmBitmapColors;
+        case KoBmpError::kFormat:
+            break;
     }
+    return kMsgAsmBitmapFormat;
 }
 
 KoBitmapReader::KoBitmapReader(bool wide, const std::string& path) : wide_(wide) {
@@ -126,69 +112,20 @@ bool KoBitmapReader::Fail(uint16_t code) {
 
 bool KoBitmapReader::Open(const std::string& path) {
     path_ = path;
-    file_.clear();
-    struct stat st {};
-    if (stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return Fail(kMsgAsmCannotOpen);
-    std::ifstream in(path, std::ios::in | std::ios::binary);
-    if (!in.is_open()) return Fail(kMsgAsmCannotOpen);
-    if (static_cast<uint64_t>(st.st_size) > kMaxFileBytes) return Fail(kMsgAsmFileAccess);
-    file_.resize(static_cast<size_t>(st.st_size));
-    in.read(file_.data(), static_cast<std::streamsize>(file_.size()));
-    file_.resize(static_cast<size_t>(std::max<std::streamsize>(in.gcount(), 0)));
-    if (in.bad()) return Fail(kMsgAsmFileAccess);
-
-    // The file header: "BM" and the position of the pixel rows.
-    if (file_.size() < 18 || file_[0] != 'B' || file_[1] != 'M') return Fail(kMsgAsmBitmapFormat);
-    const uint64_t dataOffset = U32(file_, 10);
-    // The information header: the 12-byte form, the 40-byte form, and the
-    // longer forms that begin with the 40-byte fields.
-    const uint64_t headerSize = U32(file_, 14);
-    if (headerSize != 12 && headerSize != 40 && headerSize != 108 && headerSize != 124)
-        return Fail(kMsgAsmBitmapFormat);
-    if (file_.size() < 14 + headerSize) return Fail(kMsgAsmBitmapFormat);
-    uint32_t planes = 0, compression = 0, colorsUsed = 0;
-    if (headerSize == 12) {
-        width_ = U16(file_, 18);
-        height_ = U16(file_, 20);
-        planes = U16(file_, 22);
-        bitCount_ = static_cast<uint16_t>(U16(file_, 24));
-    } else {
-        const int32_t width = static_cast<int32_t>(U32(file_, 18));
-        const int32_t height = static_cast<int32_t>(U32(file_, 22));
-        // Rows from the top down (a negative height) are refused.
-        if (width < 1 || height < 1) return Fail(kMsgAsmBitmapFormat);
-        width_ = static_cast<uint32_t>(width);
-        height_ = static_cast<uint32_t>(height);
-        planes = U16(file_, 26);
-        bitCount_ = static_cast<uint16_t>(U16(file_, 28));
-        compression = U32(file_, 30);
-        colorsUsed = U32(file_, 46);
-    }
-    if (width_ < 1 || width_ > kMaxSide || height_ < 1 || height_ > kMaxSide || planes != 1)
-        return Fail(kMsgAsmBitmapFormat);
+    open_ = false;
+    const KoBmpError error = file_.Read(path);
+    if (error != KoBmpError::kNone) return Fail(ErrorCodeOf(error));
+    open_ = true;
+    width_ = file_.Width();
+    height_ = file_.Height();
+    bitCount_ = file_.BitCount();
+    // The terminal shows 1-bit pictures and 8-bit palette indexes only.
     if (bitCount_ != 1 && bitCount_ != 8) return Fail(kMsgAsmBitmapColors);
-    if (compression != 0) return Fail(kMsgAsmBitmapFormat);
-    const uint64_t colors = static_cast<uint64_t>(ColorCount(bitCount_));
-    if (colorsUsed == 0) colorsUsed = static_cast<uint32_t>(colors);
-    if (colorsUsed > colors) return Fail(kMsgAsmBitmapFormat);
-
-    // The colour table (4 bytes an entry, 3 after a 12-byte header); the
-    // converted pixels do not need it.
-    const uint64_t tableSize = uint64_t{colorsUsed} * (headerSize == 12 ? 3 : 4);
-    uint64_t position = 14 + headerSize + tableSize;
-    if (file_.size() < position) return Fail(kMsgAsmBitmapFormat);
-    if (dataOffset > position) position = dataOffset;
-    pixelOffset_ = position;
-
-    stride_ = (uint64_t{width_} * bitCount_ + 31) / 32 * 4;
-    if (pixelOffset_ + stride_ * height_ > file_.size()) return Fail(kMsgAsmFileAccess);
     return true;
 }
 
 std::string_view KoBitmapReader::FileRow(uint32_t y) const {
-    // The file holds the bottom row first.
-    const uint64_t at = pixelOffset_ + stride_ * (uint64_t{height_} - 1 - y);
-    return std::string_view(file_).substr(static_cast<size_t>(at), static_cast<size_t>(stride_));
+    return file_.Row(y);
 }
 
 void KoBitmapReader::ConvertBits(std::string& rows, size_t length, uint32_t width, bool wide) {
@@ -231,7 +168,7 @@ bool KoBitmapReader::CutCells(uint16_t from, uint16_t to) {
     data_.clear();
     good_ = false;
     if (from < firstCode_ || to < firstCode_ || to < from) return Fail(kMsgAsmIllegalParam);
-    if (file_.empty()) return Fail(kMsgAsmCannotOpen);
+    if (!open_) return Fail(kMsgAsmCannotOpen);
     if (cellsPerRow_ < 1 || cellWidth_ < 1 || cellHeight_ < 1) return Fail(kMsgAsmIllegalParam);
     if (bitCount_ == 8 && !wide_) return Fail(kMsgAsmBitmapColors);
     if (bitCount_ != 1 && bitCount_ != 8) return Fail(kMsgAsmBitmapColors);

@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "support/bmpfile.h"
+
 class KoBitmapReader {
 public:
     // Bitmap import: reads the file `path` and converts and packs all its
@@ -32,7 +34,10 @@ public:
 
     // Entries of the colour table of a bit count: 1 gives 2, 4 16, 8 256,
     // 24 0, any other -1.
-    static int32_t ColorCount(uint32_t bitCount);
+    static int32_t ColorCount(uint32_t bitCount) { return KoBmpFile::ColorCount(bitCount); }
+    // The message number of a bitmap file's read failure: 3047 cannot open,
+    // 3052 cannot read, 3072 bad format, 3071 bad bit count; 0 for none.
+    static uint16_t ErrorCodeOf(KoBmpError error);
 
     // 1-bit rows in the terminal's format: `rows` holds `count` rows of the
     // file's bytes (`length` each, top row first), `width` pixels wide. The
@@ -48,7 +53,7 @@ public:
     static std::string PackBytes16(std::string_view rows, size_t length);
 
 private:
-    // Reads the file and its header; the pixel rows stay in `file_`.
+    // Reads the file and checks its header; the pixel rows stay in `file_`.
     bool Open(const std::string& path);
     bool Fail(uint16_t code);
     // Loads all pixel rows (bitmap import).
@@ -60,13 +65,12 @@ private:
     bool wide_ = true;
     bool font_ = false;
     std::string path_;
-    std::string file_;           // the whole file
+    KoBmpFile file_;  // the whole file, its header checked
+    bool open_ = false;
     uint16_t errorCode_ = 0;
     uint32_t width_ = 0;
     uint32_t height_ = 0;
     uint16_t bitCount_ = 0;
-    uint64_t stride_ = 0;        // bytes per row in the file
-    uint64_t pixelOffset_ = 0;   // file position of the first pixel row
     std::string data_;
 
     // Font geometry.

@@ -1,4 +1,5 @@
-// Writes small Windows bitmap files for the importer's tests.
+// Writes small Windows bitmap files for the tests of the bitmap reader and
+// its users.
 #pragma once
 
 #include <cstdint>
@@ -10,10 +11,11 @@ struct KoBmpSpec {
     int32_t height = 1;
     uint16_t bitCount = 1;
     uint16_t planes = 1;
-    uint32_t headerSize = 40;   // 12, 40, 108 or 124
+    uint32_t headerSize = 40;  // 12, 40, 108 or 124
     uint32_t compression = 0;
-    uint32_t colorsUsed = 0;    // 0: the bit count's full table
-    bool topDown = false;       // rows from the top (a negative height)
+    uint32_t colorsUsed = 0;        // 0: the bit count's full table
+    bool topDown = false;           // rows from the top (a negative height)
+    uint32_t gap = 0;               // bytes between the colour table and the rows
     std::vector<std::string> rows;  // pixel bytes of each row, top row first, without padding
 };
 
@@ -34,7 +36,7 @@ inline std::string KoMakeBmp(const KoBmpSpec& spec) {
     uint32_t colors = spec.colorsUsed;
     if (colors == 0) colors = spec.bitCount == 1 ? 2 : spec.bitCount == 4 ? 16 : spec.bitCount == 8 ? 256 : 0;
     const uint32_t entry = spec.headerSize == 12 ? 3 : 4;
-    const uint32_t offset = 14 + spec.headerSize + colors * entry;
+    const uint32_t offset = 14 + spec.headerSize + colors * entry + spec.gap;
     std::string pixels;
     for (size_t i = spec.rows.size(); i-- > 0;) {
         std::string row = spec.rows[spec.topDown ? spec.rows.size() - 1 - i : i];
@@ -70,5 +72,6 @@ inline std::string KoMakeBmp(const KoBmpSpec& spec) {
         out += std::string(3, grey);
         if (entry == 4) out += '\0';
     }
+    out.append(spec.gap, '\x55');
     return out + pixels;
 }

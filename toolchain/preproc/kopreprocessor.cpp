@@ -1,7 +1,5 @@
 #include "toolchain/preproc/kopreprocessor.h"
 
-#include <sys/stat.h>
-
 #include <cstdio>
 #include <cstring>
 #include <new>
@@ -199,6 +197,12 @@ std::string KoPreprocessor::AddPath(const std::string& name, const std::string& 
 }
 
 bool KoPreprocessor::FileOpen(const std::string& name, std::string& content) {
+    // A name beyond the system's path limit names no file: refused before
+    // any look-up or comparison spends time on it.
+    if (!KoPathFits(name)) {
+        ErrorOut(kMsgPrcCannotOpen, 0, name.c_str());
+        return false;
+    }
     const std::string file = KoResolvePath(name);
     // A file that is one of the run's outputs is never read: the output
     // would replace it. The caller reports the refused output; the run ends.
@@ -209,9 +213,8 @@ bool KoPreprocessor::FileOpen(const std::string& name, std::string& content) {
     }
     if (buildCsm) CsmAddFile(KoFileInfo::FromFile(file));
     // Only regular files are read: a device or a pipe could block or never end.
-    struct stat st {};
     std::string raw;
-    if (name.empty() || stat(file.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || !KoReadWholeFile(file, raw)) {
+    if (name.empty() || !KoReadWholeFile(file, raw)) {
         ErrorOut(kMsgPrcCannotOpen, 0, name.c_str());
         return false;
     }
@@ -251,10 +254,14 @@ void KoPreprocessor::ReadDefines(const char* file) {
         Abort();
         return;
     }
+    if (!KoPathFits(name)) {
+        ErrorOut(kMsgPrcFileAccess, -1, file);
+        return;
+    }
     try {
         KoProfile profile("Define", name.c_str());
-        struct stat st {};
-        if (!profile.Good() || stat(profile.Path().c_str(), &st) != 0) {
+        // Only a regular file is read: a device or a pipe could never end.
+        if (!profile.Good() || !KoIsRegularFile(profile.Path())) {
             ErrorOut(kMsgPrcFileAccess, -1, file);
             return;
         }
@@ -327,7 +334,10 @@ bool KoPreprocessor::EndInclude() {
 }
 
 void KoPreprocessor::ErrorOut(uint16_t code, int32_t line, const char* item) {
-    if (!aborted) reporter.Error(line, -1, code, item);
+    if (aborted) return;
+    reporter.Error(line, -1, code, item);
+    // After too many errors the rest of the input is not read.
+    if (reporter.Stopped()) Abort();
 }
 
 void KoPreprocessor::WarningOut(uint16_t code, int32_t line, const char* item) {

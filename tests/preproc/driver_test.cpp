@@ -7,7 +7,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <sstream>
+#include <vector>
 
+#include "support/koreporter.h"
 #include "support/textfile.h"
 #include "tests/kit/fixture.h"
 #include "tests/preproc/prctestutil.h"
@@ -213,6 +216,24 @@ TEST(PrcDriver, DeviceIsNotRead) {
         EXPECT_FALSE(r.ok) << name.size();
         EXPECT_EQ(name + "[0,0] Error 4001: Unable to open the file!(" + name + ")\n", r.log) << name.size();
     }
+}
+
+// A flood of errors stops the run after the limit with one line saying so;
+// the rest of the source is not read.
+TEST(PrcDriver, ErrorFloodStopsTheRun) {
+    std::string source;
+    for (int i = 0; i < 3 * KoReporter::kErrorLimit; ++i)
+        source += "#error stop\n";
+    const PrcResult r = RunSource(source);
+    EXPECT_FALSE(r.ok);
+    std::istringstream in(r.log);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    ASSERT_EQ(lines.size(), size_t(KoReporter::kErrorLimit) + 1);
+    EXPECT_EQ(lines[0], "main.kcs[1,0] stop");
+    EXPECT_EQ(lines[KoReporter::kErrorLimit - 1], "main.kcs[1000,0] stop");
+    EXPECT_EQ(lines.back(), "main.kcs Error 10: Too many errors, the run stops!");
 }
 
 TEST(PrcDriver, DefinitionFileThatIsNoRegularFileIs4002) {

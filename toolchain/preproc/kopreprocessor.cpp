@@ -219,18 +219,24 @@ bool KoPreprocessor::FileOpen(const std::string& name, std::string& content) {
         return false;
     }
     readFiles.push_back(file);
-    // Every line end becomes one newline and the last line gets one too.
+    // Every line end becomes one newline and the last line gets one too;
+    // the text between carriage returns is copied in runs.
     size_t i = 0;
     if (raw.size() >= 3 && raw.compare(0, 3, "\xEF\xBB\xBF") == 0) i = 3;
-    content.clear();
-    content.reserve(raw.size() - i + 1);
-    for (; i < raw.size(); ++i) {
-        const char c = raw[i];
-        if (c == '\r') {
+    if (raw.find('\r', i) == std::string::npos) {
+        raw.erase(0, i);
+        content = std::move(raw);
+    } else {
+        content.clear();
+        content.reserve(raw.size() - i + 1);
+        while (i < raw.size()) {
+            size_t cr = raw.find('\r', i);
+            if (cr == std::string::npos) cr = raw.size();
+            content.append(raw, i, cr - i);
+            if (cr == raw.size()) break;
             content += '\n';
-            if (i + 1 < raw.size() && raw[i + 1] == '\n') ++i;
-        } else {
-            content += c;
+            i = cr + 1;
+            if (i < raw.size() && raw[i] == '\n') ++i;
         }
     }
     if (content.empty() || content.back() != '\n') content += '\n';

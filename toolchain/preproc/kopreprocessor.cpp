@@ -181,8 +181,21 @@ void KoPreprocessor::AddInfo(bool addFileName, bool optimize) {
         lexer->Write("\n", 1);
         addLine = true;
     } else if (!optimize || addLine) {
-        std::snprintf(buf, sizeof buf, "#line %i\n", static_cast<int>(GetLine() + 1));
-        lexer->Write(buf, std::strlen(buf));
+        // The most frequent marker, written without the formatter.
+        char* end = buf + sizeof buf;
+        char* p = end;
+        *--p = '\n';
+        const int64_t line = static_cast<int64_t>(GetLine()) + 1;
+        uint64_t n = static_cast<uint64_t>(line < 0 ? -line : line);
+        do {
+            *--p = static_cast<char>('0' + n % 10);
+            n /= 10;
+        } while (n);
+        if (line < 0) *--p = '-';
+        static constexpr char kLine[] = "#line ";
+        p -= sizeof kLine - 1;
+        std::memcpy(p, kLine, sizeof kLine - 1);
+        lexer->Write(p, static_cast<size_t>(end - p));
         addLine = false;
     }
 }

@@ -58,6 +58,10 @@ public:
                 return;
             }
         }
+        if (n == 1) {
+            pending_[pendingUsed_++] = *text;  // the most frequent case
+            return;
+        }
         std::memcpy(pending_ + pendingUsed_, text, n);
         pendingUsed_ += n;
     }

@@ -41,7 +41,7 @@ printf 'ratio $(PRC) / cpp: %.2f\n' "$(awk -v p="$prc" -v g="$gnu" 'BEGIN { prin
 instructions() {
     rm -f "$work"/cg.*
     valgrind --tool=callgrind --trace-children=yes --callgrind-out-file="$work/cg.%p" "$@" >/dev/null 2>&1 || true
-    cat "$work"/cg.* | awk '/^summary:/ { s += $2 } END { printf "%d\n", s }'
+    cat "$work"/cg.* | awk '/^summary:/ { s += $2 } END { printf "%.0f\n", s }'
 }
 if command -v valgrind >/dev/null; then
     iprc=$(instructions "$narv" -visible=false -path="$work/src/" '-command=$(PRC) main.kcs')

@@ -1,8 +1,10 @@
 #!/bin/sh
 # Times the preprocessor's build command on a generated source of about
 # 200,000 lines beside GNU cpp on the same input, and prints both times and
-# their ratio. Usage: bench/preproc.sh [BUILD_DIR]  (default: build; a build
-# without sanitizers gives meaningful times).
+# their ratio; with valgrind installed, also the instructions each executes
+# (callgrind), which do not depend on the machine's load. Usage:
+# bench/preproc.sh [BUILD_DIR] [LINES]  (default: build and 200000; a build
+# without sanitizers gives meaningful figures).
 set -eu
 here=$(cd "$(dirname "$0")" && pwd)
 build=$(cd "${1:-$here/../build}" && pwd)
@@ -12,7 +14,7 @@ command -v cpp >/dev/null || { echo "GNU cpp not found" >&2; exit 1; }
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-python3 "$here/genpreproc.py" "$work/src"
+python3 "$here/genpreproc.py" "$work/src" "${2:-200000}"
 
 now() { date +%s.%N; }
 best() {  # best of three runs of "$@", in seconds
@@ -34,3 +36,17 @@ printf 'source: %s lines, %s definitions and macros\n' "$lines" "$(cat h*.kch | 
 printf '$(PRC):  %.3f s\n' "$prc"
 printf 'cpp -P:  %.3f s\n' "$gnu"
 printf 'ratio $(PRC) / cpp: %.2f\n' "$(awk -v p="$prc" -v g="$gnu" 'BEGIN { print p / g }')"
+
+# Instructions of a command and the programs it starts, summed.
+instructions() {
+    rm -f "$work"/cg.*
+    valgrind --tool=callgrind --trace-children=yes --callgrind-out-file="$work/cg.%p" "$@" >/dev/null 2>&1 || true
+    cat "$work"/cg.* | awk '/^summary:/ { s += $2 } END { printf "%.0f\n", s }'
+}
+if command -v valgrind >/dev/null; then
+    iprc=$(instructions "$narv" -visible=false -path="$work/src/" '-command=$(PRC) main.kcs')
+    icpp=$(instructions cpp -P main.kcs -o "$work/gnu.out")
+    printf '$(PRC):  %s instructions\n' "$iprc"
+    printf 'cpp -P:  %s instructions\n' "$icpp"
+    printf 'ratio by instructions: %.2f\n' "$(awk -v p="$iprc" -v g="$icpp" 'BEGIN { print p / g }')"
+fi

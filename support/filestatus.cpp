@@ -35,6 +35,10 @@ KoFileStatus KoFileStatus::Query(const char* path) {
     KoFileStatus st;
     // The file the name means, as the tools open it ("\" separators, case).
     const std::string name = path && *path ? KoResolvePath(path) : std::string();
+    if (!KoPathFits(name)) {
+        st.fullPath = name;
+        return st;
+    }
     st.fullPath = FullPath(name);
     if (name.empty()) return st;
 
@@ -54,6 +58,9 @@ KoFileStatus KoFileStatus::Query(const char* path) {
 
 bool KoSameFile(std::string_view a, std::string_view b) {
     if (a.empty() || b.empty()) return false;
+    // A name beyond the path limit names no file: only its own spelling is
+    // the same, and nothing longer than the limit is looked up.
+    if (!KoPathFits(a) || !KoPathFits(b)) return a == b;
     const std::string first = KoResolvePath(a);
     const std::string second = KoResolvePath(b);
     struct stat sa {

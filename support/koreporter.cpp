@@ -6,6 +6,7 @@
 #include <string>
 
 #include "support/koerror.h"
+#include "support/messages.h"
 #include "support/xlog.h"
 
 namespace {
@@ -40,9 +41,22 @@ void Internal(KoReporter& reporter, uint16_t number, const char* what) {
 
 }  // namespace
 
-void KoReporter::Error(int32_t line, int32_t column, uint16_t number, const char* extra) {
+bool KoReporter::CountError() {
+    if (Stopped()) return false;
     ++counts_->error;
+    return true;
+}
+
+void KoReporter::StopLineIfDue() {
+    if (counts_->error != kErrorLimit) return;
+    ++counts_->error;
+    Write([&] { return XLog::BuildError(NameOf(*this), -1, -1, kMsgTooManyErrors, nullptr); });
+}
+
+void KoReporter::Error(int32_t line, int32_t column, uint16_t number, const char* extra) {
+    if (!CountError()) return;
     Write([&] { return XLog::BuildError(NameOf(*this), line, column, number, extra); });
+    StopLineIfDue();
 }
 
 void KoReporter::Warning(int32_t line, int32_t column, uint16_t number, const char* extra) {
@@ -51,8 +65,9 @@ void KoReporter::Warning(int32_t line, int32_t column, uint16_t number, const ch
 }
 
 void KoReporter::ErrorLine(const char* line) {
-    ++counts_->error;
+    if (!CountError()) return;
     XLog().WriteMsg(line ? line : "");
+    StopLineIfDue();
 }
 
 void KoReportException(KoReporter& reporter, KoToolMessages messages) {

@@ -38,6 +38,11 @@ public:
     // Starts a run: both counts 0.
     void Reset() { *counts_ = KoMessageCounts(); }
 
+    // A run writes at most this many error lines; the error that reaches the
+    // limit is followed by one line saying the run stops (kMsgTooManyErrors,
+    // counted too), and later errors are neither written nor counted.
+    static constexpr int32_t kErrorLimit = 1000;
+
     // Writes the error line of message `number` at `line` and `column` (a line
     // below 0 writes no position) with `extra` in parentheses, and counts it.
     // Number 0 writes `extra` alone. Never throws.
@@ -48,9 +53,16 @@ public:
     void ErrorLine(const char* line);
 
     int32_t Errors() const { return counts_->error; }
+    // Whether the run met the error limit: the tool stops reading its input.
+    bool Stopped() const { return counts_->error > kErrorLimit; }
     int32_t Warnings() const { return counts_->warn; }
 
 private:
+    // Counts an error; false when the run is already stopped.
+    bool CountError();
+    // After the error that met the limit: the line saying the run stops.
+    void StopLineIfDue();
+
     std::string ownName_;
     const std::string* name_ = &ownName_;
     KoMessageCounts ownCounts_;

@@ -7,6 +7,7 @@
 
 #include <strings.h>
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstring>
 
@@ -27,15 +28,27 @@ std::vector<std::string> KoSplitLines(std::string_view text) {
     return lines;
 }
 
+bool KoPathFits(std::string_view name) {
+    return name.size() < PATH_MAX;
+}
+
+bool KoIsRegularFile(const std::string& path) {
+    struct stat st {};
+    return !path.empty() && KoPathFits(path) && stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
 bool KoReadWholeFile(const std::string& path, std::string& content) {
     content.clear();
+    // Checked before opening: opening a pipe waits for a writer.
+    if (!KoIsRegularFile(path)) return false;
     FILE* f = std::fopen(path.c_str(), "rb");
     if (!f) return false;
     struct stat st {};
-    if (fstat(fileno(f), &st) == 0 && S_ISDIR(st.st_mode)) {
+    if (fstat(fileno(f), &st) != 0 || !S_ISREG(st.st_mode)) {
         std::fclose(f);
         return false;
     }
+    if (st.st_size > 0) content.reserve(static_cast<size_t>(st.st_size));
     char buf[65536];
     size_t n;
     while ((n = std::fread(buf, 1, sizeof buf, f)) > 0)
@@ -97,7 +110,7 @@ bool FindFolded(const std::string& dir, const std::string& component, std::strin
 
 std::string KoResolvePath(std::string_view name) {
     std::string path = KoSlashes(name);
-    if (path.empty() || Exists(path)) return path;
+    if (path.empty() || !KoPathFits(path) || Exists(path)) return path;
 
     std::string result;
     size_t pos = 0;

@@ -11,7 +11,16 @@
 // A UTF-8 byte-order mark at the start is skipped.
 KO_EXPORT std::vector<std::string> KoSplitLines(std::string_view text);
 
-// Reads a whole file as bytes; false when it cannot be read.
+// Whether a name fits the system's path limit. A longer name cannot name a
+// file; it is refused before any look-up, which would cost time and memory
+// in proportion to it.
+KO_EXPORT bool KoPathFits(std::string_view name);
+// Whether `path` names a regular file (links followed). The tools read only
+// regular files: a device or a pipe could block or never end.
+KO_EXPORT bool KoIsRegularFile(const std::string& path);
+
+// Reads a whole regular file as bytes; false when it cannot be read or is no
+// regular file (KoIsRegularFile).
 KO_EXPORT bool KoReadWholeFile(const std::string& path, std::string& content);
 // Reads a text file into lines (see KoSplitLines); false when it cannot be read.
 KO_EXPORT bool KoReadTextLines(const std::string& path, std::vector<std::string>& lines);

@@ -2,6 +2,7 @@
 // the backup move of a failed output.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -144,13 +145,34 @@ TEST_F(CompileTest, WriteErrorFailsTheCompilation) {
 }
 
 TEST_F(CompileTest, ReadErrorOnTheSourceFails) {
-    // A directory opens but cannot be read.
+    // The process's memory file opens as a regular file, but reading it at
+    // its start fails.
+    if (!fs::exists("/proc/self/mem")) GTEST_SKIP() << "no /proc/self/mem";
     LogCapture log;
     KoCompiler compiler;
-    EXPECT_FALSE(compiler.Compile(dir_.c_str(), Out().c_str(), nullptr, nullptr));
+    EXPECT_FALSE(compiler.Compile("/proc/self/mem", Out().c_str(), nullptr, nullptr));
     EXPECT_NE(log.Text().find("Error 1076: Unable to read the file!\n"), std::string::npos) << log.Text();
     EXPECT_FALSE(fs::exists(Out()));
     EXPECT_TRUE(fs::exists(Out("out.~as")));
+}
+
+// Only a regular file is a source: a folder, a device that never ends or a
+// pipe without a writer is refused at once as a file that cannot be opened,
+// and an output left from before stays as it was.
+TEST_F(CompileTest, SourceThatIsNoRegularFileIsRefused) {
+    const std::string fifo = dir_ + "/pipe.kcs";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const std::string longName = dir_ + "/" + std::string(5u << 20, 'a') + ".kcs";
+    for (const std::string& source : {dir_, std::string("/dev/zero"), fifo, longName}) {
+        std::ofstream(Out()) << "old\n";
+        LogCapture log;
+        KoCompiler compiler;
+        EXPECT_FALSE(compiler.Compile(source.c_str(), Out().c_str(), nullptr, nullptr)) << source.size();
+        const std::string display = fs::path(source).filename().string();
+        EXPECT_EQ(log.Text(), display + " Error 1076: Unable to read the file!(" + source + ")\n") << source.size();
+        EXPECT_EQ(ReadAll(Out()), "old\n");
+        EXPECT_FALSE(fs::exists(Out("out.~as")));
+    }
 }
 
 TEST_F(CompileTest, SecondCompilationStartsFresh) {

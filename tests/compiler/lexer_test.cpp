@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "tests/compiler/compilertest.h"
+#include "tests/kit/tempdir.h"
 #include "toolchain/compiler/kovaritem.h"
 #include "toolchain/compiler/kowords.h"
 #include "toolchain/compiler/koyystype.h"
@@ -352,6 +353,101 @@ TEST(Lexer, TooLongTokenFailsWithAMessage) {
     const std::vector<std::string> lines = log.Lines();
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(lines[0].rfind("[1,2] Error 1064: Could not allocate memory!(", 0), 0u) << lines[0];
+}
+
+// Matched text far longer than the scanner's buffer is read with few
+// requests for input (each request scans the unfinished text again): a long
+// comment is read whole, a token beyond the limit ends the scan with one
+// message. Line ends of every kind still count once.
+TEST(Lexer, LongTextCostsFewInputRequests) {
+    const size_t size = 4u << 20;
+    const struct {
+        const char* what;
+        std::string text;
+        bool refused;
+    } cases[] = {
+        {"identifier", "a\r\n" + std::string(size, 'x') + "\r b", true},
+        {"string", "a\r\n\"" + std::string(size, 's') + "\"\r b", true},
+        {"comment", "a\r\n/*" + std::string(size, '\r') + "*/\r b", false},
+    };
+    for (const auto& c : cases) {
+        LogCapture log;
+        CompilerContext ctx;
+        KoCLexer* lexer = AttachNewLexer(ctx);
+        ASSERT_TRUE(lexer->create(&ctx.compiler));
+        lexer->OpenText(c.text);
+        KoNodePtr value;
+        ASSERT_EQ(lexer->Lex(value), kTokIdentifier) << c.what;
+        if (c.refused) {
+            EXPECT_EQ(lexer->Lex(value), 0) << c.what;
+            EXPECT_EQ(log.Text(), "[2,0] Error 1064: Could not allocate memory!(Token too long)\n") << c.what;
+        } else {
+            ASSERT_EQ(lexer->Lex(value), kTokIdentifier) << c.what;
+            EXPECT_EQ(value->line, 3 + int(size)) << c.what;
+            EXPECT_EQ(value->column, 2) << c.what;
+            EXPECT_EQ(lexer->Lex(value), 0) << c.what;
+            EXPECT_EQ(log.Text(), "") << c.what;
+        }
+        // The buffer doubles from 16 KB: about ten requests; one per 8 KB
+        // would be five hundred.
+        EXPECT_LE(lexer->InputReads(), 40u) << c.what;
+    }
+}
+
+// Tokens up to the limit are taken whole; one byte more is refused.
+TEST(Lexer, TokenLimit) {
+    const size_t limit = KoCLexer::kTokenLimit;
+    const struct {
+        std::string text;
+        size_t nameSize;  // 0: refused
+    } cases[] = {
+        {std::string(limit, 'x'), limit},
+        {"\"" + std::string(limit - 2, 's') + "\"", limit},
+        {"1" + std::string(limit - 1, '0'), 10},  // saturates at 4294967295
+        {std::string(limit + 1, 'x'), 0},
+        {"\"" + std::string(limit - 1, 's') + "\"", 0},
+        {"1" + std::string(limit, '0'), 0},
+    };
+    for (const auto& c : cases) {
+        const LexResult r = Scan(c.text + " y");
+        if (c.nameSize == 0) {
+            EXPECT_TRUE(r.tokens.empty()) << c.text.size();
+            ASSERT_EQ(r.messages.size(), 1u) << c.text.size();
+            EXPECT_EQ(r.messages[0], "t.kcs[1,0] Error 1064: Could not allocate memory!(Token too long)");
+        } else {
+            ASSERT_EQ(r.tokens.size(), 2u) << c.text.size();
+            EXPECT_EQ(r.tokens[0].name.size(), c.nameSize) << c.text.size();
+            EXPECT_TRUE(r.messages.empty()) << c.text.size();
+        }
+    }
+}
+
+// Text with every kind of line end, read in blocks: a CR LF split at a
+// block's end still counts once.
+TEST(Lexer, LineEndsAcrossInputBlocks) {
+    std::string text;
+    for (int i = 0; i < 40000; ++i)
+        text += (i % 3 == 0) ? "x\r\n" : (i % 3 == 1) ? "y\r" : "z\n";
+    text += "last";
+    KoTempDir dir;
+    const std::string file = dir.Write("src.kcs", "\xEF\xBB\xBF" + text);
+    LogCapture log;
+    CompilerContext ctx;
+    KoCLexer* lexer = AttachNewLexer(ctx);
+    ASSERT_TRUE(lexer->create(&ctx.compiler));
+    ASSERT_TRUE(lexer->OpenFile(file.c_str()));
+    KoNodePtr value;
+    int tokens = 0;
+    int lastLine = 0;
+    while (lexer->Lex(value) != 0) {
+        ++tokens;
+        EXPECT_EQ(value->line, tokens) << tokens;
+        lastLine = value->line;
+    }
+    EXPECT_EQ(tokens, 40001);
+    EXPECT_EQ(lastLine, 40001);
+    EXPECT_TRUE(lexer->CloseInput());
+    EXPECT_EQ(log.Text(), "");
 }
 
 TEST(Lexer, NoBindingWithoutSymbolTable) {

@@ -1,4 +1,6 @@
 // "$(HDR)": what the generated header declares and what a failed header records.
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -55,6 +57,23 @@ TEST_F(MakeHeaderTest, FailedHeaderIsRecorded) {
     EXPECT_FALSE(Run(make, rule));
     EXPECT_TRUE(make.IsInvalidDst("main.tmp"));
     EXPECT_FALSE(make.runFlag);
+}
+
+// A definition file that is a device that never ends, a pipe without a
+// writer or a folder is refused at once like one that cannot be read, and an
+// old header stays as it was.
+TEST_F(MakeHeaderTest, DefinitionThatIsNoRegularFileIsRefused) {
+    const std::string fifo = dir / "pipe.def";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    ASSERT_EQ(mkdir((dir / "folder.def").c_str(), 0700), 0);
+    for (const std::string& def : {std::string("/dev/zero"), fifo, dir / "folder.def"}) {
+        Write("narv.kch", "OLD");
+        KoMake make(nullptr);
+        EXPECT_FALSE(Run(make, "$(HDR) " + def)) << def;
+        EXPECT_EQ(Log(), " Error 7001: Unable to read the file!(" + def + ")\n");
+        EXPECT_EQ(Read("narv.kch"), "OLD");
+        EXPECT_TRUE(make.IsInvalidDst((dir / "narv.kch").c_str()));
+    }
 }
 
 // The extension given is replaced by ".kch"; the name keeps its case; the

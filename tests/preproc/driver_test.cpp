@@ -7,7 +7,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <sstream>
+#include <vector>
 
+#include "support/koreporter.h"
 #include "support/textfile.h"
 #include "tests/kit/fixture.h"
 #include "tests/preproc/prctestutil.h"
@@ -200,12 +203,51 @@ TEST(PrcDriver, SelfIncludeEndsWithError) {
     EXPECT_EQ("main.kcs[1,0] Error 4000: Could not allocate memory!(Include: main.kcs)\n", f.Plain(r.log));
 }
 
+// Only regular files are read: a device that never ends, a pipe without a
+// writer, a folder and a name beyond the path limit are refused at once.
 TEST(PrcDriver, DeviceIsNotRead) {
     PrcFolder f;
-    f.Write("main.kcs", "#include \"/dev/zero\"\n");
-    const PrcResult r = f.Run();
+    const std::string fifo = f.Path("pipe.kch");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const std::string longName = f.Path(std::string(5u << 20, 'n') + ".kch");
+    for (const std::string& name : {std::string("/dev/zero"), fifo, f.dir.path(), longName}) {
+        f.Write("main.kcs", "#include \"" + name + "\"\n");
+        const PrcResult r = f.Run();
+        EXPECT_FALSE(r.ok) << name.size();
+        EXPECT_EQ(name + "[0,0] Error 4001: Unable to open the file!(" + name + ")\n", r.log) << name.size();
+    }
+}
+
+// A flood of errors stops the run after the limit with one line saying so;
+// the rest of the source is not read.
+TEST(PrcDriver, ErrorFloodStopsTheRun) {
+    std::string source;
+    for (int i = 0; i < 3 * KoReporter::kErrorLimit; ++i)
+        source += "#error stop\n";
+    const PrcResult r = RunSource(source);
     EXPECT_FALSE(r.ok);
-    EXPECT_EQ("/dev/zero[0,0] Error 4001: Unable to open the file!(/dev/zero)\n", r.log);
+    std::istringstream in(r.log);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    ASSERT_EQ(lines.size(), size_t(KoReporter::kErrorLimit) + 1);
+    EXPECT_EQ(lines[0], "main.kcs[1,0] stop");
+    EXPECT_EQ(lines[KoReporter::kErrorLimit - 1], "main.kcs[1000,0] stop");
+    EXPECT_EQ(lines.back(), "main.kcs Error 10: Too many errors, the run stops!");
+}
+
+TEST(PrcDriver, DefinitionFileThatIsNoRegularFileIs4002) {
+    PrcFolder f;
+    f.Write("main.kcs", "x\n");
+    const std::string fifo = f.Path("pipe.def");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const std::string longName = f.Path(std::string(5u << 20, 'd') + ".def");
+    for (const std::string& def : {std::string("/dev/zero"), fifo, longName}) {
+        const PrcResult r = f.Run(false, def.c_str(), true);
+        EXPECT_FALSE(r.ok) << def.size();
+        EXPECT_EQ(f.Plain(r.log), "main.kcs Error 4002: Unable to access the file!(" + f.Plain(def) + ")\n")
+            << def.size();
+    }
 }
 
 TEST(PrcDriver, ParserStackOverflowIsAnErrorInInactiveRegions) {

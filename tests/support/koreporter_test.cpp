@@ -57,6 +57,60 @@ TEST_F(ReporterTest, BoundReporterUsesTheToolsFields) {
     EXPECT_EQ(Log(), "a.kcs[1,0] Error 4002: Unable to access the file!\ninc.kch[2,0] note\n");
 }
 
+// A flood of errors stops at the limit with one line that says so; warnings
+// and a new run are not affected.
+TEST_F(ReporterTest, ErrorsStopAtTheLimitWithOneLine) {
+    KoReporter r;
+    r.SetDisplayName("a.kcs");
+    const int32_t limit = KoReporter::kErrorLimit;
+    for (int32_t i = 0; i < limit - 1; ++i)
+        r.Error(i, 0, kMsgInvalidChar, "x");
+    EXPECT_FALSE(r.Stopped());
+    r.ErrorLine("a.kcs[9,9] Error 1101: Invalid character!(y)");  // the limit's own line
+    EXPECT_TRUE(r.Stopped());
+    for (int i = 0; i < 50000; ++i) {
+        r.Error(i, 0, kMsgInvalidChar, "x");
+        r.ErrorLine("more");
+    }
+    r.Warning(1, 1, kMsgVariableUnused);
+
+    std::istringstream in(Log());
+    std::string line, last, beforeLast;
+    int32_t lines = 0;
+    while (std::getline(in, line)) {
+        ++lines;
+        beforeLast = last;
+        last = line;
+    }
+    EXPECT_EQ(lines, limit + 2);  // the errors, the stop line, the warning
+    EXPECT_EQ(last, "a.kcs[1,1] Warning 1092: Variable is not used!");
+    EXPECT_EQ(beforeLast, "a.kcs Error 10: Too many errors, the run stops!");
+    EXPECT_EQ(r.Errors(), limit + 1);
+    EXPECT_EQ(r.Warnings(), 1);
+
+    r.Reset();
+    EXPECT_FALSE(r.Stopped());
+    r.Error(1, 1, kMsgInvalidChar, "z");
+    EXPECT_EQ(r.Errors(), 1);
+    EXPECT_NE(Log().find("a.kcs[1,1] Error 1101: Invalid character!(z)\n"), std::string::npos);
+}
+
+// A tool that resets its own counter field starts a new run as well.
+TEST_F(ReporterTest, BoundCountsFollowTheToolsReset) {
+    KoMessageCounts counts;
+    std::string file = "m.kas";
+    KoReporter r(counts, file);
+    for (int32_t i = 0; i < 3 * KoReporter::kErrorLimit; ++i)
+        r.Error(1, 1, kMsgAsmIllegalParam);
+    EXPECT_TRUE(r.Stopped());
+    EXPECT_EQ(counts.error, KoReporter::kErrorLimit + 1);
+    counts = KoMessageCounts();
+    EXPECT_FALSE(r.Stopped());
+    const std::string before = Log();
+    r.Error(2, 2, kMsgAsmIllegalParam);
+    EXPECT_EQ(Log().substr(before.size()), "m.kas[2,2] Error 3056: Illegal parameter!\n");
+}
+
 TEST_F(ReporterTest, GuardLeavesOneLinePerEscape) {
     const KoToolMessages withInternal{kMsgNoMemory, kMsgInternal};
     const KoToolMessages withoutInternal{kMsgMakeNoMemory, 0};

@@ -22,7 +22,8 @@ std::set<unsigned int> Range(unsigned int from, unsigned int to) {
 
 TEST(MessageTableTest, HoldsExactlyTheToolChainNumbers) {
     std::set<unsigned int> expected;
-    for (auto [from, to] : std::initializer_list<std::pair<unsigned, unsigned>>{{100, 102},
+    for (auto [from, to] : std::initializer_list<std::pair<unsigned, unsigned>>{{10, 10},
+                                                                                {100, 102},
                                                                                 {400, 406},
                                                                                 {501, 501},
                                                                                 {1000, 1128},
@@ -38,7 +39,7 @@ TEST(MessageTableTest, HoldsExactlyTheToolChainNumbers) {
     expected.erase(3046);
 
     const auto numbers = KoMessageCatalog::BuiltInNumbers();
-    EXPECT_EQ(numbers.size(), 278u);
+    EXPECT_EQ(numbers.size(), 279u);
     EXPECT_EQ(std::set<unsigned int>(numbers.begin(), numbers.end()), expected);
     for (unsigned int n : numbers)
         EXPECT_FALSE(XLog::GetString(n).empty()) << n;
@@ -71,6 +72,7 @@ TEST(MessageTableTest, NamesAndNumbersAreUnique) {
 }
 
 TEST(MessageTableTest, NamesStandForTheirNumbers) {
+    EXPECT_EQ(kMsgTooManyErrors, 10);
     EXPECT_EQ(kMsgLexInvalidChar, 101);
     EXPECT_EQ(kMsgBufferNoMemory, 501);
     EXPECT_EQ(kMsgNoMemory, 1064);

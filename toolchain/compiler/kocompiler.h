@@ -47,6 +47,8 @@ public:
     const std::string& OutputName() const { return outputName_; }
     int32_t ErrorCount() const { return reporter_.Errors(); }
     int32_t WarningCount() const { return reporter_.Warnings(); }
+    // Whether the compilation met the error limit: the lexer then ends the input.
+    bool Stopped() const { return reporter_.Stopped(); }
 
     // The parts of the running compilation (none between compilations).
     KoCParser* Parser() const { return parser_.get(); }

@@ -120,6 +120,11 @@ bool KoCLexer::CloseInput() {
 int KoCLexer::Lex(std::unique_ptr<KoYYSTYPE>& value) {
     value.reset();
     if (failed_ || !scanner_) return 0;
+    // After too many errors the rest of the input is not read.
+    if (compiler_ && compiler_->Stopped()) {
+        endOfInput_ = true;
+        return 0;
+    }
     int token = 0;
     try {
         token = narvclex(scanner_);
@@ -133,6 +138,10 @@ int KoCLexer::Lex(std::unique_ptr<KoYYSTYPE>& value) {
     value = std::move(value_);
     if (token == 0) value.reset();
     return token;
+}
+
+void KoCLexer::Bound(size_t len) {
+    if (len > kTokenLimit) throw KoLexerFatalError("Token too long");
 }
 
 void KoCLexer::SetValue(std::unique_ptr<KoYYSTYPE> node) {
@@ -171,6 +180,7 @@ int KoCLexer::CloseBrace(const char* text, size_t len) {
 }
 
 int KoCLexer::Identifier(const char* text, size_t len) {
+    Bound(len);
     Count(text, len);
     const std::string_view name(text, len);
     KoVarItem* type = symTable_ ? symTable_->FindTypedef(name) : nullptr;
@@ -183,6 +193,7 @@ int KoCLexer::Identifier(const char* text, size_t len) {
 }
 
 int KoCLexer::Number(const char* text, size_t len) {
+    Bound(len);
     Count(text, len);
     uint32_t value = 0;
     uint32_t typeWord = 0;
@@ -192,6 +203,7 @@ int KoCLexer::Number(const char* text, size_t len) {
 }
 
 int KoCLexer::BadOctal(const char* text, size_t len) {
+    Bound(len);
     Count(text, len);
     const std::string token(text, len);
     KoYYSTYPE at(compiler_, line_, column_, kKindEmpty);
@@ -202,6 +214,7 @@ int KoCLexer::BadOctal(const char* text, size_t len) {
 }
 
 int KoCLexer::CharConstant(const char* text, size_t len) {
+    Bound(len);
     const int32_t startColumn = column_;
     const int32_t startLine = line_;
     Count(text, len);
@@ -288,12 +301,14 @@ int KoCLexer::CharConstant(const char* text, size_t len) {
 }
 
 int KoCLexer::AsmString(const char* text, size_t len) {
+    Bound(len);
     Count(text, len);
     SetValue(std::make_unique<KoYYSTYPE>(compiler_, line_, column_, std::string_view(text, len), kTokString));
     return KC_STRING_LITERAL;
 }
 
 int KoCLexer::StringConstant(const char* text, size_t len) {
+    Bound(len);
     Count(text, len);
     std::string out;
     out.reserve(len);
@@ -337,6 +352,7 @@ int KoCLexer::StringConstant(const char* text, size_t len) {
 }
 
 void KoCLexer::LineDirective(const char* text, size_t len) {
+    Bound(len);
     // "#line", one separator, the number, and optionally a blank and the name.
     const std::string_view rest = std::string_view(text, len).substr(6);
     size_t i = 0;

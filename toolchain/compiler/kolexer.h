@@ -40,8 +40,13 @@ public:
     int32_t GetLine() const { return line_; }
     int32_t GetColumn() const { return column_; }
     bool AtEnd() const { return endOfInput_; }
-    // The largest buffer the scanner may grow to (a token longer than this
-    // fails the compilation with a message).
+    // The longest identifier, number, constant, string or #line directive:
+    // a longer one ends the compilation with 1064 (the text "Token too long"),
+    // so that no token costs memory without bound.
+    static constexpr size_t kTokenLimit = 65536;
+
+    // The largest buffer the scanner may grow to (matched text that needs more,
+    // such as a comment, fails the compilation with a message).
     void SetBufferLimit(size_t bytes) { bufferLimit_ = bytes; }
     size_t BufferLimit() const { return bufferLimit_; }
 
@@ -62,10 +67,18 @@ public:
     void LineDirective(const char* text, size_t len);
     void Invalid(const char* text, size_t len);
     void SetEnd() { endOfInput_ = true; }
-    size_t ReadInput(char* buf, size_t max) { return input_.Read(buf, max); }
+    size_t ReadInput(char* buf, size_t max) {
+        ++inputReads_;
+        return input_.Read(buf, max);
+    }
+    // How often the scanner asked for more input: each time it scans the
+    // unfinished token again, so a long token must cost few requests.
+    size_t InputReads() const { return inputReads_; }
 
 private:
     void SetValue(std::unique_ptr<KoYYSTYPE> node);
+    // Ends the scan (KoLexerFatalError) for a token beyond kTokenLimit.
+    static void Bound(size_t len);
 
     int32_t column_ = 0;
     KoCompiler* compiler_ = nullptr;
@@ -76,6 +89,7 @@ private:
     void* scanner_ = nullptr;
     std::unique_ptr<KoYYSTYPE> value_;
     KoLexInput input_;
+    size_t inputReads_ = 0;
     size_t bufferLimit_ = size_t(64) << 20;
 };
 

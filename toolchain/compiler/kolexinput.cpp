@@ -1,17 +1,30 @@
-// Chunked reading with line ends made uniform.
+// Block-wise reading with line ends made uniform.
 #include "toolchain/compiler/kolexinput.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include "support/textfile.h"
 
 bool KoLexInput::OpenFile(const char* name) {
     Close();
-    if (!name || !*name) return false;
+    if (!name || !*name || !KoIsRegularFile(name)) return false;
     file_ = std::fopen(name, "rb");
-    return file_ != nullptr;
+    if (!file_) return false;
+    struct stat st {};
+    if (fstat(fileno(file_), &st) != 0 || !S_ISREG(st.st_mode)) {
+        std::fclose(file_);
+        file_ = nullptr;
+        return false;
+    }
+    return true;
 }
 
 void KoLexInput::OpenText(std::string_view text) {
     Close();
-    text_.assign(text.data(), text.size());
-    pos_ = 0;
+    chunk_.assign(text.data(), text.size());
     textOpen_ = true;
 }
 
@@ -23,48 +36,59 @@ bool KoLexInput::Close() {
         file_ = nullptr;
     }
     textOpen_ = false;
-    text_.clear();
+    textGiven_ = false;
+    chunk_.clear();
     pos_ = 0;
     started_ = false;
     afterCr_ = false;
-    held_.clear();
-    heldPos_ = 0;
     return ok;
 }
 
-int KoLexInput::Raw() {
-    if (file_) return std::fgetc(file_);
-    if (textOpen_ && pos_ < text_.size()) return static_cast<unsigned char>(text_[pos_++]);
-    return EOF;
-}
-
-int KoLexInput::Next() {
+bool KoLexInput::Fill() {
+    chunk_.erase(0, pos_);
+    pos_ = 0;
+    if (textOpen_) {
+        // The whole text is the one chunk.
+        if (textGiven_) return !chunk_.empty();
+        textGiven_ = true;
+    } else if (file_) {
+        const size_t have = chunk_.size();
+        chunk_.resize(have + kBlock);
+        const size_t n = std::fread(chunk_.data() + have, 1, kBlock, file_);
+        chunk_.resize(have + n);
+    }
     if (!started_) {
         started_ = true;
         // A UTF-8 byte-order mark at the very start is skipped.
-        for (int i = 0; i < 3; ++i) {
-            int c = Raw();
-            if (c == EOF) break;
-            held_ += static_cast<char>(c);
-        }
-        if (held_ == "\xEF\xBB\xBF") held_.clear();
+        if (chunk_.compare(0, 3, "\xEF\xBB\xBF") == 0) pos_ = 3;
     }
-    if (heldPos_ < held_.size()) return static_cast<unsigned char>(held_[heldPos_++]);
-    return Raw();
+    return pos_ < chunk_.size();
 }
 
 size_t KoLexInput::Read(char* buf, size_t max) {
-    if (!IsOpen()) return 0;
+    if (!IsOpen() || (!started_ && !Fill())) return 0;
     size_t n = 0;
     while (n < max) {
-        int c = Next();
-        if (c == EOF) break;
-        if (c == '\n' && afterCr_) {
+        if (pos_ >= chunk_.size() && !Fill()) break;
+        const char* p = chunk_.data() + pos_;
+        if (afterCr_) {
             afterCr_ = false;
-            continue;
+            if (*p == '\n') {  // the LF of a CR LF was delivered with the CR
+                ++pos_;
+                continue;
+            }
         }
-        afterCr_ = c == '\r';
-        buf[n++] = afterCr_ ? '\n' : static_cast<char>(c);
+        const size_t avail = std::min(chunk_.size() - pos_, max - n);
+        const void* cr = std::memchr(p, '\r', avail);
+        const size_t run = cr ? static_cast<size_t>(static_cast<const char*>(cr) - p) : avail;
+        std::memcpy(buf + n, p, run);
+        n += run;
+        pos_ += run;
+        if (cr) {
+            buf[n++] = '\n';
+            ++pos_;
+            afterCr_ = true;
+        }
     }
     return n;
 }

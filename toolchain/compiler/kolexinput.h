@@ -14,7 +14,9 @@ public:
     KoLexInput& operator=(const KoLexInput&) = delete;
     ~KoLexInput() { Close(); }
 
-    // Opens a file for reading; false when it cannot be opened.
+    // Opens a regular file for reading; false when it cannot be opened, when
+    // its name is beyond the path limit, or when it is a device, a pipe or a
+    // folder (which could block or never end).
     bool OpenFile(const char* name);
     // Reads from a copy of `text`.
     void OpenText(std::string_view text);
@@ -26,15 +28,16 @@ public:
     size_t Read(char* buf, size_t max);
 
 private:
-    int Raw();   // next byte of the source or EOF
-    int Next();  // the same behind a skipped byte-order mark
+    // Reads the next block of the file into the chunk; false at its end.
+    bool Fill();
+
+    static constexpr size_t kBlock = 65536;
 
     FILE* file_ = nullptr;
     bool textOpen_ = false;
-    std::string text_;
-    size_t pos_ = 0;
+    bool textGiven_ = false;  // the text was handed out as the one chunk
+    std::string chunk_;       // the bytes read and not yet delivered
+    size_t pos_ = 0;          // the next byte of the chunk
     bool started_ = false;
     bool afterCr_ = false;
-    std::string held_;
-    size_t heldPos_ = 0;
 };

@@ -1,7 +1,5 @@
 #include "toolchain/preproc/kopreprocessor.h"
 
-#include <sys/stat.h>
-
 #include <cstdio>
 #include <cstring>
 #include <new>
@@ -183,8 +181,21 @@ void KoPreprocessor::AddInfo(bool addFileName, bool optimize) {
         lexer->Write("\n", 1);
         addLine = true;
     } else if (!optimize || addLine) {
-        std::snprintf(buf, sizeof buf, "#line %i\n", static_cast<int>(GetLine() + 1));
-        lexer->Write(buf, std::strlen(buf));
+        // The most frequent marker, written without the formatter.
+        char* end = buf + sizeof buf;
+        char* p = end;
+        *--p = '\n';
+        const int64_t line = static_cast<int64_t>(GetLine()) + 1;
+        uint64_t n = static_cast<uint64_t>(line < 0 ? -line : line);
+        do {
+            *--p = static_cast<char>('0' + n % 10);
+            n /= 10;
+        } while (n);
+        if (line < 0) *--p = '-';
+        static constexpr char kLine[] = "#line ";
+        p -= sizeof kLine - 1;
+        std::memcpy(p, kLine, sizeof kLine - 1);
+        lexer->Write(p, static_cast<size_t>(end - p));
         addLine = false;
     }
 }
@@ -199,6 +210,12 @@ std::string KoPreprocessor::AddPath(const std::string& name, const std::string& 
 }
 
 bool KoPreprocessor::FileOpen(const std::string& name, std::string& content) {
+    // A name beyond the system's path limit names no file: refused before
+    // any look-up or comparison spends time on it.
+    if (!KoPathFits(name)) {
+        ErrorOut(kMsgPrcCannotOpen, 0, name.c_str());
+        return false;
+    }
     const std::string file = KoResolvePath(name);
     // A file that is one of the run's outputs is never read: the output
     // would replace it. The caller reports the refused output; the run ends.
@@ -209,25 +226,30 @@ bool KoPreprocessor::FileOpen(const std::string& name, std::string& content) {
     }
     if (buildCsm) CsmAddFile(KoFileInfo::FromFile(file));
     // Only regular files are read: a device or a pipe could block or never end.
-    struct stat st {};
     std::string raw;
-    if (name.empty() || stat(file.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || !KoReadWholeFile(file, raw)) {
+    if (name.empty() || !KoReadWholeFile(file, raw)) {
         ErrorOut(kMsgPrcCannotOpen, 0, name.c_str());
         return false;
     }
     readFiles.push_back(file);
-    // Every line end becomes one newline and the last line gets one too.
+    // Every line end becomes one newline and the last line gets one too;
+    // the text between carriage returns is copied in runs.
     size_t i = 0;
     if (raw.size() >= 3 && raw.compare(0, 3, "\xEF\xBB\xBF") == 0) i = 3;
-    content.clear();
-    content.reserve(raw.size() - i + 1);
-    for (; i < raw.size(); ++i) {
-        const char c = raw[i];
-        if (c == '\r') {
+    if (raw.find('\r', i) == std::string::npos) {
+        raw.erase(0, i);
+        content = std::move(raw);
+    } else {
+        content.clear();
+        content.reserve(raw.size() - i + 1);
+        while (i < raw.size()) {
+            size_t cr = raw.find('\r', i);
+            if (cr == std::string::npos) cr = raw.size();
+            content.append(raw, i, cr - i);
+            if (cr == raw.size()) break;
             content += '\n';
-            if (i + 1 < raw.size() && raw[i + 1] == '\n') ++i;
-        } else {
-            content += c;
+            i = cr + 1;
+            if (i < raw.size() && raw[i] == '\n') ++i;
         }
     }
     if (content.empty() || content.back() != '\n') content += '\n';
@@ -251,10 +273,14 @@ void KoPreprocessor::ReadDefines(const char* file) {
         Abort();
         return;
     }
+    if (!KoPathFits(name)) {
+        ErrorOut(kMsgPrcFileAccess, -1, file);
+        return;
+    }
     try {
         KoProfile profile("Define", name.c_str());
-        struct stat st {};
-        if (!profile.Good() || stat(profile.Path().c_str(), &st) != 0) {
+        // Only a regular file is read: a device or a pipe could never end.
+        if (!profile.Good() || !KoIsRegularFile(profile.Path())) {
             ErrorOut(kMsgPrcFileAccess, -1, file);
             return;
         }
@@ -327,7 +353,10 @@ bool KoPreprocessor::EndInclude() {
 }
 
 void KoPreprocessor::ErrorOut(uint16_t code, int32_t line, const char* item) {
-    if (!aborted) reporter.Error(line, -1, code, item);
+    if (aborted) return;
+    reporter.Error(line, -1, code, item);
+    // After too many errors the rest of the input is not read.
+    if (reporter.Stopped()) Abort();
 }
 
 void KoPreprocessor::WarningOut(uint16_t code, int32_t line, const char* item) {

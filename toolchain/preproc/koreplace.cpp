@@ -164,6 +164,7 @@ KoReplaceTable::KoReplaceTable() {}
 KoReplaceTable::~KoReplaceTable() {}
 
 KoReplace* KoReplaceTable::Find(std::string_view name) const {
+    if (name.empty() || !marks_.test(MarkOf(name))) return nullptr;
     auto it = first_.find(name);
     return it == first_.end() ? nullptr : it->second;
 }
@@ -173,6 +174,7 @@ bool KoReplaceTable::Insert(std::unique_ptr<KoReplace> entry) {
     KoReplace* raw = entry.get();
     entries_.emplace(Key{raw->hash, raw->identifier}, std::move(entry));
     first_.emplace(std::string_view(raw->identifier), raw);  // keeps an earlier entry
+    marks_.set(MarkOf(raw->identifier));
     return true;
 }
 

@@ -2,6 +2,7 @@
 // macros, macros with parameters and the messages bound by "#pragma".
 #pragma once
 
+#include <bitset>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -114,6 +115,17 @@ private:
             return a.name < b.name;
         }
     };
+    // A mark for every length, first and last character of a name ever
+    // entered: most names looked up in text were never defined, and the
+    // missing mark answers for them without a hash lookup.
+    static size_t MarkOf(std::string_view name) {
+        const size_t k = (name.size() * 131 + static_cast<unsigned char>(name.front())) * 131 +
+                         static_cast<unsigned char>(name.back());
+        return k % kMarks;
+    }
+    static constexpr size_t kMarks = 1u << 16;
+
     std::multimap<Key, std::unique_ptr<KoReplace>, KeyLess> entries_;
     std::unordered_map<std::string_view, KoReplace*> first_;
+    std::bitset<kMarks> marks_;
 };

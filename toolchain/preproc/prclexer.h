@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -44,9 +45,27 @@ public:
 
     // The output file: written beside its target and committed by the
     // preprocessor at the end of the run.
-    KoOutputFile& Output() { return out_; }
-    void Write(const char* text, size_t n) { out_.Write(text, n); }
-    void Write(const std::string& text) { out_.Write(text); }
+    KoOutputFile& Output() {
+        Flush();
+        return out_;
+    }
+    // Text is collected here and handed to the file in large pieces.
+    void Write(const char* text, size_t n) {
+        if (n > kPendingSize - pendingUsed_) {
+            Flush();
+            if (n > kPendingSize) {
+                out_.Write(text, n);
+                return;
+            }
+        }
+        if (n == 1) {
+            pending_[pendingUsed_++] = *text;  // the most frequent case
+            return;
+        }
+        std::memcpy(pending_ + pendingUsed_, text, n);
+        pendingUsed_ += n;
+    }
+    void Write(const std::string& text) { Write(text.data(), text.size()); }
 
     // Reads `content` next as a new file: line 1, state LineStart.
     void PushFile(const std::string& content);
@@ -122,7 +141,16 @@ private:
     // being read when the file's own text is read.
     FileState& Current();
 
+    void Flush() {
+        if (pendingUsed_ == 0) return;
+        out_.Write(pending_, pendingUsed_);
+        pendingUsed_ = 0;
+    }
+
+    static constexpr size_t kPendingSize = 1u << 16;
     KoOutputFile out_;
+    char pending_[kPendingSize];
+    size_t pendingUsed_ = 0;
     std::vector<FileState> fileStates_;
     bool atEnd_ = false;
 };

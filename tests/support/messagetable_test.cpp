@@ -32,13 +32,13 @@ TEST(MessageTableTest, HoldsExactlyTheToolChainNumbers) {
                                                                                 {6001, 6003},
                                                                                 {7001, 7008},
                                                                                 {8001, 8005},
-                                                                                {9001, 9019}})
+                                                                                {9001, 9020}})
         expected.merge(Range(from, to));
     expected.erase(3044);
     expected.erase(3046);
 
     const auto numbers = KoMessageCatalog::BuiltInNumbers();
-    EXPECT_EQ(numbers.size(), 278u);
+    EXPECT_EQ(numbers.size(), 279u);
     EXPECT_EQ(std::set<unsigned int>(numbers.begin(), numbers.end()), expected);
     for (unsigned int n : numbers)
         EXPECT_FALSE(XLog::GetString(n).empty()) << n;
@@ -129,6 +129,7 @@ TEST(MessageTableTest, SpotChecksEachRange) {
         {9004, "Module already defined!"},
         {9010, "Identifier is duplicated!"},
         {9019, "Task is not linked!"},
+        {9020, "Block is not closed!"},
     };
     for (auto [number, text] : texts)
         EXPECT_EQ(XLog::GetString(number), text) << number;

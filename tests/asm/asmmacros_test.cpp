@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <ctime>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -128,6 +130,41 @@ TEST(AsmMacroTest, DoublingMacrosHitALimit) {
     EXPECT_NE(result.log[0].find("Error 3054"), std::string::npos) << result.log[0];
 }
 
+// CPU time of one assembler run of `source`, and its messages.
+double CpuSecondsOf(const std::string& source, std::vector<std::string>& log) {
+    KoAsmBench bench;
+    const std::clock_t start = std::clock();
+    log = bench.Run("prog.kas", source.c_str()).log;
+    return static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC;
+}
+
+// A macro of `lines` lines called `calls` times.
+std::string CalledMacro(int lines, int calls) {
+    std::string source = "m MACRO\n";
+    for (int i = 0; i < lines; ++i)
+        source += " ret\n";
+    source += "m END\nmain PROC\n";
+    for (int i = 0; i < calls; ++i)
+        source += " m\n";
+    return source + "main END\n";
+}
+
+// Once the replay bound is reached, each further call is refused at once,
+// whatever the length of the macro: 4,000 calls of a 20,000-line macro cost
+// no more than ten times the same calls of a 24-line one, which replay about
+// as many lines in all.
+TEST(AsmMacroTest, RefusedCallsCostNothingInProportionToTheBody) {
+    std::vector<std::string> shortLog, longLog;
+    const double shortBody = CpuSecondsOf(CalledMacro(24, 4000), shortLog);
+    const double longBody = CpuSecondsOf(CalledMacro(20000, 4000), longLog);
+    // 96,000 lines of the short macro are replayed; of the long one 100,000
+    // in 5 calls, and each call after them is refused with its message.
+    EXPECT_TRUE(shortLog.empty()) << shortLog[0];
+    ASSERT_EQ(longLog.size(), 4000u - 5u);
+    EXPECT_NE(longLog[0].find("Error 3054: Maximum nesting depth reached!(m)"), std::string::npos) << longLog[0];
+    EXPECT_LT(longBody, 10 * shortBody + 0.5) << shortBody;
+}
+
 TEST(AsmMacroTest, MacrosOfAnEarlierRunAreDropped) {
     KoAsmBench bench;
     bench.dir.Write("first.kas", "m MACRO\n ret\nm END\n");
@@ -164,6 +201,22 @@ TEST(AsmIncludeTest, TwentyNestedIncludesAndTheNextGives3054) {
     result = bench.Run("prog.kas", "INCLUDE \"inc1.kas\"\n");
     EXPECT_FALSE(result.ok);
     EXPECT_EQ(result.log, std::vector<std::string>{"inc20.kas [2,0] Error 3054: Maximum nesting depth reached!(inc20.kas)"});
+}
+
+// A file that opens but fails while it is read is not taken as a shorter
+// file: 3052 names it and the run fails; reading goes on after the INCLUDE.
+TEST(AsmIncludeTest, ReadErrorOfAnIncludedFileIs3052) {
+    // Reading the first page of the process's own memory fails.
+    const char* failing = "/proc/self/mem";
+    std::ifstream probe(failing, std::ios::binary);
+    if (!probe.is_open() || probe.get() != std::char_traits<char>::eof() || !probe.bad())
+        GTEST_SKIP() << failing << " does not fail when read here";
+    KoAsmBench bench;
+    const KoAsmResult result = bench.Run("prog.kas", "INCLUDE \"/proc/self/mem\"\nx EQU #1\nx EQU #2\n");
+    EXPECT_FALSE(result.ok);
+    EXPECT_EQ(result.log, (std::vector<std::string>{
+                              "/proc/self/mem [0,0] Error 3052: Unable to access the file!(/proc/self/mem (KAS-File))",
+                              "@DIR@/prog.kas [3,0] Error 3023: Redefinition of constant is not identical!(x)"}));
 }
 
 TEST(AsmIncludeTest, NamesAsWrittenWithEitherSeparatorAndAnyCase) {

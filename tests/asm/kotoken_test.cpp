@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -271,4 +272,44 @@ TEST(KoTokenTest, EndOfInputLeavesTheStreamGood) {
     KoToken lexer(&file, false);
     Dump(lexer);
     EXPECT_FALSE(file.fail());
+}
+
+namespace {
+
+// A buffer that gives its text in pieces of `piece` characters and then
+// fails as a disk does: its next read throws.
+class FailingBuffer : public std::streambuf {
+public:
+    FailingBuffer(std::string text, size_t piece) : text_(std::move(text)), piece_(piece) {}
+
+protected:
+    int_type underflow() override {
+        if (at_ >= text_.size()) throw std::ios_base::failure("read error");
+        const size_t n = std::min(piece_, text_.size() - at_);
+        setg(text_.data() + at_, text_.data() + at_, text_.data() + at_ + n);
+        at_ += n;
+        return traits_type::to_int_type(text_[at_ - n]);
+    }
+
+private:
+    std::string text_;
+    size_t piece_;
+    size_t at_ = 0;
+};
+
+}  // namespace
+
+// A read error ends the input where it happens and leaves the stream bad,
+// for the run to report; the tokens before it are read whole, across pieces.
+TEST(KoTokenTest, ReadErrorEndsTheInputAndMarksTheStreamBad) {
+    for (size_t piece : {1u, 3u, 64u}) {
+        FailingBuffer buffer("ab cd\r\nef\rg", piece);
+        std::istream in(&buffer);
+        KoToken lexer(&in, false);
+        EXPECT_EQ(Dump(lexer), "N:ab|N:cd|S:eol|N:ef|S:eol|N:g|E:eof") << piece;
+        EXPECT_EQ(lexer.line, 2) << piece;
+        EXPECT_TRUE(in.bad()) << piece;
+        std::string token;
+        EXPECT_EQ(lexer.Next(token), KoToken::Eof);
+    }
 }

@@ -269,6 +269,108 @@ TEST_F(FixupTest, CyclesAndEndlessChainsEndTheWalk) {
               "b.obj Error 9007: Invalid fixup entry!(_p" + std::to_string(depth - 1) + "() (nesting too deep))");
 }
 
+// A screen calls _a0() and _b0(); on each of `levels` levels both procedures
+// call both of the next level. Every procedure has AllocL 1.
+void WriteDiamond(const std::string& file, uint32_t levels) {
+    WriteObject(file.c_str(), "d.kas", [&](KoObjData& o) {
+        ScreenWith(o, 1, 1, "S@00", std::string("\x00\x00", 2),
+                   {{0, KoObjData::Dummy, KoObjData::RefAdr, 2}, {0, KoObjData::Dummy, KoObjData::RefAdr, 3}});
+        for (uint32_t level = 0; level < levels; ++level) {
+            std::vector<Fix> calls;
+            if (level + 1 < levels)
+                calls = {{0, KoObjData::Dummy, KoObjData::RefAdr, 4 + 2 * level},
+                         {0, KoObjData::Dummy, KoObjData::RefAdr, 5 + 2 * level}};
+            for (const char* side : {"_a", "_b"}) {
+                const std::string name = side + std::to_string(level) + "()";
+                const uint32_t refNo = 2 + 2 * level + (side[1] == 'b' ? 1 : 0);
+                ProcWith(o, refNo, name.c_str(), std::string("\x00\x00", 2), calls, 1);
+            }
+        }
+    });
+}
+
+// Shared procedures are walked once, yet counted and listed once per path:
+// the tree repeats _a1() and _b1() under _b0(), the stack sums every path.
+TEST_F(FixupTest, SharedItemsCountPerPathButAreWalkedOnce) {
+    WriteDiamond("d.obj", 2);
+    LinkAll({"d.obj"}, false, true, false, false, true);
+    const std::string crf = dir.Read("out.crf");
+    EXPECT_NE(crf.find("*S@00:Screen   0:[L:0 P:0]\n"
+                       "   |-_a0():Proc     1:[L:1 P:0]\n"
+                       "   |   |-_a1():Proc     2:[L:1 P:0]\n"
+                       "   |   |-_b1():Proc     2:[L:1 P:0]\n"
+                       "   |-_b0():Proc     1:[L:1 P:0]\n"
+                       "   |   |-_a1():Proc     2:[L:1 P:0]\n"
+                       "   |   |-_b1():Proc     2:[L:1 P:0]\n"
+                       "   |->[L:6 P:0]\n\n"),
+              std::string::npos)
+        << crf;
+    EXPECT_EQ(Run().statistics.maxLocalData, 6u);
+    EXPECT_EQ(Run().statistics.maxNesting, 2u);
+    EXPECT_EQ(Run().statistics.tasksWritten, 4u);
+    // Each procedure is entered once, the screen once.
+    EXPECT_EQ(Run().fixupVisits, 5u);
+}
+
+// 40 levels have 2^41 paths; 1,000 levels link with work in proportion to
+// the items. Sums beyond 32 bits stay at the largest value.
+TEST_F(FixupTest, DeepDiamondsLinkInLinearWork) {
+    WriteDiamond("d.obj", 40);
+    LinkAll({"d.obj"});
+    EXPECT_LE(Run().fixupVisits, 10u * 81u);
+    EXPECT_EQ(Run().statistics.maxLocalData, UINT32_MAX);
+    EXPECT_EQ(Run().statistics.maxNesting, 40u);
+    EXPECT_EQ(Run().statistics.tasksWritten, 80u);
+
+    KoLinker big(nullptr, nullptr);
+    WriteDiamond("big.obj", 1000);
+    EXPECT_EQ(ErrorLine([&] {
+                  big.Link("big.bin", nullptr, "", false, true, false, false, false);
+                  big.ReadModule("big.obj");
+                  big.CalculateData();
+                  big.FixupItems();
+              }),
+              "");
+    EXPECT_LE(big.Run().fixupVisits, 10u * 2001u);
+    EXPECT_EQ(big.Run().statistics.maxNesting, 1000u);
+}
+
+// The reference tree of a deep diamond lists its repeated parts up to a
+// bound; then a repeated item is marked and its references not listed again.
+TEST_F(FixupTest, RepeatedTreeTextIsBounded) {
+    WriteDiamond("d.obj", 24);
+    LinkAll({"d.obj"}, false, true, false, false, true);
+    const std::string crf = dir.Read("out.crf");
+    // Every line costs its depth plus one against the bound, at most about
+    // 4 characters per level and 40 for the rest.
+    EXPECT_LT(crf.size(), 40 * KoFixupStage::kMaxTreeRepeat);
+    EXPECT_NE(crf.find(" (see above)\n"), std::string::npos);
+    EXPECT_NE(crf.find("   |->[L:33554430 P:0]\n"), std::string::npos);
+    EXPECT_LE(Run().fixupVisits, 2 * KoFixupStage::kMaxTreeRepeat);
+}
+
+// A shared item met again deeper than the walk may go fails as a walk of
+// every path would: the depth limit holds for every path.
+TEST_F(FixupTest, SharedItemMetTooDeepEndsTheWalk) {
+    const uint32_t chain = KoFixupStage::kMaxNesting - 1;
+    WriteObject("a.obj", "a.kas", [&](KoObjData& o) {
+        // The screen reaches _x() at depth 1 first, then again at the end of a
+        // chain, at depth chain + 1.
+        ScreenWith(o, 1, 1, "S@00", std::string("\x00\x00", 2),
+                   {{0, KoObjData::Dummy, KoObjData::RefAdr, 2}, {0, KoObjData::Dummy, KoObjData::RefAdr, 5}});
+        ProcWith(o, 2, "_x()", std::string("\x00\x00", 2), {{0, KoObjData::Dummy, KoObjData::RefAdr, 3}});
+        ProcWith(o, 3, "_y()", std::string("\x00\x00", 2), {{0, KoObjData::Dummy, KoObjData::RefAdr, 4}});
+        ProcWith(o, 4, "_z()", std::string("\x00\x00", 2), {});
+        for (uint32_t i = 0; i < chain; ++i) {
+            const std::string name = "_c" + std::to_string(i) + "()";
+            const uint32_t next = i + 1 < chain ? 6 + i : 2;
+            ProcWith(o, 5 + i, name.c_str(), std::string("\x00\x00", 2), {{0, KoObjData::Dummy, KoObjData::RefAdr, next}});
+        }
+    });
+    // _x() at depth 2048, _y() at 2049: too deep.
+    EXPECT_EQ(LinkOne("deep.bin", "a.obj"), "a.obj Error 9007: Invalid fixup entry!(_y() (nesting too deep))");
+}
+
 // Global data with initial values that a fixup reaches are copied by the
 // start-up task, which the start-up screen starts together with the module
 // start-up tasks that were written, in the order of their names.

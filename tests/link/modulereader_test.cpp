@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/kit/logcapture.h"
 #include "tests/link/linkfixture.h"
 #include "toolchain/link/objpayload.h"
 
@@ -333,10 +334,38 @@ TEST_F(ModuleReaderTest, ItemsBeforeAnErrorStayAndOpenBlocksAreDropped) {
     o.WriteProcBegin(2, "_open()");
     o.Close();  // no MODEND, a block left open
     Link16();
+    KoLogCapture log;
     linker.ReadModule("x.obj");
     EXPECT_EQ(Table().Size(), 1u);
     EXPECT_NE(Item("_main()"), nullptr);
     EXPECT_EQ(Item("_open()"), nullptr);
+    EXPECT_EQ(log.Text(), "x.kas Warning 9020: Block is not closed!(_open())\n");
+}
+
+// Every block still open where a module ends is named with its module: at
+// the next module's begin, and at the end of the file; a character frame
+// is named by its set.
+TEST_F(ModuleReaderTest, BlocksOpenAtTheEndOfAModuleAreWarnings) {
+    KoObjData o("x.obj");
+    ASSERT_TRUE(o.OpenWrite());
+    o.WriteModBegin("first.kas");
+    o.WriteProcBegin(1, "_outer()");
+    o.WriteDataBegin(2, "_inner", KoParserIds::Local, 2);
+    o.WriteModEnd();
+    o.WriteModBegin("second.kas");
+    Task(o, 1, "_main()");
+    o.WriteCharsetBegin(2, 7, 1, 1, 8, 8, "Font@00");
+    o.WriteCharFrameBegin(65, 1, "Font@00");
+    o.Close();
+    Link16();
+    KoLogCapture log;
+    linker.ReadModule("x.obj");
+    EXPECT_EQ(log.Text(),
+              "first.kas Warning 9020: Block is not closed!(_outer())\n"
+              "first.kas Warning 9020: Block is not closed!(_inner)\n"
+              "second.kas Warning 9020: Block is not closed!(Font@00)\n");
+    EXPECT_NE(Item("_main()"), nullptr);
+    EXPECT_EQ(Item("_outer()"), nullptr);
 }
 
 }  // namespace

@@ -33,7 +33,7 @@ TEST(MessageTableTest, HoldsExactlyTheToolChainNumbers) {
                                                                                 {6001, 6003},
                                                                                 {7001, 7008},
                                                                                 {8001, 8005},
-                                                                                {9001, 9019}})
+                                                                                {9001, 9020}})
         expected.merge(Range(from, to));
     expected.erase(3044);
     expected.erase(3046);
@@ -131,6 +131,7 @@ TEST(MessageTableTest, SpotChecksEachRange) {
         {9004, "Module already defined!"},
         {9010, "Identifier is duplicated!"},
         {9019, "Task is not linked!"},
+        {9020, "Block is not closed!"},
     };
     for (auto [number, text] : texts)
         EXPECT_EQ(XLog::GetString(number), text) << number;

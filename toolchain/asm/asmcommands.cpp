@@ -251,7 +251,8 @@ void KoAsm::InsertCmd(KoParserCmd& line) {
 
     size_t i = 0;  // position in the letters
     for (const KoCmdParam& original : line.params) {
-        KoCmdParam param = original;
+        saved.params.push_back(original);
+        KoCmdParam& param = saved.params.back();
         // A formal parameter of a macro stands for the operand it is bound to.
         for (int depth = 0; depth < macroDepth_ && !replaceTable_.Empty(); ++depth) {
             const KoReplaceItem* bound = replaceTable_.Find(param.text);
@@ -261,8 +262,7 @@ void KoAsm::InsertCmd(KoParserCmd& line) {
             param.column = bound->replacement->column;
             param.terms = bound->replacement->terms;
         }
-        saved.params.push_back(param);
-        const KoCmdParam& operand = saved.params.back();
+        const KoCmdParam& operand = param;
 
         char letter = 0;
         if (variable)

@@ -74,12 +74,13 @@ void KoAsm::InsertMacro(KoParserCmd& line) {
     ForgetCurrent();
 
     // The recorded lines up to the macro's END, each handled like a line of
-    // the source.
-    const std::vector<KoParserCmd> body = macro->lines;
-    for (const KoParserCmd& recorded : body) {
-        if (recorded.type == KoParser::TypEnd) break;
+    // the source. A macro in the table is not changed while it is replayed,
+    // so its lines are read where they lie: a call refused at its first line
+    // costs nothing in proportion to the body.
+    const std::vector<KoParserCmd>& body = macro->lines;
+    for (size_t i = 0; i < body.size() && body[i].type != KoParser::TypEnd; ++i) {
         if (++replayedLines_ > kReplayedLines) Error(kMsgAsmNesting, line.text.c_str(), line.column, -1);
-        KoParserCmd copy = recorded;
+        KoParserCmd copy = body[i];
         AnalyseCmd(copy);
     }
 }

@@ -164,6 +164,14 @@ private:
     // Goes on in the source that inserted the one that ended.
     void Pop() {
         popPending_ = false;
+        // A file that failed while it was read is no shorter file: the run fails.
+        if (current_ && current_->bad()) {
+            try {
+                as_.Error(kMsgAsmFileAccess, (File() + " (KAS-File)").c_str(), 0, -1);
+            } catch (const KoError& e) {
+                Report(XLog::BuildError(MessageFile().c_str(), PragmaLine(), 0, 0, e.what()));
+            }
+        }
         Saved saved = std::move(stack_.back());
         stack_.pop_back();
         current_ = std::move(saved.stream);

@@ -135,6 +135,8 @@ void KoToken::Reset() {
 void KoToken::DropStream() {
     owned_.reset();
     stream_ = nullptr;
+    buffer_ = nullptr;
+    atEnd_ = true;
 }
 
 bool KoToken::SetStream(std::istream* stream, bool own) {
@@ -147,6 +149,8 @@ bool KoToken::SetStream(std::istream* stream, bool own) {
         if (own) owned_.reset(stream);
     }
     stream_ = stream;
+    buffer_ = stream_ ? stream_->rdbuf() : nullptr;
+    atEnd_ = !stream_ || !buffer_ || !stream_->good();
     return stream_ && stream_->good();
 }
 
@@ -165,23 +169,39 @@ bool KoToken::SetText(const char* text) {
         }
         stream_ = owned_.get();
     }
+    buffer_ = stream_->rdbuf();
+    atEnd_ = !stream_->good();
     return stream_->good();
 }
 
-int KoToken::Peek() {
+inline int KoToken::Fetch() {
+    try {
+        const int c = buffer_->sgetc();
+        if (c != std::char_traits<char>::eof()) return c;
+        // Once the end is seen the stream is not asked again.
+        stream_->setstate(std::ios::eofbit);
+    } catch (const std::exception&) {
+        stream_->setstate(std::ios::badbit);
+    }
+    atEnd_ = true;
+    return std::char_traits<char>::eof();
+}
+
+inline int KoToken::Peek() {
     if (crPending_) return '\n';
-    // Once the end is seen the stream is not asked again: a second look would
-    // mark it failed, and the end of the input is no failure.
-    if (!stream_->good()) return kEnd;
-    int c = stream_->peek();
+    if (atEnd_) return kEnd;
+    const int c = Fetch();
     if (c == std::char_traits<char>::eof()) return kEnd;
     if (c != '\r') return static_cast<unsigned char>(c);
     // A CR before an LF is dropped; a lone CR ends a line as well.
-    stream_->get();
-    if (stream_->peek() == '\n') return '\n';
-    if (!stream_->unget()) {
-        stream_->clear();
+    buffer_->sbumpc();
+    if (Fetch() == '\n') return '\n';
+    if (buffer_->sungetc() == std::char_traits<char>::eof()) {
         crPending_ = true;
+    } else if (atEnd_) {
+        // The CR is back in the buffer: the input goes on with it.
+        atEnd_ = false;
+        stream_->clear(stream_->rdstate() & ~std::ios::eofbit);
     }
     return '\n';
 }
@@ -191,10 +211,11 @@ void KoToken::Take() {
     if (crPending_) {
         crPending_ = false;
     } else {
-        c = stream_->get();
+        // Peek has put the character in the buffer.
+        c = buffer_->sbumpc();
         if (c == '\r') {
             c = '\n';
-            if (stream_->peek() == '\n') stream_->get();
+            if (Fetch() == '\n') buffer_->sbumpc();
         }
     }
     if (c == '\n') {
@@ -248,7 +269,7 @@ KoToken::Typ KoToken::EmitWord(int first, std::string& buffer, std::string& text
 }
 
 KoToken::Typ KoToken::Next(std::string& text) {
-    if (!stream_) Raise(kMsgLexNoStream, std::string());
+    if (!stream_ || !buffer_) Raise(kMsgLexNoStream, std::string());
     int c = Peek();
     if (c == kEnd) {
         text = "eof";

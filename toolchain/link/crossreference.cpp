@@ -74,11 +74,12 @@ void KoWriteTreeItem(std::ostream& out, const KoLinkItem& item) {
     out << "*" << item.name << ":" << TreeKind(item.kind) << " 0:" << Sizes(item.allocL, item.allocP) << '\n';
 }
 
-void KoWriteTreeReference(std::ostream& out, const KoLinkItem& item, uint32_t depth) {
+void KoWriteTreeReference(std::ostream& out, const KoLinkItem& item, uint32_t depth, bool repeat) {
     for (uint32_t i = 0; i < depth; ++i)
         out << "   |";
-    out << "-" << item.name << ":" << TreeKind(item.kind) << " " << depth << ":" << Sizes(item.allocL, item.allocP)
-        << '\n';
+    out << "-" << item.name << ":" << TreeKind(item.kind) << " " << depth << ":" << Sizes(item.allocL, item.allocP);
+    if (repeat) out << " (see above)";
+    out << '\n';
 }
 
 void KoWriteTreeEnd(std::ostream& out, uint32_t localData, uint32_t parameterData) {

@@ -19,8 +19,9 @@ class KoLinkRun;
 // Reference tree lines (numbers plain, kind names blank-padded to 8).
 // "*name:Kind     0:[L:l P:p]" for a top-level item.
 void KoWriteTreeItem(std::ostream& out, const KoLinkItem& item);
-// "   |" `depth` times, then "-name:Kind     depth:[L:l P:p]".
-void KoWriteTreeReference(std::ostream& out, const KoLinkItem& item, uint32_t depth);
+// "   |" `depth` times, then "-name:Kind     depth:[L:l P:p]"; with `repeat`,
+// " (see above)" after it: the item's references are listed further up.
+void KoWriteTreeReference(std::ostream& out, const KoLinkItem& item, uint32_t depth, bool repeat = false);
 // "   |->[L:l P:p]" and an empty line: the end of a top-level item.
 void KoWriteTreeEnd(std::ostream& out, uint32_t localData, uint32_t parameterData);
 

@@ -154,6 +154,8 @@ void KoFixupStage::Run() {
 
 void KoFixupStage::Pass(bool secondPass, size_t count) {
     KoItemTable& table = run_.table;
+    // Character sets are walked differently in the two passes.
+    reached_.clear();
     for (size_t i = 0; i < count; ++i) {
         KoLinkItem& item = *table.At(i);
         bool walk = false;
@@ -193,31 +195,80 @@ void KoFixupStage::Pass(bool secondPass, size_t count) {
     }
 }
 
+namespace {
+
+uint64_t Plus(uint64_t a, uint64_t b) {
+    return b > UINT64_MAX - a ? UINT64_MAX : a + b;
+}
+
+uint64_t Times(uint64_t a, uint64_t b) {
+    return a != 0 && b > UINT64_MAX / a ? UINT64_MAX : a * b;
+}
+
+uint32_t Cut32(uint64_t value) {
+    return static_cast<uint32_t>(std::min<uint64_t>(value, UINT32_MAX));
+}
+
+int32_t CutSigned(int64_t base, uint64_t more) {
+    return static_cast<int32_t>(std::min<uint64_t>(static_cast<uint64_t>(std::max<int64_t>(base, 0)) + more, INT32_MAX));
+}
+
+}  // namespace
+
+void KoFixupStage::Reach::Add(const Reach& below, uint32_t levels) {
+    localData = Plus(localData, below.localData);
+    parameterData = Plus(parameterData, below.parameterData);
+    signs = Plus(signs, below.signs);
+    singleSignFrames = Plus(singleSignFrames, below.singleSignFrames);
+    treeLines = Plus(treeLines, below.treeLines);
+    treeDepths = Plus(treeDepths, Plus(below.treeDepths, Times(below.treeLines, levels)));
+    if (below.treeLines > 0 || below.depth > 0) depth = std::max(depth, below.depth + levels);
+}
+
 void KoFixupStage::WalkTop(KoLinkItem& item, bool secondPass) {
     KoLinkStatistics& s = run_.statistics;
     run_.nesting = 0;
-    s.localData = item.allocL;
-    s.parameterData = item.allocP;
     if (tree_) KoWriteTreeItem(*tree_, item);
-    Fixup(&item, secondPass);
+    const Reach reach = Fixup(&item, secondPass);
+    s.localData = Cut32(Plus(item.allocL, reach.localData));
+    s.parameterData = Cut32(Plus(item.allocP, reach.parameterData));
+    s.signs = CutSigned(s.signs, reach.signs);
+    s.singleSignFrames = CutSigned(s.singleSignFrames, reach.singleSignFrames);
+    s.maxNesting = std::max(s.maxNesting, reach.depth);
     if (tree_) KoWriteTreeEnd(*tree_, s.localData, s.parameterData);
     s.maxLocalData = std::max(s.maxLocalData, s.localData);
     s.maxParameterData = std::max(s.maxParameterData, s.parameterData);
 }
 
-void KoFixupStage::Fixup(KoLinkItem* item, bool secondPass) {
-    if (!item) return;
-    KoLinkStatistics& s = run_.statistics;
+const KoFixupStage::Reach* KoFixupStage::Known(const KoLinkItem& target, bool& repeat) const {
+    repeat = false;
+    const auto found = reached_.find(&target);
+    if (found == reached_.end()) return nullptr;
+    const Reach& reach = found->second;
+    // A walk that would go too deep is walked again to fail where it does.
+    if (uint64_t{run_.nesting} + reach.depth > kMaxNesting) return nullptr;
+    if (tree_ && reach.treeLines > 0 && replaying_ == 0) {
+        const uint64_t cost = Plus(Times(reach.treeLines, uint64_t{run_.nesting} + 1), reach.treeDepths);
+        if (Plus(treeRepeat_, cost) <= kMaxTreeRepeat) return nullptr;
+        repeat = true;
+    }
+    return &reach;
+}
+
+KoFixupStage::Reach KoFixupStage::Fixup(KoLinkItem* item, bool secondPass) {
+    Reach reach;
+    if (!item) return reach;
+    ++run_.fixupVisits;
     if (!secondPass && item->kind == KoParserIds::Charset) {
         // Character sets are counted in the first pass and written in the second.
         if (item->Has(KoLinkItem::kWriteWanted) && item->beginFrame) {
             const uint16_t signs = KoReadCharFrameHead(*item->beginFrame).num;
-            s.signs += signs;
-            if (signs == 1) ++s.singleSignFrames;
+            reach.signs = signs;
+            if (signs == 1) reach.singleSignFrames = 1;
         }
         for (const auto& child : item->children)
-            Fixup(child.get(), false);
-        return;
+            reach.Add(Fixup(child.get(), false), 0);
+        return reach;
     }
 
     path_.insert(item);
@@ -240,19 +291,41 @@ void KoFixupStage::Fixup(KoLinkItem* item, bool secondPass) {
     for (const KoFixupItem& fixup : item->fixups) {
         KoLinkItem* target = run_.table.FindFixup(fixup.module, fixup.refNo);
         if (!target) KoLinkFail(kMsgLinkFixup, item->name, run_.currentModuleFile);
+        const bool walk = fixup.referenceKind != KoObjData::RefId;
         const uint32_t noted = run_.nesting;
         target->Set(KoLinkItem::kUsed);
         ++run_.nesting;
-        if (tree_) KoWriteTreeReference(*tree_, *target, run_.nesting);
-        s.localData += target->allocL;
-        s.parameterData += target->allocP;
+        bool repeat = false;
+        const Reach* known = walk ? Known(*target, repeat) : nullptr;
+        if (tree_) KoWriteTreeReference(*tree_, *target, run_.nesting, repeat);
+        Reach here;
+        here.localData = target->allocL;
+        here.parameterData = target->allocP;
+        here.treeLines = 1;
+        here.treeDepths = 1;
+        here.depth = 1;
         if (pending) Patch(data, *item, fixup, *target);
-        if (fixup.referenceKind != KoObjData::RefId) {
+        if (walk) {
             if (path_.count(target)) KoLinkFail(kMsgLinkFixup, target->name + " (recursive reference)", run_.currentModuleFile);
             if (run_.nesting > kMaxNesting) KoLinkFail(kMsgLinkFixup, target->name + " (nesting too deep)", run_.currentModuleFile);
-            Fixup(target, secondPass);
+            if (!known) {
+                const auto before = reached_.find(target);
+                const bool again = tree_ && before != reached_.end();
+                if (again && replaying_ == 0) {
+                    // The tree lists this item's references once more.
+                    treeRepeat_ = Plus(treeRepeat_, Plus(Times(before->second.treeLines, uint64_t{run_.nesting} + 1),
+                                                         before->second.treeDepths));
+                }
+                if (again) ++replaying_;
+                here.Add(Fixup(target, secondPass), 1);
+                if (again) --replaying_;
+            } else {
+                // The lines count as listed in full, also where the tree left
+                // them out, so that a later repeat is costed in full.
+                here.Add(*known, 1);
+            }
         }
-        s.maxNesting = std::max(s.maxNesting, run_.nesting);
+        reach.Add(here, 0);
         run_.nesting = noted;
     }
 
@@ -266,9 +339,11 @@ void KoFixupStage::Fixup(KoLinkItem* item, bool secondPass) {
             if (item->headerLength > 0 && data.size() >= item->headerLength)
                 writer_->AddComment8(reinterpret_cast<const char*>(data.data()), item->headerLength);
         }
-        Fixup(child.get(), secondPass);
+        reach.Add(Fixup(child.get(), secondPass), 0);
     }
     path_.erase(item);
+    reached_.emplace(item, reach);
+    return reach;
 }
 
 void KoFixupStage::Patch(std::vector<uint8_t>& data, const KoLinkItem& item, const KoFixupItem& fixup,

@@ -20,12 +20,20 @@
 // A fixup of reference kind 'I' marks the item used without walking into it.
 // A reference back into an item that the walk is inside of is 9007
 // "(recursive reference)", so that a cycle cannot walk without end.
+//
+// The stack sizes, the nesting and the sign counts are counted once per path,
+// but each item is walked once per pass: what its references add below it is
+// kept after its first walk and added again at every later reference. The
+// reference tree lists every path as long as the repeated parts stay within
+// a budget; beyond it a repeated item's line ends with " (see above)" and its
+// references are not listed again.
 #pragma once
 
 #include <cstdint>
 #include <memory>
 #include <sstream>
 #include <string>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -49,8 +57,24 @@ public:
 
     // The deepest the walk follows references.
     static constexpr uint32_t kMaxNesting = 2048;
+    // How much repeated reference-tree text the walk writes at most, counted
+    // as lines plus their depths (one per "   |").
+    static constexpr uint64_t kMaxTreeRepeat = uint64_t{1} << 20;
 
 private:
+    // What the walk below an item adds: sums per path, the deepest nesting
+    // below it, and the reference-tree lines it writes.
+    struct Reach {
+        uint64_t localData = 0;
+        uint64_t parameterData = 0;
+        uint64_t signs = 0;
+        uint64_t singleSignFrames = 0;
+        uint64_t treeLines = 0;
+        uint64_t treeDepths = 0;  // sum of the lines' depths below the item
+        uint32_t depth = 0;
+        void Add(const Reach& below, uint32_t levels);
+    };
+
     void Run();
     // Fills the variable-file table from the variable file's [Variable] section.
     void InitVarFileTable();
@@ -60,7 +84,11 @@ private:
     // Walks one top-level item.
     void WalkTop(KoLinkItem& item, bool secondPass);
     // Resolves and writes one item and what it reaches.
-    void Fixup(KoLinkItem* item, bool secondPass);
+    Reach Fixup(KoLinkItem* item, bool secondPass);
+    // What a reference to `target` at the current nesting adds, when it is
+    // known from an earlier walk in this pass and need not be walked again;
+    // `repeat` tells whether its tree lines are left out.
+    const Reach* Known(const KoLinkItem& target, bool& repeat) const;
     void Patch(std::vector<uint8_t>& data, const KoLinkItem& item, const KoFixupItem& fixup, KoLinkItem& target);
     void WriteItem(KoLinkItem& item, std::vector<uint8_t>& data);
     // Gives a task or procedure the next program number; a task also gets its
@@ -81,4 +109,7 @@ private:
     std::unique_ptr<KoOutputFile> crossReference_;
     std::ostream* tree_ = nullptr;                    // the cross reference, while the tree is wanted
     std::unordered_set<const KoLinkItem*> path_;      // the items the walk is inside of
+    std::unordered_map<const KoLinkItem*, Reach> reached_;  // items walked in this pass
+    uint64_t treeRepeat_ = 0;                         // repeated tree text written so far
+    uint32_t replaying_ = 0;                          // inside a walk that the tree lists again
 };

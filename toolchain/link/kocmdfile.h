@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "toolchain/link/kocode.h"
 
@@ -24,6 +25,18 @@ public:
     std::string strings;  // allowed strings (content of token 3 as text or list)
     long double max = 0;  // token 4, or 255 with allowed strings
     long double min = 0;  // token 3 as a number
+
+    // The format as the encoder uses it for numbers, worked out on first use:
+    // a fixed text or a valid "a" or "b" format encodes without any text
+    // formatting.
+    struct Packed {
+        bool ready = false;
+        bool valid = false;
+        char type = 0;       // 'a' or 'b'; 0 for a fixed text
+        int width = 0;       // bytes, 1 to 4; 0 for a fixed text
+        std::string prefix;  // the text before the "%" (the whole text), escapes replaced
+    };
+    mutable Packed packed;
 };
 
 // One command: a section of the file.
@@ -40,6 +53,9 @@ public:
     std::string name;
     uint32_t hash = 0;  // hashValue of the name
     std::map<Key, std::unique_ptr<KoCmdParam>> keys;
+    // "CMD" (0) and "PARAM<n>" (n) as found so far, so that the encoder
+    // finds them again by number.
+    std::vector<KoCmdParam*> numbered;
 };
 
 // The parsed commands of one instruction-definition file.

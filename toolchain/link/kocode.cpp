@@ -22,6 +22,8 @@ namespace {
 
 // Printing width and precision above this many digits are refused (403).
 constexpr size_t kMaxWidthDigits = 3;
+// Keys "PARAM1" to this one are found again by number.
+constexpr int kMaxNumberedKey = 255;
 
 std::string Printed(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
@@ -154,6 +156,62 @@ int PackedWidth(const std::string& format, size_t pct) {
     return -1;
 }
 
+// The packed form of `param`'s format: valid for a fixed text and for an "a"
+// or "b" format of a valid width; the width of "%a" and "%b" follows the
+// parameter's maximum.
+KoCode::KoCmdParam::Packed PackedForm(const KoCode::KoCmdParam& param) {
+    KoCode::KoCmdParam::Packed p;
+    p.ready = true;
+    const std::string& f = param.format;
+    const size_t pct = f.rfind('%');
+    if (pct == std::string::npos) {
+        p.valid = true;
+        p.prefix = FixedText(f);
+        return p;
+    }
+    const char type = f.back();
+    if (type != 'a' && type != 'b') return p;
+    int width = PackedWidth(f, pct);
+    if (width < 0) return p;
+    if (width == 0) {
+        if (type == 'a')
+            width = param.max < 256 ? 1 : param.max <= 65535 ? 2 : param.max <= 16777215 ? 3 : 4;
+        else
+            width = param.max > 9999 ? 4 : 2;
+    }
+    p.valid = true;
+    p.type = type;
+    p.width = width;
+    // The text before the "%" is copied as it stands, escapes replaced.
+    p.prefix = KoReplaceEscapes(std::string_view(f).substr(0, pct), true);
+    return p;
+}
+
+// Appends `v` in a valid packed form: "a" big-endian, "b" two decimal digits
+// per byte, low digit in the low half.
+void AppendPacked(const KoCode::KoCmdParam::Packed& p, uint32_t v, std::string& out) {
+    if (p.width == 0) return;  // a fixed text
+    uint8_t bytes[4] = {0, 0, 0, 0};
+    const int width = p.width;
+    if (p.type == 'a') {
+        for (int i = 0; i < width; ++i)
+            bytes[width - 1 - i] = static_cast<uint8_t>(v >> (8 * i));
+    } else {
+        uint32_t rest = v;
+        for (int i = 0; i < width * 2 && rest != 0; ++i, rest /= 10) {
+            const uint8_t digit = static_cast<uint8_t>(rest % 10);
+            bytes[width - 1 - i / 2] |= static_cast<uint8_t>(i % 2 == 0 ? digit : digit << 4);
+        }
+    }
+    out.append(reinterpret_cast<const char*>(bytes), static_cast<size_t>(width));
+}
+
+// The packed form of a key of a command list, worked out once.
+const KoCode::KoCmdParam::Packed& PackedOf(const KoCode::KoCmdParam& param) {
+    if (!param.packed.ready) param.packed = PackedForm(param);
+    return param.packed;
+}
+
 }  // namespace
 
 // ---- pending error ----
@@ -184,32 +242,13 @@ uint16_t KoCode::FormatValue(const KoCmdParam& param, long double value, std::st
     }
     const char type = f.back();
     if (type == 'a' || type == 'b') {
-        int width = PackedWidth(f, pct);
-        if (width < 0) {
+        const KoCmdParam::Packed packed = PackedForm(param);
+        if (!packed.valid) {
             extra = type == 'a' ? " (%xa; x=1..4)" : " (%xb; x=1..4)";
             return kMsgCodeInvalidWidth;
         }
-        const uint32_t v = Trunc32(value);
-        if (width == 0) {
-            if (type == 'a')
-                width = param.max < 256 ? 1 : param.max <= 65535 ? 2 : param.max <= 16777215 ? 3 : 4;
-            else
-                width = param.max > 9999 ? 4 : 2;
-        }
-        // The text before the "%" is copied as it stands, escapes replaced.
-        out = KoReplaceEscapes(f.substr(0, pct), true);
-        uint8_t bytes[4] = {0, 0, 0, 0};
-        if (type == 'a') {
-            for (int i = 0; i < width; ++i)
-                bytes[width - 1 - i] = static_cast<uint8_t>(v >> (8 * i));
-        } else {
-            uint32_t rest = v;
-            for (int i = 0; i < width * 2 && rest != 0; ++i, rest /= 10) {
-                const uint8_t digit = static_cast<uint8_t>(rest % 10);
-                bytes[width - 1 - i / 2] |= static_cast<uint8_t>(i % 2 == 0 ? digit : digit << 4);
-            }
-        }
-        out.append(reinterpret_cast<const char*>(bytes), static_cast<size_t>(width));
+        out = packed.prefix;
+        AppendPacked(packed, Trunc32(value), out);
         return 0;
     }
     if (!IsFloatType(type) && !IsIntType(type) && type != 'c') {
@@ -300,6 +339,10 @@ void KoCode::Raise(uint16_t code, const std::string& extra) {
 }
 
 void KoCode::ThrowError() {
+    // The names of the keys selected last, unless a failed selection named others.
+    if (selectedCommand_) error_.command = *selectedCommand_;
+    if (selectedParameter_) error_.parameter = *selectedParameter_;
+    selectedCommand_ = selectedParameter_ = nullptr;
     std::string line = " Error " + std::to_string(error_.code) + ": " + error_.text;
     bool before = !error_.text.empty();
     if (!error_.command.empty()) {
@@ -312,10 +355,19 @@ void KoCode::ThrowError() {
     throw KoError(line);
 }
 
+KoCode::KoCmd* KoCode::FindCommand(const char* command) {
+    if (cmd_ && cmd_->name == command) return cmd_;
+    const auto it = found_.find(std::string_view(command));
+    if (it != found_.end()) return it->second;
+    KoCmd* cmd = list_->Find(command);
+    if (cmd) found_.emplace(command, cmd);
+    return cmd;
+}
+
 bool KoCode::Select(const char* command, const char* key) {
     if (!command || !key || !list_) return false;
     const std::string name(command), keyName(key);
-    KoCmd* cmd = cmd_ && cmd_->name == name ? cmd_ : list_->Find(name);
+    KoCmd* cmd = FindCommand(command);
     if (cmd) {
         if (KoCmdParam* p = cmd->Find(keyName)) {
             cmd_ = cmd;
@@ -347,24 +399,45 @@ bool KoCode::Select(const char* command, const char* key) {
     return true;
 }
 
+bool KoCode::SelectNumbered(const char* command, int n) {
+    if (!command || !list_) return false;
+    // Numbers a command has been asked for before are found without a key name.
+    KoCmd* cmd = FindCommand(command);
+    const size_t slot = static_cast<size_t>(n);
+    if (cmd && slot < cmd->numbered.size() && cmd->numbered[slot]) {
+        cmd_ = cmd;
+        param_ = cmd->numbered[slot];
+        return true;
+    }
+    const std::string key = n == 0 ? std::string("CMD") : "PARAM" + std::to_string(n);
+    if (!Select(command, key.c_str())) return false;
+    if (cmd_->numbered.size() <= slot) cmd_->numbered.resize(slot + 1);
+    cmd_->numbered[slot] = param_;
+    return true;
+}
+
 void KoCode::SelectCmd(const char* command) {
-    if (!Select(command, "CMD")) {
+    if (!SelectNumbered(command, 0)) {
+        selectedCommand_ = selectedParameter_ = nullptr;
         error_.command = command ? command : "";
         error_.parameter = "CMD";
         Raise(kMsgCodeUnknownInstruction, "");
     }
-    error_.command = param_->name;
-    error_.parameter.clear();
+    selectedCommand_ = &param_->name;
+    selectedParameter_ = nullptr;
 }
 
 void KoCode::SelectParam(const char* command, int n) {
-    const std::string key = "PARAM" + std::to_string(n);
-    if (!Select(command, key.c_str())) {
+    // Keys are numbered from 1; others are looked up by their name.
+    const bool found = n >= 1 && n <= kMaxNumberedKey ? SelectNumbered(command, n)
+                                                      : Select(command, ("PARAM" + std::to_string(n)).c_str());
+    if (!found) {
+        selectedCommand_ = selectedParameter_ = nullptr;
         error_.command = command ? command : "";
-        error_.parameter = key;
+        error_.parameter = "PARAM" + std::to_string(n);
         Raise(kMsgCodeUnknownParameter, "");
     }
-    error_.parameter = param_->name;
+    selectedParameter_ = &param_->name;
 }
 
 void KoCode::CheckRange(long double value) {
@@ -404,6 +477,25 @@ void KoCode::Append(const std::string& bytes, short id) {
     output_ += bytes;
 }
 
+void KoCode::PutNumber(uint32_t value, short id) {
+    if (!param_) Raise(kMsgCodeUnknownParameter, "");
+    const KoCmdParam::Packed& packed = PackedOf(*param_);
+    if (!packed.valid) {
+        PutValue(value, id);
+        return;
+    }
+    if (id != 0) {
+        // The tag holds the length in 16 bits.
+        const size_t length = packed.prefix.size() + static_cast<size_t>(packed.width);
+        if (length > 65535) Raise(kMsgCodeOutOfRange, " (0-65535)");
+        output_.push_back(static_cast<char>(id & 0xFF));
+        output_.push_back(static_cast<char>((length >> 8) & 0xFF));
+        output_.push_back(static_cast<char>(length & 0xFF));
+    }
+    output_ += packed.prefix;
+    AppendPacked(packed, value, output_);
+}
+
 void KoCode::PutValue(long double value, short id) {
     if (!param_) Raise(kMsgCodeUnknownParameter, "");
     std::string bytes, extra;
@@ -424,7 +516,7 @@ void KoCode::EncodeArray(const char* command, short start, unsigned short count,
     int first = start < 0 ? -static_cast<int>(start) : start;
     if (start == 0 || start == 1) {
         SelectCmd(command);
-        PutValue(0, 0);
+        PutNumber(0, 0);
         if (start == 0) return;
         first = 1;
     }
@@ -434,7 +526,7 @@ void KoCode::EncodeArray(const char* command, short start, unsigned short count,
         const int tag = id == -1 ? 96 + k : id == 0 ? 0 : id + i;
         SelectParam(command, k);
         CheckRange(values[i]);
-        PutValue(values[i], static_cast<short>(tag));
+        PutNumber(values[i], static_cast<short>(tag));
     }
 }
 

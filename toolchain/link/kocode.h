@@ -3,8 +3,16 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
+
+// Hashes texts of any string type alike, for lookups without a copy.
+struct KoTextHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view text) const { return std::hash<std::string_view>()(text); }
+};
 
 class KoCode {
 public:
@@ -89,14 +97,25 @@ public:
                                  std::string& extra);
 
 private:
+    // Makes key "CMD" (n 0) or "PARAM<n>" of `command` current; false as Select.
+    bool SelectNumbered(const char* command, int n);
+    // The command `command`, from the commands found before when it is there.
+    KoCmd* FindCommand(const char* command);
     [[noreturn]] void Raise(uint16_t code, const std::string& extra);
     void Append(const std::string& bytes, short id);
+    // PutValue for a whole number, which a packed format encodes directly.
+    void PutNumber(uint32_t value, short id);
     template <typename T>
     void EncodeArray(const char* command, short start, unsigned short count, const T* values, short id);
 
     KoCmdBuffer* list_ = nullptr;  // shared, not owned
     KoCmd* cmd_ = nullptr;         // last command selected
     KoCmdParam* param_ = nullptr;  // key the next value is encoded with
+    // The display names an error names, while they are those of the keys
+    // selected last (copied into the error only when one is raised).
+    const std::string* selectedCommand_ = nullptr;
+    const std::string* selectedParameter_ = nullptr;
+    std::unordered_map<std::string, KoCmd*, KoTextHash, std::equal_to<>> found_;  // commands by name
     XError error_;
     std::string file_;
     std::string output_;

@@ -111,6 +111,7 @@ public:
     KoLinkCharsetCounters charsets;
     KoLinkStatistics statistics;
     uint32_t nesting = 0;  // depth of the current fixup walk
+    uint64_t fixupVisits = 0;  // items the fixup walk has entered, a measure of its work
     uint16_t imageSum = 0;
 
     // Instruction-definition files and encoders.

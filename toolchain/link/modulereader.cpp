@@ -86,8 +86,7 @@ void KoModuleReader::Read(const char* path) {
         run_.temp.Flush();
         KoLinkFail(kMsgLinkFileAccess, kOperation, run_.temp.Name());
     }
-    // Blocks left open at the end are dropped.
-    stack_.clear();
+    DropOpenBlocks();
     object.Close();
     if (library_) TakeNeeded();
     pending_.clear();
@@ -254,9 +253,19 @@ void KoModuleReader::BeginBlock(std::unique_ptr<KoObjData::KoFrame> frame, const
     WriteItemInfo(Push(std::move(item)));
 }
 
+void KoModuleReader::DropOpenBlocks() {
+    // A module may end without its end frame, but not silently inside a block.
+    for (const OpenBlock& open : stack_) {
+        if (!open.owned) continue;  // a character frame: its set is named
+        run_.reporter.SetDisplayName(module_ ? KoModuleNameOf(module_) : run_.currentModuleFile);
+        run_.reporter.Warning(-1, -1, kMsgLinkBlockOpen, open.item->name.c_str());
+    }
+    stack_.clear();
+}
+
 void KoModuleReader::BeginModule(const std::string& name) {
     // A block cannot reach into the next module.
-    stack_.clear();
+    DropOpenBlocks();
     auto module = KoFileItem::Make(name);
     if (library_) {
         module_ = module.get();

@@ -53,6 +53,8 @@ private:
     // Ends the open top-level block and hands it on.
     void EndBlock();
     void EndCharFrame();
+    // Warns of every block still open where the module ends; they are dropped.
+    void DropOpenBlocks();
     // Hands a finished item to the link, or to the library module being read.
     void Finish(std::unique_ptr<KoLinkItem> item);
     // Writes the comment header of an item (8-bit targets with comments).

@@ -39,7 +39,7 @@ TEST(MessageTableTest, HoldsExactlyTheToolChainNumbers) {
     expected.erase(3046);
 
     const auto numbers = KoMessageCatalog::BuiltInNumbers();
-    EXPECT_EQ(numbers.size(), 279u);
+    EXPECT_EQ(numbers.size(), 280u);
     EXPECT_EQ(std::set<unsigned int>(numbers.begin(), numbers.end()), expected);
     for (unsigned int n : numbers)
         EXPECT_FALSE(XLog::GetString(n).empty()) << n;

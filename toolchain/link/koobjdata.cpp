@@ -91,6 +91,7 @@ KoObjData::~KoObjData() {
 
 bool KoObjData::Open(const char* path, Mode mode, const char* operation) {
     Close();
+    writeFailed_ = false;
     if (!path) {
         if (path_.empty()) Error(kMsgObjNoFileName, operation);
         path = path_.c_str();
@@ -142,6 +143,7 @@ bool KoObjData::OpenWrite(const char* path) {
 
 bool KoObjData::OpenWrite(std::ostream& out) {
     Close();
+    writeFailed_ = false;
     openName_ = path_;
     sink_ = &out;
     mode_ = Mode::Write;
@@ -149,7 +151,7 @@ bool KoObjData::OpenWrite(std::ostream& out) {
 }
 
 bool KoObjData::Close() {
-    bool good = true;
+    bool good = !writeFailed_;
     if (sink_) {
         sink_->flush();
         good = !sink_->fail();
@@ -163,7 +165,7 @@ bool KoObjData::Close() {
         output_.reset();
     }
     if (file_.is_open()) {
-        good = !file_.fail();
+        good = good && !file_.fail();
         // Buffered bytes that cannot be written surface only when closing.
         file_.close();
         if (file_.fail()) good = false;
@@ -217,11 +219,18 @@ void KoObjData::WriteFrame(FrameTyp type, const unsigned char* bytes, uint32_t c
     Put32(head + 2, count);
     unsigned char tail[2];
     Put16(tail, SumOf(bytes, count));
+    // After the first write error the output is lost: its frames are dropped
+    // without a message each, and Close answers false.
+    if (writeFailed_) return;
     std::ostream& out = sink_ ? *sink_ : static_cast<std::ostream&>(file_);
     out.write(reinterpret_cast<const char*>(head), sizeof head);
     if (count) out.write(reinterpret_cast<const char*>(bytes), count);
     out.write(reinterpret_cast<const char*>(tail), sizeof tail);
-    if (mode_ != Mode::Write || out.rdstate() != std::ios::goodbit) Error(kMsgObjFileAccess, "WriteFrame");
+    if (mode_ != Mode::Write) Error(kMsgObjFileAccess, "WriteFrame");
+    if (out.rdstate() != std::ios::goodbit) {
+        writeFailed_ = true;
+        Error(kMsgObjFileAccess, "WriteFrame");
+    }
 }
 
 void KoObjData::WriteFrame(const KoFrame* frame) {

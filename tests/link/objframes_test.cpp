@@ -307,8 +307,8 @@ TEST(ObjFramesTest, OpenAndWriteFailures) {
 }
 
 // A file is written beside its name and takes it when closed whole; one
-// that is never closed stands under its backup name, and no stale file stays
-// under the name.
+// that is never closed stands under its backup name, the old file untouched
+// (the librarian changes libraries in place this way).
 TEST(ObjFramesTest, OnlyAClosedFileTakesItsName) {
     KoTempDir dir;
     const std::string path = dir / "main.obj";
@@ -319,7 +319,7 @@ TEST(ObjFramesTest, OnlyAClosedFileTakesItsName) {
         obj.WriteModEnd();
         EXPECT_EQ(ReadBytes(path), "old");
     }
-    EXPECT_FALSE(std::filesystem::exists(path));
+    EXPECT_EQ(ReadBytes(path), "old");
     EXPECT_EQ(ReadBytes(dir / "main.~bj"), std::string("\x01\x42\0\0\0\0\0\0", 8));
     KoObjData obj(path.c_str());
     ASSERT_TRUE(obj.OpenWrite());

@@ -79,9 +79,10 @@ TEST_F(MakeRegistryTest, ToolFailureRecordsItsOutput) {
     EXPECT_FALSE(make.Make("$(HDR) fail out.kch", nullptr, true));
     EXPECT_EQ(Log(), "");
     EXPECT_TRUE(make.IsInvalidDst("out.kch"));
-    // The step did not write out.kch: the old file and the old backup stay.
-    EXPECT_EQ(Read("out.kch"), "old");
-    EXPECT_EQ(Read("out.~ch"), "older");
+    // The step did not write out.kch: the old file goes to the backup name,
+    // replacing the older backup, so that no later step takes it.
+    EXPECT_FALSE(Exists("out.kch"));
+    EXPECT_EQ(Read("out.~ch"), "old");
 }
 
 TEST_F(MakeRegistryTest, WhatEscapesAToolIsLoggedAndFailsTheBuild) {

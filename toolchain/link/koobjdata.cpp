@@ -82,8 +82,11 @@ KoObjData::KoObjData(const char* path) : path_(path ? path : "") {}
 KoObjData::~KoObjData() {
     // A file written by name that was never closed is a failed one: what was
     // written goes to its backup name, and the old file stays as it was.
+    // The librarian writes libraries in place this way, so the old file is
+    // no stale output.
     if (output_) {
         sink_ = nullptr;
+        if (output_->IsOpen()) output_->Fail(KoOutputFile::kKeepTarget);
         output_.reset();
     }
     Close();
@@ -160,7 +163,7 @@ bool KoObjData::Close() {
     if (output_) {
         if (!good || !output_->Good() || !output_->Commit()) {
             good = false;
-            output_->Fail();
+            output_->Fail(KoOutputFile::kKeepTarget);
         }
         output_.reset();
     }

@@ -1,12 +1,16 @@
 #include "support/kooutputfile.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <streambuf>
 #include <vector>
 
@@ -32,12 +36,52 @@ void SplitFolder(const std::string& path, std::string& folder, std::string& name
     }
 }
 
+std::atomic<uint64_t> syncCount{0};
+
+int Sync(int fd) {
+    syncCount.fetch_add(1, std::memory_order_relaxed);
+    return fsync(fd);
+}
+
 // Makes a rename in `folder` last: flushes the folder's entries to disk.
 void SyncFolder(const std::string& folder) {
     const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return;
-    fsync(fd);
+    Sync(fd);
     close(fd);
+}
+
+// The start of every temporary name of the target `name` (cut as Open cuts it).
+std::string TempPrefix(std::string name) {
+    if (name.size() > kTempNameKeep) name.resize(kTempNameKeep);
+    return "." + name + ".";
+}
+
+// Removes the temporary files of `name` in `folder` whose writing process is
+// gone: ".NAME.PID.XXXXXX" with a PID that no process has.
+void RemoveOrphans(const std::string& folder, const std::string& name) {
+    const std::string prefix = TempPrefix(name);
+    DIR* dir = opendir(folder.c_str());
+    if (!dir) return;
+    const pid_t self = getpid();
+    std::vector<std::string> orphans;
+    while (const dirent* e = readdir(dir)) {
+        const char* entry = e->d_name;
+        if (std::strncmp(entry, prefix.c_str(), prefix.size()) != 0) continue;
+        const char* p = entry + prefix.size();
+        long pid = 0;
+        const char* digits = p;
+        while (*p >= '0' && *p <= '9' && p - digits < 10)
+            pid = pid * 10 + (*p++ - '0');
+        if (p == digits || *p != '.' || std::strlen(p + 1) != 6 || pid <= 0 || pid == self) continue;
+        if (kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH) continue;
+        orphans.push_back((folder == "/" ? std::string() : folder) + "/" + entry);
+    }
+    closedir(dir);
+    for (const std::string& orphan : orphans) {
+        struct stat st {};
+        if (lstat(orphan.c_str(), &st) == 0 && S_ISREG(st.st_mode)) unlink(orphan.c_str());
+    }
 }
 
 mode_t NewFileMode() {
@@ -116,8 +160,12 @@ bool KoWriteAll(int fd, const char* data, size_t size) {
 
 KoOutputFile::KoOutputFile() {}
 
-KoOutputFile::KoOutputFile(const std::string& target) {
-    Open(target);
+KoOutputFile::KoOutputFile(const std::string& target, KoDurability durability) {
+    Open(target, durability);
+}
+
+uint64_t KoOutputFile::SyncCount() {
+    return syncCount.load(std::memory_order_relaxed);
 }
 
 KoOutputFile::~KoOutputFile() {
@@ -143,9 +191,10 @@ std::string KoOutputFile::FollowLinks(const std::string& name) {
     return path;
 }
 
-bool KoOutputFile::Open(const std::string& target) {
+bool KoOutputFile::Open(const std::string& target, KoDurability durability) {
     if (IsOpen()) Fail();
     failed_ = false;
+    durability_ = durability;
     if (target.empty()) {
         errno = ENOENT;
         return false;
@@ -158,8 +207,13 @@ bool KoOutputFile::Open(const std::string& target) {
             errno = EISDIR;
             return false;
         }
-        // A file the user protected against writing stays as it is.
+        // A file the user protected against writing stays as it is, also for
+        // the superuser, whom the system lets write it.
         if (access(real.c_str(), W_OK) != 0) return false;
+        if (S_ISREG(st.st_mode) && (st.st_mode & 0222) == 0) {
+            errno = EACCES;
+            return false;
+        }
         if (!S_ISREG(st.st_mode)) {
             // A device or a pipe is written directly: there is no file to replace.
             const int fd = open(real.c_str(), O_WRONLY | O_CLOEXEC);
@@ -175,8 +229,9 @@ bool KoOutputFile::Open(const std::string& target) {
     }
     std::string folder, name;
     SplitFolder(real, folder, name);
-    if (name.size() > kTempNameKeep) name.resize(kTempNameKeep);
-    std::string temp = (folder == "/" ? std::string() : folder) + "/." + name + ".XXXXXX";
+    // The process id in the name tells a later run whether the file is orphaned.
+    std::string temp = (folder == "/" ? std::string() : folder) + "/" + TempPrefix(name) +
+                       std::to_string(static_cast<long>(getpid())) + ".XXXXXX";
     const int fd = mkostemp(temp.data(), O_CLOEXEC);
     if (fd < 0) return false;
     // The permissions the file will have, set now so that a file left by a
@@ -237,7 +292,8 @@ bool KoOutputFile::Commit() {
         buffer_.reset();
         return ok;
     }
-    if (ok && fd_ >= 0 && fsync(fd_) != 0) failed_ = true;
+    const bool synced = durability_ == KoDurability::kSynced;
+    if (ok && synced && fd_ >= 0 && Sync(fd_) != 0) failed_ = true;
     Close();
     if (failed_) return false;
     if (std::rename(temp_.c_str(), target_.c_str()) != 0) {
@@ -246,7 +302,8 @@ bool KoOutputFile::Commit() {
     }
     std::string folder, name;
     SplitFolder(target_, folder, name);
-    SyncFolder(folder);
+    if (synced) SyncFolder(folder);
+    RemoveOrphans(folder, name);
     temp_.clear();
     stream_.reset();
     buffer_.reset();
@@ -259,7 +316,7 @@ std::string KoOutputFile::BackupName() const {
     return backup == target_ ? std::string() : backup;
 }
 
-std::string KoOutputFile::Fail() {
+std::string KoOutputFile::Fail(FailRule rule) {
     if (!IsOpen()) return std::string();
     Flush();
     Close();
@@ -271,6 +328,10 @@ std::string KoOutputFile::Fail() {
         else
             unlink(temp_.c_str());
         temp_.clear();
+        // The old output goes too: Open found it a file this output may replace.
+        struct stat st {};
+        if (rule == kRemoveTarget && lstat(target_.c_str(), &st) == 0 && S_ISREG(st.st_mode))
+            unlink(target_.c_str());
     }
     stream_.reset();
     buffer_.reset();
@@ -297,6 +358,7 @@ KoCommittedStream::~KoCommittedStream() {
     if (!file_.IsOpen()) return;
     flush();
     rdbuf(nullptr);
-    // A file that cannot be committed is kept under its backup name.
-    if (!file_.Commit()) file_.Fail();
+    // A file that cannot be committed is kept under its backup name; the
+    // old file stays, since this stream is no build step.
+    if (!file_.Commit()) file_.Fail(KoOutputFile::kKeepTarget);
 }

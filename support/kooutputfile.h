@@ -11,24 +11,30 @@
 //     if (ok && out.Commit()) done;  // flushed to disk, then renamed over the target
 //     else out.Fail();               // the failed step's file goes to the backup name
 //
-// - Open creates the temporary file in the target's folder. A symbolic link
+// - Open creates the temporary file in the target's folder, named
+//   ".NAME.PID.XXXXXX" after the target and the writing process. A symbolic link
 //   named as the target is followed: the file it leads to is replaced and the
 //   link stays a link. Open refuses (errno says why) a folder, a file the
 //   user may not write, and a folder where nothing can be created; nothing is
 //   created or changed then.
-// - Commit writes the rest of the buffer, flushes the file to disk (fsync)
-//   and renames it over the target in one step; the target keeps its
-//   permissions, a new file gets the usual ones. False when any write,
-//   the flush or the rename failed; the written file is then still pending.
+// - Commit writes the rest of the buffer, flushes the file to disk (fsync,
+//   unless the output is an intermediate file of a build) and renames it
+//   over the target in one step; the target keeps its permissions, a new
+//   file gets the usual ones. False when any write, the flush or the rename
+//   failed; the written file is then still pending. A commit also removes
+//   the temporary files of the same target that a killed run left behind
+//   (those whose process is gone).
 // - Fail applies the failing-step rule to what was written: it goes to the
 //   target's backup name (the first letter of the extension becomes "~"),
-//   replacing an older backup. The old target itself stays as it was: a
-//   failed step never removes or moves a file it did not write.
+//   replacing an older backup, and the old target is removed, so that no
+//   later step takes a stale file for the output of this one. An output
+//   that must leave its old file alone fails with kKeepTarget.
 // - Discard removes what was written and changes nothing else.
 // - An output that is destroyed while still pending is failed (Fail).
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -36,11 +42,20 @@
 
 #include "support/koexport.h"
 
+// Whether a committed output waits for the disk.
+enum class KoDurability {
+    kSynced,        // flushed to disk with its folder entry: what a user keeps
+    kIntermediate,  // renamed into place without waiting: a build's intermediate files
+};
+
 class KO_EXPORT KoOutputFile {
 public:
+    // What Fail does with the old file of the target.
+    enum FailRule { kRemoveTarget, kKeepTarget };
+
     KoOutputFile();
     // Opens at once; IsOpen tells whether it worked.
-    explicit KoOutputFile(const std::string& target);
+    explicit KoOutputFile(const std::string& target, KoDurability durability = KoDurability::kSynced);
     ~KoOutputFile();
     KoOutputFile(const KoOutputFile&) = delete;
     KoOutputFile& operator=(const KoOutputFile&) = delete;
@@ -48,7 +63,7 @@ public:
     // Starts the output of `target` (a pending output of this object is
     // failed first). False, with errno set and nothing created, when no
     // output can be made there.
-    bool Open(const std::string& target);
+    bool Open(const std::string& target, KoDurability durability = KoDurability::kSynced);
     // True from a successful Open until Commit, Fail or Discard.
     bool IsOpen() const;
 
@@ -60,12 +75,12 @@ public:
     // No write has failed so far.
     bool Good() const;
 
-    // Flush, fsync, rename over the target. True when the target now holds
-    // exactly what was written.
+    // Flush, fsync (for a synced output), rename over the target. True when
+    // the target now holds exactly what was written.
     bool Commit();
     // The failing-step rule (see above). Answers the backup name when the
     // written file went there, else the empty string.
-    std::string Fail();
+    std::string Fail(FailRule rule = kRemoveTarget);
     // Removes what was written.
     void Discard();
 
@@ -79,6 +94,9 @@ public:
     // end of the chain of links (also when that file does not exist yet).
     static std::string FollowLinks(const std::string& name);
 
+    // How many fsync calls the outputs of this process have made.
+    static uint64_t SyncCount();
+
 private:
     class Buffer;
     bool Flush();
@@ -88,6 +106,7 @@ private:
     std::string temp_;
     int fd_ = -1;  // the file being written; -1 once closed
     bool failed_ = false;
+    KoDurability durability_ = KoDurability::kSynced;
     std::unique_ptr<Buffer> buffer_;
     std::unique_ptr<std::ostream> stream_;
 };

@@ -68,9 +68,9 @@ bool KoReadTextLines(const std::string& path, std::vector<std::string>& lines) {
     return true;
 }
 
-bool KoWriteFileAtomic(const std::string& path, std::string_view content) {
+bool KoWriteFileAtomic(const std::string& path, std::string_view content, KoDurability durability) {
     KoOutputFile out;
-    if (!out.Open(path)) return false;
+    if (!out.Open(path, durability)) return false;
     out.Write(content);
     if (out.Commit()) return true;
     out.Discard();

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "support/koexport.h"
+#include "support/kooutputfile.h"
 
 // Splits text into lines at LF, CR LF or CR; a last line without an end counts.
 // A UTF-8 byte-order mark at the start is skipped.
@@ -26,9 +27,11 @@ KO_EXPORT bool KoReadWholeFile(const std::string& path, std::string& content);
 KO_EXPORT bool KoReadTextLines(const std::string& path, std::vector<std::string>& lines);
 
 // Writes `content` to `path` through KoOutputFile (a temporary file beside
-// it, flushed to disk and renamed), so that the old file stays whole when
-// writing fails; a failed write leaves nothing behind.
-KO_EXPORT bool KoWriteFileAtomic(const std::string& path, std::string_view content);
+// it, flushed to disk unless it is an intermediate file, and renamed), so
+// that the old file stays whole when writing fails; a failed write leaves
+// nothing behind.
+KO_EXPORT bool KoWriteFileAtomic(const std::string& path, std::string_view content,
+                                 KoDurability durability = KoDurability::kSynced);
 
 // A name with "\" turned into "/".
 KO_EXPORT std::string KoSlashes(std::string_view name);

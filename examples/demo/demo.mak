@@ -11,7 +11,10 @@
 $(FILE) /d demo.bak
 $(FILE) /c demo.def demo.bak
 
-# Keep a snapshot of the main source whenever it changed.
+# Keep a snapshot of the main source whenever it changed: the old snapshot
+# goes first, since a copy never writes over an existing file.
+tmp/main.bak: src/main.kcs
+$(FILE) /d main.bak
 tmp/main.bak: src/main.kcs
 $(FILE) /c main.kcs main.bak
 

@@ -506,12 +506,12 @@ TEST_F(ConvertTest, PaletteAbove256EntriesIsSkipped) {
     EXPECT_EQ(log, std::vector<std::string>{"@DIR@/in.kpf Error 3056: Illegal parameter!(Size=300) / Palette1"});
 }
 
-TEST_F(ConvertTest, AFailedRunReplacesAnOlderBackupAndKeepsTheOldOutput) {
+TEST_F(ConvertTest, AFailedRunReplacesAnOlderBackupAndLeavesNoOldOutput) {
     fresh = false;
     dir.Write("out.kas", "old output");
     dir.Write("out.~as", "old backup");
     EXPECT_FALSE(Run(kVariable, OneVariable("V", "IO=1\n")));
-    EXPECT_EQ(Output(), "old output");
+    EXPECT_EQ(Output(), "<none>");
     EXPECT_EQ(Backup(), Header("Variablen") + kVarBegin + "\n" + kVarEnd);
 }
 

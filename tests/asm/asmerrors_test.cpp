@@ -145,8 +145,8 @@ TEST_P(AsmErrors, LoggedFailedAndBackedUp) {
     for (const std::string& line : c.log)
         log.push_back("@DIR@/" + line);
     EXPECT_EQ(result.log, log);
-    // What the run wrote is under the backup name; the old object stays as it was.
-    EXPECT_EQ(bench.dir.Read("prog.obj"), "old");
+    // What the run wrote is under the backup name; no stale object stays.
+    EXPECT_FALSE(bench.dir.Exists("prog.obj"));
     EXPECT_TRUE(bench.dir.Exists("prog.~bj"));
     EXPECT_NE(bench.dir.Read("prog.~bj"), "old");
 }

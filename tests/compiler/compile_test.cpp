@@ -101,15 +101,35 @@ TEST_F(CompileTest, WarningsOnlyKeepTheOutput) {
     EXPECT_TRUE(fs::exists(Out()));
 }
 
-TEST_F(CompileTest, MissingSourceKeepsAnOldOutput) {
-    // A failed compilation moves only what it wrote itself.
-    std::ofstream(Out()) << "old\n";
+TEST_F(CompileTest, FailureBeforeWritingMovesAnOldOutputAway) {
+    // No stale output of an earlier run stays under the name for the assembler.
+    const std::string missing = dir_ + "/missing.kcs";
+    const struct {
+        const char* source;
+        std::string log;
+    } cases[] = {
+        {nullptr, " Error 1076: Unable to read the file!\n"},
+        {"", " Error 1076: Unable to read the file!\n"},
+        {missing.c_str(), "missing.kcs Error 1076: Unable to read the file!(" + missing + ")\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.source ? c.source : "null");
+        std::ofstream(Out()) << "old\n";
+        LogCapture log;
+        KoCompiler compiler;
+        EXPECT_FALSE(compiler.Compile(c.source, Out().c_str(), nullptr, nullptr));
+        EXPECT_EQ(log.Text(), c.log);
+        EXPECT_FALSE(fs::exists(Out()));
+        EXPECT_EQ(ReadAll(Out("out.~as")), "old\n");
+    }
+    // A file the user protected against writing stays.
+    std::ofstream(Out()) << "kept\n";
+    fs::permissions(Out(), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    fs::remove(Out("out.~as"));
     LogCapture log;
     KoCompiler compiler;
-    const std::string source = dir_ + "/missing.kcs";
-    EXPECT_FALSE(compiler.Compile(source.c_str(), Out().c_str(), nullptr, nullptr));
-    EXPECT_EQ(log.Text(), "missing.kcs Error 1076: Unable to read the file!(" + source + ")\n");
-    EXPECT_EQ(ReadAll(Out()), "old\n");
+    EXPECT_FALSE(compiler.Compile("", Out().c_str(), nullptr, nullptr));
+    EXPECT_EQ(ReadAll(Out()), "kept\n");
     EXPECT_FALSE(fs::exists(Out("out.~as")));
 }
 

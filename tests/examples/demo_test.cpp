@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -126,6 +129,55 @@ TEST_F(DemoTest, BuildsAgainInTheSameFolder) {
     EXPECT_TRUE(BinIsValidFile(dir / "out/demo8.bin"));
     EXPECT_EQ(Tail("tmp/demo.txt", "BLOCK(S)"), first16);
     EXPECT_EQ(Tail("tmp/demo8.txt", "BLOCK(S)"), first8);
+}
+
+// The modification time of `path` in nanoseconds; 0 when it is missing.
+int64_t ModifiedAt(const std::string& path) {
+    struct stat st {};
+    if (stat(path.c_str(), &st) != 0) return 0;
+    return static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+}
+
+// Gives `file` a modification time after every file of the project, as an
+// edit in the editor does.
+void Touch(const std::string& file) {
+    struct timespec later[2];
+    clock_gettime(CLOCK_REALTIME, &later[0]);
+    later[0].tv_sec += 10;
+    later[1] = later[0];
+    utimensat(AT_FDCWD, file.c_str(), later, 0);
+}
+
+// A user edits the main source between two builds: the snapshot rule makes
+// room for the new snapshot, and the second build is clean.
+TEST_F(DemoTest, BuildsAgainAfterAnEdit) {
+    ASSERT_EQ(Build(), 0) << dir.Read("message.log");
+    dir.Write("src/main.kcs", dir.Read("src/main.kcs") + "\n/* edited */\n");
+    Touch(dir / "src/main.kcs");
+    ASSERT_EQ(Build(), 0) << dir.Read("message.log");
+    EXPECT_EQ(dir.Read("message.log"), "");
+    EXPECT_EQ(dir.Read("tmp/main.bak"), dir.Read("src/main.kcs"));
+    EXPECT_TRUE(BinIsValidFile(dir / "out/demo.bin"));
+}
+
+// A syntax error in a source fails the build, and no image is left that is
+// newer than the sources: the stale image of the last build is not taken for
+// a new one, neither by this build nor by the next.
+TEST_F(DemoTest, BrokenSourceLeavesNoNewImage) {
+    ASSERT_EQ(Build(), 0) << dir.Read("message.log");
+    dir.Write("src/main.kcs", dir.Read("src/main.kcs") + "\nint broken(\n");
+    Touch(dir / "src/main.kcs");
+    const int64_t edited = ModifiedAt(dir / "src/main.kcs");
+    EXPECT_EQ(Build(), 1);
+    EXPECT_NE(dir.Read("message.log").find("main.kcs"), std::string::npos) << dir.Read("message.log");
+    for (const char* image : {"out/demo.bin", "out/demo8.bin"}) {
+        const int64_t at = ModifiedAt(dir / image);
+        EXPECT_TRUE(at == 0 || at < edited) << image;
+    }
+    EXPECT_FALSE(dir.Exists("tmp/main.kas"));
+    // Built again without a repair, it fails again.
+    EXPECT_EQ(Build(), 1);
+    EXPECT_FALSE(dir.Exists("tmp/main.kas"));
 }
 
 }  // namespace

@@ -208,11 +208,18 @@ int main(int argc, char** argv) {
         }
         Compare(name, fixture.ExpectedOutput(name), got, work);
     }
+    // A failed step leaves nothing stale under its output's name.
+    const std::vector<std::string> gone = fixture.GoneNames();
+    for (const std::string& name : gone) {
+        struct stat st {};
+        if (lstat((work + "/" + name).c_str(), &st) == 0) Fail(name + " is still there");
+    }
     // No tool writes over a file it reads: every input the case does not
     // expect to change still holds its bytes.
     for (const std::string& input : fixture.Inputs()) {
         const std::string name = KoFixture::InputName(input);
         if (std::find(outputs.begin(), outputs.end(), name) != outputs.end()) continue;
+        if (std::find(gone.begin(), gone.end(), name) != gone.end()) continue;
         std::string got;
         if (!KoReadWholeFile(work + "/" + name, got))
             Fail("input " + name + " is gone");

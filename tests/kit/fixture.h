@@ -10,6 +10,7 @@
 #include <cctype>
 #include <cstdlib>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -134,11 +135,12 @@ public:
         return content;
     }
 
-    // The input files: every file of the folder but expected.log, case.limits
-    // and hidden files, in name order (the make file case.mak among them).
+    // The input files: every file of the folder but expected.log, case.limits,
+    // case.gone and hidden files, in name order (the make file case.mak among
+    // them).
     std::vector<std::string> Inputs() const {
         std::vector<std::string> names = Files(dir_);
-        for (const char* own : {"expected.log", "case.limits"})
+        for (const char* own : {"expected.log", "case.limits", "case.gone"})
             names.erase(std::remove(names.begin(), names.end(), own), names.end());
         return names;
     }
@@ -170,6 +172,16 @@ public:
     std::string ExpectedOutput(const std::string& name) const {
         return Has("expected/" + name + ".hex") ? Read("expected/" + name + ".hex")
                                                 : Read("expected/" + name);
+    }
+
+    // The files the run must leave absent (case.gone, one name a line): the
+    // stale outputs a failed step moves away.
+    std::vector<std::string> GoneNames() const {
+        std::vector<std::string> names;
+        std::istringstream in(Read("case.gone"));
+        for (std::string line; std::getline(in, line);)
+            if (!line.empty()) names.push_back(line);
+        return names;
     }
 
     // A case that must fail has the message log it must write.

@@ -418,17 +418,17 @@ TEST_F(FixupTest, UnreachedInitialValuesGiveAnUnwrittenStartupTask) {
         EXPECT_NE(b.type, '5');
 }
 
-// What a failed link leaves: the old image and cross reference as they were,
-// what it wrote under their backup names.
-TEST_F(FixupTest, FailedLinkKeepsTheOldOutputs) {
+// What a failed link leaves: what it wrote under the backup names, and no
+// stale image or cross reference under the real ones.
+TEST_F(FixupTest, FailedLinkLeavesNoOldOutputs) {
     dir.Write("out.bin", "old image");
     dir.Write("out.crf", "old cross reference");
     WriteObject("a.obj", "a.kas", [](KoObjData& o) {
         ScreenWith(o, 1, 1, "S@00", std::string("\x00\x00", 2), {{0, KoObjData::Const16, KoObjData::RefId, 5}});
     });
     EXPECT_NE(ErrorLine([&] { LinkAll({"a.obj"}, false, true, false, true, true); }), "");
-    EXPECT_EQ(dir.Read("out.bin"), "old image");
-    EXPECT_EQ(dir.Read("out.crf"), "old cross reference");
+    EXPECT_FALSE(dir.Exists("out.bin"));
+    EXPECT_FALSE(dir.Exists("out.crf"));
     EXPECT_EQ(dir.Read("out.~in").substr(0, 3), "\x1b\x1b<");
     EXPECT_NE(dir.Read("out.~rf").find("*** REFERENCE TREE ***"), std::string::npos);
 }

@@ -9,6 +9,7 @@
 
 #include "support/xlog.h"
 #include "tests/link/objtestfiles.h"
+#include "tests/kit/logcapture.h"
 #include "tests/kit/tempdir.h"
 #include "toolchain/link/imageblocks.h"
 #include "toolchain/link/kobuffer.h"
@@ -60,8 +61,8 @@ Dump DumpImage(const KoTempDir& tmp, const std::string& image) {
     WriteBytes(dump.path, image);
     KoReadFile reader;
     dump.result = reader.Interpret(dump.path.c_str(), text.c_str());
-    // A listing that failed stands under its backup name.
-    dump.listing = ReadBytes(dump.result ? text : tmp / "image.~xt");
+    // A listing that an error ended stays where it was asked for.
+    dump.listing = ReadBytes(text);
     size_t pos = 0;
     for (int i = 0; i < kHeaderLines && pos != std::string::npos; ++i) {
         pos = dump.listing.find('\n', pos);
@@ -111,10 +112,16 @@ TEST(ImageDumpTest, RunErrorsEndTheListing) {
     const std::string missing = tmp / "missing.bin";
     const std::string text = tmp / "missing.txt";
     KoReadFile reader;
-    EXPECT_FALSE(reader.Interpret(missing.c_str(), text.c_str()));
-    // The failed listing goes to its backup name; none takes the real one.
-    EXPECT_EQ(ReadBytes(tmp / "missing.~xt"), missing + " Error 6001: Unable to open the file!(" + missing + ")\n");
-    EXPECT_FALSE(std::filesystem::exists(text));
+    {
+        KoLogCapture log;
+        EXPECT_FALSE(reader.Interpret(missing.c_str(), text.c_str()));
+        // The listing ends with the error and stays where it was asked for;
+        // the message log has the line too.
+        const std::string line = missing + " Error 6001: Unable to open the file!(" + missing + ")\n";
+        EXPECT_EQ(ReadBytes(text), line);
+        EXPECT_FALSE(std::filesystem::exists(tmp / "missing.~xt"));
+        EXPECT_EQ(log.Text(), line);
+    }
 
     const std::string noDir = tmp / "no/such/dir.txt";
     WriteBytes(missing, kStart16);

@@ -151,21 +151,33 @@ TEST(ObjDumpTest, DamagedFrameEndsListingWithMessage) {
     KoObjData obj(path.c_str());
     EXPECT_FALSE(obj.Interpret());
     EXPECT_EQ(log.Text(), path + " Error 8002: Frame with checksum error!(ReadFrame)\n");
-    // The listing of a file that could not be read whole is a failed one: it
-    // stands under its backup name.
-    EXPECT_FALSE(std::filesystem::exists(dir / "bad.txt"));
-    EXPECT_EQ(BodyLines(ReadBytes(dir / "bad.~xt")),
+    // The listing of a file that could not be read whole is the report of
+    // that file: it stays where it was asked for, up to the bad frame.
+    EXPECT_FALSE(std::filesystem::exists(dir / "bad.~xt"));
+    EXPECT_EQ(BodyLines(ReadBytes(dir / "bad.txt")),
               (std::vector<std::string>{"VERSIONINFO {2.7.0.0}", "", "", "/* EOF */"}));
 }
 
+// Each failure gives false and leaves its line in the message log: 8001
+// naming the file that failed.
 TEST(ObjDumpTest, MissingFilesGiveFalse) {
     KoTempDir dir;
-    KoObjData missing((dir / "none.obj").c_str());
+    const std::string none = dir / "none.obj";
+    const std::string noDir = dir / "no/such/dir/x.txt";
+    KoLogCapture log;
+    KoObjData missing(none.c_str());
     EXPECT_FALSE(missing.Interpret());
-    KoObjData obj((dir / "none.obj").c_str());
-    EXPECT_FALSE(obj.Interpret((dir / "no/such/dir/x.txt").c_str()));
+    KoObjData obj(none.c_str());
+    EXPECT_FALSE(obj.Interpret(noDir.c_str()));
     KoObjData unnamed("");
     EXPECT_FALSE(unnamed.Interpret((dir / "x.txt").c_str()));
+    EXPECT_EQ(log.Lines(), (std::vector<std::string>{
+                               none + " Error 8001: Unable to access the file!(Interpret)",
+                               noDir + " Error 8001: Unable to access the file!(Interpret)",
+                               " Error 8001: Unable to access the file!(Interpret)",
+                           }));
+    // The listing of the missing file reports it with its header.
+    EXPECT_NE(ReadBytes(dir / "none.txt").find("OBJ-Reader"), std::string::npos);
 }
 
 // The listing never replaces the file it lists, and output that cannot be

@@ -307,7 +307,8 @@ TEST(ObjFramesTest, OpenAndWriteFailures) {
 }
 
 // A file is written beside its name and takes it when closed whole; one
-// that is never closed stands under its backup name, the old file untouched.
+// that is never closed stands under its backup name, the old file untouched
+// (the librarian changes libraries in place this way).
 TEST(ObjFramesTest, OnlyAClosedFileTakesItsName) {
     KoTempDir dir;
     const std::string path = dir / "main.obj";
@@ -419,6 +420,48 @@ TEST(ObjFramesTest, FramesWrittenToAStream) {
         EXPECT_STREQ(e.what(), "main.obj Error 8001: Unable to access the file!(WriteModEnd)");
     }
     EXPECT_FALSE(obj.Close());
+}
+
+// A stream buffer that takes `room` bytes and then refuses, as a full disk.
+class FullAfter : public std::streambuf {
+public:
+    explicit FullAfter(size_t room) : room_(room) {}
+
+protected:
+    int_type overflow(int_type c) override {
+        if (room_ == 0) return traits_type::eof();
+        --room_;
+        return traits_type::not_eof(c);
+    }
+
+private:
+    size_t room_;
+};
+
+TEST(ObjFramesTest, OneMessageForAnOutputThatStopsTakingBytes) {
+    FullAfter full(100);
+    std::ostream out(&full);
+    KoObjData obj("main.obj");
+    ASSERT_TRUE(obj.OpenWrite(out));
+    int errors = 0;
+    const std::string code(40, 'c');
+    for (int i = 0; i < 1000; ++i) {
+        try {
+            obj.WriteCode(reinterpret_cast<const unsigned char*>(code.data()), static_cast<uint32_t>(code.size()));
+        } catch (const KoError& e) {
+            ++errors;
+            EXPECT_STREQ(e.what(), "main.obj Error 8001: Unable to access the file!(WriteCode)");
+        }
+    }
+    EXPECT_EQ(errors, 1);
+    EXPECT_TRUE(obj.WriteFailed());
+    EXPECT_FALSE(obj.Close());
+    // A new output starts without the old failure.
+    std::ostringstream good;
+    ASSERT_TRUE(obj.OpenWrite(good));
+    obj.WriteModEnd();
+    EXPECT_FALSE(obj.WriteFailed());
+    EXPECT_TRUE(obj.Close());
 }
 
 }  // namespace

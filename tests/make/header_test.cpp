@@ -43,7 +43,8 @@ TEST_F(MakeHeaderTest, EveryKeyOfALongList) {
 }
 
 // A failed header is recorded under its completed name, so that a rule that
-// depends on it does not run its step; a header that was there stays.
+// depends on it does not run its step; a header that was there goes to its
+// backup name.
 TEST_F(MakeHeaderTest, FailedHeaderIsRecorded) {
     Write("narv.kch", "OLD");
     Write("main.kcs", "int x;\n");
@@ -51,8 +52,8 @@ TEST_F(MakeHeaderTest, FailedHeaderIsRecorded) {
     EXPECT_FALSE(Run(make, "$(HDR) missing.def"));
     EXPECT_EQ(Log(), " Error 7001: Unable to read the file!(" + dir / "missing.def)\n");
     EXPECT_TRUE(make.IsInvalidDst((dir / "narv.kch").c_str()));
-    EXPECT_EQ(Read("narv.kch"), "OLD");
-    EXPECT_FALSE(Exists("narv.~ch"));
+    EXPECT_FALSE(Exists("narv.kch"));
+    EXPECT_EQ(Read("narv.~ch"), "OLD");
     const std::string rule = "main.tmp: main.kcs " + dir / "narv.kch";
     EXPECT_FALSE(Run(make, rule));
     EXPECT_TRUE(make.IsInvalidDst("main.tmp"));

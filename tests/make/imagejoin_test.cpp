@@ -65,8 +65,16 @@ TEST_F(ImageJoinTest, RefusedImages) {
         EXPECT_EQ(Log(), expected + "\n") << c.line;
         EXPECT_EQ(make->failedTargets.size(), c.failed ? 1u : 0u) << c.line;
         if (c.failed) EXPECT_TRUE(make->IsInvalidDst(c.failed)) << c.line;
-        EXPECT_EQ(Read("all.bin"), "OLD") << c.line;
-        EXPECT_FALSE(Exists("all.~in")) << c.line;
+        // A failed join leaves no stale image under the name, unless the old
+        // image is one of the join's inputs: that stays.
+        const bool input = std::string(c.line).find("ALL.BIN") != std::string::npos;
+        if (c.failed && !input) {
+            EXPECT_FALSE(Exists("all.bin")) << c.line;
+            EXPECT_EQ(Read("all.~in"), "OLD") << c.line;
+        } else {
+            EXPECT_EQ(Read("all.bin"), "OLD") << c.line;
+        }
+        std::remove((dir / "all.~in").c_str());
     }
 }
 

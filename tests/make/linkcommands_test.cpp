@@ -78,10 +78,14 @@ TEST_F(LinkCommandsTest, LinkModes) {
     }
     EXPECT_FALSE(Exists("out4.bin"));
     // The first byte tells the format; /c and /t wrote the cross reference,
-    // the named definition file took the task's number.
-    EXPECT_EQ(Read("out.bin").substr(0, 3), "\x1b\x1b<");
+    // the named definition file took the task's number. The failed
+    // "$(LINK) out" moved the image and cross reference of out to their
+    // backup names.
+    EXPECT_FALSE(Exists("out.bin"));
+    EXPECT_FALSE(Exists("out.crf"));
+    EXPECT_EQ(Read("out.~in").substr(0, 3), "\x1b\x1b<");
     EXPECT_EQ(Read("out2.bin").substr(0, 2), "\x1b\x4b");
-    EXPECT_TRUE(Exists("out.crf"));
+    EXPECT_TRUE(Exists("out.~rf"));
     EXPECT_NE(Read("proj.def").find("_t=0"), std::string::npos);
     EXPECT_NE(Read("out3.def").find("_t=0"), std::string::npos);
 }
@@ -114,14 +118,16 @@ TEST_F(LinkCommandsTest, Interpret) {
     EXPECT_TRUE(Run("$(INTERPRET) out.bin"));
     EXPECT_NE(Read("out.txt").find("ERROR(S)   : 0"), std::string::npos);
 
-    // A failed listing records the listing named on the line, and only that.
+    // A failed listing records the listing named on the line, and only that;
+    // the listing holds the error that ended it, which the log shows too.
     EXPECT_FALSE(Run("$(INTERPRET) missing.bin named"));
     EXPECT_EQ(Failed(), std::vector<std::string>{"named"});
-    EXPECT_FALSE(Exists("named.txt"));
+    EXPECT_NE(Read("named.txt").find("Error 6001"), std::string::npos);
+    EXPECT_NE(Log().find("Error 6001"), std::string::npos);
     // Without a listing name the completed listing is what failed.
     EXPECT_FALSE(Run("$(INTERPRET) missing.bin"));
     EXPECT_EQ(Failed(), std::vector<std::string>{Lower(dir / "missing.txt")});
-    EXPECT_FALSE(Exists("missing.txt"));
+    EXPECT_NE(Read("missing.txt").find("Error 6001"), std::string::npos);
 }
 
 TEST_F(LinkCommandsTest, Library) {

@@ -79,9 +79,10 @@ TEST_F(MakeRegistryTest, ToolFailureRecordsItsOutput) {
     EXPECT_FALSE(make.Make("$(HDR) fail out.kch", nullptr, true));
     EXPECT_EQ(Log(), "");
     EXPECT_TRUE(make.IsInvalidDst("out.kch"));
-    // The step did not write out.kch: the old file and the old backup stay.
-    EXPECT_EQ(Read("out.kch"), "old");
-    EXPECT_EQ(Read("out.~ch"), "older");
+    // The step did not write out.kch: the old file goes to the backup name,
+    // replacing the older backup, so that no later step takes it.
+    EXPECT_FALSE(Exists("out.kch"));
+    EXPECT_EQ(Read("out.~ch"), "old");
 }
 
 TEST_F(MakeRegistryTest, WhatEscapesAToolIsLoggedAndFailsTheBuild) {
@@ -107,7 +108,7 @@ TEST_F(MakeRegistryTest, UnbuiltToolsGive7008AndRecordTheirOutput) {
     const struct {
         const char* line;
         const char* failed;  // recorded name, null for none
-        const char* kept;    // file of the project that stays where it is
+        const char* moved;   // old output of the project that goes to its backup name
     } cases[] = {
         {"$(ASM) /l main.kas", "@/main.obj", "main.obj"},
         {"$(asm) main.kas other", "@/other.obj", nullptr},
@@ -144,11 +145,13 @@ TEST_F(MakeRegistryTest, UnbuiltToolsGive7008AndRecordTheirOutput) {
         } else {
             EXPECT_TRUE(make.failedTargets.empty()) << c.line;
         }
-        // No step moves a file it did not write.
-        if (c.kept) {
-            EXPECT_EQ(Read(c.kept), "old") << c.line;
+        // The failed step's old output does not stay under its name.
+        if (c.moved) {
+            EXPECT_FALSE(Exists(c.moved)) << c.line;
+            EXPECT_EQ(Read("main.~bj"), "old") << c.line;
+        } else {
+            EXPECT_FALSE(Exists("main.~bj")) << c.line;
         }
-        EXPECT_FALSE(Exists("main.~bj")) << c.line;
     }
 }
 

@@ -95,9 +95,10 @@ asm_missing_source)
     run -visible=false "-path=$work" -make=asm.mak
     expect_rc 1
     expect_log asm
-    # The step wrote nothing: the user's old output stays where it is.
-    expect_file main.obj
-    expect_no_file main.~bj
+    # The step wrote nothing: the old output of an earlier build goes to its
+    # backup name, so that no later step takes it for a fresh one.
+    expect_no_file main.obj
+    expect_file main.~bj
     ;;
 makefile_is_log)
     # The fresh message log would replace the make file before it is read.

@@ -1,11 +1,14 @@
 // The output file: the target changes only by a whole rename, a failure keeps
-// what was written under the backup name and touches nothing else.
+// what was written under the backup name and leaves nothing under the target's
+// name; intermediate outputs skip the flush to disk; a killed run's temporary
+// files go at the next commit of their target.
 #include "support/kooutputfile.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -107,16 +110,80 @@ TEST(KoOutputFileTest, FailKeepsWhatWasWrittenUnderTheBackupName) {
         EXPECT_EQ(out.Fail(), dir / "main.~mp");
         EXPECT_FALSE(out.IsOpen());
     }
-    EXPECT_EQ(dir.Read("main.tmp"), "good old output");
+    // No stale output stays under the name for a later step to take.
     EXPECT_EQ(dir.Read("main.~mp"), "half");
-    EXPECT_EQ(Names(dir), (std::set<std::string>{"main.tmp", "main.~mp"}));
+    EXPECT_EQ(Names(dir), (std::set<std::string>{"main.~mp"}));
     // An output given up without a word is failed the same way.
+    dir.Write("main.tmp", "good old output");
     {
         KoOutputFile out(dir / "main.tmp");
         out.Write("again");
     }
-    EXPECT_EQ(dir.Read("main.tmp"), "good old output");
     EXPECT_EQ(dir.Read("main.~mp"), "again");
+    EXPECT_EQ(Names(dir), (std::set<std::string>{"main.~mp"}));
+    // An output that is no build step keeps the old file.
+    dir.Write("main.tmp", "good old output");
+    {
+        KoOutputFile out(dir / "main.tmp");
+        out.Write("third");
+        EXPECT_EQ(out.Fail(KoOutputFile::kKeepTarget), dir / "main.~mp");
+    }
+    EXPECT_EQ(dir.Read("main.tmp"), "good old output");
+    EXPECT_EQ(dir.Read("main.~mp"), "third");
+}
+
+TEST(KoOutputFileTest, OnlySyncedOutputsWaitForTheDisk) {
+    KoTempDir dir;
+    struct Case {
+        KoDurability durability;
+        uint64_t syncs;  // the file and its folder
+    };
+    for (const Case& c : {Case{KoDurability::kIntermediate, 0}, Case{KoDurability::kSynced, 2}}) {
+        const uint64_t before = KoOutputFile::SyncCount();
+        KoOutputFile out(dir / "out.obj", c.durability);
+        out.Write("bytes");
+        ASSERT_TRUE(out.Commit());
+        EXPECT_EQ(KoOutputFile::SyncCount() - before, c.syncs);
+        // The rename is atomic either way: the whole file under its name.
+        EXPECT_EQ(dir.Read("out.obj"), "bytes");
+        EXPECT_EQ(Names(dir), (std::set<std::string>{"out.obj"}));
+    }
+    // A failed output is never flushed.
+    const uint64_t before = KoOutputFile::SyncCount();
+    KoOutputFile out(dir / "out.obj");
+    out.Write("x");
+    out.Fail();
+    EXPECT_EQ(KoOutputFile::SyncCount(), before);
+}
+
+TEST(KoOutputFileTest, CommitRemovesTheTemporaryFilesOfKilledRuns) {
+    KoTempDir dir;
+    // A process that has ended: its id names no process now.
+    const pid_t child = fork();
+    if (child == 0) _exit(0);
+    ASSERT_GT(child, 0);
+    ASSERT_EQ(waitpid(child, nullptr, 0), child);
+    const std::string gone = std::to_string(child);
+    const std::string self = std::to_string(getpid());
+    dir.Write(".out.obj." + gone + ".a1B2c3", "killed run");
+    dir.Write(".out.obj." + self + ".zzzzzz", "a run still going");
+    dir.Write(".out.obj.1.qwerty", "another run still going");
+    dir.Write(".other.obj." + gone + ".a1B2c3", "another target");
+    dir.Write(".out.obj." + gone + ".toolong", "not a temporary name");
+    {
+        KoOutputFile out(dir / "out.obj");
+        // The temporary file is named after the target and this process.
+        std::set<std::string> names = Names(dir);
+        size_t mine = 0;
+        for (const std::string& name : names)
+            if (name.rfind(".out.obj." + self + ".", 0) == 0 && name.size() == 10 + self.size() + 6) ++mine;
+        EXPECT_EQ(mine, 2u);
+        out.Write("new");
+        ASSERT_TRUE(out.Commit());
+    }
+    EXPECT_EQ(Names(dir), (std::set<std::string>{"out.obj", ".out.obj." + self + ".zzzzzz", ".out.obj.1.qwerty",
+                                                 ".other.obj." + gone + ".a1B2c3",
+                                                 ".out.obj." + gone + ".toolong"}));
 }
 
 TEST(KoOutputFileTest, DiscardLeavesNothing) {
@@ -196,9 +263,10 @@ TEST(KoOutputFileTest, FailedWriteNeverReachesTheTarget) {
     EXPECT_TRUE(out.IsOpen());
     EXPECT_EQ(dir.Read("out.obj"), "old");
     out.Fail();
-    EXPECT_EQ(dir.Read("out.obj"), "old");
+    EXPECT_FALSE(dir.Exists("out.obj"));
     EXPECT_EQ(dir.Read("out.~bj").size(), 10u);
-    // The whole-file writer leaves nothing behind.
+    // The whole-file writer leaves nothing behind and keeps the old file.
+    dir.Write("out.obj", "old");
     {
         FileSizeLimit limit(10);
         EXPECT_FALSE(KoWriteFileAtomic(dir / "out.obj", std::string(100, 'y')));

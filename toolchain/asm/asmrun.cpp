@@ -34,10 +34,11 @@ constexpr size_t kToolInfoSize = 520;   // characters of a tool-information text
 constexpr const char* kQueuedName = "NARV";
 
 // Every file the run writes is opened here: written beside its target and
-// renamed over it when it is complete. Null when it cannot be made.
+// renamed over it when it is complete, without waiting for the disk (objects,
+// listings and maps are intermediate files). Null when it cannot be made.
 std::unique_ptr<KoOutputFile> OpenOutput(const std::string& path) {
     auto out = std::make_unique<KoOutputFile>();
-    if (!out->Open(KoResolvePath(path))) return nullptr;
+    if (!out->Open(KoResolvePath(path), KoDurability::kIntermediate)) return nullptr;
     return out;
 }
 
@@ -507,7 +508,8 @@ bool KoAsm::Compile(const char* source, const char* object, const char* definiti
         WriteImports();
         obj_->WriteModEnd();
         code_.reset();
-        if (!obj_->Close()) obj_->Error(kMsgObjFileAccess, "Close");
+        // A write error was reported when it happened, once.
+        if (!obj_->Close() && !obj_->WriteFailed()) obj_->Error(kMsgObjFileAccess, "Close");
         // End of input is no failure; a read error is.
         if (run.Current() && run.Current()->bad()) {
             atEnd();

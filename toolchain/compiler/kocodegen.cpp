@@ -2,9 +2,13 @@
 // assembler text.
 #include "toolchain/compiler/kocodegen.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "support/escapes.h"
 #include "support/filenames.h"
 #include "support/kooutputfile.h"
+#include "support/textfile.h"
 #include "toolchain/compiler/koblockitem.h"
 #include "toolchain/compiler/kocompiler.h"
 #include "toolchain/compiler/kofuncitem.h"
@@ -47,7 +51,7 @@ bool KoCodeGen::Open(const char* name) {
     currentFunction = nullptr;
     out_.reset();
     auto output = std::make_unique<KoOutputFile>();
-    if (!output->Open(name)) {
+    if (!output->Open(name, KoDurability::kIntermediate)) {
         compiler_->ErrorText(name, kMsgUnreadable);
         return false;
     }
@@ -67,6 +71,14 @@ bool KoCodeGen::Close(bool ok) {
         moduleName_.clear();
         currentFunction = nullptr;
         out_.reset();
+    } else if (!ok) {
+        // A failed compilation leaves no output under its name, not even one
+        // of an earlier run; a file the user protected stays.
+        const std::string name = KoOutputFile::FollowLinks(KoResolvePath(compiler_->OutputName()));
+        struct stat st {};
+        if (!name.empty() && stat(name.c_str(), &st) == 0 && S_ISREG(st.st_mode) && (st.st_mode & 0222) != 0 &&
+            access(name.c_str(), W_OK) == 0)
+            MoveFileSic(name.c_str());
     }
     return ok;
 }

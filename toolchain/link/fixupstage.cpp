@@ -82,7 +82,7 @@ void KoFixupStage::OpenFiles() {
     if (run_.imageFile.empty()) KoLinkFail(kMsgLinkNoBinFile, kOperation, run_.currentModuleFile);
 
     if (run_.crossReference || run_.referenceTree) {
-        crossReference_ = KoOpenLinkOutput(run_.crossReferenceFile);
+        crossReference_ = KoOpenLinkOutput(run_.crossReferenceFile, KoDurability::kIntermediate);
         if (!crossReference_) KoLinkFail(kMsgLinkCannotOpen, kOperation, run_.crossReferenceFile);
         std::ostream& out = crossReference_->Stream();
         out << std::left;

@@ -58,21 +58,26 @@ bool KoReadFile::Interpret(const char* image, const char* text) {
     try {
         Run(image, text);
         done = true;
-    } catch (const KoError&) {
-        // Error has written its line.
+    } catch (const KoError& e) {
+        // Error has written its line into the listing; the message log gets
+        // it too, so that the failed run shows there.
+        if (out_) XLog().WriteMsg(e.what());
     } catch (...) {
         // Anything else still leaves a line where the dump's errors go.
         try {
-            WriteErrorLine(XLog::BuildError(imageName_.c_str(), -1, -1, 0, "Internal error!"));
+            const std::string line = XLog::BuildError(imageName_.c_str(), -1, -1, 0, "Internal error!");
+            WriteErrorLine(line);
+            if (out_) XLog().WriteMsg(line);
         } catch (...) {
         }
     }
     input_.close();
     input_.clear();
-    // A listing that was not written to its end goes to its backup name.
+    // The listing stays where it was asked for, with the line of the error
+    // that ended it; one whose writing failed goes to its backup name.
     if (listing_.IsOpen()) {
         Out().flush();
-        if (!done || !listing_.Good() || !listing_.Commit()) {
+        if (!listing_.Good() || !listing_.Commit()) {
             listing_.Fail();
             done = false;
         }
@@ -104,7 +109,7 @@ void KoReadFile::Run(const char* image, const char* text) {
     input_.open(imageName_, std::ios::in | std::ios::binary);
     // A listing named as its own image would empty the image before reading it.
     if (KoSameFile(imageName_, textName)) Error(kMsgDumpCannotOpen, textName.c_str());
-    if (listing_.Open(KoResolvePath(textName))) out_ = &listing_.Stream();
+    if (listing_.Open(KoResolvePath(textName), KoDurability::kIntermediate)) out_ = &listing_.Stream();
     if (!input_.good()) Error(kMsgDumpCannotOpen, imageName_.c_str());
     if (!out_) Error(kMsgDumpCannotOpen, textName.c_str());
 

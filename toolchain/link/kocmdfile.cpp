@@ -434,7 +434,7 @@ bool KoCode::KoCmdBuffer::Save() {
     if (!changed) return true;
     // Keys read after the INI file changed may mix old and new encodings.
     if (IniChanged()) return false;
-    if (!KoWriteFileAtomic(cacheName, KoEncodeCmdCache(*this))) return false;
+    if (!KoWriteFileAtomic(cacheName, KoEncodeCmdCache(*this), KoDurability::kIntermediate)) return false;
     changed = false;
     return true;
 }

@@ -82,8 +82,11 @@ KoObjData::KoObjData(const char* path) : path_(path ? path : "") {}
 KoObjData::~KoObjData() {
     // A file written by name that was never closed is a failed one: what was
     // written goes to its backup name, and the old file stays as it was.
+    // The librarian writes libraries in place this way, so the old file is
+    // no stale output.
     if (output_) {
         sink_ = nullptr;
+        if (output_->IsOpen()) output_->Fail(KoOutputFile::kKeepTarget);
         output_.reset();
     }
     Close();
@@ -91,6 +94,7 @@ KoObjData::~KoObjData() {
 
 bool KoObjData::Open(const char* path, Mode mode, const char* operation) {
     Close();
+    writeFailed_ = false;
     if (!path) {
         if (path_.empty()) Error(kMsgObjNoFileName, operation);
         path = path_.c_str();
@@ -142,6 +146,7 @@ bool KoObjData::OpenWrite(const char* path) {
 
 bool KoObjData::OpenWrite(std::ostream& out) {
     Close();
+    writeFailed_ = false;
     openName_ = path_;
     sink_ = &out;
     mode_ = Mode::Write;
@@ -149,7 +154,7 @@ bool KoObjData::OpenWrite(std::ostream& out) {
 }
 
 bool KoObjData::Close() {
-    bool good = true;
+    bool good = !writeFailed_;
     if (sink_) {
         sink_->flush();
         good = !sink_->fail();
@@ -158,12 +163,12 @@ bool KoObjData::Close() {
     if (output_) {
         if (!good || !output_->Good() || !output_->Commit()) {
             good = false;
-            output_->Fail();
+            output_->Fail(KoOutputFile::kKeepTarget);
         }
         output_.reset();
     }
     if (file_.is_open()) {
-        good = !file_.fail();
+        good = good && !file_.fail();
         // Buffered bytes that cannot be written surface only when closing.
         file_.close();
         if (file_.fail()) good = false;
@@ -217,11 +222,18 @@ void KoObjData::WriteFrame(FrameTyp type, const unsigned char* bytes, uint32_t c
     Put32(head + 2, count);
     unsigned char tail[2];
     Put16(tail, SumOf(bytes, count));
+    // After the first write error the output is lost: its frames are dropped
+    // without a message each, and Close answers false.
+    if (writeFailed_) return;
     std::ostream& out = sink_ ? *sink_ : static_cast<std::ostream&>(file_);
     out.write(reinterpret_cast<const char*>(head), sizeof head);
     if (count) out.write(reinterpret_cast<const char*>(bytes), count);
     out.write(reinterpret_cast<const char*>(tail), sizeof tail);
-    if (mode_ != Mode::Write || out.rdstate() != std::ios::goodbit) Error(kMsgObjFileAccess, "WriteFrame");
+    if (mode_ != Mode::Write) Error(kMsgObjFileAccess, "WriteFrame");
+    if (out.rdstate() != std::ios::goodbit) {
+        writeFailed_ = true;
+        Error(kMsgObjFileAccess, "WriteFrame");
+    }
 }
 
 void KoObjData::WriteFrame(const KoFrame* frame) {

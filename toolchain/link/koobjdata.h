@@ -131,6 +131,9 @@ public:
     // Closes the file; false when its stream had failed before (a file
     // written by name then goes to its backup name).
     bool Close();
+    // Whether a frame write failed since the file was opened for writing
+    // (that error was reported once, by the write).
+    bool WriteFailed() const { return writeFailed_; }
 
     // The module name of `path`: file name with extension, letters A-Z lowered.
     // `buffer` holds at least 260 characters; the name is cut to fit.
@@ -194,7 +197,10 @@ public:
     void ExtractObj(int count, const char** names);
 
     // Lists the file at the default path into `textPath` (default: the path
-    // with ".txt"); false when a frame could not be read or a file failed.
+    // with ".txt"); false when a frame could not be read or a file failed,
+    // each failure with its line in the message log (8001 naming the file
+    // that failed, or the frame's error). The listing keeps what was listed
+    // up to a bad frame; only one whose writing failed goes to its backup name.
     bool Interpret(const char* textPath = nullptr);
 
     // Throws the error line of message `code` for `file` (default path when
@@ -216,6 +222,7 @@ private:
     std::ostream* sink_ = nullptr;  // where frames go instead of file_, when set
     std::unique_ptr<KoOutputFile> output_;  // the file being written by name
     Mode mode_ = Mode::Closed;
+    bool writeFailed_ = false;  // a write error was reported; later frames are dropped
     uint64_t readPos_ = 0;  // bytes taken by the frames read so far
     uint64_t readEnd_ = 0;  // size of the file opened for reading
 };

@@ -45,11 +45,11 @@ public:
 
     // Lists the image `image` into the text file `text`. True when the listing
     // was written to its end; false when an error (6001-6003) ended it, whose
-    // line then stands in the listing, which then goes to its backup name (in
-    // the message log when no listing could be opened). The listing is written
-    // beside its name and takes it only when whole. A listing named as the
-    // image is refused (6001) before anything is written. Both files are
-    // closed afterwards.
+    // line then stands at the end of the listing and in the message log. The
+    // listing is written beside its name and takes it when it ends, also
+    // after such an error; only a listing whose own writing failed goes to
+    // its backup name. A listing named as the image is refused (6001) before
+    // anything is written. Both files are closed afterwards.
     bool Interpret(const char* image, const char* text);
 
     // A counter of the last run.

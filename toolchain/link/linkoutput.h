@@ -2,7 +2,7 @@
 // opened here and nowhere else. Each is written beside its target and takes
 // its name only when the run is complete (support/kooutputfile.h): Commit at
 // the end, Fail on any error, which leaves what was written under the
-// backup name and the old file as it was.
+// backup name and removes the old file.
 #pragma once
 
 #include <memory>
@@ -11,5 +11,7 @@
 #include "support/kooutputfile.h"
 
 // Opens an output of the linker; null when none can be made there (a folder,
-// a write-protected file, no name).
-std::unique_ptr<KoOutputFile> KoOpenLinkOutput(const std::string& path);
+// a write-protected file, no name). The image waits for the disk at its
+// commit; the cross reference, a report, is intermediate.
+std::unique_ptr<KoOutputFile> KoOpenLinkOutput(const std::string& path,
+                                               KoDurability durability = KoDurability::kSynced);

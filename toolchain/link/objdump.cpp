@@ -239,43 +239,55 @@ void WriteEntry(std::ostream& out, const KoObjData::KoFrame& frame, int& level) 
 
 bool KoObjData::Interpret(const char* textPath) {
     const std::string textName = textPath ? std::string(textPath) : SetExt(path_.c_str(), ".txt");
+    // Every failure leaves its line in the message log.
+    const auto logFailure = [](const std::string& file) {
+        XLog().WriteMsg(XLog::BuildError(file.c_str(), -1, 0, kMsgObjFileAccess, "Interpret"));
+    };
     // A listing written over the file it lists would destroy that file.
-    if (KoSameFile(textName, path_)) return false;
-    // Written beside its name, which it takes only when listed whole; a
-    // listing that fails goes to its backup name.
+    if (KoSameFile(textName, path_)) {
+        logFailure(textName);
+        return false;
+    }
+    // Written beside its name, which it takes when the listing ends; a
+    // listing whose writing fails goes to its backup name.
     KoOutputFile listing;
-    if (!listing.Open(KoResolvePath(textName))) return false;
+    if (!listing.Open(KoResolvePath(textName), KoDurability::kIntermediate)) {
+        logFailure(textName);
+        return false;
+    }
     std::ostream& out = listing.Stream();
 
     WriteReportHeader(out, "NARV OBJ-Reader", path_.c_str());
-    if (path_.empty() || !OpenRead()) {
-        listing.Fail();
-        return false;
-    }
-
     bool readOk = true;
-    uint32_t previous = EndOfInput;
-    int level = 0;
-    for (;;) {
-        std::unique_ptr<KoFrame> frame;
-        try {
-            frame = ReadFrame();
-        } catch (const KoError& e) {
-            XLog().WriteMsg(e.what());
-            readOk = false;
-            frame = std::make_unique<KoFrame>();
+    if (path_.empty() || !OpenRead()) {
+        // The listing keeps what it holds, as a report of the failure.
+        logFailure(path_);
+        readOk = false;
+    } else {
+        uint32_t previous = EndOfInput;
+        int level = 0;
+        for (;;) {
+            std::unique_ptr<KoFrame> frame;
+            try {
+                frame = ReadFrame();
+            } catch (const KoError& e) {
+                XLog().WriteMsg(e.what());
+                readOk = false;
+                frame = std::make_unique<KoFrame>();
+            }
+            if ((previous & kInfoBit) && !(frame->type & kInfoBit)) out << '\n';
+            WriteEntry(out, *frame, level);
+            previous = frame->type;
+            if (frame->type == EndOfInput || out.rdstate() != std::ios::goodbit) break;
         }
-        if ((previous & kInfoBit) && !(frame->type & kInfoBit)) out << '\n';
-        WriteEntry(out, *frame, level);
-        previous = frame->type;
-        if (frame->type == EndOfInput || out.rdstate() != std::ios::goodbit) break;
+        WriteReportEnd(out);
     }
-
-    WriteReportEnd(out);
     out.flush();
-    if (!readOk || out.fail() || !listing.Good() || !listing.Commit()) {
+    if (out.fail() || !listing.Good() || !listing.Commit()) {
         listing.Fail();
+        logFailure(textName);
         return false;
     }
-    return true;
+    // A listing cut short by a bad frame is still the report of that file.
+    return readOk;
 }

@@ -91,6 +91,8 @@ void RunFileCommand(KoMake& make, const KoMakeCommand& cmd) {
             const std::string from = Completed(make, src);
             const std::string to = Completed(make, dst);
             make.CheckNotInput({to}, {from}, usage);
+            // An existing destination is no file of this step: it stays.
+            make.KeepOnFailure(to);
             const CopyResult result = CopyNew(from, to);
             // Only a destination this copy wrote itself goes to its backup name.
             if (result == CopyResult::kPartial) MoveFileSic(to.c_str());
@@ -109,6 +111,7 @@ void RunFileCommand(KoMake& make, const KoMakeCommand& cmd) {
             const std::string from = Completed(make, src);
             const std::string to = Completed(make, dst);
             make.CheckNotInput({to}, {from}, usage);
+            make.KeepOnFailure(to);
             if (!RenameNew(from, to)) make.Error(kMsgMakeWriteError, usage);
             break;
         }
@@ -141,6 +144,14 @@ void KoMakeFileCommand(KoMake& make, const char* text) {
     KoMakeCommand cmd;
     KoMakeRunStep(
         make, text, "cdrtu", 2, cmd, [&] { RunFileCommand(make, cmd); },
-        // The destination is recorded as failed; a user's file of that name stays where it is.
-        [&] { make.AddErrorDst(cmd.Arg(1)); });
+        // The destination is recorded as failed; an existing file of that name
+        // stays where it is and counts as failed.
+        [&] {
+            // $(FILE) writes no file of its own there: a copy cut short is
+            // already under its backup name.
+            std::string to;
+            if (cmd.Arg(1)) to = Completed(make, cmd.Arg(1));
+            make.KeepOnFailure(to);
+            make.AddErrorDst(cmd.Arg(1), to.c_str());
+        });
 }

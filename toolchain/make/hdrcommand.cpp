@@ -92,7 +92,7 @@ void KoMakeHeaderCommand(KoMake& make, const char* text) {
             std::string content;
             if (!KoReadWholeFile(KoResolvePath(definition), content))
                 make.Error(kMsgMakeUnreadable, definition.c_str());
-            KoMakeWriteOutput(make, header.c_str(), HeaderText(content));
+            KoMakeWriteOutput(make, header.c_str(), HeaderText(content), KoDurability::kIntermediate);
         },
         [&] { make.AddErrorDst(header.c_str()); });
 }

@@ -1,8 +1,9 @@
 // Joining finished download images into one ("$(LINK) /b" and "/m").
 //
 // The joined image is put together in memory and written through
-// KoMakeWriteOutput, so the previous image of the output's name stays as it
-// was until a join has succeeded.
+// KoMakeWriteOutput, so the output's name holds no half image: the new
+// image takes it when a join has succeeded, a failed join leaves it to the
+// failed-step rule.
 #include <fstream>
 #include <iterator>
 #include <memory>

@@ -8,6 +8,7 @@
 #include <ostream>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "support/koexport.h"
@@ -110,12 +111,30 @@ public:
     // the result goes to `out`. Null when `name` is null (`out` untouched).
     const char* AddPathToExt(std::string& out, const char* name, const char* ext);
 
-    // Records a failed target. Its file is left alone: a step that fails
-    // puts what it wrote under the backup name itself (KoOutputFile), and a
-    // file the step did not write is never moved.
+    // Records a failed target, so that the build fails and later rules see
+    // it, and leaves nothing stale under its name: the file of that name
+    // goes to its backup name (replacing the kit's older backup). A file the
+    // step may not replace stays where it is and is recorded by its identity
+    // instead: a folder, a device, a write-protected file or one in a
+    // write-protected folder, an input of the running step (CheckNotInput)
+    // or a file the step was told to keep (KeepOnFailure); the same holds
+    // for a protected file under the backup name.
     void AddErrorDst(const char* name);
-    // Whether `name` is recorded as failed (case ignored); false for null.
+    // The same with the file to clear given apart from the recorded name:
+    // `file` is the completed name of what `name` records, or null when the
+    // step left a good file there (nothing is moved then).
+    void AddErrorDst(const char* name, const char* file);
+    // Whether `name` is recorded as failed (case ignored), or names a file
+    // that a failed step had to leave in place; false for null.
     bool IsInvalidDst(const char* name) const;
+    // Whether the file `path` is one a failed step had to leave in place
+    // (compared by file identity, so any spelling or link counts).
+    bool IsFailedFile(const std::string& path) const;
+    // The running step must leave the existing file `path` alone when it
+    // fails (an existing destination it may not overwrite).
+    void KeepOnFailure(const std::string& path);
+    // Starts a command line: the files kept by the step before are forgotten.
+    void BeginStep() { stepKept_.clear(); }
 
     // Throws the error line for `number` and `extra`; never returns.
     [[noreturn]] void Error(uint16_t number, const char* extra);
@@ -127,7 +146,9 @@ public:
     // The check every command makes before its tool runs: 7004 when one of
     // the `outputs` is the same file as one of the `inputs` or as the make
     // file being run (empty names are none). The extra text is `extra`, or
-    // the output's name when `extra` is null.
+    // the output's name when `extra` is null. An input that a failed step
+    // left in place is refused with 7002 and its name. The inputs are kept
+    // in place should the step fail.
     void CheckNotInput(const std::vector<std::string>& outputs, const std::vector<std::string>& inputs,
                        const char* extra = nullptr);
 
@@ -200,9 +221,13 @@ private:
     void RunCommand(const char* word, const char* text);
     // The make file being run, as a full name (empty between make files).
     std::string makeFilePath_;
-    // Records a failed target; a rule that fails its target also moves the
-    // target's file to its backup name.
-    void Record(const char* name, bool moveFile);
+    // A file's device and inode.
+    using FileId = std::pair<uint64_t, uint64_t>;
+    // Moves the file `path` to its backup name when a failed step may, else
+    // records it by identity.
+    void ClearFailedFile(const std::string& path);
+    std::set<FileId> failedFiles_;  // files failed steps had to leave in place
+    std::vector<FileId> stepKept_;  // files the running step may not replace
     // Logs what escapes a line or a make file under `makeFileName`; its error
     // count fails the object's result.
     KoMessageCounts counts_;

@@ -1,10 +1,13 @@
 // "$(LIB)": the librarian's build step.
+#include <sys/stat.h>
+
 #include <new>
 #include <string>
 #include <vector>
 
 #include "support/koreporter.h"
 #include "support/messages.h"
+#include "support/textfile.h"
 #include "toolchain/link/koobjdata.h"
 #include "toolchain/make/komake.h"
 #include "toolchain/make/makecommands.h"
@@ -40,6 +43,22 @@ bool Classify(const std::string& word, LibOperation& operation, std::string& mod
     return false;
 }
 
+// Whether the file `name` exists and is not an object file (its first frame
+// does not read whole with a right sum): an extraction must not write over it.
+bool ExistsAsOtherFile(const std::string& name) {
+    const std::string path = KoResolvePath(name);
+    struct stat st {};
+    if (stat(path.c_str(), &st) != 0) return false;
+    if (!S_ISREG(st.st_mode)) return true;
+    KoObjData file(path.c_str());
+    try {
+        if (!file.OpenRead()) return true;
+        return file.ReadFrame()->type == KoObjData::EndOfInput;
+    } catch (...) {
+        return true;
+    }
+}
+
 }  // namespace
 
 // The library name, then words "+name" (add), "-name" (remove), "*name"
@@ -67,8 +86,13 @@ void KoMakeLibCommand(KoMake& make, const char* text) {
         read.insert(read.end(), names[kReplace].begin(), names[kReplace].end());
         std::vector<std::string> extracted = names[kExtract];
         extracted.insert(extracted.end(), names[kExtractRemove].begin(), names[kExtractRemove].end());
+        // The library is changed in place: a failed operation leaves it as it was.
+        make.KeepOnFailure(library);
         make.CheckNotInput({library}, read);
         make.CheckNotInput(extracted, {library});
+        // A module is extracted into the file of its name: only over an object file.
+        for (const std::string& name : extracted)
+            if (ExistsAsOtherFile(name)) make.Error(kMsgMakeParamCount, name.c_str());
         KoObjData lib(library.c_str());
         const auto run = [&](LibOperation operation, void (KoObjData::*call)(int, const char**)) {
             std::vector<const char*> list;

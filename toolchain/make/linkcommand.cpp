@@ -20,9 +20,15 @@ std::vector<std::string> Inputs(KoMake& make, const char* list, const std::strin
     return names;
 }
 
-// The image argument as written is what a failed link records.
+// The image argument as written is what a failed link records; the image
+// and the cross reference of an earlier link go to their backup names.
 void RecordImage(KoMake& make, const KoMakeCommand& cmd) {
-    if (cmd.Arg(0)) make.AddErrorDst(cmd.Arg(0));
+    if (!cmd.Arg(0)) return;
+    std::string bin, crf;
+    make.AddPathToExt(bin, cmd.Arg(0), ".bin");
+    make.AddPathToExt(crf, cmd.Arg(0), ".crf");
+    make.AddErrorDst(cmd.Arg(0), bin.c_str());
+    if (cmd.Last("bmo") != 'b' && cmd.Last("bmo") != 'm') make.AddErrorDst(cmd.Arg(0), crf.c_str());
 }
 
 }  // namespace
@@ -89,7 +95,7 @@ void KoMakeLinkCommand(KoMake& make, const char* text) {
 void KoMakeFirmwareCommand(KoMake& make, const char* text) {
     KoMakeCommand cmd;
     std::string image;
-    const auto record = [&] { make.AddErrorDst(cmd.Arg(1) ? cmd.Arg(1) : image.c_str()); };
+    const auto record = [&] { make.AddErrorDst(cmd.Arg(1) ? cmd.Arg(1) : image.c_str(), image.c_str()); };
     KoMakeRunStep(
         make, text, "", 3, cmd,
         [&] {

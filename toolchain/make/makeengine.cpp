@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "support/filenames.h"
+#include "support/kooutputfile.h"
 #include "support/filestatus.h"
 #include "support/hashvalue.h"
 #include "support/koerror.h"
@@ -317,20 +318,68 @@ const char* KoMake::AddPathToExt(std::string& out, const char* name, const char*
     return out.c_str();
 }
 
-void KoMake::Record(const char* name, bool moveFile) {
+namespace {
+
+bool FileIdOf(const std::string& path, std::pair<uint64_t, uint64_t>& id) {
+    struct stat st {};
+    if (path.empty() || stat(path.c_str(), &st) != 0) return false;
+    id = {static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino)};
+    return true;
+}
+
+// Whether the user may change the entry `path` (a plain file that is not
+// write-protected, in a folder where names can change).
+bool Replaceable(const std::string& path) {
+    struct stat st {};
+    if (lstat(path.c_str(), &st) != 0) return true;  // nothing there
+    if (!S_ISREG(st.st_mode) || (st.st_mode & 0222) == 0 || access(path.c_str(), W_OK) != 0) return false;
+    const size_t slash = path.rfind('/');
+    const std::string folder = slash == std::string::npos ? "." : path.substr(0, slash + (slash == 0));
+    return access(folder.c_str(), W_OK) == 0;
+}
+
+}  // namespace
+
+void KoMake::AddErrorDst(const char* name) {
+    AddErrorDst(name, name);
+}
+
+void KoMake::AddErrorDst(const char* name, const char* file) {
     if (!name) return;
     KoInvalidFile item;
     item.name = TargetKey(name);
     item.hash = hashValue(item.name);
     failedTargets.insert(item);
-    if (!moveFile || !*name) return;
-    // Only a plain file is moved to its backup name, never a directory.
-    const std::string path = KoResolvePath(name);
-    if (IsRegularFile(path)) MoveFileSic(path.c_str());
+    if (file && *file) ClearFailedFile(KoResolvePath(KoSlashes(file)));
 }
 
-void KoMake::AddErrorDst(const char* name) {
-    Record(name, false);
+void KoMake::ClearFailedFile(const std::string& named) {
+    // A link leads to the file it names; that file is the output.
+    const std::string path = KoOutputFile::FollowLinks(named);
+    FileId id;
+    if (!FileIdOf(path, id)) return;
+    const std::string backup = SicName(path);
+    bool movable = backup != path && Replaceable(path) && Replaceable(backup);
+    FileId backupId;
+    for (const FileId& kept : stepKept_)
+        if (kept == id || (FileIdOf(backup, backupId) && kept == backupId)) movable = false;
+    if (movable) {
+        struct stat st {};
+        if (lstat(backup.c_str(), &st) == 0) unlink(backup.c_str());
+        if (std::rename(path.c_str(), backup.c_str()) == 0) return;
+    }
+    // Left in place: later rules and commands refuse it as failed.
+    failedFiles_.insert(id);
+}
+
+bool KoMake::IsFailedFile(const std::string& path) const {
+    FileId id;
+    return !failedFiles_.empty() && FileIdOf(KoResolvePath(KoSlashes(path)), id) && failedFiles_.count(id) != 0;
+}
+
+void KoMake::KeepOnFailure(const std::string& path) {
+    FileId id;
+    if (FileIdOf(KoResolvePath(KoSlashes(path)), id)) stepKept_.push_back(id);
 }
 
 bool KoMake::IsInvalidDst(const char* name) const {
@@ -338,7 +387,7 @@ bool KoMake::IsInvalidDst(const char* name) const {
     KoInvalidFile item;
     item.name = TargetKey(name);
     item.hash = hashValue(item.name);
-    return failedTargets.count(item) != 0;
+    return failedTargets.count(item) != 0 || IsFailedFile(name);
 }
 
 void KoMake::Error(uint16_t number, const char* extra) {
@@ -363,6 +412,13 @@ void KoMake::ReadCommand(const char* text, const char* letters, size_t slots, Ko
 
 void KoMake::CheckNotInput(const std::vector<std::string>& outputs, const std::vector<std::string>& inputs,
                            const char* extra) {
+    for (const std::string& input : inputs) {
+        if (input.empty()) continue;
+        KeepOnFailure(input);
+        // A file a failed step left in place is no input for a good one.
+        if (IsFailedFile(input)) Error(kMsgMakeSourceUnreadable, input.c_str());
+    }
+    KeepOnFailure(makeFilePath_);
     for (const std::string& output : outputs) {
         if (output.empty()) continue;
         bool same = KoSameFile(output, makeFilePath_);
@@ -424,6 +480,7 @@ void KoMake::RunLine(const char* line, bool makeFile) {
 }
 
 void KoMake::RuleLine(bool) {
+    BeginStep();
     const std::string token = tokenStart;
     std::string target = token.substr(0, token.size() - 1);
     char kind = ':';
@@ -444,15 +501,13 @@ void KoMake::RuleLine(bool) {
     try {
         for (int k = GetNextParam(); k == kTokenWord; k = GetNextParam()) {
             const char* dep = tokenStart;
-            if (IsInvalidDst(dep)) {
-                Record(target.c_str(), true);
-                const std::string path = KoResolvePath(targetFile);
-                if (IsRegularFile(path)) unlink(path.c_str());
+            std::string depFile;
+            AddPathToExt(depFile, dep, dep);
+            if (IsInvalidDst(dep) || IsFailedFile(depFile)) {
+                AddErrorDst(target.c_str(), targetFile.c_str());
                 runFlag = false;
                 return;
             }
-            std::string depFile;
-            AddPathToExt(depFile, dep, dep);
             struct stat depStat {};
             if (!StatName(depFile, depStat)) {
                 if (kind != ':') {
@@ -468,7 +523,7 @@ void KoMake::RuleLine(bool) {
             }
         }
     } catch (...) {
-        Record(target.c_str(), true);
+        AddErrorDst(target.c_str(), targetFile.c_str());
         throw;
     }
 }
@@ -519,6 +574,7 @@ void KoMake::RunCommand(const char* word, const char* text) {
 namespace {
 
 void Dispatch(KoMake& make, const char* word, const char* text) {
+    make.BeginStep();
     if (KoMakeTool tool = KoMakeFindTool(word)) {
         tool(make, text);
         make.CmdEnd();

@@ -91,9 +91,9 @@ std::vector<std::string> KoMakeListNames(KoMake& make, const char* list) {
     return names;
 }
 
-void KoMakeWriteOutput(KoMake& make, const char* name, const std::string& bytes) {
+void KoMakeWriteOutput(KoMake& make, const char* name, const std::string& bytes, KoDurability durability) {
     KoOutputFile file;
-    if (!file.Open(KoResolvePath(name))) make.Error(kMsgMakeWriteError, name);
+    if (!file.Open(KoResolvePath(name), durability)) make.Error(kMsgMakeWriteError, name);
     file.Write(bytes);
     if (!file.Good() || !file.Commit()) {
         file.Fail();

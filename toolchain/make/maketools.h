@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "support/koexport.h"
+#include "support/kooutputfile.h"
 #include "toolchain/make/komake.h"
 
 // A build step: `text` is the line behind the command word, or null.
@@ -88,7 +89,9 @@ std::vector<std::string> KoMakeListNames(KoMake& make, const char* list);
 // Writes `bytes` to the file `name` (found as the kit finds files) through
 // KoOutputFile, so the file of that name stays as it was unless the write
 // succeeds; 7005 with `name` when it fails.
-void KoMakeWriteOutput(KoMake& make, const char* name, const std::string& bytes);
+// A generated header is intermediate; a joined image waits for the disk.
+void KoMakeWriteOutput(KoMake& make, const char* name, const std::string& bytes,
+                       KoDurability durability = KoDurability::kSynced);
 
 // Opens the make file `name` for reading (found as the kit finds files); a
 // missing file or one that is no plain file leaves `in` failed. Nothing is

@@ -28,8 +28,12 @@ void KoMakePreprocessorCommand(KoMake& make, const char* text) {
             prc.SetPath(make.pathHdr.c_str());
             if (!prc.Compile(source.c_str(), output.c_str(), definition.c_str(), checksum.c_str(),
                              cmd.Has('i'), cmd.Has('d'), cmd.Has('p'))) {
-                // An output named as one of the run's inputs was refused before it was written.
-                if (!prc.refusedOutput.empty()) make.Error(kMsgMakeParamCount, prc.refusedOutput.c_str());
+                // An output named as one of the run's inputs was refused before
+                // it was written; that input stays where it is.
+                if (!prc.refusedOutput.empty()) {
+                    make.KeepOnFailure(prc.refusedOutput);
+                    make.Error(kMsgMakeParamCount, prc.refusedOutput.c_str());
+                }
                 make.AddErrorDst(output.c_str());
             }
         },

@@ -53,7 +53,7 @@ void KoPreprocessor::CsmWriteFile(const char* file) {
     // The user asked for the list: one that cannot be written is a warning,
     // and the preprocessed output stays good.
     KoOutputFile list;
-    if (!list.Open(file)) {
+    if (!list.Open(file, KoDurability::kIntermediate)) {
         WarningOut(kMsgPrcCannotOpen, -1, file);
         return;
     }

@@ -77,7 +77,7 @@ bool KoPreprocessor::Compile(const char* src, const char* dst, const char* def, 
         // The source named as an output is refused before anything is written.
         if (!OutputNamed(nameSrc).empty()) {
             refusedOutput = OutputNamed(nameSrc);
-        } else if (!lexer->Output().Open(nameDst)) {
+        } else if (!lexer->Output().Open(nameDst, KoDurability::kIntermediate)) {
             ErrorOut(kMsgPrcCannotOpen, -1, nameDst.c_str());
         } else if (!FileOpen(nameSrc, content)) {
             ErrorOut(kMsgPrcCannotOpen, -1, nameSrc.c_str());

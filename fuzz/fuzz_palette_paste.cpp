@@ -21,7 +21,7 @@ struct Ports : KoPalEdt::KoPalEditPorts {
 std::string State(const KoPalEdt::KoPaletteProject& project) {
     std::string out;
     project.Groups().ForEach([&](KoPalEdt::KoPalNode* n) {
-        out += n->Text() + "/" + std::to_string(n->ImageIndex());
+        out += n->Text() + "/" + std::to_string(n->Image());
         if (const KoPalEdt::KoPaletteData* p = n->Data())
             out += "#" + std::to_string(p->Id()) + ":" + std::to_string(p->Count());
         out += "\n";

@@ -40,7 +40,7 @@ void CopyNode(KoPalNode* node, KoPalClipTexts& texts) {
             break;
     }
     for (int i = 0; i < node->Count(); ++i)
-        CopyNode(node->Item(i), texts);
+        CopyNode(node->Child(i), texts);
     if (node->Kind() == kKindGroup) texts.privateText += std::string(kGroupEnd) + kCrLf;
 }
 

@@ -140,9 +140,9 @@ void KoPaletteProject::LoadPaletteFile() {
         KoPaletteData* added = table_.AddPalette(palette);
         if (!added) continue;
         groups_.Add(group, added->Name(), PaletteImage(added), added);
-        groups_.SetExpanded(group, true);
+        group->SetExpanded(true);
     }
-    groups_.SetExpanded(project, true);
+    project->SetExpanded(true);
 }
 
 void KoPaletteProject::Reset() {
@@ -177,8 +177,8 @@ bool KoPaletteProject::NewFile(const std::string& name, bool quiet) {
             if (palette->Generate(kModeSystem)) {
                 KoPalNode* node = groups_.Add(group, palette->Name(), PaletteImage(palette.get()));
                 if (KoPaletteData* added = table_.AddPalette(palette)) {
-                    groups_.SetData(node, added);
-                    groups_.SetExpanded(group, true);
+                    node->SetData(added);
+                    group->SetExpanded(true);
                     ok = true;
                 } else {
                     groups_.Delete(node);

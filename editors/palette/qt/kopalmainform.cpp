@@ -312,7 +312,7 @@ void TMainForm::CreateLayout() {
         view->header()->setStretchLastSection(false);
         view->setEditTriggers(QAbstractItemView::NoEditTriggers);
         view->setSelectionMode(QAbstractItemView::SingleSelection);
-        model->ExpansionChanged = [view, model](KoPalNode* node) {
+        model->ExpansionChanged = [view, model](Kovra::KoTreeNode* node) {
             const QModelIndex index = model->IndexOf(node);
             if (index.isValid() && view->isExpanded(index) != node->Expanded())
                 view->setExpanded(index, node->Expanded());
@@ -328,9 +328,12 @@ void TMainForm::CreateLayout() {
     // Groups: labels edited in place, nodes dragged onto others.
     groupsView_->setEditTriggers(QAbstractItemView::SelectedClicked | QAbstractItemView::EditKeyPressed);
     groupsView_->setItemDelegate(
-        new KoPalLabelDelegate([](char key) { return LabelKeyPress(key); }, groupsView_));
-    groupsModel_->CanEdit = [this](const KoPalNode* node) { return LabelEditing(node); };
-    groupsModel_->LabelEdited = [this](KoPalNode* node, const std::string& label) {
+        new Kovra::KoTreeLabelDelegate([](char key) { return LabelKeyPress(key); }, groupsView_));
+    groupsModel_->CanEdit = [this](const Kovra::KoTreeNode* node) {
+        return LabelEditing(static_cast<const KoPalNode*>(node));
+    };
+    groupsModel_->LabelEdited = [this](Kovra::KoTreeNode* edited, const std::string& label) {
+        auto* node = static_cast<KoPalNode*>(edited);
         // After the editor has closed: the rename may ask a question.
         const int index = project_.Groups().AbsoluteIndex(node);
         QMetaObject::invokeMethod(
@@ -1164,7 +1167,7 @@ void TMainForm::PaletteDeleting(KoPaletteData* palette) {
         if (node->Data() == palette) shown.push_back(node);
     });
     for (KoPalNode* node : shown)
-        screens_.SetData(node, nullptr);
+        node->SetData(nullptr);
 }
 
 bool TMainForm::PaletteWindowOpen(const KoPaletteData* palette) const {

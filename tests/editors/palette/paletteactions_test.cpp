@@ -169,7 +169,7 @@ TEST_F(PromptTest, NoAndYesCloseTheProject) {
     EXPECT_FALSE(project.HasFile());
 
     ASSERT_TRUE(project.OpenFile(file, true));
-    project.Groups().SetText(project.Groups().Root()->Item(0), "Renamed");
+    project.Groups().Root()->Child(0)->SetText("Renamed");
     {
         paltest::MessageCapture box(Kovra::kIdYes);
         EXPECT_TRUE(PromptSaveChanges(project, true));
@@ -199,13 +199,13 @@ TEST_F(PromptTest, AFailedSaveKeepsTheProjectOpen) {
     dir.Write("p.~pf", "old");
     ASSERT_EQ(chmod((dir / "p.~pf").c_str(), 0444), 0);
     const std::string before = dir.Read("p.kpf");
-    project.Groups().SetText(project.Groups().Root()->Item(0), "Renamed");
+    project.Groups().Root()->Child(0)->SetText("Renamed");
     paltest::MessageCapture box(Kovra::kIdYes);
     EXPECT_FALSE(PromptSaveChanges(project, true));
     ASSERT_EQ(box.texts.size(), 2u);
     EXPECT_EQ(box.texts[1], "Unable to write the file '" + file + "'!");
     EXPECT_TRUE(project.HasFile());
-    EXPECT_EQ(project.Groups().Root()->Item(0)->Text(), "Renamed");
+    EXPECT_EQ(project.Groups().Root()->Child(0)->Text(), "Renamed");
     EXPECT_EQ(dir.Read("p.kpf"), before);
 }
 

@@ -79,7 +79,7 @@ TEST_F(PaletteProject, NewProjectGolden) {
     const KoPaletteData* system = project.Table().Find(1);
     ASSERT_NE(system, nullptr);
     EXPECT_EQ(system->Flags(), kPalFlagSystem);
-    EXPECT_EQ(project.Groups().NodeAt(2)->ImageIndex(), kImageProtected);
+    EXPECT_EQ(project.Groups().NodeAt(2)->Image(), kImageProtected);
     EXPECT_EQ(project.Table().LastId(), 1);
 
     ASSERT_TRUE(project.SaveFile(project.CurrentFile(), false));
@@ -185,7 +185,7 @@ TEST_F(PaletteProject, GroupsOnOpening) {
 
     // Move D to the second group and save: groups without palettes go.
     KoPalTree& tree = project.Groups();
-    tree.Move(tree.NodeAt(7), tree.Root()->Item(1), 0);
+    tree.Move(tree.NodeAt(7), tree.Root()->Child(1), 0);
     ASSERT_TRUE(project.SaveFile(file, false));
     EXPECT_EQ(Section(file, "Group"), "Version=1.0\nGroup0=Default\nGroup1=Default\n");
     ASSERT_TRUE(project.OpenFile(file, false));

@@ -48,7 +48,7 @@ void KoVarDocument::CheckDataBlock() {
     Kovra::KoStringList lines;
     Kovra::KoStringList names;
     Groups().ForEach([&](KoVarNode* node) {
-        KoVariable* variable = node->GetKind() == kNodeVariable ? node->GetVariable() : nullptr;
+        KoVariable* variable = node->Kind() == kNodeVariable ? node->Variable() : nullptr;
         if (!variable) return;
         lines.Clear();
         variable->Check(&lines);
@@ -69,21 +69,20 @@ void KoVarDocument::CheckDataBlock() {
     // Pass 2: the screens of the 8-bit terminals.
     if (terminalClass_ == kClass8) {
         Screens().ForEach([&](KoVarNode* screen) {
-            if (screen->GetKind() != kNodeScreen) return;
+            if (screen->Kind() != kNodeScreen) return;
             std::vector<KoVariable*> variables;
-            for (const auto& child : screen->Children()) {
-                if (child->GetKind() == kNodeVariable && child->GetVariable())
-                    variables.push_back(child->GetVariable());
+            for (KoVarNode* child = screen->FirstChild(); child; child = child->NextSibling()) {
+                if (child->Kind() == kNodeVariable && child->Variable()) variables.push_back(child->Variable());
             }
             if (ScreenSpan(variables) > kMaxScreenSpan)
-                AddMessage(BuildMessageLine(kSeverityWarning, nullptr, Kovra::ResLoadStr(kMsgScreenSpan), screen->GetText()),
+                AddMessage(BuildMessageLine(kSeverityWarning, nullptr, Kovra::ResLoadStr(kMsgScreenSpan), screen->Text()),
                            screen);
         });
     }
 
     // Pass 3: the variables as the screens use them.
     Variables().ForEach([&](KoVarNode* node) {
-        KoVariable* variable = node->GetKind() == kNodeVariable ? node->GetVariable() : nullptr;
+        KoVariable* variable = node->Kind() == kNodeVariable ? node->Variable() : nullptr;
         if (!variable) return;
         if (node->Count() == 0)
             AddMessage(BuildMessageLine(kSeverityWarning, variable, Kovra::ResLoadStr(kMsgNotOnScreen), noExtra), node);
@@ -91,7 +90,7 @@ void KoVarDocument::CheckDataBlock() {
         const KoDbItem place(*variable);
         // Each NARV variable is reported once, at the first variable behind it.
         for (auto it = narv.begin(); it != narv.end();) {
-            KoVariable* early = (*it)->GetVariable();
+            KoVariable* early = (*it)->Variable();
             if (early && KoDbItem(*early) < place) {
                 AddMessage(BuildMessageLine(kSeverityError, early, Kovra::ResLoadStr(kMsgNarvOrder), noExtra), *it);
                 it = narv.erase(it);
@@ -117,9 +116,9 @@ bool KoVarDocument::AddMessage(const std::string& text, const KoVarNode* node) {
     KoMsgLine line;
     line.text = text;
     if (node) {
-        line.item.view = ViewOf(node->GetTree());
-        line.item.kind = static_cast<uint8_t>(node->GetKind());
-        line.item.name = node->GetText();
+        line.item.view = ViewOf(node->Tree());
+        line.item.kind = static_cast<uint8_t>(node->Kind());
+        line.item.name = node->Text();
     }
     try {
         messages_.push_back(std::move(line));

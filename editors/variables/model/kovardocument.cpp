@@ -35,7 +35,7 @@ const KoVarTree* KoVarDocument::CurrentTreeView() const {
 KoVarNode* KoVarDocument::CurrentTreeNode() const {
     const KoVarTree* tree = CurrentTreeView();
     KoVarNode* node = view_->CurrentTreeNode();
-    return tree && node && node->GetTree() == tree ? node : nullptr;
+    return tree && node && node->Tree() == tree ? node : nullptr;
 }
 
 KoVarNode* KoVarDocument::FocusedTreeNode() const {
@@ -70,7 +70,7 @@ bool KoVarDocument::StampUndoItem(KoUndoStamp& stamp) const {
 bool KoVarDocument::UpdateVariableNodes(KoVariable* variable) {
     if (!variable) return false;
     const auto isNode = [variable](const KoVarNode* n) {
-        return n->GetKind() == kNodeVariable && n->GetVariable() == variable;
+        return n->Kind() == kNodeVariable && n->Variable() == variable;
     };
     if (KoVarNode* node = Groups().FindFirst(isNode)) node->SetText(variable->GetName());
     Screens().ForEach([&](KoVarNode* n) {
@@ -130,12 +130,12 @@ void KoVarDocument::EditUndo() {
 void KoVarDocument::UndoInsert(KoVarTree& tree, const KoVarUndoItem& item) {
     KoVarNode* node = tree.NodeAt(item.nodeIndex);
     if (!node) return;
-    if (node->GetKind() == kNodeVariable && node->GetVariable() && &tree == &Groups()) {
-        KoVariable* variable = node->GetVariable();
+    if (node->Kind() == kNodeVariable && node->Variable() && &tree == &Groups()) {
+        KoVariable* variable = node->Variable();
         node->SetVariable(nullptr);
         variableTable_.DeleteVariable(variable);
-    } else if (node->GetKind() == kNodeTextList) {
-        textTable_.DeleteList(node->GetListId());
+    } else if (node->Kind() == kNodeTextList) {
+        textTable_.DeleteList(node->ListId());
     }
     tree.Delete(node);
 }
@@ -175,7 +175,7 @@ void KoVarDocument::UndoMove(KoVarTree& tree, const KoVarUndoItem& item) {
     KoVarNode* target = tree.NodeAt(s);
     if (!node || !target) return;
     MoveTreeNode(node, target);
-    node->Expand();
+    node->SetExpanded();
 }
 
 void KoVarDocument::UndoModify(const KoVarUndoItem& item) {
@@ -186,7 +186,7 @@ void KoVarDocument::UndoModify(const KoVarUndoItem& item) {
     if (item.GetTextList()) {
         const int id = textTable_.RestoreListFromUndo(&undoStack_);
         KoVarNode* node = Texts().NodeAt(item.stamp.selectedIndex);
-        if (id >= 0 && node && node->GetKind() == kNodeTextList) {
+        if (id >= 0 && node && node->Kind() == kNodeTextList) {
             node->SetListId(id);
             node->SetText(textTable_.GetListName(id));
         }
@@ -214,7 +214,7 @@ bool KoVarDocument::ClearUndo(bool commit, const std::string& varFileName) {
         KoUndoLive live;
         live.table = &variableTable_;
         Texts().ForEach([&](KoVarNode* n) {
-            if (n->GetKind() == kNodeTextList) live.listIds.insert(n->GetListId());
+            if (n->Kind() == kNodeTextList) live.listIds.insert(n->ListId());
         });
         for (const auto& [id, list] : textTable_.Lists())
             live.listIds.insert(id);
@@ -227,15 +227,15 @@ bool KoVarDocument::ClearUndo(bool commit, const std::string& varFileName) {
 // --- Commands' work on the model ---
 
 bool KoVarDocument::DeleteTreeNode(KoVarNode* node, KoVarUndoItem* enclosing) {
-    if (!node || !node->GetTree()) return false;
-    KoVarTree* tree = node->GetTree();
+    if (!node || !node->Tree()) return false;
+    KoVarTree* tree = node->Tree();
     auto item = NewUndoItem(Kovra::kUndoDelete);
     item->nodeIndex = tree->AbsoluteIndex(node);
-    item->text = node->GetText();
+    item->text = node->Text();
     bool deleted = true;
     while (deleted && node->FirstChild())
         deleted = DeleteTreeNode(node->FirstChild(), item.get());
-    if (node->GetKind() == kNodeProject) {
+    if (node->Kind() == kNodeProject) {
         if (!enclosing && item->HasNested()) PushUndo(std::move(item));
         CrossReferenceChanged();
         return false;
@@ -244,14 +244,14 @@ bool KoVarDocument::DeleteTreeNode(KoVarNode* node, KoVarUndoItem* enclosing) {
     if (KoVarEditorPage* page = ActiveEditor()) page->CloseEditor();
     // A variable belongs to its node in the Groups tree; elsewhere only the
     // node goes.
-    if (node->GetKind() == kNodeVariable && node->GetVariable() && tree == &Groups()) {
-        KoVariable* variable = node->GetVariable();
+    if (node->Kind() == kNodeVariable && node->Variable() && tree == &Groups()) {
+        KoVariable* variable = node->Variable();
         item->SetVariable(variable);
         node->SetVariable(nullptr);
         variableTable_.DeleteVariable(variable);
-    } else if (node->GetKind() == kNodeTextList) {
-        textTable_.SaveListForUndo(node->GetListId(), item.get());
-        textTable_.DeleteList(node->GetListId());
+    } else if (node->Kind() == kNodeTextList) {
+        textTable_.SaveListForUndo(node->ListId(), item.get());
+        textTable_.DeleteList(node->ListId());
     }
     tree->Delete(node);
     if (enclosing) {
@@ -289,7 +289,7 @@ void KoVarDocument::CrossReferenceChanged() {
     defFileDate_ = Kovra::KoDateTime();
     if (!variablesDeleted_) return;
     const auto drop = [&](KoVarNode* n) {
-        if (n->GetVariable() && !variableTable_.Contains(n->GetVariable())) n->SetVariable(nullptr);
+        if (n->Variable() && !variableTable_.Contains(n->Variable())) n->SetVariable(nullptr);
     };
     Screens().ForEach(drop);
     Variables().ForEach(drop);
@@ -322,11 +322,11 @@ std::string KoVarDocument::GetTextListName(int listId) {
 
 KoVarNode* KoVarDocument::AddTextListNode(int listId, KoVarUndoItem* group) {
     KoVarTree& texts = Texts();
-    KoVarNode* root = texts.FirstNode();
+    KoVarNode* root = texts.Root();
     if (listId < 0 || !root) return nullptr;
     const std::string defaultName = Kovra::ResLoadStr(kStrDefaultGroup);
     KoVarNode* parent = texts.FindFirst(
-        [&](const KoVarNode* n) { return n->GetKind() == kNodeGroup && n->GetText() == defaultName; });
+        [&](const KoVarNode* n) { return n->Kind() == kNodeGroup && n->Text() == defaultName; });
     if (!parent) parent = texts.Insert(root, 0, defaultName, kNodeGroup);
     KoVarNode* node = texts.Add(parent, textTable_.GetListName(listId), kNodeTextList);
     node->SetListId(listId);
@@ -335,7 +335,7 @@ KoVarNode* KoVarDocument::AddTextListNode(int listId, KoVarUndoItem* group) {
         item->stamp.view = static_cast<int>(KoTreeView::Texts);
         item->stamp.selectedIndex = -1;
         item->nodeIndex = texts.AbsoluteIndex(node);
-        item->text = node->GetText();
+        item->text = node->Text();
         textTable_.SaveListForUndo(listId, item.get());
         group->NestedStack().Push(std::move(item));
     }

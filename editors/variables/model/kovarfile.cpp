@@ -101,7 +101,7 @@ public:
         auto [it, fresh] = keys_.try_emplace(group);
         if (fresh) {
             it->second = kGroupKey + KoIntText(static_cast<int64_t>(keys_.size()) - 1);
-            ini.WriteString(kGroupSection, it->second, KoIniValue(group->GetText()));
+            ini.WriteString(kGroupSection, it->second, KoIniValue(group->Text()));
         }
         return it->second;
     }
@@ -173,9 +173,9 @@ void KoVarDocument::LoadVarFile() {
         }
         KoVarNode* node = Groups().Add(group, added->GetName(), kNodeVariable);
         node->SetVariable(added);
-        group->Expand();
+        group->SetExpanded();
     }
-    root->Expand();
+    root->SetExpanded();
 }
 
 void KoVarDocument::LoadTextFile() {
@@ -203,9 +203,9 @@ void KoVarDocument::LoadTextFile() {
         KoVarNode* group = groups.For(groupKey);
         KoVarNode* node = Texts().Add(group, ini->ReadString(kTextlistSection, key.text, ""), kNodeTextList);
         node->SetListId(id);
-        group->Expand();
+        group->SetExpanded();
     }
-    root->Expand();
+    root->SetExpanded();
 }
 
 void KoVarDocument::BuildCrossReference() {
@@ -222,10 +222,10 @@ void KoVarDocument::BuildCrossReference() {
 
     std::unordered_map<const KoVariable*, KoVarNode*> variableNodes;
     Groups().ForEach([&](KoVarNode* n) {
-        if (n->GetKind() != kNodeVariable) return;
-        KoVarNode* node = Variables().Add(variablesRoot, n->GetText(), kNodeVariable);
-        node->SetVariable(n->GetVariable());
-        if (n->GetVariable()) variableNodes.emplace(n->GetVariable(), node);
+        if (n->Kind() != kNodeVariable) return;
+        KoVarNode* node = Variables().Add(variablesRoot, n->Text(), kNodeVariable);
+        node->SetVariable(n->Variable());
+        if (n->Variable()) variableNodes.emplace(n->Variable(), node);
     });
 
     // One reading of the definition file serves every screen.
@@ -244,9 +244,9 @@ void KoVarDocument::BuildCrossReference() {
             if (it != variableNodes.end())
                 Variables().Add(it->second, screen.text, kNodeScreen)->SetScreenNode(screenNode);
         }
-        screenNode->Expand();
+        screenNode->SetExpanded();
     }
-    screensRoot->Expand();
+    screensRoot->SetExpanded();
 }
 
 // --- Saving ---
@@ -346,10 +346,10 @@ bool KoVarDocument::WriteFiles(const std::string& name) {
 
         GroupKeys groupKeys;
         Groups().ForEach([&](KoVarNode* n) {
-            if (!ok || n->GetKind() != kNodeVariable || !n->GetVariable()) return;
-            KoVariable* variable = n->GetVariable();
+            if (!ok || n->Kind() != kNodeVariable || !n->Variable()) return;
+            KoVariable* variable = n->Variable();
             const std::string section = variable->GetSectionName();
-            if (const KoVarNode* group = n->GetParent())
+            if (const KoVarNode* group = n->Parent())
                 vars->WriteString(section, kGroupKey, groupKeys.For(group, *vars));
             else
                 vars->DeleteKey(section, kGroupKey);
@@ -368,13 +368,13 @@ bool KoVarDocument::WriteFiles(const std::string& name) {
             WriteVersions(*texts, kTextlistSection);
             GroupKeys listGroupKeys;
             Texts().ForEach([&](KoVarNode* n) {
-                if (n->GetKind() != kNodeTextList || n->GetListId() < 0) return;
-                const std::string section = KoTextTable::GetSectionName(n->GetListId());
-                if (const KoVarNode* group = n->GetParent())
+                if (n->Kind() != kNodeTextList || n->ListId() < 0) return;
+                const std::string section = KoTextTable::GetSectionName(n->ListId());
+                if (const KoVarNode* group = n->Parent())
                     texts->WriteString(section, kGroupKey, listGroupKeys.For(group, *texts));
                 else
                     texts->DeleteKey(section, kGroupKey);
-                texts->WriteString(kTextlistSection, section, KoIniValue(n->GetText()));
+                texts->WriteString(kTextlistSection, section, KoIniValue(n->Text()));
             });
             ok = texts->UpdateFile();
         }

@@ -43,7 +43,7 @@ bool KoVarDocument::EditCopy() {
     KoClipboardPort* clipboard = view_->Clipboard();
     KoVarNode* node = FocusedTreeNode();
     if (!clipboard || !node) return false;
-    KoVarTree* tree = node->GetTree();
+    KoVarTree* tree = node->Tree();
 
     Kovra::KoStringList variables;  // the variable format
     Kovra::KoStringList texts;      // the text format
@@ -56,36 +56,36 @@ bool KoVarDocument::EditCopy() {
 
     // The node and everything below it, in tree order.
     const KoVarNode* end = node->NextSibling();
-    for (const KoVarNode* up = node; !end && up; up = up->GetParent())
+    for (const KoVarNode* up = node; !end && up; up = up->Parent())
         end = up->NextSibling();
     for (KoVarNode* n = node; n && n != end; n = n->Next()) {
-        switch (n->GetKind()) {
+        switch (n->Kind()) {
             case kNodeProject:
-                csv.Add("Project: " + KoOneLine(n->GetText()));
-                plain.Add("Project: " + KoOneLine(n->GetText()));
+                csv.Add("Project: " + KoOneLine(n->Text()));
+                plain.Add("Project: " + KoOneLine(n->Text()));
                 break;
             case kNodeGroup:
                 if (groupOpen) {
                     variables.Add(kGroupEnd);
                     texts.Add(kGroupEnd);
                 }
-                variables.Add(kGroupHead + KoOneLine(n->GetText()));
-                texts.Add(kGroupHead + KoOneLine(n->GetText()));
+                variables.Add(kGroupHead + KoOneLine(n->Text()));
+                texts.Add(kGroupHead + KoOneLine(n->Text()));
                 groupOpen = true;
-                csv.Add("Group: " + KoOneLine(n->GetText()));
-                plain.Add("Group: " + KoOneLine(n->GetText()));
+                csv.Add("Group: " + KoOneLine(n->Text()));
+                plain.Add("Group: " + KoOneLine(n->Text()));
                 break;
             case kNodeVariable:
-                if (KoVariable* variable = n->GetVariable()) {
+                if (KoVariable* variable = n->Variable()) {
                     variable->CopyLines(&variables, kCfVariable);
                     variable->CopyLines(&plain, kCfText);
                     variable->CopyLines(&csv, kCfCsv);
                 }
                 break;
             case kNodeTextList:
-                textTable_.CopyListLines(&texts, kCfTextList, n->GetListId());
-                textTable_.CopyListLines(&plain, kCfText, n->GetListId());
-                textTable_.CopyListLines(&csv, kCfCsv, n->GetListId());
+                textTable_.CopyListLines(&texts, kCfTextList, n->ListId());
+                textTable_.CopyListLines(&plain, kCfText, n->ListId());
+                textTable_.CopyListLines(&csv, kCfCsv, n->ListId());
                 break;
             default:
                 break;

@@ -28,9 +28,9 @@ constexpr KoVarEdt::KOVARTYPE kBinb = 0x5;
 inline std::string Shape(const KoVarEdt::KoVarTree& tree) {
     std::string out;
     tree.ForEach([&](KoVarEdt::KoVarNode* n) {
-        for (KoVarEdt::KoVarNode* p = n->GetParent(); p; p = p->GetParent())
+        for (KoVarEdt::KoVarNode* p = n->Parent(); p; p = p->Parent())
             out += ' ';
-        out += n->GetText() + "|";
+        out += n->Text() + "|";
     });
     return out;
 }
@@ -78,8 +78,8 @@ struct VarProject {
     // tree (both made when missing).
     KoVarEdt::KoVarNode* TextList(const std::string& name, int listId) {
         KoVarEdt::KoVarTree& texts = doc.Texts();
-        if (!texts.FirstNode()) texts.Add(nullptr, "plant.prj", KoVarEdt::kNodeProject);
-        KoVarEdt::KoVarNode* root = texts.FirstNode();
+        if (!texts.Root()) texts.Add(nullptr, "plant.prj", KoVarEdt::kNodeProject);
+        KoVarEdt::KoVarNode* root = texts.Root();
         KoVarEdt::KoVarNode* group = root->FirstChild();
         if (!group) group = texts.Add(root, "Lists", KoVarEdt::kNodeGroup);
         KoVarEdt::KoVarNode* node = texts.Add(group, name, KoVarEdt::kNodeTextList);
@@ -93,8 +93,8 @@ struct VarProject {
         ini.EraseSection("Variable");
         ASSERT_TRUE(table().WriteIni(&ini));
         doc.Groups().ForEach([&](KoVarEdt::KoVarNode* n) {
-            if (n->GetKind() == KoVarEdt::kNodeVariable && n->GetVariable()) {
-                EXPECT_TRUE(n->GetVariable()->WriteIni(&ini)) << n->GetText();
+            if (n->Kind() == KoVarEdt::kNodeVariable && n->Variable()) {
+                EXPECT_TRUE(n->Variable()->WriteIni(&ini)) << n->Text();
             }
         });
         ASSERT_TRUE(ini.UpdateFile());

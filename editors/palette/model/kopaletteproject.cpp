@@ -156,8 +156,9 @@ void KoPaletteProject::Reset() {
 
 void KoPaletteProject::CloseFile() {
     ports_->CloseEditors();
-    ports_->ClearUndo();
+    undo_.Clear();
     Reset();
+    screens_.Clear();
     ports_->ProjectClosed();
     ports_->UpdateActionStates();
 }
@@ -273,7 +274,7 @@ bool KoPaletteProject::SaveFile(const std::string& name, bool quiet) {
         ok = false;
     }
     if (ok) {
-        ports_->ClearUndo();
+        undo_.Clear();
         if (KoSameFile(file, currentFile_)) {
             Kovra::KoDateTime age;
             fileDate_ = Kovra::ReadFileAge(file, age) ? age : Kovra::KoDateTime{};

@@ -20,4 +20,8 @@ bool PromptSaveChanges(KoPaletteProject& project, bool modified) {
     return true;
 }
 
+bool PromptSaveChanges(KoPaletteProject& project) {
+    return PromptSaveChanges(project, project.Modified());
+}
+
 }  // namespace KoPalEdt

@@ -322,7 +322,7 @@ void TMainForm::CreateLayout() {
         return view;
     };
     groupsView_ = makeTree(&project_.Groups(), groupsModel_);
-    screensView_ = makeTree(&screens_, screensModel_);
+    screensView_ = makeTree(&project_.Screens(), screensModel_);
     groupsView_->setSelectionBehavior(QAbstractItemView::SelectRows);
     groupsView_->viewport()->installEventFilter(this);
     // Groups: labels edited in place, nodes dragged onto others.
@@ -688,7 +688,7 @@ void TMainForm::MainTabControlChange() {
 void TMainForm::StampUndoItem(KoUndoItem& item) const {
     const QTreeView* view = CurrentTreeView();
     item.view = view == groupsView_ ? kPageGroups : view == screensView_ ? kPageScreens : kPageNone;
-    const KoPalTree& tree = view == screensView_ ? screens_ : project_.Groups();
+    const KoPalTree& tree = view == screensView_ ? project_.Screens() : project_.Groups();
     item.selectedIndex = tree.AbsoluteIndex(SelectedNode());
 }
 
@@ -701,7 +701,7 @@ std::unique_ptr<KoUndoItem> TMainForm::PaletteChangeItem(const KoPaletteData* pa
 }
 
 bool TMainForm::PushUndo(std::unique_ptr<KoUndoItem> item) {
-    if (!undo_.Push(std::move(item))) return false;
+    if (!project_.UndoStack().Push(std::move(item))) return false;
     UpdateActionStates();
     return true;
 }
@@ -712,30 +712,30 @@ void TMainForm::RestoreUndoView(KoPalUndoStack& stack) {
     ShowPage(top && top->view != kPageNone ? top->view : kPageGroups);
     QTreeView* view = CurrentTreeView();
     if (!view) return;
-    const KoPalTree& tree = view == screensView_ ? screens_ : project_.Groups();
+    const KoPalTree& tree = view == screensView_ ? project_.Screens() : project_.Groups();
     view->selectionModel()->clear();
     KoPalNode* node = top ? tree.NodeAt(top->selectedIndex) : nullptr;
     SelectNode(view, node ? node : tree.NodeAt(0));
 }
 
 void TMainForm::ActionEditUndoExecute() {
-    if (undo_.Empty()) return;
-    undo_.SetDescend(false);
-    if (const KoUndoItem* top = undo_.Top(); top->view != kPageNone) ShowPage(top->view);
+    if (project_.UndoStack().Empty()) return;
+    project_.UndoStack().SetDescend(false);
+    if (const KoUndoItem* top = project_.UndoStack().Top(); top->view != kPageNone) ShowPage(top->view);
     if (!CurrentTreeView()) return;
-    editor_.Replay(undo_);
-    RestoreUndoView(undo_);
-    undo_.DropTop();
+    editor_.Replay(project_.UndoStack());
+    RestoreUndoView(project_.UndoStack());
+    project_.UndoStack().DropTop();
     TreeChanged();
 }
 
 bool TMainForm::PromptSaveChanges() {
-    return KoPalEdt::PromptSaveChanges(project_, CanUndo());
+    return KoPalEdt::PromptSaveChanges(project_);
 }
 
 void TMainForm::BuildCrossReference() {
     try {
-        KoPalEdt::BuildCrossReference(project_, screens_);
+        KoPalEdt::BuildCrossReference(project_, project_.Screens());
     } catch (const std::exception& e) {
         Kovra::KoShowError(e.what());
     }
@@ -974,7 +974,7 @@ bool TMainForm::DeleteNode(KoPalNode* node, KoUndoItem* parent) {
 
 std::string TMainForm::MakeIdentifier(int kind, const std::string& name) const {
     const bool shown = kind != kKindPalette && CurrentTreeView() == screensView_;
-    return KoPalEdt::MakeIdentifier(shown ? screens_ : project_.Groups(), kind, name);
+    return KoPalEdt::MakeIdentifier(shown ? project_.Screens() : project_.Groups(), kind, name);
 }
 
 bool TMainForm::LabelEditing(const KoPalNode* node) const {
@@ -1133,19 +1133,14 @@ void TMainForm::CloseEditors() {
     }
 }
 
-void TMainForm::ClearUndo() {
-    undo_.Clear();
-}
-
 void TMainForm::ProjectClosed() {
-    screens_.Clear();
     messages_->clear();
 }
 
 void TMainForm::SelectFirstNode() {
     QTreeView* view = CurrentTreeView();
     if (!view) return;
-    const KoPalTree& tree = view == screensView_ ? screens_ : project_.Groups();
+    const KoPalTree& tree = view == screensView_ ? project_.Screens() : project_.Groups();
     SelectNode(view, tree.Root());
     view->setFocus();
 }
@@ -1163,7 +1158,7 @@ void TMainForm::PaletteDeleting(KoPaletteData* palette) {
         if (!editor->CloseEditor()) RemoveEditorWindow(editor);
     }
     std::vector<KoPalNode*> shown;
-    screens_.ForEach([&](KoPalNode* node) {
+    project_.Screens().ForEach([&](KoPalNode* node) {
         if (node->Data() == palette) shown.push_back(node);
     });
     for (KoPalNode* node : shown)

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 
 #include "editors/palette/model/kopalettedata.h"
+#include "editors/palette/model/kopaletteedit.h"
 #include "editors/palette/model/kopaletteprompt.h"
 #include "editors/palette/model/kopalettestatus.h"
 #include "editors/palette/model/kopalettetree.h"
@@ -207,6 +208,37 @@ TEST_F(PromptTest, AFailedSaveKeepsTheProjectOpen) {
     EXPECT_TRUE(project.HasFile());
     EXPECT_EQ(project.Groups().Root()->Child(0)->Text(), "Renamed");
     EXPECT_EQ(dir.Read("p.kpf"), before);
+}
+
+// The project owns its undo stack: an edit makes it modified, Undo takes the
+// edit back, and the save question asks only while a change is held; no
+// window takes part.
+TEST_F(PromptTest, UndoAndTheQuestionWithoutAWindow) {
+    struct Ports : KoPalEditPorts {
+        KoPaletteProject& project;
+        explicit Ports(KoPaletteProject& p) : project(p) {}
+        bool PushUndo(std::unique_ptr<KoUndoItem> item) override { return project.UndoStack().Push(std::move(item)); }
+    } ports(project);
+    KoPalTreeEditor editor(project, ports);
+    EXPECT_FALSE(project.Modified());
+    KoPalNode* group = project.Groups().Root()->Child(0);
+    ASSERT_TRUE(editor.Rename(group, "Renamed"));
+    EXPECT_TRUE(project.Modified());
+    {
+        paltest::MessageCapture box(Kovra::kIdCancel);
+        EXPECT_FALSE(PromptSaveChanges(project));  // asked, and kept open
+        EXPECT_EQ(box.texts.size(), 1u);
+    }
+    editor.Replay(project.UndoStack());
+    project.UndoStack().DropTop();
+    EXPECT_EQ(project.Groups().Root()->Child(0)->Text(), "Default");
+    EXPECT_FALSE(project.Modified());
+    {
+        paltest::MessageCapture box(Kovra::kIdCancel);
+        EXPECT_TRUE(PromptSaveChanges(project));  // nothing to ask: closed
+        EXPECT_TRUE(box.texts.empty());
+    }
+    EXPECT_FALSE(project.HasFile());
 }
 
 }  // namespace

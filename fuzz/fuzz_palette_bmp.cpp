@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "components/kologpalette.h"
-#include "editors/palette/kobmppalette.h"
+#include "editors/palette/model/kobmppalette.h"
 #include "support/bmpfile.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

@@ -6,9 +6,9 @@
 #include <string>
 
 #include "editors/common/kobackup.h"
-#include "editors/palette/kopaletteclip.h"
-#include "editors/palette/kopalettecopy.h"
-#include "editors/palette/kopaletteedit.h"
+#include "editors/palette/model/kopaletteclip.h"
+#include "editors/palette/model/kopalettecopy.h"
+#include "editors/palette/model/kopaletteedit.h"
 
 namespace {
 
@@ -21,7 +21,7 @@ struct Ports : KoPalEdt::KoPalEditPorts {
 std::string State(const KoPalEdt::KoPaletteProject& project) {
     std::string out;
     project.Groups().ForEach([&](KoPalEdt::KoPalNode* n) {
-        out += n->Text() + "/" + std::to_string(n->ImageIndex());
+        out += n->Text() + "/" + std::to_string(n->Image());
         if (const KoPalEdt::KoPaletteData* p = n->Data())
             out += "#" + std::to_string(p->Id()) + ":" + std::to_string(p->Count());
         out += "\n";

@@ -18,6 +18,7 @@
 namespace {
 
 using namespace Kovra;
+using namespace KoVarEdt;
 
 // A project of one group with a TEXT variable on list 3, and list 3.
 const std::string& Folder() {
@@ -62,13 +63,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!doc.OpenFile(Folder() + "p.kvf", true)) std::abort();
     const KoTreeView tree = choice == 0 ? KoTreeView::Groups : KoTreeView::Texts;
     view.view = static_cast<int>(tree);
-    view.selected = doc.Tree(tree).FindFirst([](const KoVarNode* n) { return n->GetKind() != kNodeProject; });
+    view.selected = doc.Tree(tree).FindFirst([](const KoVarNode* n) { return n->Kind() != kNodeProject; });
     view.clipboard.Put(formats[choice], text);
     doc.EditPaste();
     doc.EditUndo();
     if (!doc.GetUndoStack().Empty()) std::abort();
     view.view = static_cast<int>(KoTreeView::Groups);
-    view.selected = doc.Groups().FirstNode();
+    view.selected = doc.Groups().Root();
     doc.EditCopy();
 
     KoTextList list(nullptr);

@@ -38,6 +38,7 @@
 namespace {
 
 using namespace Kovra;
+using namespace KoVarEdt;
 
 const char* const kUsage =
     "usage: kovar-cli COMMAND...\n"
@@ -78,15 +79,15 @@ std::string DirectionsText(uint8_t mask) {
 // Groups tree with its type, data word and direction, a text list with its id.
 std::string NodeLine(const KoVarNode* node, bool details) {
     std::string line;
-    for (const KoVarNode* p = node->GetParent(); p; p = p->GetParent())
+    for (const KoVarNode* p = node->Parent(); p; p = p->Parent())
         line += "  ";
-    line += node->GetText();
-    const KoVariable* variable = node->GetVariable();
-    if (details && node->GetKind() == kNodeVariable && variable) {
+    line += node->Text();
+    const KoVariable* variable = node->Variable();
+    if (details && node->Kind() == kNodeVariable && variable) {
         line += " [" + variable->GetTypeName() + " " + std::to_string(variable->GetDataWord()) + " " +
                 variable->GetDirectionName() + "]";
-    } else if (node->GetKind() == kNodeTextList) {
-        line += " #" + std::to_string(node->GetListId());
+    } else if (node->Kind() == kNodeTextList) {
+        line += " #" + std::to_string(node->ListId());
     }
     return line;
 }
@@ -215,7 +216,7 @@ private:
         if (!NeedDocument()) return false;
         const std::string name = Operand();
         const KoVarNode* node = FindVariableNode(&doc_.Groups(), name);
-        KoVariable* variable = node ? node->GetVariable() : nullptr;
+        KoVariable* variable = node ? node->Variable() : nullptr;
         if (!variable) {
             std::fprintf(stderr, "kovar-cli: no variable '%s'\n", name.c_str());
             return false;
@@ -249,7 +250,7 @@ private:
             if (which != tree.name) continue;
             view_.view = static_cast<int>(tree.view);
             view_.selected =
-                doc_.Tree(tree.view).FindFirst([&](const KoVarNode* n) { return n->GetText() == name; });
+                doc_.Tree(tree.view).FindFirst([&](const KoVarNode* n) { return n->Text() == name; });
             if (view_.selected) return true;
             std::fprintf(stderr, "kovar-cli: no node '%s'\n", name.c_str());
             return false;
@@ -265,7 +266,7 @@ private:
         const std::string type = Operand();
         const std::string word = Operand();
         KoVarNode* target = doc_.Groups().FindFirst(
-            [&](const KoVarNode* n) { return n->GetKind() == kNodeGroup && n->GetText() == group; });
+            [&](const KoVarNode* n) { return n->Kind() == kNodeGroup && n->Text() == group; });
         KOVARTYPE code = -1;
         for (const KoKindDef& kind : KindTable()) {
             if (type == kind.name) code = kind.code;
@@ -322,7 +323,7 @@ private:
 }  // namespace
 
 int main(int argc, char** argv) {
-    Kovra::KoInstallVarModelStrings();
+    KoVarEdt::KoInstallVarModelStrings();
     Driver driver(std::vector<std::string>(argv + 1, argv + argc));
     const int status = driver.Run();
     std::fflush(stdout);

@@ -44,14 +44,14 @@
 #include "editors/common/qt/koeditormsgbox.h"
 #include "editors/common/qt/koenvironment.h"
 #include "editors/common/qt/koqtstring.h"
-#include "editors/palette/kopaletteclip.h"
-#include "editors/palette/kopalettecmdline.h"
-#include "editors/palette/kopalettecopy.h"
-#include "editors/palette/kopalettegen.h"
-#include "editors/palette/kopaletteplace.h"
-#include "editors/palette/kopaletteprompt.h"
-#include "editors/palette/kopalettescreens.h"
-#include "editors/palette/kopalstrings.h"
+#include "editors/palette/model/kopaletteclip.h"
+#include "editors/palette/model/kopalettecmdline.h"
+#include "editors/palette/model/kopalettecopy.h"
+#include "editors/palette/model/kopalettegen.h"
+#include "editors/palette/model/kopaletteplace.h"
+#include "editors/palette/model/kopaletteprompt.h"
+#include "editors/palette/model/kopalettescreens.h"
+#include "editors/palette/model/kopalstrings.h"
 #include "editors/palette/qt/kopaleditorform.h"
 #include "editors/palette/qt/kopaltreemodel.h"
 #include "support/filestatus.h"
@@ -312,7 +312,7 @@ void TMainForm::CreateLayout() {
         view->header()->setStretchLastSection(false);
         view->setEditTriggers(QAbstractItemView::NoEditTriggers);
         view->setSelectionMode(QAbstractItemView::SingleSelection);
-        model->ExpansionChanged = [view, model](KoPalNode* node) {
+        model->ExpansionChanged = [view, model](Kovra::KoTreeNode* node) {
             const QModelIndex index = model->IndexOf(node);
             if (index.isValid() && view->isExpanded(index) != node->Expanded())
                 view->setExpanded(index, node->Expanded());
@@ -322,15 +322,18 @@ void TMainForm::CreateLayout() {
         return view;
     };
     groupsView_ = makeTree(&project_.Groups(), groupsModel_);
-    screensView_ = makeTree(&screens_, screensModel_);
+    screensView_ = makeTree(&project_.Screens(), screensModel_);
     groupsView_->setSelectionBehavior(QAbstractItemView::SelectRows);
     groupsView_->viewport()->installEventFilter(this);
     // Groups: labels edited in place, nodes dragged onto others.
     groupsView_->setEditTriggers(QAbstractItemView::SelectedClicked | QAbstractItemView::EditKeyPressed);
     groupsView_->setItemDelegate(
-        new KoPalLabelDelegate([](char key) { return LabelKeyPress(key); }, groupsView_));
-    groupsModel_->CanEdit = [this](const KoPalNode* node) { return LabelEditing(node); };
-    groupsModel_->LabelEdited = [this](KoPalNode* node, const std::string& label) {
+        new Kovra::KoTreeLabelDelegate([](char key) { return LabelKeyPress(key); }, groupsView_));
+    groupsModel_->CanEdit = [this](const Kovra::KoTreeNode* node) {
+        return LabelEditing(static_cast<const KoPalNode*>(node));
+    };
+    groupsModel_->LabelEdited = [this](Kovra::KoTreeNode* edited, const std::string& label) {
+        auto* node = static_cast<KoPalNode*>(edited);
         // After the editor has closed: the rename may ask a question.
         const int index = project_.Groups().AbsoluteIndex(node);
         QMetaObject::invokeMethod(
@@ -685,7 +688,7 @@ void TMainForm::MainTabControlChange() {
 void TMainForm::StampUndoItem(KoUndoItem& item) const {
     const QTreeView* view = CurrentTreeView();
     item.view = view == groupsView_ ? kPageGroups : view == screensView_ ? kPageScreens : kPageNone;
-    const KoPalTree& tree = view == screensView_ ? screens_ : project_.Groups();
+    const KoPalTree& tree = view == screensView_ ? project_.Screens() : project_.Groups();
     item.selectedIndex = tree.AbsoluteIndex(SelectedNode());
 }
 
@@ -698,7 +701,7 @@ std::unique_ptr<KoUndoItem> TMainForm::PaletteChangeItem(const KoPaletteData* pa
 }
 
 bool TMainForm::PushUndo(std::unique_ptr<KoUndoItem> item) {
-    if (!undo_.Push(std::move(item))) return false;
+    if (!project_.UndoStack().Push(std::move(item))) return false;
     UpdateActionStates();
     return true;
 }
@@ -709,30 +712,30 @@ void TMainForm::RestoreUndoView(KoPalUndoStack& stack) {
     ShowPage(top && top->view != kPageNone ? top->view : kPageGroups);
     QTreeView* view = CurrentTreeView();
     if (!view) return;
-    const KoPalTree& tree = view == screensView_ ? screens_ : project_.Groups();
+    const KoPalTree& tree = view == screensView_ ? project_.Screens() : project_.Groups();
     view->selectionModel()->clear();
     KoPalNode* node = top ? tree.NodeAt(top->selectedIndex) : nullptr;
     SelectNode(view, node ? node : tree.NodeAt(0));
 }
 
 void TMainForm::ActionEditUndoExecute() {
-    if (undo_.Empty()) return;
-    undo_.SetDescend(false);
-    if (const KoUndoItem* top = undo_.Top(); top->view != kPageNone) ShowPage(top->view);
+    if (project_.UndoStack().Empty()) return;
+    project_.UndoStack().SetDescend(false);
+    if (const KoUndoItem* top = project_.UndoStack().Top(); top->view != kPageNone) ShowPage(top->view);
     if (!CurrentTreeView()) return;
-    editor_.Replay(undo_);
-    RestoreUndoView(undo_);
-    undo_.DropTop();
+    editor_.Replay(project_.UndoStack());
+    RestoreUndoView(project_.UndoStack());
+    project_.UndoStack().DropTop();
     TreeChanged();
 }
 
 bool TMainForm::PromptSaveChanges() {
-    return KoPalEdt::PromptSaveChanges(project_, CanUndo());
+    return KoPalEdt::PromptSaveChanges(project_);
 }
 
 void TMainForm::BuildCrossReference() {
     try {
-        KoPalEdt::BuildCrossReference(project_, screens_);
+        KoPalEdt::BuildCrossReference(project_, project_.Screens());
     } catch (const std::exception& e) {
         Kovra::KoShowError(e.what());
     }
@@ -971,7 +974,7 @@ bool TMainForm::DeleteNode(KoPalNode* node, KoUndoItem* parent) {
 
 std::string TMainForm::MakeIdentifier(int kind, const std::string& name) const {
     const bool shown = kind != kKindPalette && CurrentTreeView() == screensView_;
-    return KoPalEdt::MakeIdentifier(shown ? screens_ : project_.Groups(), kind, name);
+    return KoPalEdt::MakeIdentifier(shown ? project_.Screens() : project_.Groups(), kind, name);
 }
 
 bool TMainForm::LabelEditing(const KoPalNode* node) const {
@@ -1130,19 +1133,14 @@ void TMainForm::CloseEditors() {
     }
 }
 
-void TMainForm::ClearUndo() {
-    undo_.Clear();
-}
-
 void TMainForm::ProjectClosed() {
-    screens_.Clear();
     messages_->clear();
 }
 
 void TMainForm::SelectFirstNode() {
     QTreeView* view = CurrentTreeView();
     if (!view) return;
-    const KoPalTree& tree = view == screensView_ ? screens_ : project_.Groups();
+    const KoPalTree& tree = view == screensView_ ? project_.Screens() : project_.Groups();
     SelectNode(view, tree.Root());
     view->setFocus();
 }
@@ -1160,11 +1158,11 @@ void TMainForm::PaletteDeleting(KoPaletteData* palette) {
         if (!editor->CloseEditor()) RemoveEditorWindow(editor);
     }
     std::vector<KoPalNode*> shown;
-    screens_.ForEach([&](KoPalNode* node) {
+    project_.Screens().ForEach([&](KoPalNode* node) {
         if (node->Data() == palette) shown.push_back(node);
     });
     for (KoPalNode* node : shown)
-        screens_.SetData(node, nullptr);
+        node->SetData(nullptr);
 }
 
 bool TMainForm::PaletteWindowOpen(const KoPaletteData* palette) const {

@@ -3,10 +3,10 @@
 // screen of the definition file uses), a tab of a palette window for each
 // palette opened, the Messages pane, the action table with its enable rules,
 // the file commands, the generators, the tree edits with the clipboard and
-// Undo, and the integrated environment's command line. It holds the project
-// (its palette table and Groups tree), the Screens tree and the undo stack,
-// and serves the questions of the project (KoPaletteProjectPorts) and of the
-// tree edits (KoPalEditPorts) to the windows.
+// Undo, and the integrated environment's command line. It shows the project
+// (which owns the palette table, both trees and the undo stack) and serves
+// the questions of the project (KoPaletteProjectPorts) and of the tree edits
+// (KoPalEditPorts) to the windows.
 //
 // Settings live under the organisation "KOVRA Velmor GmbH" and the product
 // "KOVRA Palette Editor": "MainForm" (position and size), "MainSplitPanel"
@@ -20,11 +20,11 @@
 #include <vector>
 
 #include "components/kostringlist.h"
-#include "editors/palette/kopaletteactions.h"
-#include "editors/palette/kopaletteedit.h"
-#include "editors/palette/kopaletteproject.h"
-#include "editors/palette/kopalettetree.h"
-#include "editors/palette/kopaletteundo.h"
+#include "editors/palette/model/kopaletteactions.h"
+#include "editors/palette/model/kopaletteedit.h"
+#include "editors/palette/model/kopaletteproject.h"
+#include "editors/palette/model/kopalettetree.h"
+#include "editors/palette/model/kopaletteundo.h"
 #include "editors/palette/qt/kopaldialogs.h"
 
 class QAction;
@@ -86,7 +86,7 @@ public:
 
     // --- what the window holds
     KoPaletteProject& Project() { return project_; }
-    KoPalTree& Screens() { return screens_; }
+    KoPalTree& Screens() { return project_.Screens(); }
     const KoPalActions& Actions() const { return actions_; }
     // The dialogs the window opens; tests put their answers in.
     KoPalDialogs& Dialogs() { return dialogs_; }
@@ -175,10 +175,10 @@ public:
 
     // --- changes and the project
     // The undo stack holds items: the project is modified.
-    bool CanUndo() const { return !undo_.Empty(); }
-    KoPalUndoStack& UndoStack() { return undo_; }
+    bool CanUndo() const { return project_.Modified(); }
+    KoPalUndoStack& UndoStack() { return project_.UndoStack(); }
     // The top-level items, oldest first.
-    const auto& UndoItems() const { return undo_.Items(); }
+    const auto& UndoItems() const { return project_.UndoStack().Items(); }
     // Records the page shown and the shown tree's selected node in an item.
     void StampUndoItem(KoUndoItem& item) const override;
     // A stamped change item that keeps a copy of the palette as it is now.
@@ -233,7 +233,6 @@ public:
     std::optional<std::string> ChooseSaveName(const std::string& currentFile) override;
     void StoreActiveEditor() override;
     void CloseEditors() override;
-    void ClearUndo() override;
     void ProjectClosed() override;
     void SelectFirstNode() override;
     void RebuildScreens() override;
@@ -297,8 +296,6 @@ private:
     void TreeChanged();
 
     KoPaletteProject project_;
-    KoPalTree screens_;
-    KoPalUndoStack undo_;
     KoPalTreeEditor editor_;
     KoPalDialogs dialogs_;
 

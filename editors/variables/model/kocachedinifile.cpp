@@ -6,7 +6,7 @@
 
 #include "editors/common/koinifile.h"
 
-namespace Kovra {
+namespace KoVarEdt {
 
 // Which file is parsed, as the file system names it.
 struct KoCachedIniFile::Stamp {
@@ -59,4 +59,4 @@ void KoCachedIniFile::Forget() {
     stamp_.reset();
 }
 
-}  // namespace Kovra
+}  // namespace KoVarEdt

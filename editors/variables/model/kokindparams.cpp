@@ -4,7 +4,7 @@
 
 #include "components/koresource.h"
 
-namespace Kovra {
+namespace KoVarEdt {
 
 namespace {
 
@@ -29,7 +29,7 @@ public:
     using KoKindParams::KoKindParams;
     bool IsLoaded() const override { return false; }
     bool ReadIni(const KoMemIniFile* /*ini*/, const std::string& /*section*/) override { return false; }
-    int PasteLines(const KoStringList* /*lines*/, int /*index*/, int /*format*/) override { return 0; }
+    int PasteLines(const Kovra::KoStringList* /*lines*/, int /*index*/, int /*format*/) override { return 0; }
     bool CreateDefaults() override {
         ClearParams();
         return true;
@@ -50,7 +50,7 @@ uint8_t KoKindParams::GetDirections() const {
 }
 
 std::string KoKindParams::GetDescription() const {
-    return ResLoadStr(kind_.descriptionId);
+    return Kovra::ResLoadStr(kind_.descriptionId);
 }
 
 std::string KoKindParams::GetFormat() {
@@ -173,8 +173,8 @@ int KoKindParams::GetDataWordCount() {
 }
 
 KoParam KoKindParams::MakeParam(const KoParamDef& def) {
-    const std::string name = ResLoadStr(def.nameId);
-    const std::string description = ResLoadStr(def.descriptionId);
+    const std::string name = Kovra::ResLoadStr(def.nameId);
+    const std::string description = Kovra::ResLoadStr(def.descriptionId);
     switch (def.valueType) {
         case kParamInteger:
             return KoParam::Integer(name, def.valueType, description, def.value, def.minimum, def.maximum);
@@ -183,9 +183,9 @@ KoParam KoKindParams::MakeParam(const KoParamDef& def) {
         case kParamText:
             return KoParam::Text(name, def.valueType, description, def.text);
         default: {
-            auto choices = std::make_unique<KoStringList>();
+            auto choices = std::make_unique<Kovra::KoStringList>();
             for (const KoChoiceDef& c : def.choices)
-                choices->Add(c.text ? c.text : ResLoadStr(c.textId), c.object);
+                choices->Add(c.text ? c.text : Kovra::ResLoadStr(c.textId), c.object);
             return KoParam::Choice(name, def.valueType, description, def.text, std::move(choices));
         }
     }
@@ -206,4 +206,4 @@ bool KoKindParams::CreateDefaults() {
     }
 }
 
-}  // namespace Kovra
+}  // namespace KoVarEdt

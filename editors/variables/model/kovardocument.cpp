@@ -7,7 +7,7 @@
 #include "editors/variables/model/kovarstrings.h"
 #include "editors/variables/model/kovartreerules.h"
 
-namespace Kovra {
+namespace KoVarEdt {
 
 KoVarDocument::KoVarDocument(KoVarView* view)
     : view_(view ? view : &headless_), textTable_(this), variableTable_(this) {}
@@ -35,7 +35,7 @@ const KoVarTree* KoVarDocument::CurrentTreeView() const {
 KoVarNode* KoVarDocument::CurrentTreeNode() const {
     const KoVarTree* tree = CurrentTreeView();
     KoVarNode* node = view_->CurrentTreeNode();
-    return tree && node && node->GetTree() == tree ? node : nullptr;
+    return tree && node && node->Tree() == tree ? node : nullptr;
 }
 
 KoVarNode* KoVarDocument::FocusedTreeNode() const {
@@ -47,15 +47,15 @@ KoVarNode* KoVarDocument::FocusedTreeNode() const {
 std::string KoVarDocument::MakeIdentifier(int kind, const std::string& name) const {
     switch (kind) {
         case kNodeProject:
-            return MakeTreeIdentifier(CurrentTreeView(), kind, name, ResLoadStr(kStrProject));
+            return MakeTreeIdentifier(CurrentTreeView(), kind, name, Kovra::ResLoadStr(kStrProject));
         case kNodeGroup:
-            return MakeTreeIdentifier(CurrentTreeView(), kind, name, ResLoadStr(kStrGroup));
+            return MakeTreeIdentifier(CurrentTreeView(), kind, name, Kovra::ResLoadStr(kStrGroup));
         case kNodeVariable:
-            return MakeTreeIdentifier(&Tree(KoTreeView::Groups), kind, name, ResLoadStr(kStrVariable));
+            return MakeTreeIdentifier(&Tree(KoTreeView::Groups), kind, name, Kovra::ResLoadStr(kStrVariable));
         case kNodeTextList:
-            return MakeTreeIdentifier(&Tree(KoTreeView::Texts), kind, name, ResLoadStr(kStrTextList));
+            return MakeTreeIdentifier(&Tree(KoTreeView::Texts), kind, name, Kovra::ResLoadStr(kStrTextList));
         default:
-            return KoCleanIdentifier(name);
+            return Kovra::KoCleanIdentifier(name);
     }
 }
 
@@ -70,7 +70,7 @@ bool KoVarDocument::StampUndoItem(KoUndoStamp& stamp) const {
 bool KoVarDocument::UpdateVariableNodes(KoVariable* variable) {
     if (!variable) return false;
     const auto isNode = [variable](const KoVarNode* n) {
-        return n->GetKind() == kNodeVariable && n->GetVariable() == variable;
+        return n->Kind() == kNodeVariable && n->Variable() == variable;
     };
     if (KoVarNode* node = Groups().FindFirst(isNode)) node->SetText(variable->GetName());
     Screens().ForEach([&](KoVarNode* n) {
@@ -103,16 +103,16 @@ void KoVarDocument::EditUndo() {
         KoVarTree* tree = CurrentTreeView();
         if (!tree) return false;
         switch (item.kind) {
-            case kUndoInsert:
+            case Kovra::kUndoInsert:
                 UndoInsert(*tree, item);
                 break;
-            case kUndoDelete:
+            case Kovra::kUndoDelete:
                 UndoDelete(*tree, item);
                 break;
-            case kUndoMove:
+            case Kovra::kUndoMove:
                 UndoMove(*tree, item);
                 break;
-            case kUndoModify:
+            case Kovra::kUndoModify:
                 UndoModify(item);
                 break;
             default:
@@ -130,12 +130,12 @@ void KoVarDocument::EditUndo() {
 void KoVarDocument::UndoInsert(KoVarTree& tree, const KoVarUndoItem& item) {
     KoVarNode* node = tree.NodeAt(item.nodeIndex);
     if (!node) return;
-    if (node->GetKind() == kNodeVariable && node->GetVariable() && &tree == &Groups()) {
-        KoVariable* variable = node->GetVariable();
+    if (node->Kind() == kNodeVariable && node->Variable() && &tree == &Groups()) {
+        KoVariable* variable = node->Variable();
         node->SetVariable(nullptr);
         variableTable_.DeleteVariable(variable);
-    } else if (node->GetKind() == kNodeTextList) {
-        textTable_.DeleteList(node->GetListId());
+    } else if (node->Kind() == kNodeTextList) {
+        textTable_.DeleteList(node->ListId());
     }
     tree.Delete(node);
 }
@@ -175,7 +175,7 @@ void KoVarDocument::UndoMove(KoVarTree& tree, const KoVarUndoItem& item) {
     KoVarNode* target = tree.NodeAt(s);
     if (!node || !target) return;
     MoveTreeNode(node, target);
-    node->Expand();
+    node->SetExpanded();
 }
 
 void KoVarDocument::UndoModify(const KoVarUndoItem& item) {
@@ -186,7 +186,7 @@ void KoVarDocument::UndoModify(const KoVarUndoItem& item) {
     if (item.GetTextList()) {
         const int id = textTable_.RestoreListFromUndo(&undoStack_);
         KoVarNode* node = Texts().NodeAt(item.stamp.selectedIndex);
-        if (id >= 0 && node && node->GetKind() == kNodeTextList) {
+        if (id >= 0 && node && node->Kind() == kNodeTextList) {
             node->SetListId(id);
             node->SetText(textTable_.GetListName(id));
         }
@@ -214,7 +214,7 @@ bool KoVarDocument::ClearUndo(bool commit, const std::string& varFileName) {
         KoUndoLive live;
         live.table = &variableTable_;
         Texts().ForEach([&](KoVarNode* n) {
-            if (n->GetKind() == kNodeTextList) live.listIds.insert(n->GetListId());
+            if (n->Kind() == kNodeTextList) live.listIds.insert(n->ListId());
         });
         for (const auto& [id, list] : textTable_.Lists())
             live.listIds.insert(id);
@@ -227,15 +227,15 @@ bool KoVarDocument::ClearUndo(bool commit, const std::string& varFileName) {
 // --- Commands' work on the model ---
 
 bool KoVarDocument::DeleteTreeNode(KoVarNode* node, KoVarUndoItem* enclosing) {
-    if (!node || !node->GetTree()) return false;
-    KoVarTree* tree = node->GetTree();
-    auto item = NewUndoItem(kUndoDelete);
+    if (!node || !node->Tree()) return false;
+    KoVarTree* tree = node->Tree();
+    auto item = NewUndoItem(Kovra::kUndoDelete);
     item->nodeIndex = tree->AbsoluteIndex(node);
-    item->text = node->GetText();
+    item->text = node->Text();
     bool deleted = true;
     while (deleted && node->FirstChild())
         deleted = DeleteTreeNode(node->FirstChild(), item.get());
-    if (node->GetKind() == kNodeProject) {
+    if (node->Kind() == kNodeProject) {
         if (!enclosing && item->HasNested()) PushUndo(std::move(item));
         CrossReferenceChanged();
         return false;
@@ -244,14 +244,14 @@ bool KoVarDocument::DeleteTreeNode(KoVarNode* node, KoVarUndoItem* enclosing) {
     if (KoVarEditorPage* page = ActiveEditor()) page->CloseEditor();
     // A variable belongs to its node in the Groups tree; elsewhere only the
     // node goes.
-    if (node->GetKind() == kNodeVariable && node->GetVariable() && tree == &Groups()) {
-        KoVariable* variable = node->GetVariable();
+    if (node->Kind() == kNodeVariable && node->Variable() && tree == &Groups()) {
+        KoVariable* variable = node->Variable();
         item->SetVariable(variable);
         node->SetVariable(nullptr);
         variableTable_.DeleteVariable(variable);
-    } else if (node->GetKind() == kNodeTextList) {
-        textTable_.SaveListForUndo(node->GetListId(), item.get());
-        textTable_.DeleteList(node->GetListId());
+    } else if (node->Kind() == kNodeTextList) {
+        textTable_.SaveListForUndo(node->ListId(), item.get());
+        textTable_.DeleteList(node->ListId());
     }
     tree->Delete(node);
     if (enclosing) {
@@ -266,7 +266,7 @@ bool KoVarDocument::DeleteTreeNode(KoVarNode* node, KoVarUndoItem* enclosing) {
 bool KoVarDocument::MoveVariable(KoVariable* variable, bool down) {
     if (moving_ || !variableTable_.Contains(variable)) return false;
     moving_ = true;
-    auto item = NewUndoItem(kUndoModify);
+    auto item = NewUndoItem(Kovra::kUndoModify);
     item->SetVariable(variable);
     if (down)
         variableTable_.MoveDown(variable, item.get());
@@ -281,15 +281,15 @@ bool KoVarDocument::MoveVariable(KoVariable* variable, bool down) {
 
 bool KoVarDocument::PlaceVariable(KoVariable* variable) {
     if (variableTable_.PlaceVariable(variable)) return true;
-    ShowMessageBox(ResLoadStr(kMsgNoFreePlace), kMbOk | kMbIconError);
+    ShowMessageBox(Kovra::ResLoadStr(kMsgNoFreePlace), Kovra::kMbOk | Kovra::kMbIconError);
     return false;
 }
 
 void KoVarDocument::CrossReferenceChanged() {
-    defFileDate_ = KoDateTime();
+    defFileDate_ = Kovra::KoDateTime();
     if (!variablesDeleted_) return;
     const auto drop = [&](KoVarNode* n) {
-        if (n->GetVariable() && !variableTable_.Contains(n->GetVariable())) n->SetVariable(nullptr);
+        if (n->Variable() && !variableTable_.Contains(n->Variable())) n->SetVariable(nullptr);
     };
     Screens().ForEach(drop);
     Variables().ForEach(drop);
@@ -300,13 +300,13 @@ void KoVarDocument::VariableDeleting(const KoVariable* /*variable*/) {
     variablesDeleted_ = true;
 }
 
-int KoVarDocument::GetTextListNames(KoStringList* names) {
+int KoVarDocument::GetTextListNames(Kovra::KoStringList* names) {
     if (!names || !textTable_.GetListNames(names)) return 0;
     return names->Count();
 }
 
 int KoVarDocument::GetTextListLines(int listId, const std::string& name, const std::string& separator,
-                                    KoStringList* lines) {
+                                    Kovra::KoStringList* lines) {
     const int id = textTable_.GetListLines(listId, name, separator, lines);
     if (listId == -1 && id >= 0) AddTextListNode(id, pasteItem_);
     return id;
@@ -322,24 +322,24 @@ std::string KoVarDocument::GetTextListName(int listId) {
 
 KoVarNode* KoVarDocument::AddTextListNode(int listId, KoVarUndoItem* group) {
     KoVarTree& texts = Texts();
-    KoVarNode* root = texts.FirstNode();
+    KoVarNode* root = texts.Root();
     if (listId < 0 || !root) return nullptr;
-    const std::string defaultName = ResLoadStr(kStrDefaultGroup);
+    const std::string defaultName = Kovra::ResLoadStr(kStrDefaultGroup);
     KoVarNode* parent = texts.FindFirst(
-        [&](const KoVarNode* n) { return n->GetKind() == kNodeGroup && n->GetText() == defaultName; });
+        [&](const KoVarNode* n) { return n->Kind() == kNodeGroup && n->Text() == defaultName; });
     if (!parent) parent = texts.Insert(root, 0, defaultName, kNodeGroup);
     KoVarNode* node = texts.Add(parent, textTable_.GetListName(listId), kNodeTextList);
     node->SetListId(listId);
     if (group) {
-        auto item = std::make_unique<KoVarUndoItem>(kUndoInsert);
+        auto item = std::make_unique<KoVarUndoItem>(Kovra::kUndoInsert);
         item->stamp.view = static_cast<int>(KoTreeView::Texts);
         item->stamp.selectedIndex = -1;
         item->nodeIndex = texts.AbsoluteIndex(node);
-        item->text = node->GetText();
+        item->text = node->Text();
         textTable_.SaveListForUndo(listId, item.get());
         group->NestedStack().Push(std::move(item));
     }
     return node;
 }
 
-}  // namespace Kovra
+}  // namespace KoVarEdt

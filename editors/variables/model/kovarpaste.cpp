@@ -20,7 +20,7 @@
 #include "editors/variables/model/kovartext.h"
 #include "editors/variables/model/kovartreerules.h"
 
-namespace Kovra {
+namespace KoVarEdt {
 
 namespace {
 
@@ -43,12 +43,12 @@ bool KoVarDocument::EditCopy() {
     KoClipboardPort* clipboard = view_->Clipboard();
     KoVarNode* node = FocusedTreeNode();
     if (!clipboard || !node) return false;
-    KoVarTree* tree = node->GetTree();
+    KoVarTree* tree = node->Tree();
 
-    KoStringList variables;  // the variable format
-    KoStringList texts;      // the text format
-    KoStringList csv;
-    KoStringList plain;
+    Kovra::KoStringList variables;  // the variable format
+    Kovra::KoStringList texts;      // the text format
+    Kovra::KoStringList csv;
+    Kovra::KoStringList plain;
     const std::string project = kProjectHead + KoOneLine(WithExtension(varFileName_, ".prj"));
     variables.Add(project);
     texts.Add(project);
@@ -56,36 +56,36 @@ bool KoVarDocument::EditCopy() {
 
     // The node and everything below it, in tree order.
     const KoVarNode* end = node->NextSibling();
-    for (const KoVarNode* up = node; !end && up; up = up->GetParent())
+    for (const KoVarNode* up = node; !end && up; up = up->Parent())
         end = up->NextSibling();
     for (KoVarNode* n = node; n && n != end; n = n->Next()) {
-        switch (n->GetKind()) {
+        switch (n->Kind()) {
             case kNodeProject:
-                csv.Add("Project: " + KoOneLine(n->GetText()));
-                plain.Add("Project: " + KoOneLine(n->GetText()));
+                csv.Add("Project: " + KoOneLine(n->Text()));
+                plain.Add("Project: " + KoOneLine(n->Text()));
                 break;
             case kNodeGroup:
                 if (groupOpen) {
                     variables.Add(kGroupEnd);
                     texts.Add(kGroupEnd);
                 }
-                variables.Add(kGroupHead + KoOneLine(n->GetText()));
-                texts.Add(kGroupHead + KoOneLine(n->GetText()));
+                variables.Add(kGroupHead + KoOneLine(n->Text()));
+                texts.Add(kGroupHead + KoOneLine(n->Text()));
                 groupOpen = true;
-                csv.Add("Group: " + KoOneLine(n->GetText()));
-                plain.Add("Group: " + KoOneLine(n->GetText()));
+                csv.Add("Group: " + KoOneLine(n->Text()));
+                plain.Add("Group: " + KoOneLine(n->Text()));
                 break;
             case kNodeVariable:
-                if (KoVariable* variable = n->GetVariable()) {
+                if (KoVariable* variable = n->Variable()) {
                     variable->CopyLines(&variables, kCfVariable);
                     variable->CopyLines(&plain, kCfText);
                     variable->CopyLines(&csv, kCfCsv);
                 }
                 break;
             case kNodeTextList:
-                textTable_.CopyListLines(&texts, kCfTextList, n->GetListId());
-                textTable_.CopyListLines(&plain, kCfText, n->GetListId());
-                textTable_.CopyListLines(&csv, kCfCsv, n->GetListId());
+                textTable_.CopyListLines(&texts, kCfTextList, n->ListId());
+                textTable_.CopyListLines(&plain, kCfText, n->ListId());
+                textTable_.CopyListLines(&csv, kCfCsv, n->ListId());
                 break;
             default:
                 break;
@@ -125,12 +125,12 @@ bool KoVarDocument::EditPaste() {
     }
     if (format == 0) return false;
     const std::optional<std::string> text = clipboard->GetText(format);
-    const KoStringList lines = GlobalToStringList(text.value_or(std::string()));
+    const Kovra::KoStringList lines = GlobalToStringList(text.value_or(std::string()));
     KoVarNode* target = FocusedTreeNode();
     if (!target || lines.Count() == 0) return false;
 
     foreignProject = false;
-    std::unique_ptr<KoVarUndoItem> group = NewUndoItem(kUndoInsert);
+    std::unique_ptr<KoVarUndoItem> group = NewUndoItem(Kovra::kUndoInsert);
     pasteItem_ = group.get();
     const std::string ownProject = WithExtension(varFileName_, ".prj");
     KoVarNode* first = nullptr;
@@ -188,7 +188,7 @@ bool KoVarDocument::EditPaste() {
                 made->SetListId(id);
             }
             if (!made) continue;
-            auto item = NewUndoItem(kUndoInsert);
+            auto item = NewUndoItem(Kovra::kUndoInsert);
             item->nodeIndex = tree->AbsoluteIndex(made);
             group->NestedStack().Push(std::move(item));
             target = made;
@@ -217,7 +217,7 @@ bool KoVarDocument::EditPaste() {
     return true;
 }
 
-std::unique_ptr<KoRefList> KoVarDocument::BuildReferenceMap(const KoStringList& lines) {
+std::unique_ptr<KoRefList> KoVarDocument::BuildReferenceMap(const Kovra::KoStringList& lines) {
     // References into the same project stay as they are.
     if (!foreignProject) return nullptr;
     auto map = std::make_unique<KoRefList>();
@@ -236,4 +236,4 @@ std::unique_ptr<KoRefList> KoVarDocument::BuildReferenceMap(const KoStringList& 
     return map;
 }
 
-}  // namespace Kovra
+}  // namespace KoVarEdt

@@ -4,7 +4,7 @@
 
 #include "editors/common/koidentifier.h"
 
-namespace Kovra {
+namespace KoVarEdt {
 
 namespace {
 
@@ -22,15 +22,15 @@ struct Place {
 };
 
 bool After(KoVarNode* x, Place& place) {
-    if (!x || !x->GetParent()) return false;
-    place.parent = x->GetParent();
+    if (!x || !x->Parent()) return false;
+    place.parent = x->Parent();
     place.before = x->NextSibling();
     return true;
 }
 
 bool PlaceAt(int kind, KoVarNode* target, Place& place) {
     if (!target) return false;
-    switch (target->GetKind()) {
+    switch (target->Kind()) {
         case kNodeProject:
             if (!IsMember(kind)) {
                 place = {target, target->FirstChild()};
@@ -49,8 +49,8 @@ bool PlaceAt(int kind, KoVarNode* target, Place& place) {
         case kNodeTextList:
             if (IsMember(kind)) return After(target, place);
             // A group goes after the target's group.
-            if (GetNodeKind(target->GetParent()) != kNodeGroup) return false;
-            return After(target->GetParent(), place);
+            if (GetNodeKind(target->Parent()) != kNodeGroup) return false;
+            return After(target->Parent(), place);
         default:
             return false;
     }
@@ -58,7 +58,7 @@ bool PlaceAt(int kind, KoVarNode* target, Place& place) {
 
 KoVarNode* FindNode(const KoVarTree* tree, int kind, const std::string& name) {
     if (!tree) return nullptr;
-    return tree->FindFirst([&](const KoVarNode* n) { return n->GetKind() == kind && n->GetText() == name; });
+    return tree->FindFirst([&](const KoVarNode* n) { return n->Kind() == kind && n->Text() == name; });
 }
 
 }  // namespace
@@ -69,7 +69,7 @@ std::string NodeName(const KoVarNode* node) {
         case kNodeGroup:
         case kNodeVariable:
         case kNodeTextList:
-            return node->GetText();
+            return node->Text();
         default:
             return {};
     }
@@ -77,31 +77,31 @@ std::string NodeName(const KoVarNode* node) {
 
 std::string MakeTreeIdentifier(const KoVarTree* tree, int kind, const std::string& name,
                                const std::string& defaultName) {
-    if (!tree) return KoCleanIdentifier(name);
+    if (!tree) return Kovra::KoCleanIdentifier(name);
     // The names already taken by nodes of the kind, gathered once.
     std::unordered_set<std::string> taken;
     tree->ForEach([&](KoVarNode* n) {
-        if (n->GetKind() == kind) taken.insert(n->GetText());
+        if (n->Kind() == kind) taken.insert(n->Text());
     });
-    return KoUniqueIdentifier(name, defaultName, taken);
+    return Kovra::KoUniqueIdentifier(name, defaultName, taken);
 }
 
 bool MoveTreeNode(KoVarNode* node, KoVarNode* target) {
-    if (!node || !target || node == target || node->GetKind() == kNodeProject) return false;
-    if (node->GetTree() != target->GetTree()) return false;
+    if (!node || !target || node == target || node->Kind() == kNodeProject) return false;
+    if (node->Tree() != target->Tree()) return false;
     Place place;
-    if (!PlaceAt(node->GetKind(), target, place)) return false;
+    if (!PlaceAt(node->Kind(), target, place)) return false;
     if (place.before == node) return false;  // already there
-    return node->GetTree()->MoveBefore(node, place.parent, place.before);
+    return node->Tree()->MoveBefore(node, place.parent, place.before);
 }
 
 KoVarNode* InsertTreeNode(int kind, KoVarNode* target) {
     Place place;
     if (!PlaceAt(kind, target, place)) return nullptr;
-    KoVarTree* tree = target->GetTree();
+    KoVarTree* tree = target->Tree();
     const int position = place.before ? place.before->Index() : place.parent->Count();
     KoVarNode* node = tree->Insert(place.parent, position, std::string(), kind);
-    place.parent->Expand();
+    place.parent->SetExpanded();
     return node;
 }
 
@@ -113,4 +113,4 @@ KoVarNode* FindScreenNode(const KoVarTree* tree, const std::string& name) {
     return FindNode(tree, kNodeScreen, name);
 }
 
-}  // namespace Kovra
+}  // namespace KoVarEdt

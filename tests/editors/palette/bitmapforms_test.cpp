@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "editors/palette/kobmppalette.h"
+#include "editors/palette/model/kobmppalette.h"
 #include "support/messages.h"
 #include "tests/kit/bmpforms.h"
 #include "tests/kit/tempdir.h"

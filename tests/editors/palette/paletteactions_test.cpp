@@ -1,14 +1,15 @@
 // The enable rules of the palette editor's actions, status texts and the
 // save question before a project is dropped.
-#include "editors/palette/kopaletteactions.h"
+#include "editors/palette/model/kopaletteactions.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include "editors/palette/kopalettedata.h"
-#include "editors/palette/kopaletteprompt.h"
-#include "editors/palette/kopalettestatus.h"
-#include "editors/palette/kopalettetree.h"
+#include "editors/palette/model/kopalettedata.h"
+#include "editors/palette/model/kopaletteedit.h"
+#include "editors/palette/model/kopaletteprompt.h"
+#include "editors/palette/model/kopalettestatus.h"
+#include "editors/palette/model/kopalettetree.h"
 #include "tests/editors/palette/paltest.h"
 #include "tests/kit/tempdir.h"
 
@@ -169,7 +170,7 @@ TEST_F(PromptTest, NoAndYesCloseTheProject) {
     EXPECT_FALSE(project.HasFile());
 
     ASSERT_TRUE(project.OpenFile(file, true));
-    project.Groups().SetText(project.Groups().Root()->Item(0), "Renamed");
+    project.Groups().Root()->Child(0)->SetText("Renamed");
     {
         paltest::MessageCapture box(Kovra::kIdYes);
         EXPECT_TRUE(PromptSaveChanges(project, true));
@@ -199,14 +200,45 @@ TEST_F(PromptTest, AFailedSaveKeepsTheProjectOpen) {
     dir.Write("p.~pf", "old");
     ASSERT_EQ(chmod((dir / "p.~pf").c_str(), 0444), 0);
     const std::string before = dir.Read("p.kpf");
-    project.Groups().SetText(project.Groups().Root()->Item(0), "Renamed");
+    project.Groups().Root()->Child(0)->SetText("Renamed");
     paltest::MessageCapture box(Kovra::kIdYes);
     EXPECT_FALSE(PromptSaveChanges(project, true));
     ASSERT_EQ(box.texts.size(), 2u);
     EXPECT_EQ(box.texts[1], "Unable to write the file '" + file + "'!");
     EXPECT_TRUE(project.HasFile());
-    EXPECT_EQ(project.Groups().Root()->Item(0)->Text(), "Renamed");
+    EXPECT_EQ(project.Groups().Root()->Child(0)->Text(), "Renamed");
     EXPECT_EQ(dir.Read("p.kpf"), before);
+}
+
+// The project owns its undo stack: an edit makes it modified, Undo takes the
+// edit back, and the save question asks only while a change is held; no
+// window takes part.
+TEST_F(PromptTest, UndoAndTheQuestionWithoutAWindow) {
+    struct Ports : KoPalEditPorts {
+        KoPaletteProject& project;
+        explicit Ports(KoPaletteProject& p) : project(p) {}
+        bool PushUndo(std::unique_ptr<KoUndoItem> item) override { return project.UndoStack().Push(std::move(item)); }
+    } ports(project);
+    KoPalTreeEditor editor(project, ports);
+    EXPECT_FALSE(project.Modified());
+    KoPalNode* group = project.Groups().Root()->Child(0);
+    ASSERT_TRUE(editor.Rename(group, "Renamed"));
+    EXPECT_TRUE(project.Modified());
+    {
+        paltest::MessageCapture box(Kovra::kIdCancel);
+        EXPECT_FALSE(PromptSaveChanges(project));  // asked, and kept open
+        EXPECT_EQ(box.texts.size(), 1u);
+    }
+    editor.Replay(project.UndoStack());
+    project.UndoStack().DropTop();
+    EXPECT_EQ(project.Groups().Root()->Child(0)->Text(), "Default");
+    EXPECT_FALSE(project.Modified());
+    {
+        paltest::MessageCapture box(Kovra::kIdCancel);
+        EXPECT_TRUE(PromptSaveChanges(project));  // nothing to ask: closed
+        EXPECT_TRUE(box.texts.empty());
+    }
+    EXPECT_FALSE(project.HasFile());
 }
 
 }  // namespace

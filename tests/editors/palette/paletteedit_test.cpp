@@ -1,16 +1,16 @@
 // The Groups tree's edits without windows: placement and move tables,
 // identifiers, New Item, Delete, Rename, drag and drop, Copy, Paste and Undo.
-#include "editors/palette/kopaletteedit.h"
+#include "editors/palette/model/kopaletteedit.h"
 
 #include <gtest/gtest.h>
 
 #include <set>
 
 #include "editors/common/kobackup.h"
-#include "editors/palette/kopaletteclip.h"
-#include "editors/palette/kopalettecopy.h"
-#include "editors/palette/kopalettegen.h"
-#include "editors/palette/kopaletteplace.h"
+#include "editors/palette/model/kopaletteclip.h"
+#include "editors/palette/model/kopalettecopy.h"
+#include "editors/palette/model/kopalettegen.h"
+#include "editors/palette/model/kopaletteplace.h"
 #include "tests/editors/palette/paltest.h"
 
 namespace {
@@ -89,7 +89,7 @@ struct Project {
             const KoPaletteData* p = n->Data();
             if (!p) return std::string(n->Kind() == kKindPalette ? " (none)" : "");
             std::string s = " #" + std::to_string(p->Id()) + "/" + std::to_string(p->Flags()) + "/" +
-                            std::to_string(n->ImageIndex());
+                            std::to_string(n->Image());
             if (p->Name() != n->Text()) s += " name " + p->Name();
             s += " [";
             for (int i = 0; i < p->Count(); ++i)
@@ -130,7 +130,7 @@ TEST(PaletteTreeRules, PlacementOfANewNode) {
         ASSERT_NE(node, nullptr) << c.anchor;
         EXPECT_EQ(node->Parent(), p.Node(c.parent)) << c.anchor;
         EXPECT_EQ(node->Index(), c.index) << c.anchor;
-        EXPECT_EQ(node->ImageIndex(), c.kind == kKindGroup ? kImageGroup : kImagePalette);
+        EXPECT_EQ(node->Image(), c.kind == kKindGroup ? kImageGroup : kImagePalette);
         EXPECT_EQ(node->Text(), "");
         EXPECT_TRUE(node->Parent()->Expanded());
     }
@@ -185,7 +185,7 @@ TEST(PaletteTreeRules, DropOntoATarget) {
 
 TEST(PaletteTreeRules, Identifiers) {
     Project p;
-    p.tree.SetText(p.Node("Empty"), "A");
+    p.Node("Empty")->SetText("A");
     struct Case {
         int kind;
         const char* name;
@@ -321,8 +321,8 @@ TEST(PaletteEdit, DeleteQuestionAndNeighbour) {
         paltest::MessageCapture box(Kovra::kIdNo);
         EXPECT_FALSE(ConfirmDelete(p.Node("Colours")));
         EXPECT_FALSE(ConfirmDelete(p.root));
-        p.tree.SetText(p.Node("Red"), "");
-        EXPECT_FALSE(ConfirmDelete(p.Node("Colours")->Item(0)));
+        p.Node("Red")->SetText("");
+        EXPECT_FALSE(ConfirmDelete(p.Node("Colours")->Child(0)));
         EXPECT_EQ(box.texts,
                   (std::vector<std::string>{
                       "Do you really want to delete the group 'Colours' and all items of the group?",
@@ -339,7 +339,7 @@ TEST(PaletteEdit, DeleteQuestionAndNeighbour) {
 
 TEST(PaletteEdit, RenameAsksForAnIdentifier) {
     Project p;
-    p.tree.SetText(p.Node("Empty"), "A");
+    p.Node("Empty")->SetText("A");
     KoPalNode* b = p.editor.NewItem(p.root);  // Group_1
     p.ports.undo.Clear();
     {
@@ -442,7 +442,7 @@ TEST(PaletteEdit, DragAndItsUndo) {
         Project p;
         const std::string before = p.Text();
         KoPalNode* node = p.Node(c.node);
-        p.tree.SetExpanded(node, false);
+        node->SetExpanded(false);
         ASSERT_TRUE(p.editor.Drop(node, p.Node(c.target))) << c.node;
         std::string order;
         p.tree.ForEach([&](KoPalNode* n) { order += (order.empty() ? "" : " ") + n->Text(); });
@@ -472,7 +472,7 @@ TEST(PaletteClipboard, TextsOfOnePaletteAndOfAGroup) {
     EXPECT_EQ(red.paletteCount, 1);
     EXPECT_EQ(red.palette, p.Node("Red")->Data());
 
-    p.tree.SetText(p.Node("Empty"), "Lonely");
+    p.Node("Empty")->SetText("Lonely");
     KoPalClipTexts all = CopyNodeTexts(p.root, "/p/demo.kpf");
     EXPECT_EQ(all.paletteCount, 4);
     EXPECT_EQ(all.text.substr(0, 43), "Project: demo.prj\r\nGroup: Default\r\nSystem_P");
@@ -548,7 +548,7 @@ TEST(PaletteClipboard, PasteOfPalettes) {
     EXPECT_EQ(bytes->Data()->Id(), 8);
     EXPECT_EQ(bytes->Data()->Count(), 222);
     EXPECT_EQ(bytes->Data()->Entry(221).Value(), 0x090909u);
-    EXPECT_EQ(p.Node("Colours")->Item(1), bytes);
+    EXPECT_EQ(p.Node("Colours")->Child(1), bytes);
 
     // A block that cannot be read adds nothing; the next one is read.
     lines = GlobalToStringList(

@@ -1,4 +1,4 @@
-#include "editors/palette/kopaletteproject.h"
+#include "editors/palette/model/kopaletteproject.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -7,7 +7,7 @@
 #include <filesystem>
 
 #include "editors/common/koinifile.h"
-#include "editors/palette/kopalettegen.h"
+#include "editors/palette/model/kopalettegen.h"
 #include "tests/editors/palette/paltest.h"
 #include "tests/kit/tempdir.h"
 
@@ -26,7 +26,6 @@ struct FakePorts : KoPaletteProjectPorts {
     }
     void StoreActiveEditor() override { calls.push_back("store"); }
     void CloseEditors() override { calls.push_back("close editors"); }
-    void ClearUndo() override { calls.push_back("clear undo"); }
     void ProjectClosed() override { calls.push_back("closed"); }
     void SelectFirstNode() override { calls.push_back("select"); }
     void RebuildScreens() override { calls.push_back("screens"); }
@@ -62,6 +61,12 @@ std::string Section(const std::string& file, const std::string& name) {
 
 class PaletteProject : public ::testing::Test {
 protected:
+    // A change on the project's undo stack: the project is modified.
+    void Modify() {
+        ASSERT_TRUE(project.UndoStack().Push(std::make_unique<KoUndoItem>(kUndoChange)));
+        ASSERT_TRUE(project.Modified());
+    }
+
     KoTempDir tmp;
     FakePorts ports;
     paltest::MessageCapture messages;
@@ -79,14 +84,15 @@ TEST_F(PaletteProject, NewProjectGolden) {
     const KoPaletteData* system = project.Table().Find(1);
     ASSERT_NE(system, nullptr);
     EXPECT_EQ(system->Flags(), kPalFlagSystem);
-    EXPECT_EQ(project.Groups().NodeAt(2)->ImageIndex(), kImageProtected);
+    EXPECT_EQ(project.Groups().NodeAt(2)->Image(), kImageProtected);
     EXPECT_EQ(project.Table().LastId(), 1);
 
+    Modify();
     ASSERT_TRUE(project.SaveFile(project.CurrentFile(), false));
     EXPECT_EQ(tmp.Read("x.kpf"), Golden("new_project.kpf"));
     EXPECT_FALSE(tmp.Exists("x.~pf"));  // nothing to back up on the first save
     EXPECT_TRUE(messages.texts.empty());
-    EXPECT_TRUE(ports.Called("clear undo"));
+    EXPECT_FALSE(project.Modified());
     EXPECT_FALSE(project.FileDate().Empty());
 }
 
@@ -185,7 +191,7 @@ TEST_F(PaletteProject, GroupsOnOpening) {
 
     // Move D to the second group and save: groups without palettes go.
     KoPalTree& tree = project.Groups();
-    tree.Move(tree.NodeAt(7), tree.Root()->Item(1), 0);
+    tree.Move(tree.NodeAt(7), tree.Root()->Child(1), 0);
     ASSERT_TRUE(project.SaveFile(file, false));
     EXPECT_EQ(Section(file, "Group"), "Version=1.0\nGroup0=Default\nGroup1=Default\n");
     ASSERT_TRUE(project.OpenFile(file, false));
@@ -226,11 +232,12 @@ TEST_F(PaletteProject, WriteProtectedBackupStopsTheSave) {
     chmod(backup.c_str(), 0444);
     ASSERT_TRUE(project.OpenFile(file, false));
     project.Table().Find(3)->Generate(kModeSystem);
+    Modify();
     ports.calls.clear();
     EXPECT_FALSE(project.SaveFile(file, false));
     EXPECT_EQ(tmp.Read("demo.kpf"), kDemo);
     EXPECT_EQ(tmp.Read("demo.~pf"), "old backup");
-    EXPECT_FALSE(ports.Called("clear undo"));  // still modified
+    EXPECT_TRUE(project.Modified());  // still modified
     ASSERT_EQ(messages.texts.size(), 1u);
     EXPECT_EQ(messages.texts[0], "Unable to write the file '" + file + "'!");
     EXPECT_EQ(messages.flags[0], Kovra::kMbOk | Kovra::kMbIconError);
@@ -258,12 +265,13 @@ TEST_F(PaletteProject, SaveAsTheSameFileWritesNothing) {
     symlink(file.c_str(), (tmp / "link.kpf").c_str());
     ASSERT_TRUE(project.OpenFile(file, false));
     project.Table().Find(3)->Generate(kModeOptimal);
+    Modify();
     for (const std::string& name : {file, tmp / "proj/../Proj/demo.kpf", tmp / "link.kpf", tmp / "PROJ/DEMO.KPF"}) {
         ports.saveName = name;
         ports.calls.clear();
         EXPECT_TRUE(project.SaveFile("", false)) << name;
         EXPECT_EQ(tmp.Read("Proj/demo.kpf"), kDemo) << name;  // neither written nor deleted
-        EXPECT_FALSE(ports.Called("clear undo")) << name;     // still modified
+        EXPECT_TRUE(project.Modified()) << name;               // still modified
         EXPECT_EQ(project.CurrentFile(), file);
     }
     ports.saveName.reset();  // Cancel
@@ -334,10 +342,15 @@ TEST_F(PaletteProject, ResolveAndClose) {
 
     ASSERT_TRUE(project.OpenFile(tmp / "PROJ/demo.kpf", false));
     EXPECT_EQ(project.CurrentFile(), tmp / "Proj/Demo.KPF");
+    Modify();
+    project.Screens().Add(nullptr, "demo.prj", kImageProject);
     ports.calls.clear();
     project.CloseFile();
-    const std::vector<std::string> closing = {"close editors", "clear undo", "closed", "actions"};
+    const std::vector<std::string> closing = {"close editors", "closed", "actions"};
     EXPECT_EQ(ports.calls, closing);
+    EXPECT_FALSE(project.Modified());  // the undo stack and both trees go with the project
+    EXPECT_TRUE(project.Screens().Empty());
+    EXPECT_TRUE(project.Groups().Empty());
     EXPECT_FALSE(project.HasFile());
     EXPECT_EQ(project.ProjectDir(), "");
     EXPECT_TRUE(project.FileDate().Empty());
@@ -347,10 +360,12 @@ TEST_F(PaletteProject, ResolveAndClose) {
 
 TEST_F(PaletteProject, SaveAsksTheActiveWindowFirst) {
     ASSERT_TRUE(project.NewFile(tmp / "s.kpf", false));
+    Modify();
     ports.calls.clear();
     ASSERT_TRUE(project.Save());
-    const std::vector<std::string> saving = {"store", "clear undo", "actions"};
+    const std::vector<std::string> saving = {"store", "actions"};
     EXPECT_EQ(ports.calls, saving);
+    EXPECT_FALSE(project.Modified());
 }
 
 }  // namespace

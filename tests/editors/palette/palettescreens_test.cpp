@@ -1,6 +1,6 @@
 // The Screens tree: [UsePalette] lists and the cross reference built from
 // the definition file.
-#include "editors/palette/kopalettescreens.h"
+#include "editors/palette/model/kopalettescreens.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -25,7 +25,7 @@ std::string Items(const Kovra::KoStringList& list) {
 
 // The tree as lines: label, indented by depth, image in parentheses.
 std::string TreeText(const KoPalTree& tree) {
-    return paltest::IndentedTree(tree, [](const KoPalNode* n) { return " (" + std::to_string(n->ImageIndex()) + ")"; });
+    return paltest::IndentedTree(tree, [](const KoPalNode* n) { return " (" + std::to_string(n->Image()) + ")"; });
 }
 
 // Sets a file's modification time, so that its two-second age differs.
@@ -99,8 +99,8 @@ TEST_F(CrossReference, ScreensWithTheirPalettesSorted) {
               "    System_Palette (4)\n"
               "    Warm (2)\n");
     EXPECT_TRUE(screens.Root()->Expanded());
-    EXPECT_TRUE(screens.Root()->Item(0)->Expanded());
-    EXPECT_EQ(screens.Root()->Item(1)->Item(1)->Data(), project.Table().Find(2));
+    EXPECT_TRUE(screens.Root()->Child(0)->Expanded());
+    EXPECT_EQ(screens.Root()->Child(1)->Child(1)->Data(), project.Table().Find(2));
 
     // Unchanged: nothing is built again.
     EXPECT_FALSE(BuildCrossReference(project, screens));

@@ -1,8 +1,8 @@
-#include "editors/palette/kopalettetree.h"
+#include "editors/palette/model/kopalettetree.h"
 
 #include <gtest/gtest.h>
 
-#include "editors/palette/kopalettedata.h"
+#include "editors/palette/model/kopalettedata.h"
 
 namespace {
 
@@ -11,16 +11,16 @@ using namespace KoPalEdt;
 // Records what an observer hears, one word an event.
 struct Recorder : KoPalTreeObserver {
     std::vector<std::string> events;
-    static std::string Name(const KoPalNode* n) { return n ? n->Text() : "top"; }
-    void NodeInserting(KoPalNode* parent, int index) override {
+    static std::string Name(const Kovra::KoTreeNode* n) { return n ? n->Text() : "top"; }
+    void NodeInserting(Kovra::KoTreeNode* parent, int index) override {
         events.push_back("inserting " + Name(parent) + " " + std::to_string(index));
     }
-    void NodeInserted(KoPalNode* node) override { events.push_back("inserted " + Name(node)); }
-    void NodeRemoving(KoPalNode* node) override { events.push_back("removing " + Name(node)); }
-    void NodeRemoved(KoPalNode* parent, int index) override {
+    void NodeInserted(Kovra::KoTreeNode* node) override { events.push_back("inserted " + Name(node)); }
+    void NodeRemoving(Kovra::KoTreeNode* node) override { events.push_back("removing " + Name(node)); }
+    void NodeRemoved(Kovra::KoTreeNode* parent, int index) override {
         events.push_back("removed " + Name(parent) + " " + std::to_string(index));
     }
-    void NodeChanged(KoPalNode* node) override { events.push_back("changed " + Name(node)); }
+    void NodeChanged(Kovra::KoTreeNode* node) override { events.push_back("changed " + Name(node)); }
     void TreeClearing() override { events.push_back("clearing"); }
     void TreeCleared() override { events.push_back("cleared"); }
 };
@@ -56,7 +56,7 @@ TEST(PaletteTree, AbsoluteIndexes) {
     for (int i = 0; i < 7; ++i) {
         EXPECT_EQ(d.tree.AbsoluteIndex(order[i]), i);
         EXPECT_EQ(d.tree.NodeAt(i), order[i]);
-        EXPECT_EQ(d.tree.NextInOrder(order[i]), i < 6 ? order[i + 1] : nullptr);
+        EXPECT_EQ(order[i]->Next(), i < 6 ? order[i + 1] : nullptr);
     }
     EXPECT_EQ(d.tree.NodeAt(7), nullptr);
     EXPECT_EQ(d.tree.NodeAt(-1), nullptr);
@@ -101,9 +101,9 @@ TEST(PaletteTree, ObserverHearsEveryChange) {
     d.tree.Insert(d.b, 0, "b0", kImagePalette);
     d.tree.Move(d.a1, d.c, 0);
     d.tree.Delete(d.b);
-    d.tree.SetText(d.c, "C2");
-    d.tree.SetExpanded(d.c, true);
-    d.tree.SetExpanded(d.c, true);  // no change, no event
+    d.c->SetText("C2");
+    d.c->SetExpanded(true);
+    d.c->SetExpanded(true);  // no change, no event
     d.tree.Clear();
     const std::vector<std::string> expected = {
         "inserting B 0", "inserted b0",   "removing a1", "removed A 0",  "inserting C 0", "inserted a1",
@@ -116,7 +116,7 @@ TEST(PaletteTree, FindData) {
     Demo d;
     KoPaletteData p;
     EXPECT_EQ(d.tree.FindData(&p), nullptr);
-    d.tree.SetData(d.b1, &p);
+    d.b1->SetData(&p);
     EXPECT_EQ(d.tree.FindData(&p), d.b1);
     EXPECT_EQ(d.tree.FindData(nullptr), nullptr);
     EXPECT_EQ(PaletteImage(&p), kImagePalette);

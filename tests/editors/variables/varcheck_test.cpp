@@ -15,6 +15,7 @@
 namespace {
 
 using namespace Kovra;
+using namespace KoVarEdt;
 using kotest::kBcd1;
 using kotest::kBcd2;
 using kotest::VarProject;
@@ -48,7 +49,7 @@ struct Checked : VarProject {
         for (KoVariable* v : shown) {
             doc.Screens().Add(screen, v->GetName(), kNodeVariable)->SetVariable(v);
             doc.Variables().ForEach([&](KoVarNode* n) {
-                if (n->GetVariable() == v && n->GetParent() == variables) doc.Variables().Add(n, name, kNodeScreen);
+                if (n->Variable() == v && n->Parent() == variables) doc.Variables().Add(n, name, kNodeScreen);
             });
         }
     }

@@ -14,16 +14,17 @@
 namespace {
 
 using namespace Kovra;
+using namespace KoVarEdt;
 using kotest::Lines;
 using kotest::TestVarView;
 
 std::string Shape(const KoVarTree& tree) {
     std::string out;
     tree.ForEach([&](KoVarNode* n) {
-        for (KoVarNode* p = n->GetParent(); p; p = p->GetParent())
+        for (KoVarNode* p = n->Parent(); p; p = p->Parent())
             out += ' ';
-        out += n->GetText();
-        if (n->GetKind() == kNodeTextList) out += "#" + std::to_string(n->GetListId());
+        out += n->Text();
+        if (n->Kind() == kNodeTextList) out += "#" + std::to_string(n->ListId());
         out += "|";
     });
     return out;
@@ -67,7 +68,7 @@ struct Project {
     }
     void Focus(KoTreeView tree, const std::string& text) {
         view.view = static_cast<int>(tree);
-        view.selected = doc.Tree(tree).FindFirst([&](const KoVarNode* n) { return n->GetText() == text; });
+        view.selected = doc.Tree(tree).FindFirst([&](const KoVarNode* n) { return n->Text() == text; });
         ASSERT_NE(view.selected, nullptr) << text;
     }
     std::string Clip(int format) const { return view.clipboardPort.GetText(format).value_or("(none)"); }
@@ -158,8 +159,8 @@ TEST(VarClip, PastingIntoAnotherProjectImportsItsTextList) {
     EXPECT_EQ(other.doc.GetTextTable().GetText(3, 0), "Low");  // the own list 3 stays
 
     // The variables: free ids, unique names, the TEXT variable on list 4.
-    KoVariable* speed = FindVariableNode(&other.doc.Groups(), "Speed_1")->GetVariable();
-    KoVariable* state = FindVariableNode(&other.doc.Groups(), "State")->GetVariable();
+    KoVariable* speed = FindVariableNode(&other.doc.Groups(), "Speed_1")->Variable();
+    KoVariable* state = FindVariableNode(&other.doc.Groups(), "State")->Variable();
     EXPECT_EQ(speed->GetId(), 2);
     EXPECT_EQ(state->GetId(), 3);
     EXPECT_EQ(speed->GetDataWord(), 100);
@@ -192,7 +193,7 @@ TEST(VarClip, PastingIntoAnotherProjectImportsItsTextList) {
     other.Focus(KoTreeView::Groups, "Motors");
     ASSERT_TRUE(other.doc.EditPaste());
     EXPECT_EQ(Shape(other.doc.Texts()), "other.prj| Default|  Motor#4| Lists|  Alarms#3|");
-    KoVariable* again = FindVariableNode(&other.doc.Groups(), "State_1")->GetVariable();
+    KoVariable* again = FindVariableNode(&other.doc.Groups(), "State_1")->Variable();
     ASSERT_TRUE(again->GetTextRefs(&refs));
     EXPECT_EQ(refs[0], "4");
 }
@@ -204,7 +205,7 @@ TEST(VarClip, PastingIntoTheSameProjectKeepsTheList) {
     ASSERT_TRUE(source.doc.EditPaste());
     EXPECT_FALSE(source.doc.foreignProject);
     EXPECT_EQ(Shape(source.doc.Groups()), "plant.prj| Motors|  Speed|  State|  State_1|");
-    KoVariable* pasted = FindVariableNode(&source.doc.Groups(), "State_1")->GetVariable();
+    KoVariable* pasted = FindVariableNode(&source.doc.Groups(), "State_1")->Variable();
     EXPECT_EQ(pasted->GetId(), 3);
     KoStringList refs;
     ASSERT_TRUE(pasted->GetTextRefs(&refs));
@@ -242,7 +243,7 @@ TEST(VarClip, PasteChoosesItsFormatByTree) {
     // The Screens tree takes nothing.
     p.view.clipboardPort.Put(kCfVariable, "{{Group: G\r\n");
     p.view.view = static_cast<int>(KoTreeView::Screens);
-    p.view.selected = p.doc.Screens().FirstNode();
+    p.view.selected = p.doc.Screens().Root();
     EXPECT_FALSE(p.doc.EditPaste());
     // The Groups tree takes only the variable format.
     p.view.clipboardPort.Clear();
@@ -262,9 +263,9 @@ TEST(VarClip, PasteChoosesItsFormatByTree) {
     ASSERT_TRUE(p.doc.EditPaste());
     KoVarNode* made = p.view.selected;
     ASSERT_NE(made, nullptr);
-    EXPECT_EQ(made->GetText(), "Text List_2");
-    EXPECT_EQ(p.doc.GetTextTable().GetText(made->GetListId(), 7), "Seven");
-    EXPECT_EQ(p.doc.GetTextTable().GetText(made->GetListId(), 0), "Eight");
+    EXPECT_EQ(made->Text(), "Text List_2");
+    EXPECT_EQ(p.doc.GetTextTable().GetText(made->ListId(), 7), "Seven");
+    EXPECT_EQ(p.doc.GetTextTable().GetText(made->ListId(), 0), "Eight");
     // The text format: each block a list, groups as they come.
     p.view.clipboardPort.Put(kCfTextList,
                              "{{Project: elsewhere.prj\r\n{{Group: More\r\n{{Textlist: Alarms, 3\r\n0,x\r\nTextlist}}\r\n"
@@ -289,7 +290,7 @@ TEST(VarClip, BlocksThatCannotBeReadUseNoLines) {
                              "{{Variable:\r\n99999\r\nGood\r\n-7\r\n0\r\n400\r\n2\r\n0\r\n{{Params:\r\n2\r\n");
     ASSERT_TRUE(p.doc.EditPaste());
     EXPECT_EQ(Shape(p.doc.Groups()), "other.prj| Pumps|  Speed|  Good|");
-    KoVariable* good = FindVariableNode(&p.doc.Groups(), "Good")->GetVariable();
+    KoVariable* good = FindVariableNode(&p.doc.Groups(), "Good")->Variable();
     EXPECT_EQ(good->GetId(), 2);          // 99999 is no id
     EXPECT_EQ(good->GetDataWord(), -1);   // below -1: placed automatically
     EXPECT_EQ(good->GetDirection(), 0x90);  // the low byte, which the check reports

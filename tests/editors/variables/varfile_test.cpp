@@ -16,6 +16,7 @@
 namespace {
 
 using namespace Kovra;
+using namespace KoVarEdt;
 using kotest::SectionText;
 using kotest::Shape;
 using kotest::TestVarView;
@@ -54,7 +55,7 @@ struct Project {
     std::string File(const std::string& name) const { return dir / name; }
     KoVariable* Variable(const std::string& name) {
         KoVarNode* node = FindVariableNode(&doc.Groups(), name);
-        return node ? node->GetVariable() : nullptr;
+        return node ? node->Variable() : nullptr;
     }
 
     KoTempDir dir;
@@ -92,8 +93,8 @@ TEST(VarFile, LoadersReadOnlyWhenTheDateChanged) {
     ASSERT_TRUE(p.Open());
     EXPECT_EQ(Shape(p.doc.Screens()), "plant.prj| Main|  Speed|");
     EXPECT_EQ(Shape(p.doc.Texts()), "plant.prj| Lists|  Modes|");
-    const KoVarNode* screens = p.doc.Screens().FirstNode();
-    const KoVarNode* groups = p.doc.Groups().FirstNode();
+    const KoVarNode* screens = p.doc.Screens().Root();
+    const KoVarNode* groups = p.doc.Groups().Root();
     // Another text under the same date is not read again.
     struct stat st {};
     ASSERT_EQ(stat(p.File("plant.def").c_str(), &st), 0);
@@ -102,8 +103,8 @@ TEST(VarFile, LoadersReadOnlyWhenTheDateChanged) {
     ASSERT_EQ(utimes(p.File("plant.def").c_str(), same), 0);
     p.doc.BuildCrossReference();
     p.doc.LoadVarFile();
-    EXPECT_EQ(p.doc.Screens().FirstNode(), screens);
-    EXPECT_EQ(p.doc.Groups().FirstNode(), groups);
+    EXPECT_EQ(p.doc.Screens().Root(), screens);
+    EXPECT_EQ(p.doc.Groups().Root(), groups);
     EXPECT_EQ(Shape(p.doc.Screens()), "plant.prj| Main|  Speed|");
     // A changed date: read again.
     Touch(p.File("plant.def"), 3600);
@@ -120,8 +121,8 @@ TEST(VarFile, SaveWritesTheThreeFilesInTreeOrder) {
     Project p;
     ASSERT_TRUE(p.Open());
     // A second group without variables, and Level moved to the front.
-    KoVarNode* drives = p.doc.Groups().FirstNode()->FirstChild();
-    KoVarNode* empty = p.doc.Groups().Add(p.doc.Groups().FirstNode(), "Empty", kNodeGroup);
+    KoVarNode* drives = p.doc.Groups().Root()->FirstChild();
+    KoVarNode* empty = p.doc.Groups().Add(p.doc.Groups().Root(), "Empty", kNodeGroup);
     ASSERT_NE(empty, nullptr);
     ASSERT_TRUE(MoveTreeNode(FindVariableNode(&p.doc.Groups(), "Level"), drives));
     ASSERT_TRUE(p.doc.SaveFile(p.File("plant.kvf"), false));
@@ -166,7 +167,7 @@ TEST(VarFile, FailedSaveRestoresTheFilesAndKeepsTheChanges) {
     fresh->SetDataWord(110, false);
     KoVariable* added = p.doc.GetVariableTable().AddVariable(std::move(fresh));
     ASSERT_NE(added, nullptr);
-    p.doc.Groups().Add(p.doc.Groups().FirstNode()->FirstChild(), "Fresh", kNodeVariable)->SetVariable(added);
+    p.doc.Groups().Add(p.doc.Groups().Root()->FirstChild(), "Fresh", kNodeVariable)->SetVariable(added);
     auto item = p.doc.NewUndoItem(kUndoInsert);
     ASSERT_TRUE(p.doc.PushUndo(std::move(item)));
     const std::string def = p.dir.Read("plant.def");

@@ -12,6 +12,7 @@
 namespace {
 
 using namespace Kovra;
+using namespace KoVarEdt;
 using kotest::kBcd1;
 using kotest::kBcd2;
 using kotest::kBina;
@@ -294,11 +295,11 @@ TEST(Variable, NameAndIdThroughTheTable) {
     p.doc.Screens().Add(screen, "A", kNodeVariable)->SetVariable(a);
     p.doc.Variables().Add(nullptr, "A", kNodeVariable)->SetVariable(a);
     a->SetName("Renamed");
-    EXPECT_EQ(group->Child(0)->GetText(), "Renamed");
-    EXPECT_EQ(screen->Child(0)->GetText(), "Renamed");
-    EXPECT_EQ(screen->Child(1)->GetText(), "Renamed");
-    EXPECT_EQ(p.doc.Variables().Top(0)->GetText(), "Renamed");
-    EXPECT_EQ(group->Child(1)->GetText(), "B");
+    EXPECT_EQ(group->Child(0)->Text(), "Renamed");
+    EXPECT_EQ(screen->Child(0)->Text(), "Renamed");
+    EXPECT_EQ(screen->Child(1)->Text(), "Renamed");
+    EXPECT_EQ(p.doc.Variables().Top(0)->Text(), "Renamed");
+    EXPECT_EQ(group->Child(1)->Text(), "B");
     // A new id through the table moves the variable's entries with it.
     b->SetId(9);
     EXPECT_EQ(b->GetId(), 9);

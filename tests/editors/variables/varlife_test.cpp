@@ -15,6 +15,7 @@
 namespace {
 
 using namespace Kovra;
+using namespace KoVarEdt;
 using kotest::Shape;
 using kotest::TestVarView;
 
@@ -58,9 +59,9 @@ TEST(VarLife, OpeningAMissingFileLeavesNoDocument) {
     EXPECT_EQ(life.view.boxes.back(), "Unable to open file '" + life.File("none.kvf") + "'!");
     EXPECT_FALSE(life.doc.HasDocument());
     EXPECT_EQ(life.doc.GetProjectDir(), "");
-    EXPECT_EQ(life.doc.Groups().NodeCount(), 0);
-    EXPECT_EQ(life.doc.Screens().NodeCount(), 0);
-    EXPECT_EQ(life.doc.Texts().NodeCount(), 0);
+    EXPECT_EQ(life.doc.Groups().Count(), 0);
+    EXPECT_EQ(life.doc.Screens().Count(), 0);
+    EXPECT_EQ(life.doc.Texts().Count(), 0);
     EXPECT_EQ(life.doc.GetVariableTable().Count(), 0);
     EXPECT_TRUE(life.doc.GetUndoStack().Empty());
     // A save without document writes nothing.
@@ -238,7 +239,7 @@ TEST(VarLife, CloseDocumentDropsEverything) {
     EXPECT_TRUE(life.doc.Messages().empty());
     EXPECT_TRUE(life.view.paneLines.empty());
     for (KoTreeView view : {KoTreeView::Groups, KoTreeView::Screens, KoTreeView::Variables, KoTreeView::Texts})
-        EXPECT_EQ(life.doc.Tree(view).NodeCount(), 0);
+        EXPECT_EQ(life.doc.Tree(view).Count(), 0);
     EXPECT_EQ(life.doc.GetTextTable().GetLastTxtLstId(), 0);
 }
 

@@ -12,6 +12,7 @@
 namespace {
 
 using namespace Kovra;
+using namespace KoVarEdt;
 
 // A Groups tree: project, groups A and B, variables a1, a2 in A and b1 in B.
 struct Project {
@@ -40,7 +41,7 @@ class Trees : public ::testing::Test, public Project {};
 
 TEST_F(Trees, AbsoluteIndexes) {
     const KoVarTree& g = doc.Groups();
-    EXPECT_EQ(g.NodeCount(), 6);
+    EXPECT_EQ(g.Count(), 6);
     EXPECT_EQ(g.AbsoluteIndex(root), 0);
     EXPECT_EQ(g.AbsoluteIndex(a2), 3);
     EXPECT_EQ(g.AbsoluteIndex(b1), 5);
@@ -52,7 +53,7 @@ TEST_F(Trees, AbsoluteIndexes) {
     EXPECT_EQ(a2->Next(), groupB);
     EXPECT_EQ(b1->Next(), nullptr);
     EXPECT_EQ(groupB->PrevSibling(), groupA);
-    EXPECT_EQ(root->GetParent(), nullptr);
+    EXPECT_EQ(root->Parent(), nullptr);
 }
 
 TEST_F(Trees, InsertRule) {
@@ -74,8 +75,8 @@ TEST_F(Trees, InsertRule) {
         Project fresh;
         KoVarNode* node = InsertTreeNode(c.kind, fresh.*c.target);
         ASSERT_NE(node, nullptr);
-        EXPECT_EQ(node->GetKind(), c.kind);
-        EXPECT_TRUE(node->GetParent()->IsExpanded());
+        EXPECT_EQ(node->Kind(), c.kind);
+        EXPECT_TRUE(node->Parent()->Expanded());
         EXPECT_EQ(Shape(fresh.doc.Groups()), c.shape);
     }
     EXPECT_EQ(InsertTreeNode(kNodeGroup, nullptr), nullptr);
@@ -170,7 +171,7 @@ TEST_F(Trees, IdentifierOfGroupsAndProjectsInTheTreeShown) {
     EXPECT_EQ(doc.MakeIdentifier(kNodeGroup, ""), "Group_1");
     view.view = -1;  // no tree shown: only the character rule
     EXPECT_EQ(doc.MakeIdentifier(kNodeGroup, "A"), "A");
-    t.Add(t.FirstNode()->FirstChild(), "Text List_1", kNodeTextList);
+    t.Add(t.Root()->FirstChild(), "Text List_1", kNodeTextList);
     EXPECT_EQ(doc.MakeIdentifier(kNodeTextList, ""), "Text List_2");
 }
 
@@ -234,7 +235,7 @@ TEST_F(Trees, NewTextListGetsItsNodeUnderDefault) {
     const int id = doc.GetTextListLines(-1, "Pumps", ": ", nullptr);
     ASSERT_GE(id, 0);
     EXPECT_EQ(Shape(t), "plant.prj| Default|  Pumps| Lamps|");
-    EXPECT_EQ(root->FirstChild()->FirstChild()->GetListId(), id);
+    EXPECT_EQ(root->FirstChild()->FirstChild()->ListId(), id);
     // A second list goes to the same group; asking for a known id adds none.
     doc.GetTextListLines(-1, "Valves", ": ", nullptr);
     doc.GetTextListLines(id, "", ": ", nullptr);
@@ -249,11 +250,11 @@ TEST_F(Trees, NewTextListGetsItsNodeUnderDefault) {
 class Recorder : public KoVarTreeObserver {
 public:
     std::string log;
-    void NodeInserting(KoVarNode* parent, int position) override {
-        log += "+" + (parent ? parent->GetText() : std::string("-")) + std::to_string(position) + " ";
+    void NodeInserting(Kovra::KoTreeNode* parent, int position) override {
+        log += "+" + (parent ? parent->Text() : std::string("-")) + std::to_string(position) + " ";
     }
-    void NodeRemoving(KoVarNode* node) override { log += "-" + node->GetText() + " "; }
-    void NodeChanged(KoVarNode* node) override { log += "~" + node->GetText() + " "; }
+    void NodeRemoving(Kovra::KoTreeNode* node) override { log += "-" + node->Text() + " "; }
+    void NodeChanged(Kovra::KoTreeNode* node) override { log += "~" + node->Text() + " "; }
     void TreeCleared() override { log += "clear "; }
 };
 

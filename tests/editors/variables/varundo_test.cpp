@@ -12,6 +12,7 @@
 namespace {
 
 using namespace Kovra;
+using namespace KoVarEdt;
 using kotest::kBcd1;
 using kotest::kBcd2;
 using kotest::kBina;
@@ -74,8 +75,8 @@ TEST(VarUndo, GroupDeleteAndUndoRestoreOrderAndParameters) {
     KoVariable* b = p.table().FindById(2);
     ASSERT_NE(a, nullptr);
     ASSERT_NE(b, nullptr);
-    EXPECT_EQ(p.doc.Groups().NodeAt(2)->GetVariable(), a);
-    EXPECT_EQ(p.doc.Groups().NodeAt(3)->GetVariable(), b);
+    EXPECT_EQ(p.doc.Groups().NodeAt(2)->Variable(), a);
+    EXPECT_EQ(p.doc.Groups().NodeAt(3)->Variable(), b);
     EXPECT_EQ(a->GetName(), "A");
     EXPECT_EQ(a->GetDataWord(), 100);
     EXPECT_EQ(a->GetFormat(), "999");
@@ -155,7 +156,7 @@ TEST(VarUndo, RenameAndDragAreTakenBack) {
     rename->text = "A";
     p.a->SetName("Alpha");
     ASSERT_TRUE(p.doc.PushUndo(std::move(rename)));
-    EXPECT_EQ(screen->Child(0)->GetText(), "Alpha");
+    EXPECT_EQ(screen->Child(0)->Text(), "Alpha");
     // Drag: B to the first place of G2.
     KoVarNode* node = p.doc.Groups().NodeAt(3);
     auto move = p.doc.NewUndoItem(kUndoMove);
@@ -186,7 +187,7 @@ TEST(VarUndo, DeletingTheProjectKeepsItsNodeAndIsOneItem) {
     EXPECT_EQ(Shape(p.doc.Groups()), "plant.prj|");
     EXPECT_EQ(p.table().Count(), 0);
     // The cross reference no longer points at deleted variables.
-    EXPECT_EQ(screen->GetVariable(), nullptr);
+    EXPECT_EQ(screen->Variable(), nullptr);
     ASSERT_EQ(p.doc.GetUndoStack().Count(), 1);
     p.doc.EditUndo();
     EXPECT_EQ(Shape(p.doc.Groups()), "plant.prj| G1|  A|  B| G2|  C|");
@@ -210,7 +211,7 @@ TEST(VarUndo, TextListDeleteAndUndo) {
     p.doc.EditUndo();
     EXPECT_EQ(Shape(texts), "plant.prj| Lists|  Lamps|");
     KoVarNode* back = texts.NodeAt(2);
-    EXPECT_EQ(back->GetListId(), 3);
+    EXPECT_EQ(back->ListId(), 3);
     KoTextList* list = p.doc.GetTextTable().FindList(3);
     ASSERT_NE(list, nullptr);
     EXPECT_EQ(list->GetText(1), "On");

@@ -20,8 +20,8 @@
 
 #include "editors/common/koinifile.h"
 #include "editors/common/qt/koenvironment.h"
-#include "editors/palette/kopaletteclip.h"
-#include "editors/palette/kopalettedata.h"
+#include "editors/palette/model/kopaletteclip.h"
+#include "editors/palette/model/kopalettedata.h"
 #include "editors/palette/qt/kopaltreemodel.h"
 #include "tests/editors/palette/qt/paledtest.h"
 
@@ -47,7 +47,7 @@ protected:
             KoPaletteData* p = n->Data();
             const std::unique_ptr<Kovra::KoLogPalette> colors = p->CreatePaletteHandle();
             out += n->Text() + " #" + std::to_string(p->Id()) + "/" + std::to_string(p->Flags()) + "/" +
-                   std::to_string(n->ImageIndex()) + " " + std::to_string(colors ? colors->Count() : -1) +
+                   std::to_string(n->Image()) + " " + std::to_string(colors ? colors->Count() : -1) +
                    ":";
             for (int i = 0; colors && i < colors->Count(); ++i)
                 out += " " + std::to_string(colors->At(i).Value());
@@ -191,7 +191,7 @@ TEST_F(TreeEditTest, PasteOfColoursBesideTheExistingOne) {
     const KoPaletteData* camera = Node("Camera_1")->Data();
     EXPECT_EQ(camera->Id(), 7);  // new ids, while the copied palettes exist
     EXPECT_EQ(camera->Flags(), 0);
-    EXPECT_EQ(Node("Camera_1")->ImageIndex(), kImagePalette);
+    EXPECT_EQ(Node("Camera_1")->Image(), kImagePalette);
     EXPECT_EQ(camera->Entry(1).Value(), 5592405u);
     ASSERT_EQ(window->UndoItems().size(), 2u);
 

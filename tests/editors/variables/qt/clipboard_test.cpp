@@ -18,6 +18,7 @@
 namespace {
 
 using namespace Kovra;
+using namespace KoVarEdt;
 
 QGuiApplication& App() {
     static int argc = 1;
@@ -90,7 +91,7 @@ TEST(QtVarClipboard, CopyAndPasteThroughTheSystemClipboard) {
     ASSERT_TRUE(doc.EditPaste());
     const KoVarNode* pasted = FindVariableNode(&doc.Groups(), "Speed_1");
     ASSERT_NE(pasted, nullptr);
-    EXPECT_EQ(pasted->GetVariable()->GetFormat(), "999");
+    EXPECT_EQ(pasted->Variable()->GetFormat(), "999");
 }
 
 }  // namespace

@@ -2,7 +2,7 @@
 // file, closing the editor).
 #pragma once
 
-#include "editors/palette/kopaletteproject.h"
+#include "editors/palette/model/kopaletteproject.h"
 
 namespace KoPalEdt {
 
@@ -13,5 +13,7 @@ constexpr int kMsgSaveChanges = 4;  // "The file '%s' was modified! Do you want 
 // the current file succeeds. False, the project still open, for Cancel or a
 // save that failed (already reported).
 bool PromptSaveChanges(KoPaletteProject& project, bool modified);
+// The same for the project's own answer to "modified".
+bool PromptSaveChanges(KoPaletteProject& project);
 
 }  // namespace KoPalEdt

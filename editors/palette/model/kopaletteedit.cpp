@@ -1,9 +1,9 @@
-#include "editors/palette/kopaletteedit.h"
+#include "editors/palette/model/kopaletteedit.h"
 
 #include "components/koresource.h"
-#include "editors/palette/kopaletteclip.h"
-#include "editors/palette/kopaletteplace.h"
-#include "editors/palette/kopalstrings.h"
+#include "editors/palette/model/kopaletteclip.h"
+#include "editors/palette/model/kopaletteplace.h"
+#include "editors/palette/model/kopalstrings.h"
 
 namespace KoPalEdt {
 
@@ -68,9 +68,9 @@ KoPalNode* KoPalTreeEditor::NewItem(KoPalNode* selected) {
             tree.Delete(node);
             return nullptr;
         }
-        tree.SetData(node, added);
+        node->SetData(added);
     }
-    tree.SetText(node, name);
+    node->SetText(name);
     item->nodeIndex = tree.AbsoluteIndex(node);
     ports_.PushUndo(std::move(item));
     return node;
@@ -85,7 +85,7 @@ bool KoPalTreeEditor::DeleteNode(KoPalNode* node, KoUndoItem* parent) {
     item->text = node->Text();
     // The children first, each into this item.
     for (int i = 0; i < node->Count();) {
-        if (!DeleteNode(node->Item(i), item.get())) ++i;
+        if (!DeleteNode(node->Child(i), item.get())) ++i;
     }
 
     const int kind = node->Kind();
@@ -93,7 +93,7 @@ bool KoPalTreeEditor::DeleteNode(KoPalNode* node, KoUndoItem* parent) {
         if (KoPaletteData* palette = node->Data()) {
             ports_.PaletteDeleting(palette);
             item->SetPalette(palette);
-            tree.SetData(node, nullptr);
+            node->SetData(nullptr);
             project_.Table().DeletePalette(palette);
         }
         if (parent)
@@ -134,7 +134,7 @@ bool KoPalTreeEditor::Rename(KoPalNode* node, const std::string& label) {
         palette->SetName(newLabel);
         ports_.RenamePaletteWindow(palette, newLabel);
     }
-    tree.SetText(node, newLabel);
+    node->SetText(newLabel);
     ports_.PushUndo(std::move(item));
     return true;
 }
@@ -149,7 +149,7 @@ bool KoPalTreeEditor::Drop(KoPalNode* node, KoPalNode* target) {
     item->nodeIndex = tree.AbsoluteIndex(node);
     item->secondIndex = before;
     ports_.PushUndo(std::move(item));
-    tree.SetExpanded(node, true);
+    node->SetExpanded(true);
     return true;
 }
 
@@ -173,7 +173,7 @@ KoPalNode* KoPalTreeEditor::Paste(KoPalNode* anchor, const Kovra::KoStringList& 
             const std::string& line = lines[i];
             if (StartsWith(line, kGroupStart)) {
                 if (KoPalNode* node = InsertTreeNode(tree, kKindGroup, anchor)) {
-                    tree.SetText(node,
+                    node->SetText(
                                  MakeIdentifier(tree, kKindGroup,
                                                 line.substr(std::char_traits<char>::length(kGroupStart))));
                     made(node);
@@ -207,8 +207,8 @@ KoPalNode* KoPalTreeEditor::Paste(KoPalNode* anchor, const Kovra::KoStringList& 
                 tree.Delete(node);
                 continue;
             }
-            tree.SetData(node, added);
-            tree.SetText(node, name);
+            node->SetData(added);
+            node->SetText(name);
             made(node);
         }
     } catch (...) {
@@ -238,7 +238,7 @@ void KoPalTreeEditor::ReplayItem(const KoUndoItem& item) {
             if (!node || (node->Kind() != kKindGroup && node->Kind() != kKindPalette)) break;
             if (KoPaletteData* palette = node->Data()) {
                 ports_.PaletteDeleting(palette);
-                tree.SetData(node, nullptr);
+                node->SetData(nullptr);
                 table.DeletePalette(palette);
             }
             tree.Delete(node);
@@ -252,7 +252,7 @@ void KoPalTreeEditor::ReplayItem(const KoUndoItem& item) {
             KoPalNode* node = InsertTreeNode(tree, copy ? kKindPalette : kKindGroup, before);
             if (!node) break;
             if (!copy) {
-                tree.SetText(node, item.text);
+                node->SetText(item.text);
                 break;
             }
             auto palette = std::make_unique<KoPaletteData>();
@@ -263,9 +263,9 @@ void KoPalTreeEditor::ReplayItem(const KoUndoItem& item) {
                 tree.Delete(node);
                 break;
             }
-            tree.SetData(node, added);
-            tree.SetImage(node, PaletteImage(added));
-            tree.SetText(node, added->Name());
+            node->SetData(added);
+            node->SetImage(PaletteImage(added));
+            node->SetText(added->Name());
             break;
         }
         case kUndoMove: {
@@ -278,7 +278,7 @@ void KoPalTreeEditor::ReplayItem(const KoUndoItem& item) {
             // The node that preceded it: the nodes it passed on its way up
             // moved down by its whole subtree.
             if (s > n) s += SubtreeCount(node) - 1;
-            if (MoveTreeNode(tree, node, tree.NodeAt(s))) tree.SetExpanded(node, true);
+            if (MoveTreeNode(tree, node, tree.NodeAt(s))) node->SetExpanded(true);
             break;
         }
         case kUndoChange: {
@@ -287,13 +287,13 @@ void KoPalTreeEditor::ReplayItem(const KoUndoItem& item) {
                 if (!live) break;
                 live->Assign(*copy);
                 live->SetFlags(copy->Flags());
-                if (KoPalNode* node = tree.FindData(live)) tree.SetText(node, live->Name());
+                if (KoPalNode* node = tree.FindData(live)) node->SetText(live->Name());
                 ports_.ReloadPaletteWindow(live);
                 break;
             }
             KoPalNode* node = tree.NodeAt(item.nodeIndex);
             if (!node) break;
-            tree.SetText(node, item.text);
+            node->SetText(item.text);
             // A renamed palette takes its old name back with the label.
             if (KoPaletteData* palette = node->Kind() == kKindPalette ? node->Data() : nullptr) {
                 palette->SetName(item.text);

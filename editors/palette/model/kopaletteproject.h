@@ -1,7 +1,8 @@
 // The palette project without windows: the current palette file (.kpf), its
-// palette table and its Groups tree, and the file commands New, Open, Save,
+// palette table, its Groups and Screens trees and its undo stack (which says
+// whether the project is modified), and the file commands New, Open, Save,
 // Save As and Close. What the commands ask of the windows around them (the
-// save dialog, the palette windows, the undo stack, the selection) goes
+// save dialog, the palette windows, the selection) goes
 // through KoPaletteProjectPorts, which the main window implements and tests
 // replace. Failures are reported through ResMessageBox with the palette
 // editor's messages 1, 2 and 5 unless the command is quiet.
@@ -17,8 +18,9 @@
 #include <string>
 
 #include "components/kofilefuncs.h"
-#include "editors/palette/kopalettedata.h"
-#include "editors/palette/kopalettetree.h"
+#include "editors/palette/model/kopalettedata.h"
+#include "editors/palette/model/kopalettetree.h"
+#include "editors/palette/model/kopaletteundo.h"
 
 namespace KoPalEdt {
 
@@ -37,9 +39,8 @@ public:
     virtual void StoreActiveEditor() {}
     // Before the project is dropped: every palette window stores its colours and closes.
     virtual void CloseEditors() {}
-    // The undo stack is emptied (after a successful save; the project is dropped).
-    virtual void ClearUndo() {}
-    // The project was dropped: the Screens tree and the Messages list are cleared.
+    // The project was dropped (its trees and undo stack emptied): the
+    // Messages list is cleared.
     virtual void ProjectClosed() {}
     // New or Open made a file current: the first node of the shown tree is selected.
     virtual void SelectFirstNode() {}
@@ -62,6 +63,14 @@ public:
     const KoPaletteDataTable& Table() const { return table_; }
     KoPalTree& Groups() { return groups_; }
     const KoPalTree& Groups() const { return groups_; }
+    // The screens of the definition file and the palettes each uses.
+    KoPalTree& Screens() { return screens_; }
+    const KoPalTree& Screens() const { return screens_; }
+    // The changes since the last save, newest on top.
+    KoPalUndoStack& UndoStack() { return undo_; }
+    const KoPalUndoStack& UndoStack() const { return undo_; }
+    // Modified: the undo stack holds a change.
+    bool Modified() const { return !undo_.Empty(); }
 
     // The full name of the current palette file; empty when none.
     std::string GetFileName() const override { return currentFile_; }
@@ -99,7 +108,7 @@ public:
     // Saves under `name` through the backup copy (PaletteBackupName), in one
     // write; an empty name means Save As. A successful save empties the undo stack.
     bool SaveFile(const std::string& name, bool quiet);
-    // Drops the project: windows closed, undo stack emptied, tree and table cleared.
+    // Drops the project: windows closed, undo stack emptied, trees and table cleared.
     void CloseFile();
 
     // The Save command: nothing without a file (false); Save As for an
@@ -117,6 +126,8 @@ private:
     KoPaletteProjectPorts* ports_;
     KoPaletteDataTable table_;
     KoPalTree groups_;
+    KoPalTree screens_;
+    KoPalUndoStack undo_;
     std::string projectDir_;
     std::string currentFile_;
     Kovra::KoDateTime fileDate_;

@@ -1,4 +1,4 @@
-#include "editors/palette/kopaletteproject.h"
+#include "editors/palette/model/kopaletteproject.h"
 
 #include <strings.h>
 #include <unistd.h>
@@ -8,7 +8,7 @@
 #include "components/koresource.h"
 #include "editors/common/kofilepaths.h"
 #include "editors/common/koinifile.h"
-#include "editors/palette/kopalstrings.h"
+#include "editors/palette/model/kopalstrings.h"
 #include "support/filenames.h"
 #include "support/filestatus.h"
 #include "support/inilexer.h"
@@ -140,9 +140,9 @@ void KoPaletteProject::LoadPaletteFile() {
         KoPaletteData* added = table_.AddPalette(palette);
         if (!added) continue;
         groups_.Add(group, added->Name(), PaletteImage(added), added);
-        groups_.SetExpanded(group, true);
+        group->SetExpanded(true);
     }
-    groups_.SetExpanded(project, true);
+    project->SetExpanded(true);
 }
 
 void KoPaletteProject::Reset() {
@@ -156,8 +156,9 @@ void KoPaletteProject::Reset() {
 
 void KoPaletteProject::CloseFile() {
     ports_->CloseEditors();
-    ports_->ClearUndo();
+    undo_.Clear();
     Reset();
+    screens_.Clear();
     ports_->ProjectClosed();
     ports_->UpdateActionStates();
 }
@@ -177,8 +178,8 @@ bool KoPaletteProject::NewFile(const std::string& name, bool quiet) {
             if (palette->Generate(kModeSystem)) {
                 KoPalNode* node = groups_.Add(group, palette->Name(), PaletteImage(palette.get()));
                 if (KoPaletteData* added = table_.AddPalette(palette)) {
-                    groups_.SetData(node, added);
-                    groups_.SetExpanded(group, true);
+                    node->SetData(added);
+                    group->SetExpanded(true);
                     ok = true;
                 } else {
                     groups_.Delete(node);
@@ -273,7 +274,7 @@ bool KoPaletteProject::SaveFile(const std::string& name, bool quiet) {
         ok = false;
     }
     if (ok) {
-        ports_->ClearUndo();
+        undo_.Clear();
         if (KoSameFile(file, currentFile_)) {
             Kovra::KoDateTime age;
             fileDate_ = Kovra::ReadFileAge(file, age) ? age : Kovra::KoDateTime{};

@@ -1,4 +1,4 @@
-#include "editors/palette/kopaletteprompt.h"
+#include "editors/palette/model/kopaletteprompt.h"
 
 #include "components/koresource.h"
 
@@ -18,6 +18,10 @@ bool PromptSaveChanges(KoPaletteProject& project, bool modified) {
     }
     project.CloseFile();
     return true;
+}
+
+bool PromptSaveChanges(KoPaletteProject& project) {
+    return PromptSaveChanges(project, project.Modified());
 }
 
 }  // namespace KoPalEdt

@@ -1,4 +1,4 @@
-#include "editors/palette/kopalettescreens.h"
+#include "editors/palette/model/kopalettescreens.h"
 
 
 #include <algorithm>
@@ -78,7 +78,7 @@ bool BuildCrossReference(KoPaletteProject& project, KoPalTree& screens) {
 
     screens.Clear();
     KoPalNode* root = screens.Add(nullptr, parts.name + ".prj", kImageProject);
-    screens.SetExpanded(root, true);
+    root->SetExpanded(true);
     if (!exists) return true;
 
     // One read of the file for every screen.
@@ -105,7 +105,7 @@ bool BuildCrossReference(KoPaletteProject& project, KoPalTree& screens) {
         KoPalNode* screen = screens.Add(root, entry.name, kImageScreen);
         for (KoPaletteData* palette : entry.palettes)
             screens.Add(screen, palette->Name(), PaletteImage(palette), palette);
-        screens.SetExpanded(screen, true);
+        screen->SetExpanded(true);
     }
     return true;
 }

@@ -1,8 +1,8 @@
-#include "editors/palette/kopalettecopy.h"
+#include "editors/palette/model/kopalettecopy.h"
 
 #include "components/kostringlist.h"
-#include "editors/palette/kopaletteclip.h"
-#include "editors/palette/kopalettedata.h"
+#include "editors/palette/model/kopaletteclip.h"
+#include "editors/palette/model/kopalettedata.h"
 #include "support/filenames.h"
 
 namespace KoPalEdt {
@@ -40,7 +40,7 @@ void CopyNode(KoPalNode* node, KoPalClipTexts& texts) {
             break;
     }
     for (int i = 0; i < node->Count(); ++i)
-        CopyNode(node->Item(i), texts);
+        CopyNode(node->Child(i), texts);
     if (node->Kind() == kKindGroup) texts.privateText += std::string(kGroupEnd) + kCrLf;
 }
 

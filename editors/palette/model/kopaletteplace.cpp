@@ -1,9 +1,9 @@
-#include "editors/palette/kopaletteplace.h"
+#include "editors/palette/model/kopaletteplace.h"
 
 #include <unordered_set>
 
 #include "editors/common/koidentifier.h"
-#include "editors/palette/kopalstrings.h"
+#include "editors/palette/model/kopalstrings.h"
 
 namespace KoPalEdt {
 
@@ -31,7 +31,7 @@ int SubtreeCount(const KoPalNode* node) {
     if (!node) return 0;
     int count = 1;
     for (int i = 0; i < node->Count(); ++i)
-        count += SubtreeCount(node->Item(i));
+        count += SubtreeCount(node->Child(i));
     return count;
 }
 
@@ -52,7 +52,7 @@ KoPalNode* InsertTreeNode(KoPalTree& tree, int kind, KoPalNode* anchor) {
         }
     } else if (kind == kKindPalette) {
         if (anchorKind == kKindProject) {
-            KoPalNode* first = anchor->Item(0);
+            KoPalNode* first = anchor->Child(0);
             if (first && first->Kind() == kKindGroup) parent = first;
         } else if (anchorKind == kKindGroup) {
             parent = anchor;
@@ -64,7 +64,7 @@ KoPalNode* InsertTreeNode(KoPalTree& tree, int kind, KoPalNode* anchor) {
     if (!parent) return nullptr;
     KoPalNode* node =
         tree.Insert(parent, index, std::string(), kind == kKindGroup ? kImageGroup : kImagePalette);
-    tree.SetExpanded(parent, true);
+    parent->SetExpanded(true);
     return node;
 }
 
@@ -89,7 +89,7 @@ bool MoveTreeNode(KoPalTree& tree, KoPalNode* node, KoPalNode* target) {
         }
     } else if (node->Kind() == kKindPalette) {
         if (targetKind == kKindProject) {
-            KoPalNode* first = target->Item(0);
+            KoPalNode* first = target->Child(0);
             if (!first || first->Kind() != kKindGroup) return true;  // no group: stays, counts as moved
             parent = first;
         } else if (targetKind == kKindGroup) {

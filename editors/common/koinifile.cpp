@@ -139,6 +139,8 @@ void KoMemIniFile::LoadFile() {
         kept_.Parse({});
         return;
     }
+    // A device or a FIFO is no file: reading it might never end.
+    if (!S_ISREG(st.st_mode)) throw KoIniReadError("'" + path + "' is not a file");
     std::string text;
     if (!KoReadWholeFile(path, text)) throw KoIniReadError("Unable to read the file '" + path + "'");
     ParseIniText(text);

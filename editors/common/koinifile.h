@@ -57,7 +57,8 @@ class KO_EXPORT KoMemIniFile {
 public:
     // Loads the file when it exists (a missing file gives an empty object);
     // a bare file name lies in the kit's configuration directory. Throws
-    // KoIniReadError when the file exists but cannot be read.
+    // KoIniReadError when the file exists but cannot be read or is no file
+    // (a device or a FIFO).
     explicit KoMemIniFile(const std::string& fileName, KoIniLayout layout = KoIniLayout::Fresh);
     // Writes the file back only when SetUpdateOnDestroy asked for it and the
     // object was changed; never throws. Callers normally call UpdateFile.

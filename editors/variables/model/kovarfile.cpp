@@ -31,6 +31,7 @@
 #include "editors/variables/model/kovarstrings.h"
 #include "editors/variables/model/kovartext.h"
 #include "support/filestatus.h"
+#include "support/kooutputfile.h"
 #include "support/textfile.h"
 
 namespace Kovra {
@@ -264,13 +265,17 @@ bool KoVarDocument::SaveFileAs(bool quiet) {
     const std::optional<std::string> chosen =
         view_->ChooseSaveName(ResLoadStr(kStrVarFileExt), ResLoadStr(kStrVarFileFilter), varFileName_);
     if (!chosen) return true;
-    const std::string target = ExtractLongFileName(*chosen, false);
+    // A symbolic link is saved as the file it leads to, and the text-list and
+    // definition files are that file's own.
+    const std::string chosenFile = ExtractLongFileName(*chosen, false);
+    const std::string target =
+        chosenFile.empty() ? chosenFile : ExtractLongFileName(KoOutputFile::FollowLinks(chosenFile), false);
     if (target.empty()) {
         if (!quiet) ReportFile(kMsgWriteFile, *chosen);
         return false;
     }
-    // The document's own name: an ordinary save.
-    if (HasDocument() && KoSameFile(target, varFileName_)) return SaveFile(target, quiet);
+    // The document's own file, under any name: an ordinary save.
+    if (HasDocument() && KoSameFile(target, varFileName_)) return SaveFile(varFileName_, quiet);
 
     // Parameters, colours and text lists never loaded since the document was
     // opened live only in its files on disk, which the save leaves in place

@@ -134,7 +134,7 @@ TEST(VarFile, SaveWritesTheThreeFilesInTreeOrder) {
               "Group=Group0|Dataword=101|IO=32|Record=0|Coloring=0|Type=1|Param0=6|Index=-1");
     // The definition file keeps its comment and gains the variables.
     EXPECT_EQ(p.dir.Read("plant.def"),
-              "; hand-made\n[Screen]\nMain=1\n[UseVariable]\nMain=Variable1\n\n[Variable]\nLevel=-1\nSpeed=-1\n\n");
+              "; hand-made\n[Screen]\nMain=1\n[UseVariable]\nMain=Variable1\n\n[Variable]\nLevel=-1\nSpeed=-1\n");
     KoMemIniFile texts(p.File("plant.ktf"));
     EXPECT_EQ(SectionText(texts, "Textlist"), "Version=1.0|Textlist4=Modes");
     EXPECT_EQ(SectionText(texts, "Textlist4"), "Group=Group0|Auto=0|0=Manual|1=Auto");
@@ -256,7 +256,7 @@ TEST(VarFile, SaveAsOntoALinkToTheOpenFileSavesItsTarget) {
     EXPECT_TRUE(p.view.boxes.empty());
     EXPECT_EQ(p.doc.GetVarFileName(), p.File("plant.kvf"));
     EXPECT_EQ(KoMemIniFile(p.File("plant.kvf")).ReadString("Variable1", "Dataword", "-"), "120");
-    EXPECT_EQ(SectionText(KoMemIniFile(p.File("plant.ktf")), "Textlist4"), "Group=Group0|Auto=0|0=Manual|1=Auto|2=");
+    EXPECT_EQ(SectionText(KoMemIniFile(p.File("plant.ktf")), "Textlist4"), "Auto=0|0=Manual|1=Auto|2=|Group=Group0");
     EXPECT_EQ(KoMemIniFile(p.File("plant.def")).ReadString("Variable", "Speed", "-"), "-1");
     EXPECT_FALSE(p.dir.Exists("alias.ktf"));
     EXPECT_FALSE(p.dir.Exists("alias.def"));

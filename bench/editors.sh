@@ -7,7 +7,7 @@
 # MB where /usr/bin/time can say it, and the time per 1,000 items, which stays
 # flat when the models grow linearly.
 # Usage: bench/editors.sh [BUILD_DIR]  (default: build; a build without
-# sanitizers gives meaningful times).
+# sanitizers gives meaningful times). RUNS=n takes the best of n runs.
 set -eu
 here=$(cd "$(dirname "$0")" && pwd)
 build=$(cd "${1:-$here/../build}" && pwd)
@@ -28,7 +28,7 @@ best() {
     dir=$1
     shift
     b=""
-    for _ in 1 2 3; do
+    for _ in $(seq "${RUNS:-3}"); do
         rm -rf "$dir/run"
         mkdir "$dir/run"
         cp "$dir"/plant.* "$dir/run/"

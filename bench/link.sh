@@ -7,7 +7,7 @@
 # Index. Prints the best of three runs of each size and the time per task or
 # variable, which stays flat when the link grows linearly.
 # Usage: bench/link.sh [BUILD_DIR]  (default: build; a build without
-# sanitizers gives meaningful times).
+# sanitizers gives meaningful times). RUNS=n takes the best of n runs.
 set -eu
 here=$(cd "$(dirname "$0")" && pwd)
 build=$(cd "${1:-$here/../build}" && pwd)
@@ -23,7 +23,7 @@ now() { date +%s.%N; }
 best_link() {
     dir=$1
     best=""
-    for _ in 1 2 3; do
+    for _ in $(seq "${RUNS:-3}"); do
         # Each run starts from the files as the assembler left them.
         cp "$dir/proj.def.orig" "$dir/proj.def"
         cp "$dir/proj.kvf.orig" "$dir/proj.kvf"

@@ -150,16 +150,23 @@ void KoVarDocument::LoadVarFile() {
 
     KoTreeNodesUpdate update(&Groups(), true);
     KoVarNode* root = Groups().Add(nullptr, WithExtension(NameOf(varFileName_), ".prj"), kNodeProject);
-    const std::unique_ptr<KoMemIniFile> ini = ReadForLoading(file);
+    // The file is read once: the variables' parameters and colours, loaded
+    // later, come from the same reading while the file stays as it is.
+    std::unique_ptr<KoMemIniFile> own;
+    const KoMemIniFile* ini = file == variableTable_.GetVarFileName() ? variableTable_.VarFile() : nullptr;
+    if (!ini) {
+        own = ReadForLoading(file);
+        ini = own.get();
+    }
     GroupNodes groups(Groups(), root);
     groups.Read(*ini);
-    variableTable_.ReadIni(ini.get());
+    variableTable_.ReadIni(ini);
 
     KoStringList keys;
     ini->ReadSection(kVariableSection, &keys);
     for (const KoStringList::Item& key : keys) {
         auto variable = std::make_unique<KoVariable>();
-        if (!variable->ReadIni(ini.get(), key.text)) continue;
+        if (!variable->ReadIni(ini, key.text)) continue;
         const std::string groupKey = ini->ReadString(key.text, kGroupKey, kFirstGroup);
         if (groupKey.empty()) continue;
         KoVarNode* group = groups.For(groupKey);
@@ -169,8 +176,8 @@ void KoVarDocument::LoadVarFile() {
         // another variable holds): its parameters and colours are taken now,
         // while this file is at hand; the save writes them under the id.
         if (!KoSameText(added->GetSectionName(), key.text)) {
-            if (KoParams* params = added->GetParams()) params->ReadIni(ini.get(), key.text);
-            if (KoColorTable* colors = added->GetColorTable()) colors->ReadIni(ini.get(), key.text);
+            if (KoParams* params = added->GetParams()) params->ReadIni(ini, key.text);
+            if (KoColorTable* colors = added->GetColorTable()) colors->ReadIni(ini, key.text);
         }
         KoVarNode* node = Groups().Add(group, added->GetName(), kNodeVariable);
         node->SetVariable(added);

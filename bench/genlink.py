@@ -4,9 +4,10 @@ tasks in all, frame by frame as the assembler writes them. Each module holds a
 screen that starts its tasks and shows a message, the message, its tasks
 (each calling the module's procedure and using a global word with an initial
 value), the procedure (calling a procedure of the next module, imported), that
-procedure, and a variable. Also writes proj.def (the tasks' [Task] keys at -1, as the
+procedure, and its variables (VARIABLES in all, at least one a module; one a
+module when not given). Also writes proj.def (the tasks' [Task] keys at -1, as the
 assembler leaves them) and proj.kvf (the variables).
-Usage: genlink.py DIR TASKS MODULES"""
+Usage: genlink.py DIR TASKS MODULES [VARIABLES]"""
 import os
 import struct
 import sys
@@ -14,6 +15,9 @@ import sys
 out_dir = sys.argv[1]
 tasks = int(sys.argv[2])
 modules = int(sys.argv[3])
+variable_count = int(sys.argv[4]) if len(sys.argv) > 4 else modules
+if variable_count < modules:
+    sys.exit("genlink.py: at least one variable a module")
 os.makedirs(out_dir, exist_ok=True)
 
 MODBEGIN, PROCBEGIN, TASKBEGIN, DATABEGIN, SCREENBEGIN, MESSAGEBEGIN = 0x4001, 0x4002, 0x4003, 0x4004, 0x4005, 0x4006
@@ -40,6 +44,7 @@ def fixup(position, loc, ref, ref_no, off=0):
 
 
 per_module = [tasks // modules + (1 if m < tasks % modules else 0) for m in range(modules)]
+vars_per_module = [variable_count // modules + (1 if m < variable_count % modules else 0) for m in range(modules)]
 task_names = []
 variables = []
 for m in range(modules):
@@ -93,9 +98,12 @@ for m in range(modules):
     f.append(frame(DATAEND))
     f.append(frame(VARIABLEBEGIN, struct.pack("<IH", 0, 0) + counted("V%03d" % m)))
     f.append(frame(EXPORT))
-    var = "v%03d" % m
-    variables.append(var)
-    f.append(frame(VARIABLE, struct.pack("<I", var_ref) + counted(var + "@00") + struct.pack("<H", 5) + b"c\x00\x02\x01\x00"))
+    var_refs = [var_ref] + list(range(ref, ref + vars_per_module[m] - 1))
+    ref += vars_per_module[m] - 1
+    for j, r in enumerate(var_refs):
+        var = "v%03d" % m if j == 0 else "v%03d_%d" % (m, j)
+        variables.append(var)
+        f.append(frame(VARIABLE, struct.pack("<I", r) + counted(var + "@00") + struct.pack("<H", 5) + b"c\x00\x02\x01\x00"))
     f.append(frame(VARIABLEEND))
     f.append(frame(IMPORT, struct.pack("<IHI", next_ref, PROC, 0) + counted("_pb%03d()" % nxt)))
     f.append(frame(MODEND))

@@ -26,9 +26,40 @@ std::string KoIniValue(std::string_view rawValue) {
     return std::string(v);
 }
 
-KoIniLine KoLexIniLine(std::string_view raw) {
-    KoIniLine line;
-    line.raw = std::string(raw);
+namespace {
+
+// Blanks and control characters removed from both ends, as the editors trim names.
+std::string_view TrimControls(std::string_view s) {
+    while (!s.empty() && static_cast<unsigned char>(s.front()) <= ' ')
+        s.remove_prefix(1);
+    while (!s.empty() && static_cast<unsigned char>(s.back()) <= ' ')
+        s.remove_suffix(1);
+    return s;
+}
+
+KoIniLineView LexEditorLine(std::string_view raw) {
+    KoIniLineView line;
+    if (raw.empty()) return line;
+    if (raw.front() == ';') {
+        line.kind = KoIniLine::Comment;
+    } else if (raw.front() == '[' && raw.back() == ']' && raw.size() >= 2) {
+        line.kind = KoIniLine::Section;
+        line.name = TrimControls(raw.substr(1, raw.size() - 2));
+    } else {
+        // Any other line is a key, even one of blanks only (its name is empty).
+        const size_t eq = raw.find('=');
+        line.kind = KoIniLine::Key;
+        line.name = TrimControls(raw.substr(0, eq));
+        line.hasEquals = eq != std::string_view::npos;
+    }
+    return line;
+}
+
+}  // namespace
+
+KoIniLineView KoLexIniView(std::string_view raw, KoIniRules rules) {
+    if (rules == KoIniRules::Editor) return LexEditorLine(raw);
+    KoIniLineView line;
     const std::string_view t = KoIniTrim(raw);
     if (t.empty()) {
         line.kind = KoIniLine::Blank;
@@ -37,20 +68,33 @@ KoIniLine KoLexIniLine(std::string_view raw) {
     } else if (t.front() == '[') {
         const size_t close = t.find(']');
         line.kind = KoIniLine::Section;
-        line.name =
-            std::string(KoIniTrim(t.substr(1, close == std::string_view::npos ? t.size() - 1 : close - 1)));
+        line.name = KoIniTrim(t.substr(1, close == std::string_view::npos ? t.size() - 1 : close - 1));
     } else {
         const size_t eq = t.find('=');
         line.kind = KoIniLine::Key;
         if (eq == std::string_view::npos) {
-            line.name = std::string(t);
+            line.name = t;
         } else {
-            line.name = std::string(KoIniTrim(t.substr(0, eq)));
-            line.value = KoIniValue(t.substr(eq + 1));
+            line.name = KoIniTrim(t.substr(0, eq));
+            std::string_view v = KoIniTrim(t.substr(eq + 1));
+            if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front())
+                v = v.substr(1, v.size() - 2);
+            line.value = v;
             line.hasEquals = true;
         }
         if (line.name.empty()) line.kind = KoIniLine::Other;
     }
+    return line;
+}
+
+KoIniLine KoLexIniLine(std::string_view raw) {
+    const KoIniLineView view = KoLexIniView(raw);
+    KoIniLine line;
+    line.kind = view.kind;
+    line.raw = std::string(raw);
+    line.name = std::string(view.name);
+    line.value = std::string(view.value);
+    line.hasEquals = view.hasEquals;
     return line;
 }
 

@@ -6,7 +6,6 @@
 #include <charconv>
 #include <filesystem>
 #include <iterator>
-#include <unordered_set>
 
 #include "components/koupdatefuncs.h"
 #include "support/inilexer.h"
@@ -130,14 +129,18 @@ KoMemIniFile::~KoMemIniFile() {
 void KoMemIniFile::LoadFile() {
     if (path_.empty()) {
         Clear();
+        kept_.Parse({});
         return;
     }
     const std::string path = KoResolvePath(path_);
     struct stat st {};
     if (stat(path.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) {
         Clear();
+        kept_.Parse({});
         return;
     }
+    // A device or a FIFO is no file: reading it might never end.
+    if (!S_ISREG(st.st_mode)) throw KoIniReadError("'" + path + "' is not a file");
     std::string text;
     if (!KoReadWholeFile(path, text)) throw KoIniReadError("Unable to read the file '" + path + "'");
     ParseIniText(text);
@@ -180,31 +183,28 @@ void KoMemIniFile::SetKey(Section& section, std::string_view name, std::string_v
 
 void KoMemIniFile::ParseIniText(std::string_view text) {
     Clear();
-    const KoIniText lexed = KoLexIni(text);
-    bom_ = lexed.bom;
-    if (layout_ == KoIniLayout::Keep) {
-        keptLines_.clear();
-        keptLines_.reserve(lexed.lines.size());
-        for (const KoIniLine& line : lexed.lines)
-            keptLines_.push_back(line.raw);
-    }
-    lineEnd_ = lexed.lineEnd == KoLineEnd::CRLF ? "\r\n" : lexed.lineEnd == KoLineEnd::CR ? "\r" : "\n";
+    if (layout_ == KoIniLayout::Keep) kept_.Parse(text);
     Section* current = nullptr;
-    for (const KoIniLine& line : lexed.lines) {
+    bool styleSeen = false;
+    lineEnd_ = "\n";
+    bom_ = KoForEachIniLine(text, [&](std::string_view raw, std::string_view eol) {
+        if (!styleSeen && !eol.empty()) {
+            lineEnd_ = std::string(eol);
+            styleSeen = true;
+        }
         // Only the line's very first character makes a comment or a section.
-        const std::string_view raw = line.raw;
-        if (raw.empty() || raw.front() == ';') continue;
+        if (raw.empty() || raw.front() == ';') return;
         if (raw.front() == '[' && raw.back() == ']' && raw.size() >= 2) {
             current = &AddSection(raw.substr(1, raw.size() - 2));
-            continue;
+            return;
         }
-        if (!current) continue;
+        if (!current) return;
         const size_t eq = raw.find('=');
         if (eq == std::string_view::npos)
             SetKey(*current, raw, {});
         else
             SetKey(*current, raw.substr(0, eq), raw.substr(eq + 1));
-    }
+    });
 }
 
 std::string KoMemIniFile::FormatKey(const Key& key) {
@@ -220,7 +220,7 @@ std::string KoMemIniFile::FormatKey(const Key& key) {
 }
 
 std::string KoMemIniFile::FormatIniText() const {
-    if (layout_ == KoIniLayout::Keep) return FormatKeptText();
+    if (layout_ == KoIniLayout::Keep) return kept_.Text();
     std::string out;
     if (bom_) out += "\xEF\xBB\xBF";
     for (const Section& section : sections_) {
@@ -233,81 +233,6 @@ std::string KoMemIniFile::FormatIniText() const {
             out += lineEnd_;
         }
         out += lineEnd_;
-    }
-    return out;
-}
-
-std::string KoMemIniFile::FormatKeptText() const {
-    std::string out;
-    if (bom_) out += "\xEF\xBB\xBF";
-    bool lastBlank = true;
-    const auto emit = [&](const std::string& line) {
-        out += line;
-        out += lineEnd_;
-        lastBlank = line.empty();
-    };
-    std::unordered_set<const Section*> met;  // sections whose first header was written
-    std::unordered_set<const Key*> written;
-    const Section* current = nullptr;
-    bool dropped = false;     // inside a section that is gone
-    bool firstBlock = false;  // inside the first block of the current section
-    // Comments and blanks after the last key of a first block: new keys go before them.
-    std::vector<const std::string*> held;
-    const auto endBlock = [&] {
-        if (current && firstBlock) {
-            for (const Key& key : current->keys) {
-                if (written.insert(&key).second) emit(FormatKey(key));
-            }
-        }
-        for (const std::string* line : held)
-            emit(*line);
-        held.clear();
-    };
-    for (const std::string& raw : keptLines_) {
-        if (raw.size() >= 2 && raw.front() == '[' && raw.back() == ']') {
-            endBlock();
-            current = FindSection(std::string_view(raw).substr(1, raw.size() - 2));
-            dropped = current == nullptr;
-            firstBlock = current && met.insert(current).second;
-            if (!dropped) emit(raw);
-            continue;
-        }
-        if (dropped) continue;
-        // Lines before the first section and comments stay as they are.
-        if (!current) {
-            emit(raw);
-            continue;
-        }
-        if (raw.empty() || raw.front() == ';') {
-            if (firstBlock)
-                held.push_back(&raw);
-            else
-                emit(raw);
-            continue;
-        }
-        const size_t eq = raw.find('=');
-        const std::string_view name = TrimName(std::string_view(raw).substr(0, eq));
-        const auto found = current->index.find(NameKey{IniNameHash(name), name});
-        // A deleted key goes; a repeated key is one key when read, written once.
-        if (found == current->index.end() || !written.insert(&*found->second).second) continue;
-        for (const std::string* line : held)
-            emit(*line);
-        held.clear();
-        const Key& key = *found->second;
-        std::string value;
-        char quote = 0;
-        ValueRule(eq == std::string::npos ? std::string_view() : std::string_view(raw).substr(eq + 1), value,
-                  quote);
-        emit(value == key.value && quote == key.quote ? raw : FormatKey(key));
-    }
-    endBlock();
-    for (const Section& section : sections_) {
-        if (met.count(&section)) continue;
-        if (!lastBlank) emit(std::string());
-        emit("[" + section.name + "]");
-        for (const Key& key : section.keys)
-            emit(FormatKey(key));
-        emit(std::string());
     }
     return out;
 }
@@ -336,8 +261,28 @@ void KoMemIniFile::WriteString(std::string_view section, std::string_view key, s
         throw KoIniNameError("'" + std::string(bad) + "' cannot be written to the file '" + path_ +
                              "': it would not read back as written");
     }
-    SetKey(AddSection(section), key, value);
-    modified_ = true;
+    Section& target = AddSection(section);
+    if (layout_ != KoIniLayout::Keep) {
+        SetKey(target, key, value);
+        return;
+    }
+    // The file's lines change only where the key reads otherwise now.
+    const auto found = target.index.find(NameKey{IniNameHash(key), key});
+    std::string oldValue;
+    char oldQuote = 0;
+    const bool existed = found != target.index.end();
+    if (existed) {
+        oldValue = found->second->value;
+        oldQuote = found->second->quote;
+    }
+    SetKey(target, key, value);
+    const Key& now = *target.index.find(NameKey{IniNameHash(key), key})->second;
+    if (existed && now.value == oldValue && now.quote == oldQuote) return;
+    std::string text;
+    if (now.quote) text += now.quote;
+    text += now.value;
+    if (now.quote) text += now.quote;
+    kept_.Set(target.name, now.name, text);
 }
 
 int32_t KoMemIniFile::ReadInteger(std::string_view section, std::string_view key, int32_t def) const {
@@ -400,6 +345,7 @@ bool KoMemIniFile::ValueExists(std::string_view section, std::string_view key) c
 
 void KoMemIniFile::EraseSection(std::string_view section) {
     section = TrimName(section);
+    if (layout_ == KoIniLayout::Keep) kept_.DeleteSection(section);
     auto it = index_.find(NameKey{IniNameHash(section), section});
     if (it != index_.end()) {
         const SectionList::iterator where = it->second;
@@ -412,6 +358,7 @@ void KoMemIniFile::EraseSection(std::string_view section) {
 void KoMemIniFile::DeleteKey(std::string_view section, std::string_view key) {
     if (Section* s = FindSection(section)) {
         key = TrimName(key);
+        if (layout_ == KoIniLayout::Keep) kept_.DeleteKey(s->name, key);
         auto it = s->index.find(NameKey{IniNameHash(key), key});
         if (it != s->index.end()) {
             const auto where = it->second;
@@ -423,6 +370,10 @@ void KoMemIniFile::DeleteKey(std::string_view section, std::string_view key) {
 }
 
 void KoMemIniFile::Clear() {
+    if (layout_ == KoIniLayout::Keep) {
+        for (const Section& section : sections_)
+            kept_.DeleteSection(section.name);
+    }
     index_.clear();
     sections_.clear();
     modified_ = true;
@@ -438,11 +389,6 @@ bool KoMemIniFile::UpdateFile() {
     const std::string text = FormatIniText();
     if (!KoWriteFileAtomic(KoResolvePath(path_), text)) return false;
     modified_ = false;
-    if (layout_ == KoIniLayout::Keep) {
-        keptLines_.clear();
-        for (const KoIniLine& line : KoLexIni(text).lines)
-            keptLines_.push_back(line.raw);
-    }
     return true;
 }
 

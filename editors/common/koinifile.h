@@ -10,9 +10,11 @@
 //
 // Comments, blank lines and lines before the first section are not kept,
 // unless the object keeps the file's layout (KoIniLayout::Keep, for files
-// that people write by hand): then every line that no change touches is
-// written back as it stood, a changed key is written in place, a new key
-// goes after the last key of its section and a new section at the end.
+// that people write by hand): then the changes are made on the file's lines
+// by the kit's INI document, as the tool chain makes its own, so that every
+// line no change touches is written back as it stood, a changed key is
+// written in place, a new key goes after the last key of its section and a
+// new section at the end.
 // Names are trimmed and match without regard to the case of a to z; a value
 // loses its trailing blanks and control characters (leading blanks stay) and
 // one pair of enclosing ' or " quotes, which the file gets back on writing.
@@ -27,6 +29,7 @@
 #include <vector>
 
 #include "components/kostringlist.h"
+#include "support/inidocument.h"
 #include "support/koexport.h"
 
 // WriteString was given a name or value that would not read back as written
@@ -54,7 +57,8 @@ class KO_EXPORT KoMemIniFile {
 public:
     // Loads the file when it exists (a missing file gives an empty object);
     // a bare file name lies in the kit's configuration directory. Throws
-    // KoIniReadError when the file exists but cannot be read.
+    // KoIniReadError when the file exists but cannot be read or is no file
+    // (a device or a FIFO).
     explicit KoMemIniFile(const std::string& fileName, KoIniLayout layout = KoIniLayout::Fresh);
     // Writes the file back only when SetUpdateOnDestroy asked for it and the
     // object was changed; never throws. Callers normally call UpdateFile.
@@ -140,8 +144,6 @@ private:
     Section& AddSection(std::string_view name);
     void SetKey(Section& section, std::string_view name, std::string_view value);
     void LoadFile();
-    // The text of the kept lines with the object's changes applied.
-    std::string FormatKeptText() const;
     // A key's line in the class's layout.
     static std::string FormatKey(const Key& key);
 
@@ -152,8 +154,8 @@ private:
     bool modified_ = false;
     bool updateOnDestroy_ = false;
     KoIniLayout layout_ = KoIniLayout::Fresh;
-    // With KoIniLayout::Keep: the file's lines as last read or written.
-    std::vector<std::string> keptLines_;
+    // With KoIniLayout::Keep: the file's lines as last read, with every change made.
+    KoIniDocument kept_{KoIniRules::Editor};
     // How the file was written, kept when it is written again.
     std::string lineEnd_ = "\n";
     bool bom_ = false;

@@ -38,6 +38,7 @@ KoColorTable::KoColorTable(KoVariable* variable) : variable_(variable) {
 
 void KoColorTable::Reset() {
     limits_.fill(0);
+    set_.fill(false);
     txtColors_.fill(0);
     bkgndColors_.fill(1);
     loaded_ = false;
@@ -47,6 +48,7 @@ void KoColorTable::Assign(KoColorTable& source) {
     EnsureLoaded();
     source.EnsureLoaded();
     limits_ = source.limits_;
+    set_ = source.set_;
     txtColors_ = source.txtColors_;
     bkgndColors_ = source.bkgndColors_;
 }
@@ -67,6 +69,7 @@ bool KoColorTable::SetRange(int i, double value) {
         if (!(value > GetRange(j))) return false;
     }
     limits_[static_cast<size_t>(i)] = value;
+    set_[static_cast<size_t>(i)] = true;
     return true;
 }
 
@@ -130,7 +133,7 @@ bool KoColorTable::WriteIni(KoMemIniFile* ini, const std::string& section) {
     int limits = 0;
     for (int n = 1; n < kLimits - 1; ++n) {
         const double limit = GetRange(n);
-        if (limit > GetRange(n - 1)) {
+        if (set_[static_cast<size_t>(n)] && limit > GetRange(n - 1)) {
             ini->WriteString(section, Key("Range", n), KoFloatText(limit));
             ++limits;
         } else {

@@ -5,7 +5,7 @@
 //
 // In the variable's section of the variable file:
 //
-//   Range1=10            limits 1 to 4 while they rise
+//   Range1=10            the limits 1 to 4 that were set, while they rise
 //   Range2=2.5
 //   TxtColor0=0          colour pairs 0 to the number of limits
 //   BkgndColor0=1
@@ -61,8 +61,10 @@ public:
     void Load();
     // Reads the keys of a section; marks the table loaded.
     void ReadIni(const KoMemIniFile* ini, const std::string& section);
-    // Writes the keys of the rising limits and their colour pairs, deletes
-    // the others; false without file or section.
+    // Writes the keys of the limits that were set (read, set or pasted) and
+    // rise, and their colour pairs; deletes the others. A limit never set is
+    // no limit, also where its 0 would rise above a negative lowest value.
+    // False without file or section.
     bool WriteIni(KoMemIniFile* ini, const std::string& section);
     // Appends the "{{Colors:" block (own format only).
     void CopyLines(Kovra::KoStringList* lines, int format);
@@ -79,6 +81,7 @@ private:
     KoVariable* variable_;
     bool loaded_ = false;
     std::array<double, kLimits> limits_{};
+    std::array<bool, kLimits> set_{};  // the limit was read, set or pasted
     std::array<int, kIntervals> txtColors_{};
     std::array<int, kIntervals> bkgndColors_{};
 };

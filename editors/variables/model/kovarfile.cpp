@@ -31,6 +31,7 @@
 #include "editors/variables/model/kovarstrings.h"
 #include "editors/variables/model/kovartext.h"
 #include "support/filestatus.h"
+#include "support/kooutputfile.h"
 #include "support/textfile.h"
 
 namespace KoVarEdt {
@@ -149,16 +150,23 @@ void KoVarDocument::LoadVarFile() {
 
     Kovra::KoTreeNodesUpdate update(&Groups(), true);
     KoVarNode* root = Groups().Add(nullptr, WithExtension(Kovra::NameOf(varFileName_), ".prj"), kNodeProject);
-    const std::unique_ptr<KoMemIniFile> ini = ReadForLoading(file);
+    // The file is read once: the variables' parameters and colours, loaded
+    // later, come from the same reading while the file stays as it is.
+    std::unique_ptr<KoMemIniFile> own;
+    const KoMemIniFile* ini = file == variableTable_.GetVarFileName() ? variableTable_.VarFile() : nullptr;
+    if (!ini) {
+        own = ReadForLoading(file);
+        ini = own.get();
+    }
     GroupNodes groups(Groups(), root);
     groups.Read(*ini);
-    variableTable_.ReadIni(ini.get());
+    variableTable_.ReadIni(ini);
 
     Kovra::KoStringList keys;
     ini->ReadSection(kVariableSection, &keys);
     for (const Kovra::KoStringList::Item& key : keys) {
         auto variable = std::make_unique<KoVariable>();
-        if (!variable->ReadIni(ini.get(), key.text)) continue;
+        if (!variable->ReadIni(ini, key.text)) continue;
         const std::string groupKey = ini->ReadString(key.text, kGroupKey, kFirstGroup);
         if (groupKey.empty()) continue;
         KoVarNode* group = groups.For(groupKey);
@@ -168,8 +176,8 @@ void KoVarDocument::LoadVarFile() {
         // another variable holds): its parameters and colours are taken now,
         // while this file is at hand; the save writes them under the id.
         if (!KoSameText(added->GetSectionName(), key.text)) {
-            if (KoParams* params = added->GetParams()) params->ReadIni(ini.get(), key.text);
-            if (KoColorTable* colors = added->GetColorTable()) colors->ReadIni(ini.get(), key.text);
+            if (KoParams* params = added->GetParams()) params->ReadIni(ini, key.text);
+            if (KoColorTable* colors = added->GetColorTable()) colors->ReadIni(ini, key.text);
         }
         KoVarNode* node = Groups().Add(group, added->GetName(), kNodeVariable);
         node->SetVariable(added);
@@ -264,13 +272,17 @@ bool KoVarDocument::SaveFileAs(bool quiet) {
     const std::optional<std::string> chosen =
         view_->ChooseSaveName(Kovra::ResLoadStr(kStrVarFileExt), Kovra::ResLoadStr(kStrVarFileFilter), varFileName_);
     if (!chosen) return true;
-    const std::string target = Kovra::ExtractLongFileName(*chosen, false);
+    // A symbolic link is saved as the file it leads to, and the text-list and
+    // definition files are that file's own.
+    const std::string chosenFile = Kovra::ExtractLongFileName(*chosen, false);
+    const std::string target =
+        chosenFile.empty() ? chosenFile : Kovra::ExtractLongFileName(KoOutputFile::FollowLinks(chosenFile), false);
     if (target.empty()) {
         if (!quiet) ReportFile(kMsgWriteFile, *chosen);
         return false;
     }
-    // The document's own name: an ordinary save.
-    if (HasDocument() && KoSameFile(target, varFileName_)) return SaveFile(target, quiet);
+    // The document's own file, under any name: an ordinary save.
+    if (HasDocument() && KoSameFile(target, varFileName_)) return SaveFile(varFileName_, quiet);
 
     // Parameters, colours and text lists never loaded since the document was
     // opened live only in its files on disk, which the save leaves in place

@@ -2,6 +2,7 @@
 // the prompt to save, the File commands with the recently used files, and
 // what happens when the application gains or loses the activation.
 #include <strings.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <exception>
@@ -18,6 +19,13 @@ namespace {
 
 // The name of a document that was never saved; File Save asks for a name.
 const char* const kUntitledName = "untitled.kvf";
+
+// A file that exists but is neither a file nor a folder (a device, a FIFO),
+// which reading would never finish.
+bool IsNoFile(const std::string& path) {
+    struct stat st {};
+    return stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode);
+}
 
 // The first file of the directory whose extension is ".kop" (letter case
 // aside), by name; empty when there is none.
@@ -113,6 +121,15 @@ bool KoVarDocument::OpenFile(const std::string& name, bool quiet) {
         // project directory.
         CloseDocument();
         if (!quiet) ReportFile(kMsgOpenFile, file.empty() ? name : file);
+        return false;
+    }
+    // Only files are read: a text-list or definition file that is a device or
+    // a FIFO refuses the project.
+    for (const char* ext : {".ktf", ".def"}) {
+        const std::string companion = WithExtension(file, ext);
+        if (!IsNoFile(companion)) continue;
+        CloseDocument();
+        if (!quiet) ReportFile(kMsgOpenFile, companion);
         return false;
     }
     varFileName_ = file;

@@ -1,6 +1,7 @@
 #include "editors/variables/model/kovarundo.h"
 
 #include <exception>
+#include <memory>
 
 #include "editors/common/koinifile.h"
 #include "editors/variables/model/kotextlist.h"
@@ -41,8 +42,17 @@ void KoVarUndoItem::SetTextList(const KoTextList* list) {
 bool CommitUndo(const KoVarUndoStack& stack, const std::string& varFileName, const KoUndoLive& live) {
     if (varFileName.empty()) return false;
     try {
-        KoMemIniFile vars(varFileName);
-        KoMemIniFile texts(SetExt(varFileName.c_str(), ".ktf"));
+        // The files are read only when a deletion is to be made in them.
+        std::unique_ptr<KoMemIniFile> varsFile;
+        std::unique_ptr<KoMemIniFile> textsFile;
+        const auto Vars = [&]() -> KoMemIniFile& {
+            if (!varsFile) varsFile = std::make_unique<KoMemIniFile>(varFileName);
+            return *varsFile;
+        };
+        const auto Texts = [&]() -> KoMemIniFile& {
+            if (!textsFile) textsFile = std::make_unique<KoMemIniFile>(SetExt(varFileName.c_str(), ".ktf"));
+            return *textsFile;
+        };
         bool varsChanged = false;
         bool textsChanged = false;
         stack.ForEach([&](KoVarUndoItem& item) {
@@ -53,6 +63,7 @@ bool CommitUndo(const KoVarUndoStack& stack, const std::string& varFileName, con
                 if (live.table && live.table->FindById(variable->GetId())) return;
                 variable->QueueDeleteCommand(varFileName);
                 const std::string section = variable->GetSectionName();
+                KoMemIniFile& vars = Vars();
                 if (vars.SectionExists(section) || vars.ValueExists(kVariableSection, section)) {
                     vars.DeleteKey(kVariableSection, section);
                     vars.EraseSection(section);
@@ -61,6 +72,7 @@ bool CommitUndo(const KoVarUndoStack& stack, const std::string& varFileName, con
             } else if (item.kind == Kovra::kUndoDelete && list) {
                 if (live.listIds.count(list->GetId())) return;
                 const std::string section = list->GetSectionName();
+                KoMemIniFile& texts = Texts();
                 if (texts.SectionExists(section)) {
                     texts.EraseSection(section);
                     textsChanged = true;
@@ -70,8 +82,8 @@ bool CommitUndo(const KoVarUndoStack& stack, const std::string& varFileName, con
             }
         });
         bool written = true;
-        if (varsChanged && !vars.UpdateFile()) written = false;
-        if (textsChanged && !texts.UpdateFile()) written = false;
+        if (varsChanged && !varsFile->UpdateFile()) written = false;
+        if (textsChanged && !textsFile->UpdateFile()) written = false;
         return written;
     } catch (const std::exception&) {
         return false;

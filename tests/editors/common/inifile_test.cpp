@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "support/koprofile.h"
 #include "tests/link/objtestfiles.h"
 #include "tests/tempdir.h"
 
@@ -93,9 +94,60 @@ TEST(MemIniGolden, KeepLayout) {
     KoMemIniFile back(file);
     KoStringList lines;
     back.ReadSectionValues("Variable", &lines);
-    EXPECT_EQ(lines.Text("|"), "Speed=9|Level=-1|Late=7|New=-1|");
+    EXPECT_EQ(lines.Text("|"), "Speed=9|Level=-1|New=-1|Late=7|");
     EXPECT_EQ(back.ReadString("Define", "__TERMINAL__", "-"), " 310   ; the model");
     EXPECT_FALSE(back.SectionExists("Gone"));
+}
+
+// The definition file is laid out one way: the same changes made by the
+// tool chain's profile and by an editor's file kept in its layout give the
+// same bytes.
+TEST(MemIniGolden, KeepLayoutWritesAsTheToolChain) {
+    KoTempDir tmp;
+    const std::string text =
+        "; plant\r\n[Define]\r\n__TERMINAL__=310\r\n\r\n[Variable]\r\nSpeed=-1\r\nOld=2\r\n; end of list\r\n"
+        "\r\n[Screen]\r\nMain=1";
+    const std::string byTools = tmp / "tools.def";
+    const std::string byEditor = tmp / "editor.def";
+    WriteBytes(byTools, text);
+    WriteBytes(byEditor, text);
+    {
+        KoProfile variable("Variable", byTools.c_str());
+        ASSERT_TRUE(variable.WriteString("Level", "-1"));
+        ASSERT_TRUE(variable.WriteString("Speed", "4"));
+        ASSERT_TRUE(variable.DeleteKey("Old"));
+        KoProfile task("Task", byTools.c_str());
+        ASSERT_TRUE(task.WriteString("_main", "-1"));
+    }
+    {
+        KoMemIniFile ini(byEditor, KoIniLayout::Keep);
+        ini.WriteString("Variable", "Level", "-1");
+        ini.WriteString("Variable", "Speed", "4");
+        ini.DeleteKey("Variable", "Old");
+        ini.WriteString("Task", "_main", "-1");
+        ASSERT_TRUE(ini.UpdateFile());
+    }
+    const std::string expected =
+        "; plant\r\n[Define]\r\n__TERMINAL__=310\r\n\r\n[Variable]\r\nSpeed=4\r\nLevel=-1\r\n; end of list\r\n"
+        "\r\n[Screen]\r\nMain=1\r\n\r\n[Task]\r\n_main=-1\r\n";
+    EXPECT_EQ(ReadBytes(byTools), expected);
+    EXPECT_EQ(ReadBytes(byEditor), expected);
+}
+
+// A key the file holds twice (in two blocks of one section) is one key to
+// the editors: changed, it is written once and reads back as written.
+TEST(MemIniGolden, KeepLayoutChangesEveryLineOfAKey) {
+    KoTempDir tmp;
+    const std::string file = tmp / "plant.def";
+    WriteBytes(file, "[Variable]\nSpeed=1\n\n[Screen]\nMain=1\n\n[Variable]\nSpeed=2\n");
+    {
+        KoMemIniFile ini(file, KoIniLayout::Keep);
+        EXPECT_EQ(ini.ReadString("Variable", "Speed", "-"), "2");
+        ini.WriteString("Variable", "speed", "3");
+        ASSERT_TRUE(ini.UpdateFile());
+    }
+    EXPECT_EQ(ReadBytes(file), "[Variable]\nSpeed=3\n\n[Screen]\nMain=1\n\n[Variable]\n");
+    EXPECT_EQ(KoMemIniFile(file).ReadString("Variable", "Speed", "-"), "3");
 }
 
 TEST(MemIniGolden, KeepLayoutUnchangedIsTheSameText) {

@@ -96,6 +96,45 @@ TEST(ColorTable, WritesTheRisingLimitsAndTheirColourPairs) {
     EXPECT_EQ(again.GetTxtColor(0), 5);
 }
 
+// Only the limits that were set are written, also for a variable whose
+// lowest value lies below 0, where an unset limit's 0 would rise above it.
+TEST(ColorTable, WritesOnlyTheLimitsThatWereSet) {
+    struct Case {
+        const char* name;
+        KOVARTYPE type;
+        std::vector<double> limits;  // set as limits 1, 2, ...
+        const char* stored;          // the section before (a limit read counts as set)
+        const char* written;
+    };
+    const Case cases[] = {
+        {"signed, no limit", 0x6, {}, "", "TxtColor0=0|BkgndColor0=1"},
+        {"signed, one negative limit", 0x6, {-5}, "", "Range1=-5|TxtColor0=0|BkgndColor0=1|TxtColor1=0|BkgndColor1=1"},
+        {"signed, a limit at 0 set on purpose", 0x6, {0}, "",
+         "Range1=0|TxtColor0=0|BkgndColor0=1|TxtColor1=0|BkgndColor1=1"},
+        {"signed, one limit read", 0x6, {}, "Range1=-5\nTxtColor0=2\nBkgndColor0=3\nTxtColor1=4\nBkgndColor1=5\n",
+         "Range1=-5|TxtColor0=2|BkgndColor0=3|TxtColor1=4|BkgndColor1=5"},
+        {"unsigned, no limit", kBina, {}, "", "TxtColor0=0|BkgndColor0=1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        KoMemIniFile ini("");
+        ini.ParseIniText(std::string("[Variable1]\n") + c.stored);
+        KoVariable v;
+        v.SetType(c.type);
+        KoColorTable& table = *v.GetColorTable();
+        table.ReadIni(&ini, "Variable1");
+        for (size_t i = 0; i < c.limits.size(); ++i)
+            ASSERT_TRUE(table.SetRange(static_cast<int>(i) + 1, c.limits[i]));
+        ASSERT_TRUE(table.WriteIni(&ini, "Variable1"));
+        EXPECT_EQ(kotest::SectionText(ini, "Variable1"), c.written);
+        // Written again after reading back, nothing is added.
+        KoColorTable back(&v);
+        back.ReadIni(&ini, "Variable1");
+        ASSERT_TRUE(back.WriteIni(&ini, "Variable1"));
+        EXPECT_EQ(kotest::SectionText(ini, "Variable1"), c.written);
+    }
+}
+
 TEST(ColorTable, ReadingStopsAtTheFirstGap) {
     struct Case {
         const char* keys;

@@ -135,7 +135,7 @@ TEST(VarFile, SaveWritesTheThreeFilesInTreeOrder) {
               "Group=Group0|Dataword=101|IO=32|Record=0|Coloring=0|Type=1|Param0=6|Index=-1");
     // The definition file keeps its comment and gains the variables.
     EXPECT_EQ(p.dir.Read("plant.def"),
-              "; hand-made\n[Screen]\nMain=1\n[UseVariable]\nMain=Variable1\n\n[Variable]\nLevel=-1\nSpeed=-1\n\n");
+              "; hand-made\n[Screen]\nMain=1\n[UseVariable]\nMain=Variable1\n\n[Variable]\nLevel=-1\nSpeed=-1\n");
     KoMemIniFile texts(p.File("plant.ktf"));
     EXPECT_EQ(SectionText(texts, "Textlist"), "Version=1.0|Textlist4=Modes");
     EXPECT_EQ(SectionText(texts, "Textlist4"), "Group=Group0|Auto=0|0=Manual|1=Auto");
@@ -238,6 +238,51 @@ TEST(VarFile, SaveAsUnderTheCurrentNameSaves) {
     EXPECT_EQ(KoMemIniFile(p.File("plant.kvf")).ReadString("Variable1", "Dataword", "-"), "120");
     EXPECT_TRUE(p.doc.GetUndoStack().Empty());
     EXPECT_EQ(p.doc.RecentFiles().Entries(), std::vector<std::string>{p.File("plant.kvf")});
+}
+
+// Save As onto a symbolic link to the open file saves the file it leads to:
+// the text lists and the names go to that file's own companions, none to
+// companions named after the link.
+TEST(VarFile, SaveAsOntoALinkToTheOpenFileSavesItsTarget) {
+    Project p;
+    ASSERT_TRUE(p.Open());
+    ASSERT_EQ(symlink("plant.kvf", p.File("alias.kvf").c_str()), 0);
+    p.Variable("Speed")->SetDataWord(120, true);
+    ASSERT_TRUE(p.doc.PushUndo(p.doc.NewUndoItem(kUndoModify, kChangeDataWord)));
+    KoTextList* list = p.doc.GetTextTable().GetList(4);
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->AddText(), 2);
+    p.view.saveNames = {p.File("alias.kvf")};
+    EXPECT_TRUE(p.doc.FileSaveAs());
+    EXPECT_TRUE(p.view.boxes.empty());
+    EXPECT_EQ(p.doc.GetVarFileName(), p.File("plant.kvf"));
+    EXPECT_EQ(KoMemIniFile(p.File("plant.kvf")).ReadString("Variable1", "Dataword", "-"), "120");
+    EXPECT_EQ(SectionText(KoMemIniFile(p.File("plant.ktf")), "Textlist4"), "Auto=0|0=Manual|1=Auto|2=|Group=Group0");
+    EXPECT_EQ(KoMemIniFile(p.File("plant.def")).ReadString("Variable", "Speed", "-"), "-1");
+    EXPECT_FALSE(p.dir.Exists("alias.ktf"));
+    EXPECT_FALSE(p.dir.Exists("alias.def"));
+    struct stat st {};
+    ASSERT_EQ(lstat(p.File("alias.kvf").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode));
+}
+
+// A definition or text-list file that is a device or a FIFO is never read:
+// opening the project is refused with the open message naming it.
+TEST(VarFile, OpenRefusesCompanionsThatAreNoFiles) {
+    for (const char* companion : {"plant.def", "plant.ktf"}) {
+        for (const bool fifo : {true, false}) {
+            SCOPED_TRACE(std::string(companion) + (fifo ? " FIFO" : " /dev/zero"));
+            Project p;
+            const std::string file = p.File(companion);
+            ASSERT_EQ(unlink(file.c_str()), 0);
+            ASSERT_EQ(fifo ? mkfifo(file.c_str(), 0644) : symlink("/dev/zero", file.c_str()), 0);
+            p.view.boxes.clear();
+            EXPECT_FALSE(p.doc.OpenFile(p.File("plant.kvf"), false));
+            EXPECT_FALSE(p.doc.HasDocument());
+            ASSERT_EQ(p.view.boxes.size(), 1u);
+            EXPECT_EQ(p.view.boxes[0], "Unable to open file '" + file + "'!");
+        }
+    }
 }
 
 TEST(VarFile, ADeletedVariableLeavesTheFileWithTheSave) {

@@ -47,7 +47,7 @@ void EditView::SetBytes(const std::string& bytes) {
         lineEnd_ = cr + 1 == lf ? QStringLiteral("\r\n") : QStringLiteral("\r");
     else
         lineEnd_ = QStringLiteral("\n");
-    QString text = NarvFromCp1252(view);
+    QString text = KoToQString(view);
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     finalLineEnd_ = text.isEmpty() || text.endsWith(QLatin1Char('\n'));
@@ -61,7 +61,7 @@ bool EditView::GetBytes(std::string& bytes) {
     if (finalLineEnd_ && !text.isEmpty()) text += QLatin1Char('\n');
     if (lineEnd_ != QStringLiteral("\n")) text.replace(QLatin1Char('\n'), lineEnd_);
     bool lossless = true;
-    bytes = NarvToCp1252(text, &lossless);
+    bytes = KoFromQString(text, '?', &lossless);
     if (!lossless &&
         NarvMessage(
             this,

@@ -5,7 +5,7 @@
 #include <QFileDialog>
 
 #include "components/qt/kocolor.h"
-#include "editors/common/qt/koqtstring.h"
+#include "components/qt/koqtstring.h"
 #include "editors/palette/kopalstrings.h"
 #include "editors/palette/qt/kopalsizedialog.h"
 

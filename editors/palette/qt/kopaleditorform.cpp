@@ -9,7 +9,7 @@
 
 #include "components/kowaitcursor.h"
 #include "components/qt/kopalette.h"
-#include "editors/common/qt/koqtstring.h"
+#include "components/qt/koqtstring.h"
 #include "editors/palette/kopalettedata.h"
 #include "editors/palette/kopalettestatus.h"
 #include "editors/palette/kopaletteundo.h"

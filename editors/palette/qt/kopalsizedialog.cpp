@@ -9,7 +9,7 @@
 #include <charconv>
 #include <string>
 
-#include "editors/common/qt/koqtstring.h"
+#include "components/qt/koqtstring.h"
 #include "editors/palette/kopalstrings.h"
 
 namespace KoPalEdt {

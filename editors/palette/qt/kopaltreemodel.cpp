@@ -5,7 +5,7 @@
 #include <QPixmap>
 #include <array>
 
-#include "editors/common/qt/koqtstring.h"
+#include "components/qt/koqtstring.h"
 
 namespace KoPalEdt {
 

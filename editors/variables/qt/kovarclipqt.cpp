@@ -4,7 +4,7 @@
 #include <QGuiApplication>
 #include <QMimeData>
 
-#include "editors/common/qt/koqtstring.h"
+#include "components/qt/koqtstring.h"
 
 namespace Kovra {
 

@@ -28,6 +28,7 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QTreeView>
+#include <algorithm>
 #include <cstdio>
 #include <exception>
 
@@ -42,6 +43,7 @@
 #include "editors/common/kobackup.h"
 #include "editors/common/kodeffile.h"
 #include "editors/common/koeditorstart.h"
+#include "editors/common/qt/koeditormain.h"
 #include "editors/common/qt/koeditormsgbox.h"
 #include "editors/common/qt/koenvironment.h"
 #include "editors/palette/kopaletteclip.h"
@@ -153,6 +155,7 @@ TMainForm::~TMainForm() {
     delete groupsModel_;
     delete screensModel_;
     project_.SetPorts(nullptr);
+    if (unattendedBoxes_) Kovra::ResSetMessageHandler(ownBoxes_);
 }
 
 // --- construction
@@ -408,6 +411,24 @@ void TMainForm::SaveSettings() const {
     settings.setValue("MainSplitPanel",
                       QStringList{QString::fromLatin1(horizontalSplit_->saveState().toBase64()),
                                   QString::fromLatin1(verticalSplit_->saveState().toBase64())});
+}
+
+void TMainForm::ReportToStandardError() {
+    if (!unattended_ || unattendedBoxes_) return;
+    unattendedBoxes_ = true;
+    ownBoxes_ = Kovra::ResSetMessageHandler([](const std::string& text, unsigned flags) {
+        std::string line = text;
+        std::replace(line.begin(), line.end(), '\n', ' ');
+        std::fprintf(stderr, "%s: %s\n", QCoreApplication::applicationName().toLocal8Bit().constData(),
+                     line.c_str());
+        std::fflush(stderr);
+        // No one answers: a question keeps things as they are.
+        return (flags & Kovra::kMbButtonMask) == Kovra::kMbOk ? Kovra::kIdOk : Kovra::kIdCancel;
+    });
+}
+
+void TMainForm::CommandFailed() {
+    if (unattended_) KoSetEditorExitCode(1);
 }
 
 void TMainForm::Run(const std::function<void()>& command) {
@@ -876,6 +897,7 @@ void TMainForm::MRUListClick(const std::string& file) {
 
 bool TMainForm::ProcessCmdLine(int /*source*/, const Kovra::KoStringList* lines) {
     if (!lines) return false;
+    ReportToStandardError();
     // Every command line handled replaces all switches; an empty one keeps them.
     if (lines->Count() > 0) {
         const KoPalCmdLine cmd = ParsePaletteCmdLine(*lines);
@@ -904,7 +926,7 @@ bool TMainForm::OpenCommandLineFile(const std::string& file) {
     if (project_.OpenFile(file, true)) return true;
     if (environment_) {
         // The environment's file exists from now on.
-        if (project_.NewFile(file, false)) project_.SaveFile(project_.CurrentFile(), false);
+        if (!project_.NewFile(file, false) || !project_.SaveFile(project_.CurrentFile(), false)) CommandFailed();
     } else {
         Kovra::ResMessageBox(kMsgOpenFile, {ShownName(file)},
                              Kovra::kMbOk | Kovra::kMbIconError);
@@ -931,15 +953,20 @@ void TMainForm::HandleCommandMessage(int command) {
     if (command != kCommandClose && command != kCommandAdapt) return;
     try {
         if (command == kCommandClose) {
-            if (project_.HasFile()) project_.SaveFile(project_.CurrentFile(), false);
+            if (project_.HasFile() && !project_.SaveFile(project_.CurrentFile(), false)) CommandFailed();
         } else if (!paletteArg_.empty() && !bitmapArg_.empty() && SelectPalette(paletteArg_)) {
             const std::string bitmap =
                 CommandBitmapFile(project_.DefinitionPath(), project_.ProjectDir(), bitmapArg_);
-            if (!bitmap.empty() && PaletteFromBitmap(bitmap))
-                project_.SaveFile(project_.CurrentFile(), false);
+            if (!bitmap.empty() && PaletteFromBitmap(bitmap) && !project_.SaveFile(project_.CurrentFile(), false))
+                CommandFailed();
         }
     } catch (const std::exception& e) {
-        Kovra::KoShowError(e.what());
+        if (unattendedBoxes_) {
+            Kovra::ResMessageBox(e.what(), Kovra::kMbOk | Kovra::kMbIconError);
+        } else {
+            Kovra::KoShowError(e.what());
+        }
+        CommandFailed();
     }
     PostClose();
 }
@@ -1205,7 +1232,14 @@ void TMainForm::closeEvent(QCloseEvent* event) {
     activateWindow();
     closeWatch_->Stop();
     bool close = false;
-    Run([this, &close] { close = PromptSaveChanges(); });
+    if (unattended_) {
+        // No one is there to answer: what a failed save kept is lost, and
+        // the program says so by its status.
+        if (CanUndo()) CommandFailed();
+        close = true;
+    } else {
+        Run([this, &close] { close = PromptSaveChanges(); });
+    }
     if (close) {
         SaveSettings();
         event->accept();

@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "components/koresource.h"
 #include "components/kostringlist.h"
 #include "editors/palette/kopaletteactions.h"
 #include "editors/palette/kopaletteedit.h"
@@ -108,6 +109,12 @@ public:
     void SetProgramArguments(const Kovra::KoStringList& args) { programArgs_ = args; }
     // Started by the integrated environment ("-kovra").
     bool Environment() const { return environment_; }
+    // A command of the environment that no one watches (the program started
+    // with "-kovra" and a command word): its messages go to standard error,
+    // the close asks nothing, and a failed save ends the program with
+    // status 1. Set before the first show.
+    void SetUnattended(bool unattended) { unattended_ = unattended; }
+    bool Unattended() const { return unattended_; }
     // The most colours a palette may get: 256, or 222 with "-kovra".
     int PaletteSizeLimit() const;
 
@@ -257,6 +264,11 @@ private:
     void SaveSettings() const;
     // Runs a command; an exception it lets through is shown.
     void Run(const std::function<void()>& command);
+    // An unattended run writes its messages to standard error from here on.
+    void ReportToStandardError();
+    // A step of an unattended command failed (already reported): the
+    // program ends with status 1.
+    void CommandFailed();
     // A tree's selection changed: the palette window of its node.
     void ViewChange(QTreeView* view);
     // The user picked another tab: its palette's node is selected.
@@ -303,6 +315,9 @@ private:
     KoPalDialogs dialogs_;
 
     bool environment_ = false;
+    bool unattended_ = false;
+    bool unattendedBoxes_ = false;  // the messages go to standard error
+    Kovra::KoMessageHandler ownBoxes_;
     std::string command_;
     std::string paletteArg_;
     std::string bitmapArg_;

@@ -7,9 +7,11 @@
 #include <QVBoxLayout>
 #include <exception>
 
+#include "components/koresource.h"
 #include "components/kowaitcursor.h"
 #include "components/qt/kopalette.h"
 #include "components/qt/koqtstring.h"
+#include "editors/common/koeditorguard.h"
 #include "editors/palette/kopalettedata.h"
 #include "editors/palette/kopalettestatus.h"
 #include "editors/palette/kopaletteundo.h"
@@ -116,6 +118,8 @@ bool TEditorForm::StorePalette() {
         Kovra::KoWaitCursor wait;
         return palette_->SetFromPalette(colorGrid_->Palette());
     } catch (const std::exception&) {
+        // The window stays open with its colours; the user learns why.
+        Kovra::ResMessageBox(KoEditorFailureText(), Kovra::kMbOk | Kovra::kMbIconError);
         return false;
     }
 }

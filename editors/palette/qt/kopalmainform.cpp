@@ -42,6 +42,7 @@
 #include "components/qt/koqtui.h"
 #include "editors/common/kobackup.h"
 #include "editors/common/kodeffile.h"
+#include "editors/common/koeditorguard.h"
 #include "editors/common/koeditorstart.h"
 #include "editors/common/qt/koeditormain.h"
 #include "editors/common/qt/koeditormsgbox.h"
@@ -431,14 +432,16 @@ void TMainForm::CommandFailed() {
     if (unattended_) KoSetEditorExitCode(1);
 }
 
-void TMainForm::Run(const std::function<void()>& command) {
-    try {
-        command();
-    } catch (const std::exception& e) {
-        Kovra::KoShowError(e.what());
-    } catch (...) {
-        Kovra::KoShowError("Unknown error");
+void TMainForm::ReportFailure(const std::string& text) {
+    if (unattendedBoxes_) {
+        Kovra::ResMessageBox(text, Kovra::kMbOk | Kovra::kMbIconError);
+    } else {
+        Kovra::KoShowError(text);
     }
+}
+
+void TMainForm::Run(const std::function<void()>& command) {
+    KoEditorGuard([this](const std::string& text) { ReportFailure(text); }, command);
 }
 
 // --- status bar
@@ -641,6 +644,8 @@ bool TMainForm::OpenPaletteWindow(const std::string& name, KoPalNode* node) {
     try {
         ok = editor->SetPaletteWait(name, node->Data());
     } catch (const std::exception&) {
+        // The window goes again; the user learns why.
+        ReportFailure(KoEditorFailureText());
         ok = false;
     }
     if (!ok) RemoveEditorWindow(editor);
@@ -689,6 +694,7 @@ bool TMainForm::SetEditorCaption(TEditorForm* editor, const std::string& name) {
             if (!identifier.empty()) caption = identifier;
         }
     } catch (const std::exception&) {
+        KoRethrowSevere();
         caption = name;  // an unreadable companion file names nothing
     }
     mainTabControl_->setTabText(tab, KoToQString(caption));
@@ -752,11 +758,7 @@ bool TMainForm::PromptSaveChanges() {
 }
 
 void TMainForm::BuildCrossReference() {
-    try {
-        KoPalEdt::BuildCrossReference(project_, screens_);
-    } catch (const std::exception& e) {
-        Kovra::KoShowError(e.what());
-    }
+    Run([this] { KoPalEdt::BuildCrossReference(project_, screens_); });
     UpdateActionStates();
 }
 
@@ -821,6 +823,10 @@ bool TMainForm::PaletteFromBitmap(const std::string& file) {
         PushUndo(std::move(item));
         return true;
     } catch (const std::exception&) {
+        // A bitmap that cannot be read is the caller's message 10 (or, for
+        // the environment, a palette left as it was); out of memory and
+        // faults of the editor go on to the guard.
+        KoRethrowSevere();
         return false;
     }
 }
@@ -960,12 +966,8 @@ void TMainForm::HandleCommandMessage(int command) {
             if (!bitmap.empty() && PaletteFromBitmap(bitmap) && !project_.SaveFile(project_.CurrentFile(), false))
                 CommandFailed();
         }
-    } catch (const std::exception& e) {
-        if (unattendedBoxes_) {
-            Kovra::ResMessageBox(e.what(), Kovra::kMbOk | Kovra::kMbIconError);
-        } else {
-            Kovra::KoShowError(e.what());
-        }
+    } catch (...) {
+        ReportFailure(KoEditorFailureText());
         CommandFailed();
     }
     PostClose();

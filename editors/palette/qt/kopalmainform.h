@@ -262,8 +262,12 @@ private:
     void CreateLayout();
     void RestoreSettings();
     void SaveSettings() const;
-    // Runs a command; an exception it lets through is shown.
+    // Runs a command under the editors' guard: a failure it lets through is
+    // shown (ReportFailure).
     void Run(const std::function<void()>& command);
+    // The message of a failed operation: the error display, or standard
+    // error in an unattended run.
+    void ReportFailure(const std::string& text);
     // An unattended run writes its messages to standard error from here on.
     void ReportToStandardError();
     // A step of an unattended command failed (already reported): the

@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "components/kologpalette.h"
-#include "editors/palette/kobmppalette.h"
+#include "editors/palette/model/kobmppalette.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "editors/palette/kopalettedata.h"
+#include "editors/palette/model/kopalettedata.h"
 #include "support/textfile.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

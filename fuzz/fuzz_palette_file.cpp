@@ -12,7 +12,7 @@
 #include <string>
 
 #include "editors/common/koinifile.h"
-#include "editors/palette/kopaletteproject.h"
+#include "editors/palette/model/kopaletteproject.h"
 
 namespace {
 

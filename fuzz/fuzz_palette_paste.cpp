@@ -6,9 +6,9 @@
 #include <string>
 
 #include "editors/common/kobackup.h"
-#include "editors/palette/kopaletteclip.h"
-#include "editors/palette/kopalettecopy.h"
-#include "editors/palette/kopaletteedit.h"
+#include "editors/palette/model/kopaletteclip.h"
+#include "editors/palette/model/kopalettecopy.h"
+#include "editors/palette/model/kopaletteedit.h"
 
 namespace {
 

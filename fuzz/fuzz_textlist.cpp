@@ -12,7 +12,7 @@
 namespace {
 
 // The same list; a list without name is written under its section name.
-bool Same(const Kovra::KoTextList& a, const Kovra::KoTextList& b) {
+bool Same(const KoVarEdt::KoTextList& a, const KoVarEdt::KoTextList& b) {
     const std::string name = a.GetName().empty() ? a.GetSectionName() : a.GetName();
     if (name != b.GetName() || a.IsAuto() != b.IsAuto() || a.Count() != b.Count()) return false;
     auto ib = b.Texts().begin();
@@ -24,14 +24,14 @@ bool Same(const Kovra::KoTextList& a, const Kovra::KoTextList& b) {
 }
 
 void RoundTrip(const KoMemIniFile& ini, int id) {
-    Kovra::KoTextList list(nullptr);
+    KoVarEdt::KoTextList list(nullptr);
     if (!list.ReadIni(&ini, id)) return;
     if (list.Count() == 0) return;  // an empty list is not written
     KoMemIniFile out("");
     if (!list.WriteIni(&out)) abort();
     KoMemIniFile again("");
     again.ParseIniText(out.FormatIniText());
-    Kovra::KoTextList read(nullptr);
+    KoVarEdt::KoTextList read(nullptr);
     if (!read.ReadIni(&again, id) || !Same(list, read)) abort();
     // The picture and the lines of any list are made without fault.
     list.GetFormat(-1, -1);

@@ -18,6 +18,7 @@
 namespace {
 
 using namespace Kovra;
+using namespace KoVarEdt;
 
 // A project of one group with a TEXT variable on list 3, and list 3.
 const std::string& Folder() {

@@ -16,6 +16,7 @@
 namespace {
 
 using namespace Kovra;
+using namespace KoVarEdt;
 
 // One folder for the whole run.
 const std::string& Folder() {

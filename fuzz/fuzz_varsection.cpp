@@ -17,6 +17,7 @@
 namespace {
 
 using namespace Kovra;
+using namespace KoVarEdt;
 
 constexpr int kMaxVariables = 16;
 constexpr int kMaxMoved = 4;

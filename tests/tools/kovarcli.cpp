@@ -38,6 +38,7 @@
 namespace {
 
 using namespace Kovra;
+using namespace KoVarEdt;
 
 const char* const kUsage =
     "usage: kovar-cli COMMAND...\n"
@@ -322,7 +323,7 @@ private:
 }  // namespace
 
 int main(int argc, char** argv) {
-    Kovra::KoInstallVarModelStrings();
+    KoVarEdt::KoInstallVarModelStrings();
     Driver driver(std::vector<std::string>(argv + 1, argv + argc));
     const int status = driver.Run();
     std::fflush(stdout);

@@ -6,8 +6,8 @@
 #include "components/koresource.h"
 #include "editors/common/koeditorstart.h"
 #include "editors/common/qt/koeditormain.h"
-#include "editors/palette/kopalettecmdline.h"
-#include "editors/palette/kopalstrings.h"
+#include "editors/palette/model/kopalettecmdline.h"
+#include "editors/palette/model/kopalstrings.h"
 #include "editors/palette/qt/kopalmainform.h"
 
 // Qt's font set-up keeps fontconfig caches for the life of the process.

@@ -6,7 +6,7 @@
 
 #include "components/qt/kocolor.h"
 #include "components/qt/koqtstring.h"
-#include "editors/palette/kopalstrings.h"
+#include "editors/palette/model/kopalstrings.h"
 #include "editors/palette/qt/kopalsizedialog.h"
 
 namespace KoPalEdt {

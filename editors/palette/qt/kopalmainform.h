@@ -21,11 +21,11 @@
 
 #include "components/koresource.h"
 #include "components/kostringlist.h"
-#include "editors/palette/kopaletteactions.h"
-#include "editors/palette/kopaletteedit.h"
-#include "editors/palette/kopaletteproject.h"
-#include "editors/palette/kopalettetree.h"
-#include "editors/palette/kopaletteundo.h"
+#include "editors/palette/model/kopaletteactions.h"
+#include "editors/palette/model/kopaletteedit.h"
+#include "editors/palette/model/kopaletteproject.h"
+#include "editors/palette/model/kopalettetree.h"
+#include "editors/palette/model/kopaletteundo.h"
 #include "editors/palette/qt/kopaldialogs.h"
 
 class QAction;

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "components/qt/koqtstring.h"
-#include "editors/palette/kopalstrings.h"
+#include "editors/palette/model/kopalstrings.h"
 
 namespace KoPalEdt {
 

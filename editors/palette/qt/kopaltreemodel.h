@@ -11,7 +11,7 @@
 #include <functional>
 #include <string>
 
-#include "editors/palette/kopalettetree.h"
+#include "editors/palette/model/kopalettetree.h"
 
 namespace KoPalEdt {
 

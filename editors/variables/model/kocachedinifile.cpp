@@ -7,7 +7,7 @@
 #include "editors/common/koeditorguard.h"
 #include "editors/common/koinifile.h"
 
-namespace Kovra {
+namespace KoVarEdt {
 
 // Which file is parsed, as the file system names it.
 struct KoCachedIniFile::Stamp {
@@ -61,4 +61,4 @@ void KoCachedIniFile::Forget() {
     stamp_.reset();
 }
 
-}  // namespace Kovra
+}  // namespace KoVarEdt

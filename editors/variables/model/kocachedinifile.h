@@ -10,7 +10,7 @@
 
 class KoMemIniFile;
 
-namespace Kovra {
+namespace KoVarEdt {
 
 class KoCachedIniFile {
 public:
@@ -32,4 +32,4 @@ private:
     std::unique_ptr<Stamp> stamp_;
 };
 
-}  // namespace Kovra
+}  // namespace KoVarEdt

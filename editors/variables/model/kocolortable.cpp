@@ -8,7 +8,7 @@
 #include "editors/variables/model/kovariabletable.h"
 #include "editors/variables/model/kovartext.h"
 
-namespace Kovra {
+namespace KoVarEdt {
 
 namespace {
 
@@ -149,7 +149,7 @@ bool KoColorTable::WriteIni(KoMemIniFile* ini, const std::string& section) {
     return true;
 }
 
-void KoColorTable::CopyLines(KoStringList* lines, int format) {
+void KoColorTable::CopyLines(Kovra::KoStringList* lines, int format) {
     if (!lines || format != kOwnClipFormat) return;
     EnsureLoaded();
     lines->Add(kColorsHead);
@@ -162,7 +162,7 @@ void KoColorTable::CopyLines(KoStringList* lines, int format) {
     lines->Add(kColorsEnd);
 }
 
-int KoColorTable::PasteLines(const KoStringList* lines, int index) {
+int KoColorTable::PasteLines(const Kovra::KoStringList* lines, int index) {
     if (!lines) return 0;
     Reset();
     if (index < 0 || index >= lines->Count()) return 0;
@@ -184,4 +184,4 @@ int KoColorTable::PasteLines(const KoStringList* lines, int index) {
     return lines->Count() - index;
 }
 
-}  // namespace Kovra
+}  // namespace KoVarEdt

@@ -27,7 +27,7 @@
 
 class KoMemIniFile;
 
-namespace Kovra {
+namespace KoVarEdt {
 
 class KoVariable;
 
@@ -65,11 +65,11 @@ public:
     // the others; false without file or section.
     bool WriteIni(KoMemIniFile* ini, const std::string& section);
     // Appends the "{{Colors:" block (own format only).
-    void CopyLines(KoStringList* lines, int format);
+    void CopyLines(Kovra::KoStringList* lines, int format);
     // Reads a "{{Colors:" block at `index` over the stored values; the lines
     // of the block (header to end line, or to the end of the lines), 0 when
     // there is no block at the index.
-    int PasteLines(const KoStringList* lines, int index);
+    int PasteLines(const Kovra::KoStringList* lines, int index);
 
 private:
     void EnsureLoaded() {
@@ -83,4 +83,4 @@ private:
     std::array<int, kIntervals> bkgndColors_{};
 };
 
-}  // namespace Kovra
+}  // namespace KoVarEdt

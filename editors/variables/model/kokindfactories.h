@@ -16,7 +16,7 @@
 #include "editors/variables/model/koparams.h"
 #include "editors/variables/model/kovarkinds.h"
 
-namespace Kovra {
+namespace KoVarEdt {
 
 std::unique_ptr<KoParams> CreateTextParams(KoParamsOwner* variable, const KoKindDef& kind);
 std::unique_ptr<KoParams> CreateText16Params(KoParamsOwner* variable, const KoKindDef& kind);
@@ -29,4 +29,4 @@ std::unique_ptr<KoParams> CreatePlotterParams(KoParamsOwner* variable, const KoK
 // The name of the font editor's command file beside a variable file.
 std::string CommandFileName(const std::string& varFileName);
 
-}  // namespace Kovra
+}  // namespace KoVarEdt

@@ -5,7 +5,7 @@
 #include "components/koresource.h"
 #include "editors/common/koeditorguard.h"
 
-namespace Kovra {
+namespace KoVarEdt {
 
 namespace {
 
@@ -30,7 +30,7 @@ public:
     using KoKindParams::KoKindParams;
     bool IsLoaded() const override { return false; }
     bool ReadIni(const KoMemIniFile* /*ini*/, const std::string& /*section*/) override { return false; }
-    int PasteLines(const KoStringList* /*lines*/, int /*index*/, int /*format*/) override { return 0; }
+    int PasteLines(const Kovra::KoStringList* /*lines*/, int /*index*/, int /*format*/) override { return 0; }
     bool CreateDefaults() override {
         ClearParams();
         return true;
@@ -51,7 +51,7 @@ uint8_t KoKindParams::GetDirections() const {
 }
 
 std::string KoKindParams::GetDescription() const {
-    return ResLoadStr(kind_.descriptionId);
+    return Kovra::ResLoadStr(kind_.descriptionId);
 }
 
 std::string KoKindParams::GetFormat() {
@@ -174,8 +174,8 @@ int KoKindParams::GetDataWordCount() {
 }
 
 KoParam KoKindParams::MakeParam(const KoParamDef& def) {
-    const std::string name = ResLoadStr(def.nameId);
-    const std::string description = ResLoadStr(def.descriptionId);
+    const std::string name = Kovra::ResLoadStr(def.nameId);
+    const std::string description = Kovra::ResLoadStr(def.descriptionId);
     switch (def.valueType) {
         case kParamInteger:
             return KoParam::Integer(name, def.valueType, description, def.value, def.minimum, def.maximum);
@@ -184,9 +184,9 @@ KoParam KoKindParams::MakeParam(const KoParamDef& def) {
         case kParamText:
             return KoParam::Text(name, def.valueType, description, def.text);
         default: {
-            auto choices = std::make_unique<KoStringList>();
+            auto choices = std::make_unique<Kovra::KoStringList>();
             for (const KoChoiceDef& c : def.choices)
-                choices->Add(c.text ? c.text : ResLoadStr(c.textId), c.object);
+                choices->Add(c.text ? c.text : Kovra::ResLoadStr(c.textId), c.object);
             return KoParam::Choice(name, def.valueType, description, def.text, std::move(choices));
         }
     }
@@ -209,4 +209,4 @@ bool KoKindParams::CreateDefaults() {
     }
 }
 
-}  // namespace Kovra
+}  // namespace KoVarEdt

@@ -9,7 +9,7 @@
 #include "editors/variables/model/koparams.h"
 #include "editors/variables/model/kovarkinds.h"
 
-namespace Kovra {
+namespace KoVarEdt {
 
 class KoKindParams : public KoParams {
 public:
@@ -58,4 +58,4 @@ std::unique_ptr<KoParams> CreateUnbuiltKindParams(KoParamsOwner* variable, const
 // `c` repeated `count` times; nothing for a count of 0 or less.
 std::string KoRepeat(char c, int64_t count);
 
-}  // namespace Kovra
+}  // namespace KoVarEdt

@@ -14,7 +14,7 @@
 #include "editors/variables/model/kovarpaths.h"
 #include "editors/variables/model/kovartext.h"
 
-namespace Kovra {
+namespace KoVarEdt {
 
 namespace {
 
@@ -50,7 +50,7 @@ public:
     bool CreateDefaults() override {
         if (!KoKindParams::CreateDefaults()) return false;
         try {
-            KoStringList lists;
+            Kovra::KoStringList lists;
             FillListChoices(&lists);
             if (IsValidIndex(listIndex_)) Param(listIndex_).SetChoices(lists);
             return true;
@@ -62,17 +62,17 @@ public:
         }
     }
 
-    int GetParamChoices(int index, KoStringList* list) override {
+    int GetParamChoices(int index, Kovra::KoStringList* list) override {
         if (!list || !HasParams()) return kEditField;
         if (index == listIndex_ && IsValidIndex(index)) {
-            KoStringList fresh;
+            Kovra::KoStringList fresh;
             FillListChoices(&fresh);
             Param(index).SetChoices(fresh);
             list->Items() = fresh.Items();
             return kEditListOrNew;
         }
         if (IsEntry(index)) {
-            KoStringList fresh;
+            Kovra::KoStringList fresh;
             FillEntryChoices(&fresh);
             Param(index).SetChoices(fresh);
             list->Items() = fresh.Items();
@@ -87,7 +87,7 @@ public:
         const bool read = KoKindParams::ReadIni(ini, section);
         if (!entries_) return read;
         if (!read || ParamCount() <= 3) return false;
-        KoStringList entries;
+        Kovra::KoStringList entries;
         FillEntryChoices(&entries);
         for (const int i : {2, 3}) {
             Param(i).SetChoices(entries);
@@ -106,14 +106,14 @@ protected:
     bool IsEntry(int index) const { return entries_ && (index == 2 || index == 3) && IsValidIndex(index); }
 
     // The names of the project's text lists with their ids.
-    void FillListChoices(KoStringList* list) const {
+    void FillListChoices(Kovra::KoStringList* list) const {
         if (!list) return;
         list->Clear();
         if (KoParamsOwner* variable = GetVariable()) variable->GetTextListNames(list);
     }
 
     // The texts of the chosen list as "id: text" with their ids.
-    void FillEntryChoices(KoStringList* list) const {
+    void FillEntryChoices(Kovra::KoStringList* list) const {
         if (!list) return;
         list->Clear();
         KoParamsOwner* variable = GetVariable();
@@ -154,7 +154,7 @@ public:
     // The list and the texts show the names they have now.
     void UpdateChoices(int index) override {
         if (!HasParams()) return;
-        KoStringList fresh;
+        Kovra::KoStringList fresh;
         if (index == listIndex_ && IsValidIndex(index))
             FillListChoices(&fresh);
         else if (IsEntry(index))
@@ -166,7 +166,7 @@ public:
         param.SetValue(param.ChoiceOfObject(param.GetObject()), param.GetObject());
     }
 
-    bool GetTextRefs(KoStringList* list) override {
+    bool GetTextRefs(Kovra::KoStringList* list) override {
         if (!list) return false;
         if (entries_) {
             if (ParamCount() <= 3) return false;
@@ -185,7 +185,7 @@ public:
     }
 
     // The block of the referenced list; none while no list is chosen.
-    bool GetReferences(KoStringList* lines) override {
+    bool GetReferences(Kovra::KoStringList* lines) override {
         KoParamsOwner* variable = GetVariable();
         if (!lines || !variable || ParamCount() < 1 || !IsListId(ListId())) return false;
         variable->CopyTextListLines(lines, ListId(), kOwnClipFormat);
@@ -212,7 +212,7 @@ private:
     // when the project holds that list: resolving never makes one.
     void ResolveEntries() {
         if (!entries_ || ParamCount() <= 3 || !IsListId(ListId())) return;
-        const KoStringList* lists = Param(listIndex_).GetChoices();
+        const Kovra::KoStringList* lists = Param(listIndex_).GetChoices();
         if (!lists) return;
         bool held = false;
         for (int i = 0; i < lists->Count() && !held; ++i)
@@ -232,7 +232,7 @@ public:
     bool CreateDefaults() override {
         if (!KoListKindParams::CreateDefaults()) return false;
         try {
-            KoStringList fonts;
+            Kovra::KoStringList fonts;
             FillFontChoices(&fonts);
             if (IsValidIndex(symbolIndex_)) Param(symbolIndex_).SetChoices(fonts);
             return true;
@@ -260,7 +260,7 @@ public:
     }
 
     // List id and name, font number and name.
-    bool GetTextRefs(KoStringList* list) override {
+    bool GetTextRefs(Kovra::KoStringList* list) override {
         if (!list || ParamCount() <= symbolIndex_) return false;
         list->Clear();
         list->Add(KoIntText(Param(listIndex_).GetObject()));
@@ -271,7 +271,7 @@ public:
     }
 
     // A pasted variable gets automatic references of its own.
-    int PasteLines(const KoStringList* lines, int index, int format) override {
+    int PasteLines(const Kovra::KoStringList* lines, int index, int format) override {
         const int used = KoListKindParams::PasteLines(lines, index, format);
         SetParam(listIndex_, kAutoReference, -1);
         SetParam(symbolIndex_, kAutoReference, -1);
@@ -287,7 +287,7 @@ public:
 
 private:
     // The fonts of the project definition file's [Font] with their numbers.
-    void FillFontChoices(KoStringList* list) const {
+    void FillFontChoices(Kovra::KoStringList* list) const {
         if (!list) return;
         list->Clear();
         KoParamsOwner* variable = GetVariable();
@@ -308,7 +308,7 @@ private:
         if (entries_) return 2;
         KoParamsOwner* variable = GetVariable();
         if (!variable || !IsListId(ListId())) return 0;
-        KoStringList lines;
+        Kovra::KoStringList lines;
         variable->GetTextListLines(ListId(), std::string(), ",", &lines);
         return lines.Count();
     }
@@ -347,7 +347,7 @@ private:
 }  // namespace
 
 std::string CommandFileName(const std::string& varFileName) {
-    const std::string folder = FolderOf(varFileName);
+    const std::string folder = Kovra::FolderOf(varFileName);
     // A bare name would lie in the kit's configuration folder.
     return (folder.empty() ? std::string("./") : folder) + "command.ini";
 }
@@ -368,4 +368,4 @@ std::unique_ptr<KoParams> CreateBitmap16Params(KoParamsOwner* variable, const Ko
     return std::make_unique<KoBitmapParams>(variable, kind, 0, false, 1);
 }
 
-}  // namespace Kovra
+}  // namespace KoVarEdt

@@ -4,7 +4,7 @@
 #include "editors/variables/model/kovarstrings.h"
 #include "editors/variables/model/kovartext.h"
 
-namespace Kovra {
+namespace KoVarEdt {
 
 namespace {
 
@@ -49,7 +49,7 @@ KoParam KoParam::Text(std::string name, uint8_t valueType, const std::string& de
 }
 
 KoParam KoParam::Choice(std::string name, uint8_t valueType, const std::string& description,
-                        std::string value, std::unique_ptr<KoStringList> choices) {
+                        std::string value, std::unique_ptr<Kovra::KoStringList> choices) {
     KoParam p;
     p.name_ = std::move(name);
     p.valueType_ = valueType;
@@ -74,7 +74,7 @@ KoParam& KoParam::operator=(const KoParam& other) {
     valueType_ = other.valueType_;
     minimum_ = other.minimum_;
     maximum_ = other.maximum_;
-    choices_ = other.choices_ ? std::make_unique<KoStringList>(*other.choices_) : nullptr;
+    choices_ = other.choices_ ? std::make_unique<Kovra::KoStringList>(*other.choices_) : nullptr;
     return *this;
 }
 
@@ -105,7 +105,7 @@ bool KoParam::SetValue(const std::string& text, int32_t object) {
             int64_t v = 0;
             // A text that is no integer counts as lying above the limits.
             if (!IntegerValue(text, v) || v < minimum_ || v > maximum_) {
-                errorText_ = ResFmtLoadStr(kMsgOutsideLimits, {MessageName(), OrUnknown(KoIntText(minimum_)),
+                errorText_ = Kovra::ResFmtLoadStr(kMsgOutsideLimits, {MessageName(), OrUnknown(KoIntText(minimum_)),
                                                                OrUnknown(KoIntText(maximum_))});
                 return false;
             }
@@ -119,12 +119,12 @@ bool KoParam::SetValue(const std::string& text, int32_t object) {
             object_ = object;
             return true;
         case kParamYesNo:
-            if (KoSameText(text, ResLoadStr(kStrYes))) {
+            if (KoSameText(text, Kovra::ResLoadStr(kStrYes))) {
                 value_ = "1";
-            } else if (KoSameText(text, ResLoadStr(kStrNo))) {
+            } else if (KoSameText(text, Kovra::ResLoadStr(kStrNo))) {
                 value_ = "0";
             } else {
-                errorText_ = ResFmtLoadStr(kMsgNotYesNo, {MessageName()});
+                errorText_ = Kovra::ResFmtLoadStr(kMsgNotYesNo, {MessageName()});
                 return false;
             }
             object_ = object;
@@ -133,7 +133,7 @@ bool KoParam::SetValue(const std::string& text, int32_t object) {
         case kParamPosition:
         case kParamObject:
             if (!InChoices(text)) {
-                errorText_ = ResFmtLoadStr(kMsgNotAChoice, {MessageName()});
+                errorText_ = Kovra::ResFmtLoadStr(kMsgNotAChoice, {MessageName()});
                 return false;
             }
             value_ = text;
@@ -150,20 +150,20 @@ bool KoParam::Validate() {
         case kParamInteger: {
             int64_t v = 0;
             if (IntegerValue(value_, v) && v >= minimum_ && v <= maximum_) return true;
-            errorText_ = ResFmtLoadStr(kMsgInvalidRange, {MessageName()});
+            errorText_ = Kovra::ResFmtLoadStr(kMsgInvalidRange, {MessageName()});
             return false;
         }
         case kParamText:
             return true;
         case kParamYesNo:
             if (value_ == "1" || value_ == "0") return true;
-            errorText_ = ResFmtLoadStr(kMsgInvalidYesNo, {MessageName()});
+            errorText_ = Kovra::ResFmtLoadStr(kMsgInvalidYesNo, {MessageName()});
             return false;
         case kParamChoice:
         case kParamPosition:
         case kParamObject:
             if (InChoices(value_)) return true;
-            errorText_ = ResFmtLoadStr(kMsgInvalidChoice, {MessageName()});
+            errorText_ = Kovra::ResFmtLoadStr(kMsgInvalidChoice, {MessageName()});
             return false;
         default:
             return false;
@@ -171,7 +171,7 @@ bool KoParam::Validate() {
 }
 
 std::string KoParam::GetDisplayValue() const {
-    if (valueType_ == kParamYesNo) return ResLoadStr(value_ == "1" ? kStrYes : kStrNo);
+    if (valueType_ == kParamYesNo) return Kovra::ResLoadStr(value_ == "1" ? kStrYes : kStrNo);
     return value_;
 }
 
@@ -195,18 +195,18 @@ void KoParam::AddChoice(const std::string& text, int32_t object) {
         choices_->Items()[static_cast<size_t>(pos)].object = object;
     } else {
         auto& items = choices_->Items();
-        items.insert(items.begin(), KoStringList::Item{text, object});
+        items.insert(items.begin(), Kovra::KoStringList::Item{text, object});
     }
 }
 
-void KoParam::SetChoices(const KoStringList& list) {
+void KoParam::SetChoices(const Kovra::KoStringList& list) {
     if (!choices_) return;
     choices_->Items() = list.Items();
 }
 
 std::string KoParam::GetRangeText() const {
     if (valueType_ == kParamInteger) return "(" + KoIntText(minimum_) + "..." + KoIntText(maximum_) + ")";
-    if (valueType_ == kParamYesNo) return "(" + ResLoadStr(kStrYes) + "/" + ResLoadStr(kStrNo) + ")";
+    if (valueType_ == kParamYesNo) return "(" + Kovra::ResLoadStr(kStrYes) + "/" + Kovra::ResLoadStr(kStrNo) + ")";
     return {};
 }
 
@@ -220,4 +220,4 @@ void KoParam::SetDescription(const std::string& text) {
         description_ = range;
 }
 
-}  // namespace Kovra
+}  // namespace KoVarEdt

@@ -9,7 +9,7 @@
 
 #include "components/kostringlist.h"
 
-namespace Kovra {
+namespace KoVarEdt {
 
 // Value types of a parameter.
 constexpr uint8_t kParamInteger = 1;   // integer within its limits
@@ -30,7 +30,7 @@ public:
                         std::string value);
     // The parameter takes the choice list over (none: no choices).
     static KoParam Choice(std::string name, uint8_t valueType, const std::string& description,
-                          std::string value, std::unique_ptr<KoStringList> choices);
+                          std::string value, std::unique_ptr<Kovra::KoStringList> choices);
 
     // A copy takes everything but the error text, with its own choice list.
     KoParam(const KoParam& other);
@@ -74,10 +74,10 @@ public:
     int64_t GetMinimum() const { return minimum_; }
     int64_t GetMaximum() const { return maximum_; }
     // The entries, or none.
-    const KoStringList* GetChoices() const { return choices_.get(); }
-    KoStringList* GetChoices() { return choices_.get(); }
+    const Kovra::KoStringList* GetChoices() const { return choices_.get(); }
+    Kovra::KoStringList* GetChoices() { return choices_.get(); }
     // Replaces the entries by a copy of `list`; nothing without choices.
-    void SetChoices(const KoStringList& list);
+    void SetChoices(const Kovra::KoStringList& list);
 
 private:
     KoParam() = default;
@@ -96,7 +96,7 @@ private:
     uint8_t valueType_ = 0;
     int64_t minimum_ = -1;
     int64_t maximum_ = -1;
-    std::unique_ptr<KoStringList> choices_;
+    std::unique_ptr<Kovra::KoStringList> choices_;
 };
 
-}  // namespace Kovra
+}  // namespace KoVarEdt

@@ -8,7 +8,7 @@
 #include "editors/variables/model/kovarstrings.h"
 #include "editors/variables/model/kovartext.h"
 
-namespace Kovra {
+namespace KoVarEdt {
 
 namespace {
 
@@ -89,7 +89,7 @@ void KoParams::ApplyStoredValue(KoParam& param, const std::string& stored) {
             param.SetValue(stored, -1);
             break;
         case kParamYesNo:
-            param.SetValue(ResLoadStr(stored == "1" ? kStrYes : kStrNo), -1);
+            param.SetValue(Kovra::ResLoadStr(stored == "1" ? kStrYes : kStrNo), -1);
             break;
         case kParamPosition: {
             int32_t position = -1;
@@ -121,7 +121,7 @@ std::string KoParams::GetParamLine(int index, const std::string& separator) {
     return p.GetName() + separator + p.GetDisplayValue() + separator + p.GetDescription();
 }
 
-int KoParams::GetParamChoices(int index, KoStringList* list) {
+int KoParams::GetParamChoices(int index, Kovra::KoStringList* list) {
     if (list) list->Clear();
     if (!IsValidIndex(index)) return kEditField;
     const KoParam& p = Param(index);
@@ -147,7 +147,7 @@ bool KoParams::SetParam(int index, const std::string& text, int32_t object) {
     return taken;
 }
 
-void KoParams::CopyLines(KoStringList* lines, int format) {
+void KoParams::CopyLines(Kovra::KoStringList* lines, int format) {
     if (format != kOwnClipFormat || !lines || !params_) return;
     lines->Add(kParamsHead);
     for (const KoParam& p : *params_)
@@ -155,7 +155,7 @@ void KoParams::CopyLines(KoStringList* lines, int format) {
     lines->Add(kParamsEnd);
 }
 
-int KoParams::PasteLines(const KoStringList* lines, int index, int /*format*/) {
+int KoParams::PasteLines(const Kovra::KoStringList* lines, int index, int /*format*/) {
     if (!params_) CreateDefaults();
     if (!lines || !params_) return 0;
     if (index < 0 || index >= lines->Count()) return 0;
@@ -189,7 +189,7 @@ bool KoParams::ReadIni(const KoMemIniFile* ini, const std::string& section) {
 
 bool KoParams::WriteIni(KoMemIniFile* ini, const std::string& section) {
     if (!ini || section.empty() || !params_) return false;
-    KoStringList keys;
+    Kovra::KoStringList keys;
     ini->ReadSection(section, &keys);
     for (int k = ParamCount(); k < keys.Count(); ++k) {
         if (ini->ValueExists(section, ParamKey(k))) ini->DeleteKey(section, ParamKey(k));
@@ -207,7 +207,7 @@ bool KoParams::WriteIni(KoMemIniFile* ini, const std::string& section) {
     return true;
 }
 
-bool KoParams::Validate(KoStringList* list) {
+bool KoParams::Validate(Kovra::KoStringList* list) {
     if (!list) return false;
     if (!params_ && variable_) variable_->LoadParams();
     if (params_) {
@@ -230,4 +230,4 @@ std::unique_ptr<KoParams> CreateParams(KoParamsOwner* variable, KOVARTYPE code) 
     }
 }
 
-}  // namespace Kovra
+}  // namespace KoVarEdt

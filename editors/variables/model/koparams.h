@@ -21,7 +21,7 @@
 
 class KoMemIniFile;
 
-namespace Kovra {
+namespace KoVarEdt {
 
 class KoRefList;
 
@@ -43,13 +43,13 @@ public:
     // The variable file as it is on disk, parsed; none without one.
     virtual const KoMemIniFile* GetVarFile() { return nullptr; }
     // The project's text lists (see KoTextTable).
-    virtual int GetTextListNames(KoStringList* /*names*/) { return 0; }
+    virtual int GetTextListNames(Kovra::KoStringList* /*names*/) { return 0; }
     virtual std::string GetTextListFormat(int /*listId*/, int /*a*/, int /*b*/) { return {}; }
     virtual int GetTextListLines(int /*listId*/, const std::string& /*name*/,
-                                 const std::string& /*separator*/, KoStringList* /*lines*/) {
+                                 const std::string& /*separator*/, Kovra::KoStringList* /*lines*/) {
         return -1;
     }
-    virtual void CopyTextListLines(KoStringList* /*lines*/, int /*listId*/, int /*format*/) {}
+    virtual void CopyTextListLines(Kovra::KoStringList* /*lines*/, int /*listId*/, int /*format*/) {}
 };
 
 // The clipboard format 0 given to the copy and paste operations: the
@@ -97,15 +97,15 @@ public:
     virtual std::string GetParamLine(int index, const std::string& separator);
     // Fills the list with the parameter's choices and answers how the value
     // is edited (kEdit...).
-    virtual int GetParamChoices(int index, KoStringList* list);
+    virtual int GetParamChoices(int index, Kovra::KoStringList* list);
     // Sets a parameter from the user's text and the picked entry's id (-1
     // when typed); a refused value keeps the error for GetLastError. The set
     // counts as loaded either way.
     virtual bool SetParam(int index, const std::string& text, int32_t object);
     // The set's text-list references; false (list untouched) for none.
-    virtual bool GetTextRefs(KoStringList* /*list*/) { return false; }
+    virtual bool GetTextRefs(Kovra::KoStringList* /*list*/) { return false; }
     // Appends the clipboard lines of the referenced text lists; false for none.
-    virtual bool GetReferences(KoStringList* /*lines*/) { return false; }
+    virtual bool GetReferences(Kovra::KoStringList* /*lines*/) { return false; }
     // Follows pasted text lists to their new ids.
     virtual void RenumberReferences(const KoRefList* /*map*/) {}
     // Plotter logging is possible only on terminal class 16.
@@ -113,9 +113,9 @@ public:
     // The error of the parameter the last SetParam set.
     virtual std::string GetLastError() const { return lastError_; }
     // Appends the "{{Params:" block (own format only).
-    virtual void CopyLines(KoStringList* lines, int format);
+    virtual void CopyLines(Kovra::KoStringList* lines, int format);
     // Reads a "{{Params:" block at `index`; the lines used.
-    virtual int PasteLines(const KoStringList* lines, int index, int format);
+    virtual int PasteLines(const Kovra::KoStringList* lines, int index, int format);
     // Reads the values from keys Param0... of the section; with no file or
     // section the defaults stay. The set is loaded afterwards.
     virtual bool ReadIni(const KoMemIniFile* ini, const std::string& section);
@@ -123,7 +123,7 @@ public:
     virtual bool WriteIni(KoMemIniFile* ini, const std::string& section);
     // Appends the error of every invalid parameter; whether the list holds
     // any line afterwards.
-    virtual bool Validate(KoStringList* list);
+    virtual bool Validate(Kovra::KoStringList* list);
     // Font-editor commands of the bitmap kinds; nothing for the others.
     virtual void QueueAddCommand(const std::string& /*varFileName*/) {}
     virtual void QueueSizeCommand(const std::string& /*varFileName*/) {}
@@ -173,4 +173,4 @@ private:
 // for a code whose kind is not known or whose construction failed.
 std::unique_ptr<KoParams> CreateParams(KoParamsOwner* variable, KOVARTYPE code);
 
-}  // namespace Kovra
+}  // namespace KoVarEdt

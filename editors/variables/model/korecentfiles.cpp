@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace Kovra {
+namespace KoVarEdt {
 
 std::vector<std::string> KoVarSettings::ReadList(const std::string& key) const {
     const auto it = lists_.find(key);
@@ -31,4 +31,4 @@ void KoRecentFiles::Add(const std::string& path) {
     settings_->WriteList(kKey, entries);
 }
 
-}  // namespace Kovra
+}  // namespace KoVarEdt

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-namespace Kovra {
+namespace KoVarEdt {
 
 // Lists of texts by key, kept between runs. This one keeps them in memory.
 class KoVarSettings {
@@ -42,4 +42,4 @@ private:
     KoVarSettings* settings_;
 };
 
-}  // namespace Kovra
+}  // namespace KoVarEdt

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <map>
 
-namespace Kovra {
+namespace KoVarEdt {
 
 // Key of a reference: kind 4 for a text list, its old id, and how a pasted
 // list was placed (1 a new list was made, 2 an equal list was taken).
@@ -53,4 +53,4 @@ private:
     int32_t currentNewId_ = -1;
 };
 
-}  // namespace Kovra
+}  // namespace KoVarEdt

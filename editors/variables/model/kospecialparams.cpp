@@ -14,7 +14,7 @@
 #include "editors/variables/model/kovarstrings.h"
 #include "editors/variables/model/kovartext.h"
 
-namespace Kovra {
+namespace KoVarEdt {
 
 namespace {
 
@@ -114,7 +114,7 @@ public:
     }
 
     // Every "%" of the format needs its "$"; no field may be wider than 255.
-    bool Validate(KoStringList* list) override {
+    bool Validate(Kovra::KoStringList* list) override {
         KoKindParams::Validate(list);
         if (!list) return false;
         if (ParamCount() > 3) {
@@ -126,7 +126,7 @@ public:
             }
             if (open != 0 || LinePicture(format).tooWide) {
                 const std::string& name = Param(3).GetName();
-                list->Add(ResFmtLoadStr(kMsgInvalidPlaceholder, {name.empty() ? std::string("???") : name}));
+                list->Add(Kovra::ResFmtLoadStr(kMsgInvalidPlaceholder, {name.empty() ? std::string("???") : name}));
             }
         }
         return list->Count() > 0;
@@ -137,7 +137,7 @@ public:
 
 // Sorted without regard to letter case, as the choices of a setup and the
 // plotters are offered.
-void SortNoCase(KoStringList& list) {
+void SortNoCase(Kovra::KoStringList& list) {
     std::stable_sort(list.Items().begin(), list.Items().end(), [](const auto& a, const auto& b) {
         return std::lexicographical_compare(a.text.begin(), a.text.end(), b.text.begin(), b.text.end(),
                                             [](char x, char y) {
@@ -162,13 +162,13 @@ public:
             ClearParams();
             Reserve(1);
             const std::string file = SetupFileName();
-            if (file.empty() || !IsRegularFile(file)) return false;
+            if (file.empty() || !Kovra::IsRegularFile(file)) return false;
             KoMemIniFile ini(file);
-            auto choices = std::make_unique<KoStringList>();
+            auto choices = std::make_unique<Kovra::KoStringList>();
             ini.ReadSections(choices.get());
             SortNoCase(*choices);
             const KoParamDef& def = Kind().params[0];
-            AddParam(KoParam::Choice(ResLoadStr(def.nameId), def.valueType, ResLoadStr(def.descriptionId),
+            AddParam(KoParam::Choice(Kovra::ResLoadStr(def.nameId), def.valueType, Kovra::ResLoadStr(def.descriptionId),
                                      std::string(), std::move(choices)));
             return true;
         } catch (...) {
@@ -183,7 +183,7 @@ public:
     std::string GetFormat() override {
         if (ParamCount() < 1) return {};
         const std::string file = SetupFileName();
-        if (file.empty() || !IsRegularFile(file)) return {};
+        if (file.empty() || !Kovra::IsRegularFile(file)) return {};
         try {
             KoMemIniFile ini(file);
             return ini.ReadString(Param(0).GetDisplayValue(), "Format", "");
@@ -200,7 +200,7 @@ private:
         KoParamsOwner* variable = GetVariable();
         const std::string varFile = variable ? variable->GetVarFileName() : std::string();
         if (varFile.empty()) return {};
-        const std::string folder = FolderOf(varFile);
+        const std::string folder = Kovra::FolderOf(varFile);
         return (folder.empty() ? std::string("./") : folder) + "setup.ini";
     }
 };
@@ -216,14 +216,14 @@ public:
     bool CreateDefaults() override {
         if (!KoKindParams::CreateDefaults()) return false;
         try {
-            KoStringList plotters;
+            Kovra::KoStringList plotters;
             KoParamsOwner* variable = GetVariable();
             const std::string defFile = variable ? variable->GetDefFileName() : std::string();
-            if (!defFile.empty() && IsRegularFile(defFile)) {
+            if (!defFile.empty() && Kovra::IsRegularFile(defFile)) {
                 KoMemIniFile ini(defFile);
-                KoStringList keys;
+                Kovra::KoStringList keys;
                 ini.ReadSection("Plotter", &keys);
-                for (const KoStringList::Item& key : keys)
+                for (const Kovra::KoStringList::Item& key : keys)
                     plotters.Add(key.text, ini.ReadInteger("Plotter", key.text, -1));
                 SortNoCase(plotters);
             }
@@ -252,4 +252,4 @@ std::unique_ptr<KoParams> CreatePlotterParams(KoParamsOwner* variable, const KoK
     return std::make_unique<KoPlotterParams>(variable, kind);
 }
 
-}  // namespace Kovra
+}  // namespace KoVarEdt

@@ -19,7 +19,7 @@
 #include "editors/variables/model/kovarclip.h"
 #include "editors/variables/model/kovartext.h"
 
-namespace Kovra {
+namespace KoVarEdt {
 
 namespace {
 
@@ -152,7 +152,7 @@ bool SameTexts(const KoTextList& a, const KoTextList& b) {
 
 // --- KoTextList ---
 
-void KoTextList::CopyLines(KoStringList* lines, int format) const {
+void KoTextList::CopyLines(Kovra::KoStringList* lines, int format) const {
     const TextFormat kind = FormatOf(format);
     if (!lines || kind == TextFormat::None) return;
     const std::string separator = kind == TextFormat::Plain ? "\t" : ",";
@@ -161,7 +161,7 @@ void KoTextList::CopyLines(KoStringList* lines, int format) const {
     if (kind == TextFormat::Own) lines->Add(kListEnd);
 }
 
-int KoTextList::PasteLines(const KoStringList* lines, int start, int format) {
+int KoTextList::PasteLines(const Kovra::KoStringList* lines, int start, int format) {
     const TextFormat kind = FormatOf(format);
     if (!lines || kind == TextFormat::None || start < 0 || start >= lines->Count()) return 0;
     std::vector<std::string> brought;
@@ -197,7 +197,7 @@ int KoTextList::PasteFromClipboard(const KoClipboardPort* clipboard) {
     for (const int format : {kCfTextList, kCfCsv, kCfText}) {
         const std::optional<std::string> text = clipboard->GetText(format);
         if (!text) continue;
-        const KoStringList lines = GlobalToStringList(*text);
+        const Kovra::KoStringList lines = GlobalToStringList(*text);
         PasteLines(&lines, 0, format);
         return 1;
     }
@@ -216,7 +216,7 @@ std::unique_ptr<KoTextList> KoTextTable::ReadStoredList(int listId) {
     return list;
 }
 
-void KoTextTable::CopyListLines(KoStringList* lines, int format, int listId) {
+void KoTextTable::CopyListLines(Kovra::KoStringList* lines, int format, int listId) {
     const TextFormat kind = FormatOf(format);
     if (!lines || kind == TextFormat::None) return;
     // Copying never makes a list: only one cached or stored is copied.
@@ -230,7 +230,7 @@ void KoTextTable::CopyListLines(KoStringList* lines, int format, int listId) {
     list->CopyLines(lines, format);
 }
 
-int KoTextTable::PasteListLines(const KoStringList* lines, int index, int listId, int format) {
+int KoTextTable::PasteListLines(const Kovra::KoStringList* lines, int index, int listId, int format) {
     const TextFormat kind = FormatOf(format);
     if (!lines || kind == TextFormat::None || index < 0 || index >= lines->Count()) return 0;
     std::string name;
@@ -243,14 +243,14 @@ int KoTextTable::PasteListLines(const KoStringList* lines, int index, int listId
     return 1 + list->PasteLines(lines, index + 1, format);
 }
 
-int KoTextTable::PasteBlocks(const KoStringList* lines, int index, KoRefList* refs) {
+int KoTextTable::PasteBlocks(const Kovra::KoStringList* lines, int index, KoRefList* refs) {
     if (!refs || !lines || index < 0 || index >= lines->Count()) return 0;
     refs->ResetCurrent();
     std::string name;
     int blockId = -1;
     if (!ParseBlockHead((*lines)[index], name, blockId)) return 0;
 
-    KoStringList names;
+    Kovra::KoStringList names;
     GetListNames(&names);
 
     // The block's own list, never one of this project: under the block's id
@@ -269,7 +269,7 @@ int KoTextTable::PasteBlocks(const KoStringList* lines, int index, KoRefList* re
     // A list of a matching name with the same texts is taken instead.
     int newId = id;
     uint8_t flag = kRefNewList;
-    for (const KoStringList::Item& entry : names) {
+    for (const Kovra::KoStringList::Item& entry : names) {
         if (!NamesMatch(entry.text, name)) continue;
         const int otherId = static_cast<int>(entry.object);
         std::unique_ptr<KoTextList> stored;
@@ -290,4 +290,4 @@ int KoTextTable::PasteBlocks(const KoStringList* lines, int index, KoRefList* re
     return 1 + used;
 }
 
-}  // namespace Kovra
+}  // namespace KoVarEdt

@@ -6,7 +6,7 @@
 #include "editors/common/koinifile.h"
 #include "editors/variables/model/kovartext.h"
 
-namespace Kovra {
+namespace KoVarEdt {
 
 namespace {
 
@@ -27,9 +27,9 @@ std::string KoTextItem::GetLine(const std::string& separator) const {
     return KoIntText(id_) + separator + text_;
 }
 
-bool KoTextItem::PrintLine(KoStringList* lines) const {
+bool KoTextItem::PrintLine(Kovra::KoStringList* lines) const {
     if (!lines) return false;
-    const std::string line = KoFormat("     %-5.5d: %-40.40s", {id_, text_}).value_or(std::string());
+    const std::string line = Kovra::KoFormat("     %-5.5d: %-40.40s", {id_, text_}).value_or(std::string());
     lines->Add(line);
     return true;
 }
@@ -106,7 +106,7 @@ std::string KoTextList::GetText(int id) const {
     return it == texts_.end() ? std::string() : it->second.GetText();
 }
 
-bool KoTextList::GetLines(KoStringList* lines, const std::string& separator) const {
+bool KoTextList::GetLines(Kovra::KoStringList* lines, const std::string& separator) const {
     if (!lines) return false;
     lines->Clear();
     for (const auto& [id, item] : texts_)
@@ -125,7 +125,7 @@ std::string KoTextList::GetFormat(int a, int b) {
     return std::string(std::max(GetText(a).size(), GetText(b).size()), 'X');
 }
 
-bool KoTextList::PrintLines(KoStringList* lines, int a, int b) const {
+bool KoTextList::PrintLines(Kovra::KoStringList* lines, int a, int b) const {
     if (!lines) return false;
     if (a == -1 && b == -1) {
         for (const auto& [id, item] : texts_)
@@ -153,7 +153,7 @@ bool KoTextList::ReadIni(const KoMemIniFile* ini, int id) {
     name_ = ini->ReadString(kTextlistSection, section, "");
     texts_.clear();
     widest_ = 0;
-    KoStringList keys;
+    Kovra::KoStringList keys;
     ini->ReadSection(section, &keys);
     if (ini->ValueExists(section, kAutoKey)) {
         int64_t flag = 0;
@@ -161,7 +161,7 @@ bool KoTextList::ReadIni(const KoMemIniFile* ini, int id) {
     } else {
         auto_ = name_.find("Auto_") != std::string::npos;
     }
-    for (const KoStringList::Item& entry : keys) {
+    for (const Kovra::KoStringList::Item& entry : keys) {
         const std::string& key = entry.text;
         int textId = 0;
         if (!KoParseTextId(key, textId)) continue;
@@ -185,4 +185,4 @@ bool KoTextList::WriteIni(KoMemIniFile* ini) const {
     return true;
 }
 
-}  // namespace Kovra
+}  // namespace KoVarEdt

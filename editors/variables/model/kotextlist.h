@@ -19,7 +19,7 @@
 
 class KoMemIniFile;
 
-namespace Kovra {
+namespace KoVarEdt {
 
 class KoClipboardPort;
 class KoTextTable;
@@ -40,7 +40,7 @@ public:
     std::string GetLine(const std::string& separator) const;
     // Appends the print line: five blanks, the id in five digits, ": " and the
     // text in 40 columns; false without a list.
-    bool PrintLine(KoStringList* lines) const;
+    bool PrintLine(Kovra::KoStringList* lines) const;
 
 private:
     int id_ = -1;
@@ -73,13 +73,13 @@ public:
     std::string GetText(int id) const;
     // Clears the lines and adds "id<separator>text" per text in id order,
     // each with its text id as number; false without lines.
-    bool GetLines(KoStringList* lines, const std::string& separator) const;
+    bool GetLines(Kovra::KoStringList* lines, const std::string& separator) const;
     // "X" repeated to the length of the longest text (a = b = -1), or of the
     // longer of the texts a and b (a missing text counts as empty).
     std::string GetFormat(int a, int b);
     // Appends the print lines of every text (a = b = -1), or of texts a and b;
     // false without lines or when a or b is missing.
-    bool PrintLines(KoStringList* lines, int a, int b) const;
+    bool PrintLines(Kovra::KoStringList* lines, int a, int b) const;
     // "Textlist" and the id.
     std::string GetSectionName() const;
 
@@ -97,13 +97,13 @@ public:
     // Appends a line per text, "id,text", in id order: in the text format (0
     // or kCfTextList) ended by "Textlist}}", in "CSV" as they are, in plain
     // text with a tab for the comma; nothing for another format.
-    void CopyLines(KoStringList* lines, int format) const;
+    void CopyLines(Kovra::KoStringList* lines, int format) const;
     // Pastes the lines from `start`: the text format's "id,text" lines up to
     // "Textlist}}", or every line of "CSV" or plain text, where a line
     // without a leading id gets a running number. A text whose id is taken
     // moves to a new id after the highest. The lines read (0 for another
     // format or a start outside the lines).
-    int PasteLines(const KoStringList* lines, int start, int format);
+    int PasteLines(const Kovra::KoStringList* lines, int start, int format);
     // Pastes the clipboard's text format, else its "CSV", else its plain
     // text; 0 when it holds none of them, else 1.
     int PasteFromClipboard(const KoClipboardPort* clipboard);
@@ -134,4 +134,4 @@ std::string TextListSectionName(int id);
 // Whether two lists hold the same texts under the same ids.
 bool SameTexts(const KoTextList& a, const KoTextList& b);
 
-}  // namespace Kovra
+}  // namespace KoVarEdt

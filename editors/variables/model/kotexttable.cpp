@@ -7,7 +7,7 @@
 #include "editors/variables/model/kovartext.h"
 #include "support/filenames.h"
 
-namespace Kovra {
+namespace KoVarEdt {
 
 namespace {
 
@@ -149,7 +149,7 @@ int KoTextTable::RestoreListFromUndo(const KoVarUndoStack* stack) {
     return id;
 }
 
-bool KoTextTable::GetListNames(KoStringList* names) {
+bool KoTextTable::GetListNames(Kovra::KoStringList* names) {
     if (!names) return false;
     std::map<int, bool> seen;
     for (const auto& [id, list] : lists_) {
@@ -158,9 +158,9 @@ bool KoTextTable::GetListNames(KoStringList* names) {
     }
     const KoMemIniFile* file = TextFile();
     if (!file) return true;
-    KoStringList keys;
+    Kovra::KoStringList keys;
     file->ReadSection(kTextlistSection, &keys);
-    for (const KoStringList::Item& entry : keys) {
+    for (const Kovra::KoStringList::Item& entry : keys) {
         const std::string& key = entry.text;
         if (key.size() < kPrefixLength || !KoSameText(key.substr(0, kPrefixLength), kTextlistSection))
             continue;
@@ -184,7 +184,7 @@ std::string KoTextTable::GetText(int listId, int textId) {
 }
 
 int KoTextTable::GetListLines(int listId, const std::string& name, const std::string& separator,
-                              KoStringList* lines) {
+                              Kovra::KoStringList* lines) {
     KoTextList* list = GetOrCreateList(listId, name);
     if (!list) return -1;
     if (lines) list->GetLines(lines, separator);
@@ -226,4 +226,4 @@ bool KoTextTable::WriteIni(KoMemIniFile* ini, bool keepCache) {
     return all;
 }
 
-}  // namespace Kovra
+}  // namespace KoVarEdt

@@ -22,7 +22,7 @@
 
 class KoMemIniFile;
 
-namespace Kovra {
+namespace KoVarEdt {
 
 class KoRefList;
 class KoVarDocument;
@@ -68,14 +68,14 @@ public:
     // Adds the names of the cached lists (with their ids), then those of the
     // lists named in the file's [Textlist] and not cached, in file order;
     // false without a list.
-    bool GetListNames(KoStringList* names);
+    bool GetListNames(Kovra::KoStringList* names);
 
     // Operations on the list of an id, read or created when not cached.
     int InsertText(int listId, int textId);
     std::string GetText(int listId, int textId);
     // Fills the lines (when given) with the texts of the list, made under the
     // name when there is none; the list's id, -1 when there is no list.
-    int GetListLines(int listId, const std::string& name, const std::string& separator, KoStringList* lines);
+    int GetListLines(int listId, const std::string& name, const std::string& separator, Kovra::KoStringList* lines);
     std::string GetFormat(int listId, int a, int b);
     std::string GetListName(int listId);
 
@@ -84,18 +84,18 @@ public:
     // the text format (0 or kCfTextList), "Textlist: name" in "CSV" and plain
     // text, then its lines. Nothing for a list that is neither cached nor
     // stored.
-    void CopyListLines(KoStringList* lines, int format, int listId);
+    void CopyListLines(Kovra::KoStringList* lines, int format, int listId);
     // Pastes into the list of the id: in the text format the block whose
     // header is at `index` (its name becomes the list's), else every line
     // from `index`; the lines read, 0 when there is no list or no header.
-    int PasteListLines(const KoStringList* lines, int index, int listId, int format);
+    int PasteListLines(const Kovra::KoStringList* lines, int index, int listId, int format);
     // Pastes the text-format block at `index` as a list of its own, under the
     // block's id when that is free, else under a fresh one; a list of a
     // matching name (equal up to the shorter, or up to a "_" in both) with
     // the same texts is taken instead. Records block id -> list id in `refs`
     // (its current item tells which happened). The lines read: 0 without a
     // header at `index`, 1 when no list could be made.
-    int PasteBlocks(const KoStringList* lines, int index, KoRefList* refs);
+    int PasteBlocks(const Kovra::KoStringList* lines, int index, KoRefList* refs);
 
     // Reads the id cycle from [Default] where the table has none yet; false
     // without a file.
@@ -134,4 +134,4 @@ private:
     KoCachedIniFile file_;
 };
 
-}  // namespace Kovra
+}  // namespace KoVarEdt

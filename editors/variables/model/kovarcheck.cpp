@@ -19,14 +19,14 @@
 #include "editors/variables/model/kovartreerules.h"
 #include "support/textfile.h"
 
-namespace Kovra {
+namespace KoVarEdt {
 
 namespace {
 
 // The names joined by commas, without double quotes.
-std::string NameList(const KoStringList& names) {
+std::string NameList(const Kovra::KoStringList& names) {
     std::string text;
-    for (const KoStringList::Item& name : names) {
+    for (const Kovra::KoStringList::Item& name : names) {
         if (!text.empty()) text += ',';
         for (char c : name.text) {
             if (c != '"') text += c;
@@ -39,28 +39,28 @@ std::string NameList(const KoStringList& names) {
 
 void KoVarDocument::CheckDataBlock() {
     ClearMessages();
-    KoWaitCursor wait;
+    Kovra::KoWaitCursor wait;
     const std::string noExtra;
 
     // Pass 1: the variables as defined.
     std::vector<KoVarNode*> narv;
     std::set<KOVARTYPE> internals;
-    KoStringList lines;
-    KoStringList names;
+    Kovra::KoStringList lines;
+    Kovra::KoStringList names;
     Groups().ForEach([&](KoVarNode* node) {
         KoVariable* variable = node->GetKind() == kNodeVariable ? node->GetVariable() : nullptr;
         if (!variable) return;
         lines.Clear();
         variable->Check(&lines);
-        for (const KoStringList::Item& line : lines)
-            AddMessage(BuildMessageLine(kSeverityError, variable, ResLoadStr(kMsgInvalidParameter), line.text),
+        for (const Kovra::KoStringList::Item& line : lines)
+            AddMessage(BuildMessageLine(kSeverityError, variable, Kovra::ResLoadStr(kMsgInvalidParameter), line.text),
                        node);
         if (variable->GetDataWordCount() > 0 &&
             variableTable_.GetOverlapping(KoDbItem(*variable), &names, variable) > 0)
-            AddMessage(BuildMessageLine(kSeverityWarning, variable, ResLoadStr(kMsgWordTwice), NameList(names)),
+            AddMessage(BuildMessageLine(kSeverityWarning, variable, Kovra::ResLoadStr(kMsgWordTwice), NameList(names)),
                        node);
         if (terminalClass_ == kClass8 && variable->IsSpecial() && !internals.insert(variable->GetType()).second)
-            AddMessage(BuildMessageLine(kSeverityError, variable, ResLoadStr(kMsgInternalTwice),
+            AddMessage(BuildMessageLine(kSeverityError, variable, Kovra::ResLoadStr(kMsgInternalTwice),
                                         variable->GetTypeName()),
                        node);
         if (variable->GetDirection() == kDirNarv) narv.push_back(node);
@@ -76,7 +76,7 @@ void KoVarDocument::CheckDataBlock() {
                     variables.push_back(child->GetVariable());
             }
             if (ScreenSpan(variables) > kMaxScreenSpan)
-                AddMessage(BuildMessageLine(kSeverityWarning, nullptr, ResLoadStr(kMsgScreenSpan), screen->GetText()),
+                AddMessage(BuildMessageLine(kSeverityWarning, nullptr, Kovra::ResLoadStr(kMsgScreenSpan), screen->GetText()),
                            screen);
         });
     }
@@ -86,14 +86,14 @@ void KoVarDocument::CheckDataBlock() {
         KoVariable* variable = node->GetKind() == kNodeVariable ? node->GetVariable() : nullptr;
         if (!variable) return;
         if (node->Count() == 0)
-            AddMessage(BuildMessageLine(kSeverityWarning, variable, ResLoadStr(kMsgNotOnScreen), noExtra), node);
+            AddMessage(BuildMessageLine(kSeverityWarning, variable, Kovra::ResLoadStr(kMsgNotOnScreen), noExtra), node);
         if (narv.empty() || variable->GetDirection() == kDirNarv) return;
         const KoDbItem place(*variable);
         // Each NARV variable is reported once, at the first variable behind it.
         for (auto it = narv.begin(); it != narv.end();) {
             KoVariable* early = (*it)->GetVariable();
             if (early && KoDbItem(*early) < place) {
-                AddMessage(BuildMessageLine(kSeverityError, early, ResLoadStr(kMsgNarvOrder), noExtra), *it);
+                AddMessage(BuildMessageLine(kSeverityError, early, Kovra::ResLoadStr(kMsgNarvOrder), noExtra), *it);
                 it = narv.erase(it);
             } else {
                 ++it;
@@ -101,7 +101,7 @@ void KoVarDocument::CheckDataBlock() {
         }
     });
 
-    if (messages_.empty()) AddMessage(BuildMessageLine(kSeverityHint, nullptr, ResLoadStr(kMsgNoErrors), noExtra), nullptr);
+    if (messages_.empty()) AddMessage(BuildMessageLine(kSeverityHint, nullptr, Kovra::ResLoadStr(kMsgNoErrors), noExtra), nullptr);
 }
 
 // --- The messages pane ---
@@ -135,7 +135,7 @@ void KoVarDocument::ClearMessages() {
 
 bool KoVarDocument::SaveMessages() {
     const std::optional<std::string> chosen =
-        view_->ChooseSaveName(ResLoadStr(kStrMessagesExt), ResLoadStr(kStrMessagesFilter), std::string());
+        view_->ChooseSaveName(Kovra::ResLoadStr(kStrMessagesExt), Kovra::ResLoadStr(kStrMessagesFilter), std::string());
     if (!chosen) return false;
     if (!chosen->empty() && KoWriteFileAtomic(KoSlashes(*chosen), MessagesText(messages_))) return true;
     ReportFile(kMsgWriteFile, *chosen);
@@ -165,4 +165,4 @@ bool KoVarDocument::MessageDblClick(int line) {
     return true;
 }
 
-}  // namespace Kovra
+}  // namespace KoVarEdt

@@ -1,6 +1,6 @@
 #include "editors/variables/model/kovarclip.h"
 
-namespace Kovra {
+namespace KoVarEdt {
 
 std::string_view KoClipMimeType(int format) {
     switch (format) {
@@ -31,7 +31,7 @@ std::optional<std::string> KoMemClipboard::GetText(int format) const {
     return it->second.substr(0, it->second.find('\0'));
 }
 
-std::string KoJoinClipLines(const KoStringList& lines) {
+std::string KoJoinClipLines(const Kovra::KoStringList& lines) {
     return lines.Text("\r\n");
 }
 
@@ -58,4 +58,4 @@ std::string KoCommaText(const std::vector<std::string>& items) {
     return line;
 }
 
-}  // namespace Kovra
+}  // namespace KoVarEdt

@@ -20,7 +20,7 @@
 
 #include "components/kostringlist.h"
 
-namespace Kovra {
+namespace KoVarEdt {
 
 // Clipboard formats by number. Operations of the variables take 0 for the
 // variable format (kOwnClipFormat), those of the text lists 0 for the text
@@ -83,11 +83,11 @@ private:
 };
 
 // The lines joined, each followed by CR LF.
-std::string KoJoinClipLines(const KoStringList& lines);
+std::string KoJoinClipLines(const Kovra::KoStringList& lines);
 
 // The items as one line of comma text: an item holding a blank, a control
 // character, a comma or a double quote is enclosed in double quotes, its
 // own double quotes doubled.
 std::string KoCommaText(const std::vector<std::string>& items);
 
-}  // namespace Kovra
+}  // namespace KoVarEdt

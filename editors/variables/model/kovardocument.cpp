@@ -7,7 +7,7 @@
 #include "editors/variables/model/kovarstrings.h"
 #include "editors/variables/model/kovartreerules.h"
 
-namespace Kovra {
+namespace KoVarEdt {
 
 KoVarDocument::KoVarDocument(KoVarView* view)
     : view_(view ? view : &headless_), textTable_(this), variableTable_(this) {}
@@ -47,15 +47,15 @@ KoVarNode* KoVarDocument::FocusedTreeNode() const {
 std::string KoVarDocument::MakeIdentifier(int kind, const std::string& name) const {
     switch (kind) {
         case kNodeProject:
-            return MakeTreeIdentifier(CurrentTreeView(), kind, name, ResLoadStr(kStrProject));
+            return MakeTreeIdentifier(CurrentTreeView(), kind, name, Kovra::ResLoadStr(kStrProject));
         case kNodeGroup:
-            return MakeTreeIdentifier(CurrentTreeView(), kind, name, ResLoadStr(kStrGroup));
+            return MakeTreeIdentifier(CurrentTreeView(), kind, name, Kovra::ResLoadStr(kStrGroup));
         case kNodeVariable:
-            return MakeTreeIdentifier(&Tree(KoTreeView::Groups), kind, name, ResLoadStr(kStrVariable));
+            return MakeTreeIdentifier(&Tree(KoTreeView::Groups), kind, name, Kovra::ResLoadStr(kStrVariable));
         case kNodeTextList:
-            return MakeTreeIdentifier(&Tree(KoTreeView::Texts), kind, name, ResLoadStr(kStrTextList));
+            return MakeTreeIdentifier(&Tree(KoTreeView::Texts), kind, name, Kovra::ResLoadStr(kStrTextList));
         default:
-            return KoCleanIdentifier(name);
+            return Kovra::KoCleanIdentifier(name);
     }
 }
 
@@ -103,16 +103,16 @@ void KoVarDocument::EditUndo() {
         KoVarTree* tree = CurrentTreeView();
         if (!tree) return false;
         switch (item.kind) {
-            case kUndoInsert:
+            case Kovra::kUndoInsert:
                 UndoInsert(*tree, item);
                 break;
-            case kUndoDelete:
+            case Kovra::kUndoDelete:
                 UndoDelete(*tree, item);
                 break;
-            case kUndoMove:
+            case Kovra::kUndoMove:
                 UndoMove(*tree, item);
                 break;
-            case kUndoModify:
+            case Kovra::kUndoModify:
                 UndoModify(item);
                 break;
             default:
@@ -229,7 +229,7 @@ bool KoVarDocument::ClearUndo(bool commit, const std::string& varFileName) {
 bool KoVarDocument::DeleteTreeNode(KoVarNode* node, KoVarUndoItem* enclosing) {
     if (!node || !node->GetTree()) return false;
     KoVarTree* tree = node->GetTree();
-    auto item = NewUndoItem(kUndoDelete);
+    auto item = NewUndoItem(Kovra::kUndoDelete);
     item->nodeIndex = tree->AbsoluteIndex(node);
     item->text = node->GetText();
     bool deleted = true;
@@ -266,7 +266,7 @@ bool KoVarDocument::DeleteTreeNode(KoVarNode* node, KoVarUndoItem* enclosing) {
 bool KoVarDocument::MoveVariable(KoVariable* variable, bool down) {
     if (moving_ || !variableTable_.Contains(variable)) return false;
     moving_ = true;
-    auto item = NewUndoItem(kUndoModify);
+    auto item = NewUndoItem(Kovra::kUndoModify);
     item->SetVariable(variable);
     if (down)
         variableTable_.MoveDown(variable, item.get());
@@ -281,12 +281,12 @@ bool KoVarDocument::MoveVariable(KoVariable* variable, bool down) {
 
 bool KoVarDocument::PlaceVariable(KoVariable* variable) {
     if (variableTable_.PlaceVariable(variable)) return true;
-    ShowMessageBox(ResLoadStr(kMsgNoFreePlace), kMbOk | kMbIconError);
+    ShowMessageBox(Kovra::ResLoadStr(kMsgNoFreePlace), Kovra::kMbOk | Kovra::kMbIconError);
     return false;
 }
 
 void KoVarDocument::CrossReferenceChanged() {
-    defFileDate_ = KoDateTime();
+    defFileDate_ = Kovra::KoDateTime();
     if (!variablesDeleted_) return;
     const auto drop = [&](KoVarNode* n) {
         if (n->GetVariable() && !variableTable_.Contains(n->GetVariable())) n->SetVariable(nullptr);
@@ -300,13 +300,13 @@ void KoVarDocument::VariableDeleting(const KoVariable* /*variable*/) {
     variablesDeleted_ = true;
 }
 
-int KoVarDocument::GetTextListNames(KoStringList* names) {
+int KoVarDocument::GetTextListNames(Kovra::KoStringList* names) {
     if (!names || !textTable_.GetListNames(names)) return 0;
     return names->Count();
 }
 
 int KoVarDocument::GetTextListLines(int listId, const std::string& name, const std::string& separator,
-                                    KoStringList* lines) {
+                                    Kovra::KoStringList* lines) {
     const int id = textTable_.GetListLines(listId, name, separator, lines);
     if (listId == -1 && id >= 0) AddTextListNode(id, pasteItem_);
     return id;
@@ -324,14 +324,14 @@ KoVarNode* KoVarDocument::AddTextListNode(int listId, KoVarUndoItem* group) {
     KoVarTree& texts = Texts();
     KoVarNode* root = texts.FirstNode();
     if (listId < 0 || !root) return nullptr;
-    const std::string defaultName = ResLoadStr(kStrDefaultGroup);
+    const std::string defaultName = Kovra::ResLoadStr(kStrDefaultGroup);
     KoVarNode* parent = texts.FindFirst(
         [&](const KoVarNode* n) { return n->GetKind() == kNodeGroup && n->GetText() == defaultName; });
     if (!parent) parent = texts.Insert(root, 0, defaultName, kNodeGroup);
     KoVarNode* node = texts.Add(parent, textTable_.GetListName(listId), kNodeTextList);
     node->SetListId(listId);
     if (group) {
-        auto item = std::make_unique<KoVarUndoItem>(kUndoInsert);
+        auto item = std::make_unique<KoVarUndoItem>(Kovra::kUndoInsert);
         item->stamp.view = static_cast<int>(KoTreeView::Texts);
         item->stamp.selectedIndex = -1;
         item->nodeIndex = texts.AbsoluteIndex(node);
@@ -342,4 +342,4 @@ KoVarNode* KoVarDocument::AddTextListNode(int listId, KoVarUndoItem* group) {
     return node;
 }
 
-}  // namespace Kovra
+}  // namespace KoVarEdt

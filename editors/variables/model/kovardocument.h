@@ -23,7 +23,7 @@
 #include "editors/variables/model/kovartree.h"
 #include "editors/variables/model/kovarview.h"
 
-namespace Kovra {
+namespace KoVarEdt {
 
 class KoRefList;
 
@@ -51,9 +51,9 @@ public:
     std::string GetDefFileName() const;
     std::string GetTextFileName() const;
     // The modification dates of the three files as last loaded (empty: none).
-    KoDateTime& VarFileDate() { return varFileDate_; }
-    KoDateTime& TextFileDate() { return textFileDate_; }
-    KoDateTime& DefFileDate() { return defFileDate_; }
+    Kovra::KoDateTime& VarFileDate() { return varFileDate_; }
+    Kovra::KoDateTime& TextFileDate() { return textFileDate_; }
+    Kovra::KoDateTime& DefFileDate() { return defFileDate_; }
     // The terminal model (200, 210, 300, 310 or 750) and class (8 or 16).
     int GetTerminalModel() const { return terminalModel_; }
     void SetTerminalModel(int model) { terminalModel_ = model; }
@@ -150,11 +150,11 @@ public:
 
     // --- The text lists, as the variables and pages reach them ---
     // Adds the names of all text lists; the number of names in the list.
-    int GetTextListNames(KoStringList* names);
+    int GetTextListNames(Kovra::KoStringList* names);
     // The list's lines (see KoTextTable::GetListLines); a list made for the
     // id -1 also gets its node in the Texts tree.
     int GetTextListLines(int listId, const std::string& name, const std::string& separator,
-                         KoStringList* lines);
+                         Kovra::KoStringList* lines);
     std::string GetTextListFormat(int listId, int a, int b);
     std::string GetTextListName(int listId);
     // Adds a text-list node under the Texts tree's group "Default" (made as
@@ -180,7 +180,7 @@ public:
     // lines imported (or matched to equal lists) with their old -> new ids;
     // a list imported gets a unique name and its node under "Default". None
     // for a paste from the same project.
-    std::unique_ptr<KoRefList> BuildReferenceMap(const KoStringList& lines);
+    std::unique_ptr<KoRefList> BuildReferenceMap(const Kovra::KoStringList& lines);
     // The undo group of the paste under way; none.
     KoVarUndoItem* PasteItem() const { return pasteItem_; }
 
@@ -299,9 +299,9 @@ private:
     std::vector<KoMsgLine> messages_;
     std::string projectDir_;
     std::string varFileName_;
-    KoDateTime varFileDate_;
-    KoDateTime textFileDate_;
-    KoDateTime defFileDate_;
+    Kovra::KoDateTime varFileDate_;
+    Kovra::KoDateTime textFileDate_;
+    Kovra::KoDateTime defFileDate_;
     int terminalModel_ = 750;
     int terminalClass_ = 16;
     KoTextTable textTable_;
@@ -322,4 +322,4 @@ private:
     void UndoModify(const KoVarUndoItem& item);
 };
 
-}  // namespace Kovra
+}  // namespace KoVarEdt

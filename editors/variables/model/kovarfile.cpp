@@ -34,7 +34,7 @@
 #include "support/filestatus.h"
 #include "support/textfile.h"
 
-namespace Kovra {
+namespace KoVarEdt {
 
 namespace {
 
@@ -49,9 +49,9 @@ const char* const kFirstGroup = "Group0";
 
 // Whether a loader must read the file: its date differs from the one
 // remembered (which then takes the new one), or cannot be read at all.
-bool FileChanged(const std::string& file, KoDateTime& remembered) {
-    KoDateTime age;
-    if (!ReadFileAge(file, age)) return true;
+bool FileChanged(const std::string& file, Kovra::KoDateTime& remembered) {
+    Kovra::KoDateTime age;
+    if (!Kovra::ReadFileAge(file, age)) return true;
     if (age == remembered) return false;
     remembered = age;
     return true;
@@ -75,16 +75,16 @@ public:
 
     // Every key of [Group] beginning with "Group", in file order.
     void Read(const KoMemIniFile& ini) {
-        KoStringList keys;
+        Kovra::KoStringList keys;
         ini.ReadSection(kGroupSection, &keys);
-        for (const KoStringList::Item& key : keys) {
+        for (const Kovra::KoStringList::Item& key : keys) {
             if (!StartsWithNoCase(key.text, kGroupSection) || nodes_.count(key.text)) continue;
             nodes_[key.text] = tree_.Add(root_, ini.ReadString(kGroupSection, key.text, ""), kNodeGroup);
         }
     }
     KoVarNode* For(const std::string& key) {
         KoVarNode*& node = nodes_[key];
-        if (!node) node = tree_.Insert(root_, 0, ResLoadStr(kStrDefaultGroup), kNodeGroup);
+        if (!node) node = tree_.Insert(root_, 0, Kovra::ResLoadStr(kStrDefaultGroup), kNodeGroup);
         return node;
     }
 
@@ -151,16 +151,16 @@ void KoVarDocument::LoadVarFile() {
         SetTerminalClass(kClass16);
     }
 
-    KoTreeNodesUpdate update(&Groups(), true);
-    KoVarNode* root = Groups().Add(nullptr, WithExtension(NameOf(varFileName_), ".prj"), kNodeProject);
+    Kovra::KoTreeNodesUpdate update(&Groups(), true);
+    KoVarNode* root = Groups().Add(nullptr, WithExtension(Kovra::NameOf(varFileName_), ".prj"), kNodeProject);
     const std::unique_ptr<KoMemIniFile> ini = ReadForLoading(file);
     GroupNodes groups(Groups(), root);
     groups.Read(*ini);
     variableTable_.ReadIni(ini.get());
 
-    KoStringList keys;
+    Kovra::KoStringList keys;
     ini->ReadSection(kVariableSection, &keys);
-    for (const KoStringList::Item& key : keys) {
+    for (const Kovra::KoStringList::Item& key : keys) {
         auto variable = std::make_unique<KoVariable>();
         if (!variable->ReadIni(ini.get(), key.text)) continue;
         const std::string groupKey = ini->ReadString(key.text, kGroupKey, kFirstGroup);
@@ -188,16 +188,16 @@ void KoVarDocument::LoadTextFile() {
     const std::string file = ProjectFile(name);
     if (!FileChanged(file, textFileDate_)) return;
 
-    KoTreeNodesUpdate update(&Texts(), true);
-    KoVarNode* root = Texts().Add(nullptr, WithExtension(NameOf(varFileName_), ".prj"), kNodeProject);
+    Kovra::KoTreeNodesUpdate update(&Texts(), true);
+    KoVarNode* root = Texts().Add(nullptr, WithExtension(Kovra::NameOf(varFileName_), ".prj"), kNodeProject);
     const std::unique_ptr<KoMemIniFile> ini = ReadForLoading(file);
     GroupNodes groups(Texts(), root);
     groups.Read(*ini);
     textTable_.ReadDefaults(ini.get());
 
-    KoStringList keys;
+    Kovra::KoStringList keys;
     ini->ReadSection(kTextlistSection, &keys);
-    for (const KoStringList::Item& key : keys) {
+    for (const Kovra::KoStringList::Item& key : keys) {
         int32_t id = -1;
         if (!StartsWithNoCase(key.text, kTextlistSection) ||
             !KoParseInt32(std::string_view(key.text).substr(8), id) || id < 0 || id > kMaxTextId)
@@ -218,9 +218,9 @@ void KoVarDocument::BuildCrossReference() {
     const std::string file = ProjectFile(name);
     if (!FileChanged(file, defFileDate_)) return;
 
-    KoTreeNodesUpdate screensUpdate(&Screens(), true);
-    KoTreeNodesUpdate variablesUpdate(&Variables(), true);
-    const std::string rootText = WithExtension(NameOf(varFileName_), ".prj");
+    Kovra::KoTreeNodesUpdate screensUpdate(&Screens(), true);
+    Kovra::KoTreeNodesUpdate variablesUpdate(&Variables(), true);
+    const std::string rootText = WithExtension(Kovra::NameOf(varFileName_), ".prj");
     KoVarNode* screensRoot = Screens().Add(nullptr, rootText, kNodeProject);
     KoVarNode* variablesRoot = Variables().Add(nullptr, rootText, kNodeProject);
 
@@ -234,13 +234,13 @@ void KoVarDocument::BuildCrossReference() {
 
     // One reading of the definition file serves every screen.
     const std::unique_ptr<KoMemIniFile> ini = ReadForLoading(file);
-    KoStringList screens;
+    Kovra::KoStringList screens;
     ReadFileKindEntries(*ini, kKindScreen, &screens);
-    KoStringList items;
-    for (const KoStringList::Item& screen : screens) {
+    Kovra::KoStringList items;
+    for (const Kovra::KoStringList::Item& screen : screens) {
         KoVarNode* screenNode = Screens().Add(screensRoot, screen.text, kNodeScreen);
         ReadUseVariable(*ini, screen.text, &items);
-        for (const KoStringList::Item& item : items) {
+        for (const Kovra::KoStringList::Item& item : items) {
             KoVariable* variable = variableTable_.FindBySection(item.text);
             if (!variable) continue;
             Screens().Add(screenNode, variable->GetName(), kNodeVariable)->SetVariable(variable);
@@ -257,7 +257,7 @@ void KoVarDocument::BuildCrossReference() {
 
 bool KoVarDocument::SaveFile(const std::string& name, bool quiet) {
     if (name.empty()) return SaveFileAs(quiet);
-    const std::string file = ExtractLongFileName(name, false);
+    const std::string file = Kovra::ExtractLongFileName(name, false);
     const bool saved = !file.empty() && WriteFiles(file);
     if (!saved && !quiet) ReportFile(kMsgWriteFile, name);
     UpdateActionStates();
@@ -266,9 +266,9 @@ bool KoVarDocument::SaveFile(const std::string& name, bool quiet) {
 
 bool KoVarDocument::SaveFileAs(bool quiet) {
     const std::optional<std::string> chosen =
-        view_->ChooseSaveName(ResLoadStr(kStrVarFileExt), ResLoadStr(kStrVarFileFilter), varFileName_);
+        view_->ChooseSaveName(Kovra::ResLoadStr(kStrVarFileExt), Kovra::ResLoadStr(kStrVarFileFilter), varFileName_);
     if (!chosen) return true;
-    const std::string target = ExtractLongFileName(*chosen, false);
+    const std::string target = Kovra::ExtractLongFileName(*chosen, false);
     if (target.empty()) {
         if (!quiet) ReportFile(kMsgWriteFile, *chosen);
         return false;
@@ -280,13 +280,13 @@ bool KoVarDocument::SaveFileAs(bool quiet) {
     // opened live only in its files on disk, which the save leaves in place
     // where it does not write: the new files start as copies of them. An
     // untitled document never saved has none.
-    const std::string old = IsRegularFile(varFileName_) ? varFileName_ : std::string();
+    const std::string old = Kovra::IsRegularFile(varFileName_) ? varFileName_ : std::string();
     const std::string oldText = WithExtension(old, ".ktf");
     const std::string newText = WithExtension(target, ".ktf");
     bool ready = false;
     if (!old.empty()) {
-        ready = CopyWholeFile(old, target) &&
-                (IsRegularFile(oldText) ? CopyWholeFile(oldText, newText) : RemoveRegularFile(newText));
+        ready = Kovra::CopyWholeFile(old, target) &&
+                (Kovra::IsRegularFile(oldText) ? Kovra::CopyWholeFile(oldText, newText) : RemoveRegularFile(newText));
     } else {
         ready = RemoveRegularFile(target) && RemoveRegularFile(newText);
     }
@@ -331,7 +331,7 @@ bool KoVarDocument::WriteFiles(const std::string& name) {
     }
     // No file is written without its backup.
     for (Target& t : targets) {
-        t.existed = IsRegularFile(t.path);
+        t.existed = Kovra::IsRegularFile(t.path);
         if (!t.existed) continue;
         t.backedUp = CopyFileSic(t.path);
         if (!t.backedUp) return false;
@@ -405,11 +405,11 @@ bool KoVarDocument::WriteFiles(const std::string& name) {
         variable->FinishWrite(name);
     ClearUndo(true, name);
     textTable_.Clear();
-    KoDateTime age;
-    if (strcasecmp(name.c_str(), varFileName_.c_str()) == 0 && ReadFileAge(name, age)) varFileDate_ = age;
-    if (strcasecmp(textTarget.path.c_str(), GetTextFileName().c_str()) == 0 && ReadFileAge(textTarget.path, age))
+    Kovra::KoDateTime age;
+    if (strcasecmp(name.c_str(), varFileName_.c_str()) == 0 && Kovra::ReadFileAge(name, age)) varFileDate_ = age;
+    if (strcasecmp(textTarget.path.c_str(), GetTextFileName().c_str()) == 0 && Kovra::ReadFileAge(textTarget.path, age))
         textFileDate_ = age;
     return true;
 }
 
-}  // namespace Kovra
+}  // namespace KoVarEdt

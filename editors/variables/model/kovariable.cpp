@@ -14,7 +14,7 @@
 #include "editors/variables/model/kovarstrings.h"
 #include "editors/variables/model/kovartext.h"
 
-namespace Kovra {
+namespace KoVarEdt {
 
 namespace {
 
@@ -28,8 +28,8 @@ void FillTo(std::string& line, size_t column) {
     } while (line.size() < column);
 }
 
-std::string Fmt(const char* format, const KoFmtArgs& args) {
-    return KoFormat(format, args).value_or(std::string());
+std::string Fmt(const char* format, const Kovra::KoFmtArgs& args) {
+    return Kovra::KoFormat(format, args).value_or(std::string());
 }
 
 }  // namespace
@@ -77,7 +77,7 @@ int KoVariable::GetTerminalClass() const {
     return owner_ ? owner_->GetTerminalClass() : 0;
 }
 
-int KoVariable::GetTextListNames(KoStringList* names) {
+int KoVariable::GetTextListNames(Kovra::KoStringList* names) {
     return owner_ ? owner_->GetTextListNames(names) : 0;
 }
 
@@ -86,11 +86,11 @@ std::string KoVariable::GetTextListFormat(int listId, int a, int b) {
 }
 
 int KoVariable::GetTextListLines(int listId, const std::string& name, const std::string& separator,
-                                 KoStringList* lines) {
+                                 Kovra::KoStringList* lines) {
     return owner_ ? owner_->GetTextListLines(listId, name, separator, lines) : -1;
 }
 
-void KoVariable::CopyTextListLines(KoStringList* lines, int listId, int format) {
+void KoVariable::CopyTextListLines(Kovra::KoStringList* lines, int listId, int format) {
     if (owner_) owner_->CopyTextListLines(lines, listId, format);
 }
 
@@ -138,11 +138,11 @@ std::string KoVariable::GetDirectionName() const {
 }
 
 std::string KoVariable::GetRecordText() const {
-    return ResLoadStr(record_ ? kStrYes : kStrNo);
+    return Kovra::ResLoadStr(record_ ? kStrYes : kStrNo);
 }
 
 std::string KoVariable::GetColoringText() const {
-    return ResLoadStr(coloring_ ? kStrYes : kStrNo);
+    return Kovra::ResLoadStr(coloring_ ? kStrYes : kStrNo);
 }
 
 // --- Type ---
@@ -169,7 +169,7 @@ KOVARTYPE KoVariable::GetType() const {
 }
 
 std::string KoVariable::GetTypeName() const {
-    return Kovra::GetTypeName(GetType());
+    return KoVarEdt::GetTypeName(GetType());
 }
 
 bool KoVariable::IsSpecial() const {
@@ -200,7 +200,7 @@ uint8_t KoVariable::GetDirections() const {
     return params_ ? params_->GetDirections() : 0;
 }
 
-bool KoVariable::GetTextRefs(KoStringList* list) {
+bool KoVariable::GetTextRefs(Kovra::KoStringList* list) {
     return params_ ? params_->GetTextRefs(list) : true;
 }
 
@@ -254,8 +254,8 @@ bool KoVariable::ReadIni(const KoMemIniFile* ini, const std::string& section) {
         else
             id_ = id;
         // The name becomes a key of the definition file: it must be an identifier.
-        std::string name = KoCleanIdentifier(ini->ReadString(kVariableSection, section, ""));
-        if (name.empty()) name = ResLoadStr(kStrVariable) + "_" + KoIntText(id_);
+        std::string name = Kovra::KoCleanIdentifier(ini->ReadString(kVariableSection, section, ""));
+        if (name.empty()) name = Kovra::ResLoadStr(kStrVariable) + "_" + KoIntText(id_);
         name_ = name;
         SetDataWord(KoIniInt(ini, section, "Dataword", 0), false);
         direction_ = static_cast<uint8_t>(KoIniInt(ini, section, "IO", 0) & 0xFF);
@@ -330,7 +330,7 @@ bool StartsWith(const std::string& line, const char* head) {
 
 }  // namespace
 
-void KoVariable::CopyLines(KoStringList* lines, int format) {
+void KoVariable::CopyLines(Kovra::KoStringList* lines, int format) {
     if (!lines) return;
     LoadParams();
     if (format == kOwnClipFormat || format == kCfVariable) {
@@ -360,7 +360,7 @@ void KoVariable::CopyLines(KoStringList* lines, int format) {
     lines->Add(KoOneLine(line));
 }
 
-int KoVariable::PasteLines(const KoStringList* lines, int index, KoVariableTable* table, int format) {
+int KoVariable::PasteLines(const Kovra::KoStringList* lines, int index, KoVariableTable* table, int format) {
     if (!lines || (format != kOwnClipFormat && format != kCfVariable) || index < 0) return 0;
     if (int64_t{index} + kFixedLines - 1 >= lines->Count() || !StartsWith((*lines)[index], kVariableHead))
         return 0;
@@ -373,7 +373,7 @@ int KoVariable::PasteLines(const KoStringList* lines, int index, KoVariableTable
     }
     const int32_t id = numbers[1] < 0 || numbers[1] > 0xFFFF ? -1 : numbers[1];
     SetId(id);
-    SetName(KoCleanIdentifier(KoOneLine((*lines)[index + 2])));
+    SetName(Kovra::KoCleanIdentifier(KoOneLine((*lines)[index + 2])));
     SetDataWord(numbers[3] < -1 ? -1 : numbers[3], true);
     SetType(numbers[4]);
     direction_ = static_cast<uint8_t>(numbers[5] & 0xFF);
@@ -389,7 +389,7 @@ int KoVariable::PasteLines(const KoStringList* lines, int index, KoVariableTable
         if (borrowed) owner_ = table;
         at += params_->PasteLines(lines, at, kOwnClipFormat);
         if (at < lines->Count() && StartsWith((*lines)[at], kReferenceHead)) {
-            KoStringList references;
+            Kovra::KoStringList references;
             for (++at; at < lines->Count(); ++at) {
                 references.Add((*lines)[at]);
                 if ((*lines)[at] == kReferenceEnd) {
@@ -408,12 +408,12 @@ int KoVariable::PasteLines(const KoStringList* lines, int index, KoVariableTable
     return at - index;
 }
 
-bool KoVariable::GetReferenceLines(KoStringList* lines) {
+bool KoVariable::GetReferenceLines(Kovra::KoStringList* lines) {
     if (!lines || !params_) return false;
-    KoStringList references;
+    Kovra::KoStringList references;
     if (!params_->GetReferences(&references) || references.Count() == 0) return false;
     lines->Add(kReferenceHead);
-    for (const KoStringList::Item& line : references)
+    for (const Kovra::KoStringList::Item& line : references)
         lines->Add(line.text);
     lines->Add(kReferenceEnd);
     return true;
@@ -421,56 +421,56 @@ bool KoVariable::GetReferenceLines(KoStringList* lines) {
 
 // --- Checks and reports ---
 
-bool KoVariable::Check(KoStringList* list) {
+bool KoVariable::Check(Kovra::KoStringList* list) {
     if (!list) return false;
     if (owner_ && GetDataWordCount() > 0) {
         const KoDbItem item(*this);
         if (item.start < owner_->GetFirstDataWord() || item.end > owner_->GetLastDataWord())
-            list->Add(ResLoadStr(kMsgInvalidPlace));
+            list->Add(Kovra::ResLoadStr(kMsgInvalidPlace));
     }
-    if (GetTypeName() == "???") list->Add(ResLoadStr(kMsgInvalidType));
-    if (GetType() != kTypeSetup && GetDirectionName() == "???") list->Add(ResLoadStr(kMsgInvalidDirection));
+    if (GetTypeName() == "???") list->Add(Kovra::ResLoadStr(kMsgInvalidType));
+    if (GetType() != kTypeSetup && GetDirectionName() == "???") list->Add(Kovra::ResLoadStr(kMsgInvalidDirection));
     if (params_) params_->Validate(list);
     return list->Count() > 0;
 }
 
-bool KoVariable::GetPrintLines(KoStringList* list) {
+bool KoVariable::GetPrintLines(Kovra::KoStringList* list) {
     if (!list) return false;
     LoadParams();
-    std::string first = ResLoadStr(kStrPrintName) + Fmt("%-20.20s", {name_});
+    std::string first = Kovra::ResLoadStr(kStrPrintName) + Fmt("%-20.20s", {name_});
     FillTo(first, 35);
-    first += ResLoadStr(kStrPrintType) + Fmt("%-10.10s", {GetTypeName()});
+    first += Kovra::ResLoadStr(kStrPrintType) + Fmt("%-10.10s", {GetTypeName()});
     FillTo(first, 55);
-    first += ResLoadStr(kStrPrintFormat) + Fmt("%-25.25s", {GetFormat()});
+    first += Kovra::ResLoadStr(kStrPrintFormat) + Fmt("%-25.25s", {GetFormat()});
     list->Add(first, 1);
 
     const int bit = GetBitNumber();
-    std::string second = ResLoadStr(kStrPrintDataWord);
+    std::string second = Kovra::ResLoadStr(kStrPrintDataWord);
     second += bit < 0 ? Fmt("%-3d", {dataWord_}) : Fmt("%-3d:%-2d", {dataWord_, bit});
     FillTo(second, 35);
-    second += ResLoadStr(kStrPrintLength);
-    second += bit < 0 ? Fmt("%-4d", {GetDataWordCount()}) : Fmt("%-4.4s", {ResLoadStr(kStrOneBit)});
+    second += Kovra::ResLoadStr(kStrPrintLength);
+    second += bit < 0 ? Fmt("%-4d", {GetDataWordCount()}) : Fmt("%-4.4s", {Kovra::ResLoadStr(kStrOneBit)});
     FillTo(second, 55);
-    second += ResLoadStr(kStrPrintProperty) + Fmt("%-5.5s", {GetDirectionName()});
+    second += Kovra::ResLoadStr(kStrPrintProperty) + Fmt("%-5.5s", {GetDirectionName()});
     list->Add(second, 1);
     return true;
 }
 
-bool KoVariable::GetDataWordPrintLine(KoStringList* list) {
+bool KoVariable::GetDataWordPrintLine(Kovra::KoStringList* list) {
     if (!list) return false;
     LoadParams();
-    std::string line = ResLoadStr(kStrAssignName) + name_;
+    std::string line = Kovra::ResLoadStr(kStrAssignName) + name_;
     FillTo(line, 36);
-    line += ResLoadStr(kStrAssignType) + GetTypeName() + "/" + GetDirectionName();
+    line += Kovra::ResLoadStr(kStrAssignType) + GetTypeName() + "/" + GetDirectionName();
     FillTo(line, 56);
-    line += ResLoadStr(kStrAssignDataWord) + KoIntText(dataWord_);
+    line += Kovra::ResLoadStr(kStrAssignDataWord) + KoIntText(dataWord_);
     const int bit = GetBitNumber();
     if (bit >= 0) line += ":" + KoIntText(bit);
     line += "/" + KoIntText(GetDataWordCount());
     FillTo(line, 71);
-    line += ResLoadStr(kStrAssignFormat) + Fmt("%-9.9s", {GetFormat()});
+    line += Kovra::ResLoadStr(kStrAssignFormat) + Fmt("%-9.9s", {GetFormat()});
     list->Add(line, 0);
     return true;
 }
 
-}  // namespace Kovra
+}  // namespace KoVarEdt

@@ -34,7 +34,7 @@
 
 class KoMemIniFile;
 
-namespace Kovra {
+namespace KoVarEdt {
 
 class KoColorTable;
 class KoVariableTable;
@@ -77,11 +77,11 @@ public:
     std::string GetDefFileName() const override;
     int GetTerminalClass() const override;
     // The project's text lists through the owner.
-    int GetTextListNames(KoStringList* names) override;
+    int GetTextListNames(Kovra::KoStringList* names) override;
     std::string GetTextListFormat(int listId, int a, int b) override;
     int GetTextListLines(int listId, const std::string& name, const std::string& separator,
-                         KoStringList* lines) override;
-    void CopyTextListLines(KoStringList* lines, int listId, int format) override;
+                         Kovra::KoStringList* lines) override;
+    void CopyTextListLines(Kovra::KoStringList* lines, int listId, int format) override;
     const KoMemIniFile* GetVarFile() override;
     // Copies id, name, data word, direction, type, both flags, the colours
     // and the parameters of `other`; the stored and changed flags stay.
@@ -130,7 +130,7 @@ public:
     int GetDataWordCount();
     int GetBitNumber();
     uint8_t GetDirections() const;
-    bool GetTextRefs(KoStringList* list);
+    bool GetTextRefs(Kovra::KoStringList* list);
     bool SupportsRecord() const;
     double GetMinValue() const;
     double GetMaxValue() const;
@@ -163,23 +163,23 @@ public:
     // variable format (0 or kCfVariable), one comma-text line for "CSV" (name,
     // data word, type, direction, picture), the same with tabs for plain
     // text; nothing for another format. The parameters are loaded first.
-    void CopyLines(KoStringList* lines, int format);
+    void CopyLines(Kovra::KoStringList* lines, int format);
     // Reads a "{{Variable:" block at `index` (variable format only); the lines
     // used, 0 when there is no readable block there. Its text-list references
     // are renumbered through `table` for lists pasted from another project.
-    int PasteLines(const KoStringList* lines, int index, KoVariableTable* table, int format);
+    int PasteLines(const Kovra::KoStringList* lines, int index, KoVariableTable* table, int format);
     // Appends the "{{Reference:" block of the referenced text lists; false
     // when there is none.
-    bool GetReferenceLines(KoStringList* lines);
+    bool GetReferenceLines(Kovra::KoStringList* lines);
 
     // --- Checks and reports ---
     // Appends the variable's errors (place, type, direction, parameters);
     // whether the list holds any line afterwards. False without a list.
-    bool Check(KoStringList* list);
+    bool Check(Kovra::KoStringList* list);
     // Appends the two lines of the report "Variables with description".
-    bool GetPrintLines(KoStringList* list);
+    bool GetPrintLines(Kovra::KoStringList* list);
     // Appends the line of the report "Assignment: Variables use data word".
-    bool GetDataWordPrintLine(KoStringList* list);
+    bool GetDataWordPrintLine(Kovra::KoStringList* list);
 
 private:
     KoVariableTable* owner_ = nullptr;
@@ -200,4 +200,4 @@ private:
 // beyond 32 bits.
 bool VariableSectionId(const std::string& section, int32_t& id);
 
-}  // namespace Kovra
+}  // namespace KoVarEdt

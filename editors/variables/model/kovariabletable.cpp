@@ -11,7 +11,7 @@
 #include "editors/variables/model/kovartypes.h"
 #include "editors/variables/model/kovarundo.h"
 
-namespace Kovra {
+namespace KoVarEdt {
 
 namespace {
 
@@ -182,7 +182,7 @@ std::vector<KoVariable*> KoVariableTable::OverlappingVariables(const KoDbItem& i
     return out;
 }
 
-int KoVariableTable::GetOverlapping(const KoDbItem& item, KoStringList* names, const KoVariable* except) {
+int KoVariableTable::GetOverlapping(const KoDbItem& item, Kovra::KoStringList* names, const KoVariable* except) {
     if (names) names->Clear();
     const std::vector<KoVariable*> found = OverlappingVariables(item, except);
     if (names) {
@@ -220,7 +220,7 @@ void KoVariableTable::ShiftNeighbours(const std::vector<KoVariable*>& neighbours
                                       KoVarUndoItem* group) {
     for (KoVariable* n : neighbours) {
         if (group) {
-            auto item = std::make_unique<KoVarUndoItem>(kUndoModify, kChangeDataWord);
+            auto item = std::make_unique<KoVarUndoItem>(Kovra::kUndoModify, kChangeDataWord);
             item->SetVariable(n);
             group->NestedStack().Push(std::move(item));
         }
@@ -284,7 +284,7 @@ bool KoVariableTable::WriteIni(KoMemIniFile* ini) {
     return true;
 }
 
-bool KoVariableTable::GetDataWordPrintLines(const KoDbItem& item, KoStringList* list) {
+bool KoVariableTable::GetDataWordPrintLines(const KoDbItem& item, Kovra::KoStringList* list) {
     if (!list) return false;
     list->Clear();
     for (KoVariable* v : OverlappingVariables(item))
@@ -308,7 +308,7 @@ int KoVariableTable::GetTerminalClass() const {
     return mainWindow_ ? mainWindow_->GetTerminalClass() : 0;
 }
 
-int KoVariableTable::GetTextListNames(KoStringList* names) {
+int KoVariableTable::GetTextListNames(Kovra::KoStringList* names) {
     return mainWindow_ ? mainWindow_->GetTextListNames(names) : 0;
 }
 
@@ -317,7 +317,7 @@ std::string KoVariableTable::GetTextListFormat(int listId, int a, int b) {
 }
 
 int KoVariableTable::GetTextListLines(int listId, const std::string& name, const std::string& separator,
-                                      KoStringList* lines) {
+                                      Kovra::KoStringList* lines) {
     return mainWindow_ ? mainWindow_->GetTextListLines(listId, name, separator, lines) : -1;
 }
 
@@ -325,11 +325,11 @@ bool KoVariableTable::UpdateVariableNodes(KoVariable* variable) {
     return mainWindow_ && mainWindow_->UpdateVariableNodes(variable);
 }
 
-void KoVariableTable::CopyTextListLines(KoStringList* lines, int listId, int format) {
+void KoVariableTable::CopyTextListLines(Kovra::KoStringList* lines, int listId, int format) {
     if (mainWindow_) mainWindow_->GetTextTable().CopyListLines(lines, format, listId);
 }
 
-std::unique_ptr<KoRefList> KoVariableTable::BuildReferenceMap(const KoStringList& lines) {
+std::unique_ptr<KoRefList> KoVariableTable::BuildReferenceMap(const Kovra::KoStringList& lines) {
     return mainWindow_ ? mainWindow_->BuildReferenceMap(lines) : nullptr;
 }
 
@@ -337,4 +337,4 @@ const KoMemIniFile* KoVariableTable::VarFile() {
     return varFile_.Get(GetVarFileName());
 }
 
-}  // namespace Kovra
+}  // namespace KoVarEdt

@@ -26,7 +26,7 @@
 
 class KoMemIniFile;
 
-namespace Kovra {
+namespace KoVarEdt {
 
 class KoRefList;
 class KoVarDocument;
@@ -112,7 +112,7 @@ public:
     std::vector<KoVariable*> OverlappingVariables(const KoDbItem& item, const KoVariable* except = nullptr);
     // Counts the variables other than `except` that overlap the item; their
     // names go into the list (cleared first) when given.
-    int GetOverlapping(const KoDbItem& item, KoStringList* names, const KoVariable* except);
+    int GetOverlapping(const KoDbItem& item, Kovra::KoStringList* names, const KoVariable* except);
     // A free place of the item's length inside the data block for the
     // variable: the item unchanged when it lies inside and nothing overlaps
     // it, else the first free one of the places first data word + k *
@@ -137,7 +137,7 @@ public:
     bool WriteIni(KoMemIniFile* ini);
     // Clears the list and adds the data-word report line of every variable
     // overlapping the item; whether a line was added.
-    bool GetDataWordPrintLines(const KoDbItem& item, KoStringList* list);
+    bool GetDataWordPrintLines(const KoDbItem& item, Kovra::KoStringList* list);
 
     int32_t GetLastId() const { return lastId_; }
     void SetLastId(int32_t id) { lastId_ = id; }
@@ -151,14 +151,14 @@ public:
     std::string GetVarFileName() const;
     std::string GetDefFileName() const;
     int GetTerminalClass() const;
-    int GetTextListNames(KoStringList* names);
+    int GetTextListNames(Kovra::KoStringList* names);
     std::string GetTextListFormat(int listId, int a, int b);
     int GetTextListLines(int listId, const std::string& name, const std::string& separator,
-                         KoStringList* lines);
-    void CopyTextListLines(KoStringList* lines, int listId, int format);
+                         Kovra::KoStringList* lines);
+    void CopyTextListLines(Kovra::KoStringList* lines, int listId, int format);
     // The map of the text lists that reference lines bring from another
     // project (see KoVarDocument::BuildReferenceMap); none without document.
-    std::unique_ptr<KoRefList> BuildReferenceMap(const KoStringList& lines);
+    std::unique_ptr<KoRefList> BuildReferenceMap(const Kovra::KoStringList& lines);
     // Renames the variable's tree nodes; false without document.
     bool UpdateVariableNodes(KoVariable* variable);
     // The variable file as it is on disk, parsed once while it does not
@@ -188,4 +188,4 @@ private:
     KoCachedIniFile varFile_;
 };
 
-}  // namespace Kovra
+}  // namespace KoVarEdt

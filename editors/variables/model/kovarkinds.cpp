@@ -4,7 +4,7 @@
 #include "editors/variables/model/kokindparams.h"
 #include "editors/variables/model/koparam.h"
 
-namespace Kovra {
+namespace KoVarEdt {
 
 namespace {
 
@@ -282,4 +282,4 @@ const KoKindDef* FindKind(KOVARTYPE code) {
     return nullptr;
 }
 
-}  // namespace Kovra
+}  // namespace KoVarEdt

@@ -15,7 +15,7 @@
 
 #include "editors/variables/model/kovartypes.h"
 
-namespace Kovra {
+namespace KoVarEdt {
 
 class KoParams;
 class KoParamsOwner;
@@ -95,4 +95,4 @@ std::span<const KoKindDef> KindTable();
 // The kind of a type code; none for a code that names no type.
 const KoKindDef* FindKind(KOVARTYPE code);
 
-}  // namespace Kovra
+}  // namespace KoVarEdt

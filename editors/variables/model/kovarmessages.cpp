@@ -4,12 +4,12 @@
 #include "editors/variables/model/kovariable.h"
 #include "editors/variables/model/kovarstrings.h"
 
-namespace Kovra {
+namespace KoVarEdt {
 
 std::string BuildMessageLine(int severity, const KoVariable* variable, const std::string& text,
                              const std::string& extra) {
     std::string line;
-    if (severity >= kSeverityHint && severity <= kSeverityError) line = ResLoadStr(kStrHint + severity);
+    if (severity >= kSeverityHint && severity <= kSeverityError) line = Kovra::ResLoadStr(kStrHint + severity);
     if (variable) line += "<" + variable->GetName() + "> ";
     line += text;
     if (!extra.empty()) line += " (" + extra + ")";
@@ -31,4 +31,4 @@ std::string SelectedMessagesText(const std::vector<KoMsgLine>& lines, const std:
     return text;
 }
 
-}  // namespace Kovra
+}  // namespace KoVarEdt

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-namespace Kovra {
+namespace KoVarEdt {
 
 class KoVariable;
 
@@ -50,4 +50,4 @@ std::string MessagesText(const std::vector<KoMsgLine>& lines);
 // followed by a single line feed.
 std::string SelectedMessagesText(const std::vector<KoMsgLine>& lines, const std::vector<int>& selected);
 
-}  // namespace Kovra
+}  // namespace KoVarEdt

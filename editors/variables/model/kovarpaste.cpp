@@ -20,7 +20,7 @@
 #include "editors/variables/model/kovartext.h"
 #include "editors/variables/model/kovartreerules.h"
 
-namespace Kovra {
+namespace KoVarEdt {
 
 namespace {
 
@@ -45,10 +45,10 @@ bool KoVarDocument::EditCopy() {
     if (!clipboard || !node) return false;
     KoVarTree* tree = node->GetTree();
 
-    KoStringList variables;  // the variable format
-    KoStringList texts;      // the text format
-    KoStringList csv;
-    KoStringList plain;
+    Kovra::KoStringList variables;  // the variable format
+    Kovra::KoStringList texts;      // the text format
+    Kovra::KoStringList csv;
+    Kovra::KoStringList plain;
     const std::string project = kProjectHead + KoOneLine(WithExtension(varFileName_, ".prj"));
     variables.Add(project);
     texts.Add(project);
@@ -125,12 +125,12 @@ bool KoVarDocument::EditPaste() {
     }
     if (format == 0) return false;
     const std::optional<std::string> text = clipboard->GetText(format);
-    const KoStringList lines = GlobalToStringList(text.value_or(std::string()));
+    const Kovra::KoStringList lines = GlobalToStringList(text.value_or(std::string()));
     KoVarNode* target = FocusedTreeNode();
     if (!target || lines.Count() == 0) return false;
 
     foreignProject = false;
-    std::unique_ptr<KoVarUndoItem> group = NewUndoItem(kUndoInsert);
+    std::unique_ptr<KoVarUndoItem> group = NewUndoItem(Kovra::kUndoInsert);
     pasteItem_ = group.get();
     const std::string ownProject = WithExtension(varFileName_, ".prj");
     KoVarNode* first = nullptr;
@@ -188,7 +188,7 @@ bool KoVarDocument::EditPaste() {
                 made->SetListId(id);
             }
             if (!made) continue;
-            auto item = NewUndoItem(kUndoInsert);
+            auto item = NewUndoItem(Kovra::kUndoInsert);
             item->nodeIndex = tree->AbsoluteIndex(made);
             group->NestedStack().Push(std::move(item));
             target = made;
@@ -217,7 +217,7 @@ bool KoVarDocument::EditPaste() {
     return true;
 }
 
-std::unique_ptr<KoRefList> KoVarDocument::BuildReferenceMap(const KoStringList& lines) {
+std::unique_ptr<KoRefList> KoVarDocument::BuildReferenceMap(const Kovra::KoStringList& lines) {
     // References into the same project stay as they are.
     if (!foreignProject) return nullptr;
     auto map = std::make_unique<KoRefList>();
@@ -236,4 +236,4 @@ std::unique_ptr<KoRefList> KoVarDocument::BuildReferenceMap(const KoStringList& 
     return map;
 }
 
-}  // namespace Kovra
+}  // namespace KoVarEdt

@@ -6,7 +6,7 @@
 
 #include "editors/common/kofilepaths.h"
 
-namespace Kovra {
+namespace KoVarEdt {
 
 // The path with its extension replaced (".kvf" -> ".ktf"); empty for an empty path.
 std::string WithExtension(const std::string& path, const char* ext);
@@ -15,4 +15,4 @@ bool RemoveRegularFile(const std::string& path);
 // Whether `text` begins with `word`, letter case aside.
 bool StartsWithNoCase(std::string_view text, std::string_view word);
 
-}  // namespace Kovra
+}  // namespace KoVarEdt

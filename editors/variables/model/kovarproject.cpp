@@ -13,7 +13,7 @@
 #include "editors/variables/model/kovarpaths.h"
 #include "editors/variables/model/kovarstrings.h"
 
-namespace Kovra {
+namespace KoVarEdt {
 
 namespace {
 
@@ -28,7 +28,7 @@ std::string FirstProjectFile(const std::string& dir) {
     for (std::filesystem::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
         const std::string name = it->path().filename().string();
         if (name.size() > 4 && strcasecmp(name.c_str() + name.size() - 4, ".kop") == 0 &&
-            IsRegularFile(dir + name))
+            Kovra::IsRegularFile(dir + name))
             names.push_back(name);
     }
     if (names.empty()) return {};
@@ -50,11 +50,11 @@ private:
 }  // namespace
 
 std::string KoVarDocument::ProjectFile(const std::string& path) const {
-    return projectDir_.empty() ? path : projectDir_ + NameOf(path);
+    return projectDir_.empty() ? path : projectDir_ + Kovra::NameOf(path);
 }
 
 void KoVarDocument::ReportFile(int id, const std::string& name) {
-    ShowMessageBox(ResFmtLoadStr(id, {name.empty() ? std::string("???") : name}), kMbOk | kMbIconError);
+    ShowMessageBox(Kovra::ResFmtLoadStr(id, {name.empty() ? std::string("???") : name}), Kovra::kMbOk | Kovra::kMbIconError);
 }
 
 void KoVarDocument::SelectFirstNode() {
@@ -69,15 +69,15 @@ void KoVarDocument::SelectFirstNode() {
 std::string KoVarDocument::ResolveFileName(const std::string& name) {
     if (name.empty()) return {};
     try {
-        const std::string passedDir = FolderOf(name);
-        const std::string full = ExtractLongFileName(passedDir.empty() ? projectDir_ + name : name, false);
+        const std::string passedDir = Kovra::FolderOf(name);
+        const std::string full = Kovra::ExtractLongFileName(passedDir.empty() ? projectDir_ + name : name, false);
         if (full.empty()) return {};
-        if (projectDir_.empty() || projectDir_ != passedDir) projectDir_ = FolderOf(full);
+        if (projectDir_.empty() || projectDir_ != passedDir) projectDir_ = Kovra::FolderOf(full);
         // The development shell's project file names the project's variable file.
         if (varFileName_.empty() && !projectDir_.empty()) {
             const std::string project = FirstProjectFile(projectDir_);
             const std::string variables =
-                project.empty() ? std::string() : ExtractLongFileName(WithExtension(project, ".kvf"), true);
+                project.empty() ? std::string() : Kovra::ExtractLongFileName(WithExtension(project, ".kvf"), true);
             if (!variables.empty()) varFileName_ = variables;
         }
         return full;
@@ -112,7 +112,7 @@ bool KoVarDocument::NewFile(const std::string& name, bool quiet) {
 bool KoVarDocument::OpenFile(const std::string& name, bool quiet) {
     CloseDocument();
     const std::string file = ResolveFileName(name);
-    if (file.empty() || !IsRegularFile(file)) {
+    if (file.empty() || !Kovra::IsRegularFile(file)) {
         // Nothing that resolving the name found stays: no document, no
         // project directory.
         CloseDocument();
@@ -137,9 +137,9 @@ void KoVarDocument::CloseDocument() {
     }
     projectDir_.clear();
     varFileName_.clear();
-    varFileDate_ = KoDateTime();
-    textFileDate_ = KoDateTime();
-    defFileDate_ = KoDateTime();
+    varFileDate_ = Kovra::KoDateTime();
+    textFileDate_ = Kovra::KoDateTime();
+    defFileDate_ = Kovra::KoDateTime();
     ClearUndo(false);
     // The trees go before the variables their nodes point at.
     for (KoVarTree& tree : trees_)
@@ -159,9 +159,9 @@ bool KoVarDocument::AskSaveChanges() {
     if (!HasDocument() || undoStack_.Empty()) return true;
     view_->BringToFront();
     const int answer =
-        ShowMessageBox(ResFmtLoadStr(kMsgSaveChanges, {varFileName_}), kMbYesNoCancel | kMbIconQuestion);
-    if (answer == kIdYes) return SaveFile(varFileName_, false);
-    if (answer != kIdNo) return false;
+        ShowMessageBox(Kovra::ResFmtLoadStr(kMsgSaveChanges, {varFileName_}), Kovra::kMbYesNoCancel | Kovra::kMbIconQuestion);
+    if (answer == Kovra::kIdYes) return SaveFile(varFileName_, false);
+    if (answer != Kovra::kIdNo) return false;
     promptDue = false;
     return true;
 }
@@ -184,7 +184,7 @@ bool KoVarDocument::FileNew() {
 }
 
 bool KoVarDocument::FileOpen() {
-    const std::optional<std::string> chosen = view_->ChooseOpenName(ResLoadStr(kStrVarFileFilter));
+    const std::optional<std::string> chosen = view_->ChooseOpenName(Kovra::ResLoadStr(kStrVarFileFilter));
     if (!chosen || !CloseFile() || !OpenFile(*chosen, false)) return false;
     recentFiles_.Add(varFileName_);
     return true;
@@ -197,7 +197,7 @@ bool KoVarDocument::OpenRecentFile(const std::string& name) {
 
 bool KoVarDocument::FileSave() {
     if (!HasDocument()) return false;
-    if (strcasecmp(NameOf(varFileName_).c_str(), kUntitledName) == 0) return SaveFile(std::string(), false);
+    if (strcasecmp(Kovra::NameOf(varFileName_).c_str(), kUntitledName) == 0) return SaveFile(std::string(), false);
     return SaveFile(varFileName_, false);
 }
 
@@ -216,11 +216,11 @@ bool KoVarDocument::FileClose() {
 
 void KoVarDocument::Activate() {
     if (view_->IsShown() && !varFileDate_.Empty()) {
-        KoDateTime age;
-        if (HasDocument() && ReadFileAge(ProjectFile(varFileName_), age) && age != varFileDate_) {
+        Kovra::KoDateTime age;
+        if (HasDocument() && Kovra::ReadFileAge(ProjectFile(varFileName_), age) && age != varFileDate_) {
             const int answer =
-                ShowMessageBox(ResFmtLoadStr(kMsgReload, {varFileName_}), kMbYesNo | kMbIconQuestion);
-            if (answer == kIdYes) {
+                ShowMessageBox(Kovra::ResFmtLoadStr(kMsgReload, {varFileName_}), Kovra::kMbYesNo | Kovra::kMbIconQuestion);
+            if (answer == Kovra::kIdYes) {
                 const std::string file = varFileName_;
                 OpenFile(file, false);
             }
@@ -228,7 +228,7 @@ void KoVarDocument::Activate() {
         BuildCrossReference();
         // A text-list file that does not exist is not read again: that would
         // drop the lists made since the document was loaded.
-        if (IsRegularFile(ProjectFile(GetTextFileName()))) LoadTextFile();
+        if (Kovra::IsRegularFile(ProjectFile(GetTextFileName()))) LoadTextFile();
         if (KoVarEditorPage* page = ActiveEditor()) page->RefreshOnActivate();
     }
     UpdateActionStates();
@@ -244,4 +244,4 @@ bool KoVarDocument::CloseQuery() {
     return CloseFile();
 }
 
-}  // namespace Kovra
+}  // namespace KoVarEdt

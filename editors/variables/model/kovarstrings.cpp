@@ -1,9 +1,9 @@
 #include "editors/variables/model/kovarstrings.h"
 
-namespace Kovra {
+namespace KoVarEdt {
 
-const std::vector<KoResString>& KoVarModelStrings() {
-    static const std::vector<KoResString> strings = {
+const std::vector<Kovra::KoResString>& KoVarModelStrings() {
+    static const std::vector<Kovra::KoResString> strings = {
         // The document's messages.
         {1, "Unable to create file '%s'!"},
         {2, "Unable to open file '%s'!"},
@@ -261,7 +261,7 @@ const std::vector<KoResString>& KoVarModelStrings() {
 }
 
 void KoInstallVarModelStrings() {
-    ResSetStringTable(KoVarModelStrings());
+    Kovra::ResSetStringTable(KoVarModelStrings());
 }
 
-}  // namespace Kovra
+}  // namespace KoVarEdt

@@ -7,7 +7,7 @@
 
 #include "components/koresource.h"
 
-namespace Kovra {
+namespace KoVarEdt {
 
 // Numbers of the model's texts that the code names.
 constexpr int kMsgCreateFile = 1;  // the document's messages
@@ -69,9 +69,9 @@ constexpr int kStrAssignDataWord = 552;
 constexpr int kStrAssignFormat = 553;
 
 // The model's entries of the string table.
-const std::vector<KoResString>& KoVarModelStrings();
+const std::vector<Kovra::KoResString>& KoVarModelStrings();
 
 // Installs the model's entries as the whole string table (tests, tools).
 void KoInstallVarModelStrings();
 
-}  // namespace Kovra
+}  // namespace KoVarEdt

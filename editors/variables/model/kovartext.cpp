@@ -6,7 +6,7 @@
 #include "components/koformat.h"
 #include "editors/common/koinifile.h"
 
-namespace Kovra {
+namespace KoVarEdt {
 
 namespace {
 
@@ -56,7 +56,7 @@ int32_t KoIniInt(const KoMemIniFile* ini, std::string_view section, std::string_
 }
 
 std::string KoFloatText(double value) {
-    return KoFormat("%g", {value}).value_or("0");
+    return Kovra::KoFormat("%g", {value}).value_or("0");
 }
 
 bool KoParseFloat(std::string_view text, double& value) {
@@ -162,4 +162,4 @@ std::string KoIniValue(std::string_view text) {
     return line;
 }
 
-}  // namespace Kovra
+}  // namespace KoVarEdt

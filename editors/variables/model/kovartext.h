@@ -9,7 +9,7 @@
 
 class KoMemIniFile;
 
-namespace Kovra {
+namespace KoVarEdt {
 
 // An optional sign and decimal digits, nothing else, within 64 bits.
 bool KoParseInt64(std::string_view text, int64_t& value);
@@ -51,4 +51,4 @@ std::string KoOneLine(std::string_view text);
 // file would drop those).
 std::string KoIniValue(std::string_view text);
 
-}  // namespace Kovra
+}  // namespace KoVarEdt

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace Kovra {
+namespace KoVarEdt {
 
 int GetNodeKind(const KoVarNode* node) {
     return node ? node->GetKind() : kNodeNone;
@@ -210,4 +210,4 @@ KoVarNode* KoVarTree::FindFirst(const std::function<bool(const KoVarNode*)>& mat
     return result;
 }
 
-}  // namespace Kovra
+}  // namespace KoVarEdt

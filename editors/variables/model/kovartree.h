@@ -12,7 +12,7 @@
 #include "components/koupdatefuncs.h"
 #include "editors/variables/model/kovartypes.h"
 
-namespace Kovra {
+namespace KoVarEdt {
 
 class KoVariable;
 class KoVarTree;
@@ -90,7 +90,7 @@ public:
 enum class KoTreeView { Groups = 0, Screens = 1, Variables = 2, Texts = 3 };
 constexpr int kTreeViewCount = 4;
 
-class KoVarTree : public KoUpdateTarget {
+class KoVarTree : public Kovra::KoUpdateTarget {
 public:
     KoVarTree();
     ~KoVarTree() override;
@@ -153,4 +153,4 @@ private:
 // The kind of a node; -1 for none.
 int GetNodeKind(const KoVarNode* node);
 
-}  // namespace Kovra
+}  // namespace KoVarEdt

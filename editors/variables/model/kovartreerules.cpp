@@ -4,7 +4,7 @@
 
 #include "editors/common/koidentifier.h"
 
-namespace Kovra {
+namespace KoVarEdt {
 
 namespace {
 
@@ -77,13 +77,13 @@ std::string NodeName(const KoVarNode* node) {
 
 std::string MakeTreeIdentifier(const KoVarTree* tree, int kind, const std::string& name,
                                const std::string& defaultName) {
-    if (!tree) return KoCleanIdentifier(name);
+    if (!tree) return Kovra::KoCleanIdentifier(name);
     // The names already taken by nodes of the kind, gathered once.
     std::unordered_set<std::string> taken;
     tree->ForEach([&](KoVarNode* n) {
         if (n->GetKind() == kind) taken.insert(n->GetText());
     });
-    return KoUniqueIdentifier(name, defaultName, taken);
+    return Kovra::KoUniqueIdentifier(name, defaultName, taken);
 }
 
 bool MoveTreeNode(KoVarNode* node, KoVarNode* target) {
@@ -113,4 +113,4 @@ KoVarNode* FindScreenNode(const KoVarTree* tree, const std::string& name) {
     return FindNode(tree, kNodeScreen, name);
 }
 
-}  // namespace Kovra
+}  // namespace KoVarEdt

@@ -7,7 +7,7 @@
 
 #include "editors/variables/model/kovartree.h"
 
-namespace Kovra {
+namespace KoVarEdt {
 
 // The text of a project, group, variable or text-list node; empty for a
 // screen node and for none.
@@ -35,4 +35,4 @@ KoVarNode* InsertTreeNode(int kind, KoVarNode* target);
 KoVarNode* FindVariableNode(const KoVarTree* tree, const std::string& name);
 KoVarNode* FindScreenNode(const KoVarTree* tree, const std::string& name);
 
-}  // namespace Kovra
+}  // namespace KoVarEdt

@@ -4,7 +4,7 @@
 #include "editors/variables/model/kovarkinds.h"
 #include "editors/variables/model/kovarstrings.h"
 
-namespace Kovra {
+namespace KoVarEdt {
 
 namespace {
 
@@ -19,17 +19,17 @@ bool OfferedTo(const KoKindDef& kind, int terminalClass) {
 std::string GetDirectionText(uint8_t direction) {
     switch (direction) {
         case kDirAct:
-            return ResLoadStr(kStrAct);
+            return Kovra::ResLoadStr(kStrAct);
         case kDirSet:
-            return ResLoadStr(kStrSet);
+            return Kovra::ResLoadStr(kStrSet);
         case kDirNarv:
-            return ResLoadStr(kStrNarv);
+            return Kovra::ResLoadStr(kStrNarv);
         default:
             return "???";
     }
 }
 
-bool GetDirectionList(KoStringList* list, uint8_t mask) {
+bool GetDirectionList(Kovra::KoStringList* list, uint8_t mask) {
     if (!list) return false;
     list->Clear();
     for (uint8_t direction : {kDirAct, kDirSet, kDirNarv}) {
@@ -43,7 +43,7 @@ std::string GetTypeName(KOVARTYPE code) {
     return kind ? kind->name : "???";
 }
 
-bool GetTypeList(KoStringList* list, int terminalClass) {
+bool GetTypeList(Kovra::KoStringList* list, int terminalClass) {
     if (!list) return false;
     list->Clear();
     for (const KoKindDef& kind : KindTable()) {
@@ -57,12 +57,12 @@ bool IsTypeOffered(KOVARTYPE code, int terminalClass) {
     return kind && OfferedTo(*kind, terminalClass);
 }
 
-bool GetYesNoList(KoStringList* list) {
+bool GetYesNoList(Kovra::KoStringList* list) {
     if (!list) return false;
     list->Clear();
-    list->Add(ResLoadStr(kStrYes), 1);
-    list->Add(ResLoadStr(kStrNo), 0);
+    list->Add(Kovra::ResLoadStr(kStrYes), 1);
+    list->Add(Kovra::ResLoadStr(kStrNo), 0);
     return true;
 }
 
-}  // namespace Kovra
+}  // namespace KoVarEdt

@@ -8,7 +8,7 @@
 
 #include "components/kostringlist.h"
 
-namespace Kovra {
+namespace KoVarEdt {
 
 // A variable's type code; -1 for a variable without type.
 using KOVARTYPE = int32_t;
@@ -37,7 +37,7 @@ std::string GetDirectionText(uint8_t direction);
 // Clears the list and adds the text of each direction whose bit is set in
 // the mask (ACT, SET, NARV), with the direction as its number; false without
 // a list.
-bool GetDirectionList(KoStringList* list, uint8_t mask);
+bool GetDirectionList(Kovra::KoStringList* list, uint8_t mask);
 
 // The name of a type code; "???" for a code that names no type.
 std::string GetTypeName(KOVARTYPE code);
@@ -45,10 +45,10 @@ std::string GetTypeName(KOVARTYPE code);
 // their codes as numbers, in the order the variable page offers them. A
 // class other than 8 and 16 gets the types offered to both. False without
 // a list.
-bool GetTypeList(KoStringList* list, int terminalClass);
+bool GetTypeList(Kovra::KoStringList* list, int terminalClass);
 // True when the type stands in the list GetTypeList builds for the class.
 bool IsTypeOffered(KOVARTYPE code, int terminalClass);
 // Clears the list and adds "Yes" (1) and "No" (0); false without a list.
-bool GetYesNoList(KoStringList* list);
+bool GetYesNoList(Kovra::KoStringList* list);
 
-}  // namespace Kovra
+}  // namespace KoVarEdt

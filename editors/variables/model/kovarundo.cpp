@@ -8,7 +8,7 @@
 #include "editors/variables/model/kovariabletable.h"
 #include "support/filenames.h"
 
-namespace Kovra {
+namespace KoVarEdt {
 
 namespace {
 
@@ -48,7 +48,7 @@ bool CommitUndo(const KoVarUndoStack& stack, const std::string& varFileName, con
         stack.ForEach([&](KoVarUndoItem& item) {
             KoVariable* variable = item.GetVariable();
             const KoTextList* list = item.GetTextList();
-            if (item.kind == kUndoDelete && variable) {
+            if (item.kind == Kovra::kUndoDelete && variable) {
                 // A variable of that id (pasted back, say) owns the section now.
                 if (live.table && live.table->FindById(variable->GetId())) return;
                 variable->QueueDeleteCommand(varFileName);
@@ -58,14 +58,14 @@ bool CommitUndo(const KoVarUndoStack& stack, const std::string& varFileName, con
                     vars.EraseSection(section);
                     varsChanged = true;
                 }
-            } else if (item.kind == kUndoDelete && list) {
+            } else if (item.kind == Kovra::kUndoDelete && list) {
                 if (live.listIds.count(list->GetId())) return;
                 const std::string section = list->GetSectionName();
                 if (texts.SectionExists(section)) {
                     texts.EraseSection(section);
                     textsChanged = true;
                 }
-            } else if (item.kind == kUndoModify && item.subKind == kChangeType && variable) {
+            } else if (item.kind == Kovra::kUndoModify && item.subKind == kChangeType && variable) {
                 variable->QueueDeleteCommand(varFileName);
             }
         });
@@ -79,4 +79,4 @@ bool CommitUndo(const KoVarUndoStack& stack, const std::string& varFileName, con
     }
 }
 
-}  // namespace Kovra
+}  // namespace KoVarEdt

@@ -22,7 +22,7 @@
 #include "editors/common/koundostack.h"
 #include "editors/variables/model/kovarview.h"
 
-namespace Kovra {
+namespace KoVarEdt {
 
 class KoTextList;
 class KoVariable;
@@ -38,7 +38,7 @@ constexpr uint8_t kChangeColoring = 5;
 constexpr uint8_t kChangeType = 6;
 constexpr uint8_t kChangeParam = 7;
 
-class KoVarUndoItem : public KoUndoItemBase<KoVarUndoItem> {
+class KoVarUndoItem : public Kovra::KoUndoItemBase<KoVarUndoItem> {
 public:
     explicit KoVarUndoItem(uint8_t kind, uint8_t subKind = kChangeUnspecified);
     ~KoVarUndoItem();
@@ -63,7 +63,7 @@ private:
     std::unique_ptr<KoTextList> list_;
 };
 
-using KoVarUndoStack = KoUndoStack<KoVarUndoItem>;
+using KoVarUndoStack = Kovra::KoUndoStack<KoVarUndoItem>;
 
 // What commit must leave alone: the variables of the table and the list ids
 // the project uses again.
@@ -81,4 +81,4 @@ struct KoUndoLive {
 // is written; whether that succeeded.
 bool CommitUndo(const KoVarUndoStack& stack, const std::string& varFileName, const KoUndoLive& live);
 
-}  // namespace Kovra
+}  // namespace KoVarEdt

@@ -14,7 +14,7 @@
 #include "components/koresource.h"
 #include "editors/variables/model/kovarmessages.h"
 
-namespace Kovra {
+namespace KoVarEdt {
 
 class KoClipboardPort;
 class KoVarNode;
@@ -61,7 +61,7 @@ public:
     virtual ~KoVarView() = default;
     // The application's box with the window's caption; the button pressed
     // (kIdYes, kIdNo, kIdCancel, ...).
-    virtual int ShowMessageBox(const std::string& text, unsigned flags) { return ResMessageBox(text, flags); }
+    virtual int ShowMessageBox(const std::string& text, unsigned flags) { return Kovra::ResMessageBox(text, flags); }
     // Applies the enable rules of the commands.
     virtual void UpdateActionStates() {}
     // The tree page shown (a KoTreeView as int), -1 for another page.
@@ -108,4 +108,4 @@ public:
     virtual KoClipboardPort* Clipboard() const { return nullptr; }
 };
 
-}  // namespace Kovra
+}  // namespace KoVarEdt

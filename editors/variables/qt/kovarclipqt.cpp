@@ -6,7 +6,7 @@
 
 #include "components/qt/koqtstring.h"
 
-namespace Kovra {
+namespace KoVarEdt {
 
 namespace {
 
@@ -67,4 +67,4 @@ std::optional<std::string> KoQtVarClipboard::GetText(int format) const {
     return text.substr(0, text.find('\0'));
 }
 
-}  // namespace Kovra
+}  // namespace KoVarEdt

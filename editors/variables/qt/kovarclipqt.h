@@ -8,7 +8,7 @@
 
 class QClipboard;
 
-namespace Kovra {
+namespace KoVarEdt {
 
 // The window follows the clipboard's changes through QClipboard::dataChanged.
 class KoQtVarClipboard : public KoClipboardPort {
@@ -24,4 +24,4 @@ private:
     QClipboard* clipboard_;
 };
 
-}  // namespace Kovra
+}  // namespace KoVarEdt

@@ -1,14 +1,14 @@
 // The enable rules of the palette editor's actions, status texts and the
 // save question before a project is dropped.
-#include "editors/palette/kopaletteactions.h"
+#include "editors/palette/model/kopaletteactions.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include "editors/palette/kopalettedata.h"
-#include "editors/palette/kopaletteprompt.h"
-#include "editors/palette/kopalettestatus.h"
-#include "editors/palette/kopalettetree.h"
+#include "editors/palette/model/kopalettedata.h"
+#include "editors/palette/model/kopaletteprompt.h"
+#include "editors/palette/model/kopalettestatus.h"
+#include "editors/palette/model/kopalettetree.h"
 #include "tests/editors/palette/paltest.h"
 #include "tests/kit/tempdir.h"
 

@@ -2,7 +2,7 @@
 
 #include <sstream>
 
-#include "editors/palette/kopalettedata.h"
+#include "editors/palette/model/kopalettedata.h"
 #include "support/textfile.h"
 
 namespace {

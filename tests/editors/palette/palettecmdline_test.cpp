@@ -1,6 +1,6 @@
 // The palette editor's command line: switches, the file argument, and the
 // palette and bitmap the environment's commands name.
-#include "editors/palette/kopalettecmdline.h"
+#include "editors/palette/model/kopalettecmdline.h"
 
 #include <gtest/gtest.h>
 

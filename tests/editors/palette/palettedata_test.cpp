@@ -1,9 +1,9 @@
-#include "editors/palette/kopalettedata.h"
+#include "editors/palette/model/kopalettedata.h"
 
 #include <gtest/gtest.h>
 
 #include "editors/common/koinifile.h"
-#include "editors/palette/kopalettegen.h"
+#include "editors/palette/model/kopalettegen.h"
 #include "tests/kit/tempdir.h"
 
 namespace {

@@ -1,16 +1,16 @@
 // The Groups tree's edits without windows: placement and move tables,
 // identifiers, New Item, Delete, Rename, drag and drop, Copy, Paste and Undo.
-#include "editors/palette/kopaletteedit.h"
+#include "editors/palette/model/kopaletteedit.h"
 
 #include <gtest/gtest.h>
 
 #include <set>
 
 #include "editors/common/kobackup.h"
-#include "editors/palette/kopaletteclip.h"
-#include "editors/palette/kopalettecopy.h"
-#include "editors/palette/kopalettegen.h"
-#include "editors/palette/kopaletteplace.h"
+#include "editors/palette/model/kopaletteclip.h"
+#include "editors/palette/model/kopalettecopy.h"
+#include "editors/palette/model/kopalettegen.h"
+#include "editors/palette/model/kopaletteplace.h"
 #include "tests/editors/palette/paltest.h"
 
 namespace {

@@ -1,10 +1,10 @@
-#include "editors/palette/kopalettegen.h"
+#include "editors/palette/model/kopalettegen.h"
 
 #include <gtest/gtest.h>
 
 #include <sstream>
 
-#include "editors/palette/kobmppalette.h"
+#include "editors/palette/model/kobmppalette.h"
 #include "support/textfile.h"
 #include "tests/editors/palette/paltest.h"
 #include "tests/kit/tempdir.h"

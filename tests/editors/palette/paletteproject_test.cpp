@@ -1,4 +1,4 @@
-#include "editors/palette/kopaletteproject.h"
+#include "editors/palette/model/kopaletteproject.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -7,7 +7,7 @@
 #include <filesystem>
 
 #include "editors/common/koinifile.h"
-#include "editors/palette/kopalettegen.h"
+#include "editors/palette/model/kopalettegen.h"
 #include "tests/editors/palette/paltest.h"
 #include "tests/kit/tempdir.h"
 

@@ -1,6 +1,6 @@
 // The Screens tree: [UsePalette] lists and the cross reference built from
 // the definition file.
-#include "editors/palette/kopalettescreens.h"
+#include "editors/palette/model/kopalettescreens.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

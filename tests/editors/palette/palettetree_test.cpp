@@ -1,8 +1,8 @@
-#include "editors/palette/kopalettetree.h"
+#include "editors/palette/model/kopalettetree.h"
 
 #include <gtest/gtest.h>
 
-#include "editors/palette/kopalettedata.h"
+#include "editors/palette/model/kopalettedata.h"
 
 namespace {
 

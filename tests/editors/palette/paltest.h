@@ -8,8 +8,8 @@
 
 #include "components/kologpalette.h"
 #include "components/koresource.h"
-#include "editors/palette/kopalettetree.h"
-#include "editors/palette/kopalstrings.h"
+#include "editors/palette/model/kopalettetree.h"
+#include "editors/palette/model/kopalstrings.h"
 
 namespace paltest {
 

@@ -11,6 +11,7 @@
 namespace {
 
 using namespace Kovra;
+using namespace KoVarEdt;
 using kotest::kBina;
 using kotest::VarProject;
 

@@ -9,6 +9,7 @@
 namespace {
 
 using namespace Kovra;
+using namespace KoVarEdt;
 using kotest::Lines;
 using kotest::VarProject;
 

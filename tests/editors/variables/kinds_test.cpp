@@ -20,6 +20,7 @@
 namespace {
 
 using namespace Kovra;
+using namespace KoVarEdt;
 
 // A variable of a project of a terminal class, without files.
 class ClassOwner : public KoParamsOwner {

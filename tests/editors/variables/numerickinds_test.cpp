@@ -7,6 +7,7 @@
 namespace {
 
 using namespace Kovra;
+using namespace KoVarEdt;
 
 TEST(NumericKinds, Constants) {
     struct Case {

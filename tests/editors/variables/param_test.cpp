@@ -7,6 +7,7 @@
 namespace {
 
 using namespace Kovra;
+using namespace KoVarEdt;
 
 std::unique_ptr<KoStringList> Entries(std::initializer_list<std::pair<const char*, int>> entries) {
     auto list = std::make_unique<KoStringList>();

@@ -14,6 +14,7 @@
 namespace {
 
 using namespace Kovra;
+using namespace KoVarEdt;
 
 // A variable of a project of class 8 or 16 whose values are loaded from an
 // in-memory variable file on request.

@@ -13,6 +13,7 @@
 namespace {
 
 using namespace Kovra;
+using namespace KoVarEdt;
 
 // A variable whose project cannot be asked: each question throws `fault`.
 class FailingOwner : public KoParamsOwner {

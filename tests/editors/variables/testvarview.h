@@ -19,15 +19,15 @@
 
 namespace kotest {
 
-class TestEditorPage : public Kovra::KoVarEditorPage {
+class TestEditorPage : public KoVarEdt::KoVarEditorPage {
 public:
     bool listFocused = false;
-    Kovra::KoVarNode* selected = nullptr;
-    Kovra::KoUndoStamp state{-1, -1, 7, 2, 1};
+    KoVarEdt::KoVarNode* selected = nullptr;
+    KoVarEdt::KoUndoStamp state{-1, -1, 7, 2, 1};
 
     bool IsListFocused() override { return listFocused; }
-    Kovra::KoVarNode* GetSelectedNode() override { return selected; }
-    bool SaveUndoState(Kovra::KoUndoStamp& stamp) override {
+    KoVarEdt::KoVarNode* GetSelectedNode() override { return selected; }
+    bool SaveUndoState(KoVarEdt::KoUndoStamp& stamp) override {
         stamp.pageRow = state.pageRow;
         stamp.pageSortColumn = state.pageSortColumn;
         stamp.pageSortOrder = state.pageSortOrder;
@@ -35,11 +35,11 @@ public:
     }
 };
 
-class TestVarView : public Kovra::KoVarView {
+class TestVarView : public KoVarEdt::KoVarView {
 public:
-    int view = static_cast<int>(Kovra::KoTreeView::Groups);
-    Kovra::KoVarNode* selected = nullptr;
-    Kovra::KoVarEditorPage* page = nullptr;
+    int view = static_cast<int>(KoVarEdt::KoTreeView::Groups);
+    KoVarEdt::KoVarNode* selected = nullptr;
+    KoVarEdt::KoVarEditorPage* page = nullptr;
     std::vector<std::string> boxes;
     std::deque<int> answers;
     int actionUpdates = 0;
@@ -54,9 +54,9 @@ public:
     void UpdateActionStates() override { ++actionUpdates; }
     int CurrentView() const override { return view; }
     void SetCurrentView(int v) override { view = v; }
-    Kovra::KoVarNode* CurrentTreeNode() const override { return selected; }
-    void SelectTreeNode(Kovra::KoVarNode* node) override { selected = node; }
-    Kovra::KoVarEditorPage* ActiveEditor() const override { return page; }
+    KoVarEdt::KoVarNode* CurrentTreeNode() const override { return selected; }
+    void SelectTreeNode(KoVarEdt::KoVarNode* node) override { selected = node; }
+    KoVarEdt::KoVarEditorPage* ActiveEditor() const override { return page; }
 
     // File dialogs: the names to answer, and what was asked.
     std::deque<std::string> openNames;
@@ -81,7 +81,7 @@ public:
     int currentMessage = -1;
     std::vector<int> selectedMessages;
     std::string clipboard;
-    void MessageAdded(const Kovra::KoMsgLine& line) override { paneLines.push_back(line.text); }
+    void MessageAdded(const KoVarEdt::KoMsgLine& line) override { paneLines.push_back(line.text); }
     void MessagesCleared() override { paneLines.clear(); }
     int CurrentMessage() const override { return currentMessage; }
     std::vector<int> SelectedMessages() const override { return selectedMessages; }
@@ -90,8 +90,8 @@ public:
         return true;
     }
     // The clipboard of Copy and Paste, in memory.
-    mutable Kovra::KoMemClipboard clipboardPort;
-    Kovra::KoClipboardPort* Clipboard() const override { return &clipboardPort; }
+    mutable KoVarEdt::KoMemClipboard clipboardPort;
+    KoVarEdt::KoClipboardPort* Clipboard() const override { return &clipboardPort; }
 
 private:
     static std::optional<std::string> Answer(std::deque<std::string>& names) {
@@ -113,7 +113,7 @@ inline std::vector<std::string> Lines(const Kovra::KoStringList& list) {
 // Installs the model's string table for every test of the program.
 class VarStringsEnvironment : public ::testing::Environment {
 public:
-    void SetUp() override { Kovra::KoInstallVarModelStrings(); }
+    void SetUp() override { KoVarEdt::KoInstallVarModelStrings(); }
 };
 
 }  // namespace kotest

@@ -13,6 +13,7 @@
 namespace {
 
 using namespace Kovra;
+using namespace KoVarEdt;
 using kotest::Lines;
 
 // The texts of a list as "id=text".

@@ -7,6 +7,7 @@
 namespace {
 
 using namespace Kovra;
+using namespace KoVarEdt;
 
 KoTextList ListWith(std::initializer_list<int> ids) {
     KoTextList list(nullptr);

@@ -14,6 +14,7 @@
 namespace {
 
 using namespace Kovra;
+using namespace KoVarEdt;
 using kotest::ReadBytes;
 using kotest::WriteBytes;
 

@@ -15,6 +15,7 @@
 namespace {
 
 using namespace Kovra;
+using namespace KoVarEdt;
 using kotest::kBcd1;
 using kotest::kBcd2;
 using kotest::VarProject;

@@ -14,6 +14,7 @@
 namespace {
 
 using namespace Kovra;
+using namespace KoVarEdt;
 using kotest::Lines;
 using kotest::TestVarView;
 

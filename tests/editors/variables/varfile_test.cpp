@@ -16,6 +16,7 @@
 namespace {
 
 using namespace Kovra;
+using namespace KoVarEdt;
 using kotest::SectionText;
 using kotest::Shape;
 using kotest::TestVarView;

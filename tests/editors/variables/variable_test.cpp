@@ -12,6 +12,7 @@
 namespace {
 
 using namespace Kovra;
+using namespace KoVarEdt;
 using kotest::kBcd1;
 using kotest::kBcd2;
 using kotest::kBina;

@@ -11,6 +11,7 @@
 namespace {
 
 using namespace Kovra;
+using namespace KoVarEdt;
 using kotest::kBcd1;
 using kotest::kBcd2;
 using kotest::kBinb;

@@ -15,6 +15,7 @@
 namespace {
 
 using namespace Kovra;
+using namespace KoVarEdt;
 using kotest::Shape;
 using kotest::TestVarView;
 

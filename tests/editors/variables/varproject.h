@@ -19,16 +19,16 @@
 namespace kotest {
 
 // Type codes the tests use.
-constexpr Kovra::KOVARTYPE kBcd1 = 0x0;
-constexpr Kovra::KOVARTYPE kBcd2 = 0x1;
-constexpr Kovra::KOVARTYPE kBina = 0x4;
-constexpr Kovra::KOVARTYPE kBinb = 0x5;
+constexpr KoVarEdt::KOVARTYPE kBcd1 = 0x0;
+constexpr KoVarEdt::KOVARTYPE kBcd2 = 0x1;
+constexpr KoVarEdt::KOVARTYPE kBina = 0x4;
+constexpr KoVarEdt::KOVARTYPE kBinb = 0x5;
 
 // The texts of a tree in tree order, each indented by a blank per ancestor.
-inline std::string Shape(const Kovra::KoVarTree& tree) {
+inline std::string Shape(const KoVarEdt::KoVarTree& tree) {
     std::string out;
-    tree.ForEach([&](Kovra::KoVarNode* n) {
-        for (Kovra::KoVarNode* p = n->GetParent(); p; p = p->GetParent())
+    tree.ForEach([&](KoVarEdt::KoVarNode* n) {
+        for (KoVarEdt::KoVarNode* p = n->GetParent(); p; p = p->GetParent())
             out += ' ';
         out += n->GetText() + "|";
     });
@@ -49,40 +49,40 @@ struct VarProject {
     explicit VarProject(int terminalClass = 16) {
         doc.SetVarFileName(dir / "plant.kvf");
         doc.SetTerminalClass(terminalClass);
-        root = doc.Groups().Add(nullptr, "plant.prj", Kovra::kNodeProject);
+        root = doc.Groups().Add(nullptr, "plant.prj", KoVarEdt::kNodeProject);
     }
 
-    Kovra::KoVariableTable& table() { return doc.GetVariableTable(); }
+    KoVarEdt::KoVariableTable& table() { return doc.GetVariableTable(); }
     std::string VarFile() const { return dir / "plant.kvf"; }
 
     // A group under the project.
-    Kovra::KoVarNode* Group(const std::string& name) {
-        return doc.Groups().Add(root, name, Kovra::kNodeGroup);
+    KoVarEdt::KoVarNode* Group(const std::string& name) {
+        return doc.Groups().Add(root, name, KoVarEdt::kNodeGroup);
     }
 
     // A variable of the type at the data word, added to the table and as
     // the last node of the group.
-    Kovra::KoVariable* Add(Kovra::KoVarNode* group, const std::string& name, Kovra::KOVARTYPE type,
+    KoVarEdt::KoVariable* Add(KoVarEdt::KoVarNode* group, const std::string& name, KoVarEdt::KOVARTYPE type,
                            int32_t dataWord, int32_t id = -1) {
-        auto v = std::make_unique<Kovra::KoVariable>();
+        auto v = std::make_unique<KoVarEdt::KoVariable>();
         v->SetId(id);
         v->SetType(type);
         v->SetName(name);
         v->SetDataWord(dataWord, false);
-        Kovra::KoVariable* added = table().AddVariable(std::move(v));
-        if (added && group) doc.Groups().Add(group, name, Kovra::kNodeVariable)->SetVariable(added);
+        KoVarEdt::KoVariable* added = table().AddVariable(std::move(v));
+        if (added && group) doc.Groups().Add(group, name, KoVarEdt::kNodeVariable)->SetVariable(added);
         return added;
     }
 
     // A text-list node of the list id under the group "Lists" of the Texts
     // tree (both made when missing).
-    Kovra::KoVarNode* TextList(const std::string& name, int listId) {
-        Kovra::KoVarTree& texts = doc.Texts();
-        if (!texts.FirstNode()) texts.Add(nullptr, "plant.prj", Kovra::kNodeProject);
-        Kovra::KoVarNode* root = texts.FirstNode();
-        Kovra::KoVarNode* group = root->FirstChild();
-        if (!group) group = texts.Add(root, "Lists", Kovra::kNodeGroup);
-        Kovra::KoVarNode* node = texts.Add(group, name, Kovra::kNodeTextList);
+    KoVarEdt::KoVarNode* TextList(const std::string& name, int listId) {
+        KoVarEdt::KoVarTree& texts = doc.Texts();
+        if (!texts.FirstNode()) texts.Add(nullptr, "plant.prj", KoVarEdt::kNodeProject);
+        KoVarEdt::KoVarNode* root = texts.FirstNode();
+        KoVarEdt::KoVarNode* group = root->FirstChild();
+        if (!group) group = texts.Add(root, "Lists", KoVarEdt::kNodeGroup);
+        KoVarEdt::KoVarNode* node = texts.Add(group, name, KoVarEdt::kNodeTextList);
         node->SetListId(listId);
         return node;
     }
@@ -92,8 +92,8 @@ struct VarProject {
         KoMemIniFile ini(VarFile());
         ini.EraseSection("Variable");
         ASSERT_TRUE(table().WriteIni(&ini));
-        doc.Groups().ForEach([&](Kovra::KoVarNode* n) {
-            if (n->GetKind() == Kovra::kNodeVariable && n->GetVariable()) {
+        doc.Groups().ForEach([&](KoVarEdt::KoVarNode* n) {
+            if (n->GetKind() == KoVarEdt::kNodeVariable && n->GetVariable()) {
                 EXPECT_TRUE(n->GetVariable()->WriteIni(&ini)) << n->GetText();
             }
         });
@@ -106,25 +106,25 @@ struct VarProject {
         doc.ClearUndo(false);
         doc.Groups().Clear();
         table().Clear();
-        root = doc.Groups().Add(nullptr, "plant.prj", Kovra::kNodeProject);
-        Kovra::KoVarNode* group = Group("G");
+        root = doc.Groups().Add(nullptr, "plant.prj", KoVarEdt::kNodeProject);
+        KoVarEdt::KoVarNode* group = Group("G");
         KoMemIniFile ini(VarFile());
         table().ReadIni(&ini);
         Kovra::KoStringList keys;
         ini.ReadSection("Variable", &keys);
         for (const auto& key : keys) {
-            auto v = std::make_unique<Kovra::KoVariable>();
+            auto v = std::make_unique<KoVarEdt::KoVariable>();
             if (!v->ReadIni(&ini, key.text)) continue;
             const std::string name = v->GetName();
-            if (Kovra::KoVariable* added = table().AddVariable(std::move(v)))
-                doc.Groups().Add(group, name, Kovra::kNodeVariable)->SetVariable(added);
+            if (KoVarEdt::KoVariable* added = table().AddVariable(std::move(v)))
+                doc.Groups().Add(group, name, KoVarEdt::kNodeVariable)->SetVariable(added);
         }
     }
 
     KoTempDir dir;
     TestVarView view;
-    Kovra::KoVarDocument doc{&view};
-    Kovra::KoVarNode* root = nullptr;
+    KoVarEdt::KoVarDocument doc{&view};
+    KoVarEdt::KoVarNode* root = nullptr;
 };
 
 }  // namespace kotest

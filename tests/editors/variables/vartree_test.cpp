@@ -12,6 +12,7 @@
 namespace {
 
 using namespace Kovra;
+using namespace KoVarEdt;
 
 // A Groups tree: project, groups A and B, variables a1, a2 in A and b1 in B.
 struct Project {

@@ -8,6 +8,7 @@
 namespace {
 
 using namespace Kovra;
+using namespace KoVarEdt;
 
 std::string Names(const KoStringList& list) {
     return list.Text(",");

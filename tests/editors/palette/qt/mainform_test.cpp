@@ -14,8 +14,8 @@
 
 #include "components/qt/kopalette.h"
 #include "editors/common/qt/koenvironment.h"
-#include "editors/palette/kopalettedata.h"
-#include "editors/palette/kopalettegen.h"
+#include "editors/palette/model/kopalettedata.h"
+#include "editors/palette/model/kopalettegen.h"
 #include "editors/palette/qt/kopaleditorform.h"
 #include "editors/palette/qt/kopalmainform.h"
 #include "editors/palette/qt/kopalsizedialog.h"

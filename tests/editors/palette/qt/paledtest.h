@@ -25,8 +25,8 @@
 
 #include "components/koresource.h"
 #include "components/qt/kopalette.h"
-#include "editors/palette/kopalettetree.h"
-#include "editors/palette/kopalstrings.h"
+#include "editors/palette/model/kopalettetree.h"
+#include "editors/palette/model/kopalstrings.h"
 #include "editors/palette/qt/kopaleditorform.h"
 #include "editors/palette/qt/kopalmainform.h"
 #include "tests/components/qt/qtapp.h"

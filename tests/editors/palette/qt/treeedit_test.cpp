@@ -20,8 +20,8 @@
 
 #include "editors/common/koinifile.h"
 #include "editors/common/qt/koenvironment.h"
-#include "editors/palette/kopaletteclip.h"
-#include "editors/palette/kopalettedata.h"
+#include "editors/palette/model/kopaletteclip.h"
+#include "editors/palette/model/kopalettedata.h"
 #include "editors/palette/qt/kopaltreemodel.h"
 #include "tests/editors/palette/qt/paledtest.h"
 

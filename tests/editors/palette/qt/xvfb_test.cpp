@@ -16,7 +16,7 @@
 #include <thread>
 
 #include "components/qt/kopalette.h"
-#include "editors/palette/kopalettedata.h"
+#include "editors/palette/model/kopalettedata.h"
 #include "editors/palette/qt/kopaleditorform.h"
 #include "editors/palette/qt/kopalmainform.h"
 #include "tests/components/qt/qtapp.h"

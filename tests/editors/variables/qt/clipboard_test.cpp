@@ -18,6 +18,7 @@
 namespace {
 
 using namespace Kovra;
+using namespace KoVarEdt;
 
 QGuiApplication& App() {
     static int argc = 1;

@@ -1,4 +1,4 @@
-#include "editors/palette/kopaletteproject.h"
+#include "editors/palette/model/kopaletteproject.h"
 
 #include <strings.h>
 #include <unistd.h>
@@ -8,7 +8,7 @@
 #include "components/koresource.h"
 #include "editors/common/kofilepaths.h"
 #include "editors/common/koinifile.h"
-#include "editors/palette/kopalstrings.h"
+#include "editors/palette/model/kopalstrings.h"
 #include "support/filenames.h"
 #include "support/filestatus.h"
 #include "support/inilexer.h"

@@ -18,7 +18,7 @@
 
 #include <string>
 
-#include "editors/palette/kopalettetree.h"
+#include "editors/palette/model/kopalettetree.h"
 
 namespace KoPalEdt {
 

@@ -1,4 +1,4 @@
-#include "editors/palette/kopalstrings.h"
+#include "editors/palette/model/kopalstrings.h"
 
 namespace KoPalEdt {
 

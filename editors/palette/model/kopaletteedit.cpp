@@ -1,9 +1,9 @@
-#include "editors/palette/kopaletteedit.h"
+#include "editors/palette/model/kopaletteedit.h"
 
 #include "components/koresource.h"
-#include "editors/palette/kopaletteclip.h"
-#include "editors/palette/kopaletteplace.h"
-#include "editors/palette/kopalstrings.h"
+#include "editors/palette/model/kopaletteclip.h"
+#include "editors/palette/model/kopaletteplace.h"
+#include "editors/palette/model/kopalstrings.h"
 
 namespace KoPalEdt {
 

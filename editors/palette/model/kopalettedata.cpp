@@ -1,4 +1,4 @@
-#include "editors/palette/kopalettedata.h"
+#include "editors/palette/model/kopalettedata.h"
 
 #include <strings.h>
 

@@ -17,8 +17,8 @@
 #include <string>
 
 #include "components/kofilefuncs.h"
-#include "editors/palette/kopalettedata.h"
-#include "editors/palette/kopalettetree.h"
+#include "editors/palette/model/kopalettedata.h"
+#include "editors/palette/model/kopalettetree.h"
 
 namespace KoPalEdt {
 

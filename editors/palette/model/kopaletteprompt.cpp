@@ -1,4 +1,4 @@
-#include "editors/palette/kopaletteprompt.h"
+#include "editors/palette/model/kopaletteprompt.h"
 
 #include "components/koresource.h"
 

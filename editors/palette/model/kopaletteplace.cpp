@@ -1,9 +1,9 @@
-#include "editors/palette/kopaletteplace.h"
+#include "editors/palette/model/kopaletteplace.h"
 
 #include <unordered_set>
 
 #include "editors/common/koidentifier.h"
-#include "editors/palette/kopalstrings.h"
+#include "editors/palette/model/kopalstrings.h"
 
 namespace KoPalEdt {
 

@@ -1,10 +1,10 @@
-#include "editors/palette/kopalettegen.h"
+#include "editors/palette/model/kopalettegen.h"
 
 #include <cmath>
 #include <new>
 
 #include "editors/common/komuldiv.h"
-#include "editors/palette/kobmppalette.h"
+#include "editors/palette/model/kobmppalette.h"
 
 // The even spread truncates cube roots such as that of 125 (4.999999999999999
 // in double arithmetic); a build that relaxes IEEE arithmetic changes the

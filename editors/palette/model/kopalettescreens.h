@@ -13,8 +13,8 @@
 #include <string>
 
 #include "components/kostringlist.h"
-#include "editors/palette/kopaletteproject.h"
-#include "editors/palette/kopalettetree.h"
+#include "editors/palette/model/kopaletteproject.h"
+#include "editors/palette/model/kopalettetree.h"
 
 namespace KoPalEdt {
 

@@ -1,7 +1,7 @@
-#include "editors/palette/kopaletteactions.h"
+#include "editors/palette/model/kopaletteactions.h"
 
-#include "editors/palette/kopalettedata.h"
-#include "editors/palette/kopalettetree.h"
+#include "editors/palette/model/kopalettedata.h"
+#include "editors/palette/model/kopalettetree.h"
 
 namespace KoPalEdt {
 

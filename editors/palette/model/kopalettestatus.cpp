@@ -1,8 +1,8 @@
-#include "editors/palette/kopalettestatus.h"
+#include "editors/palette/model/kopalettestatus.h"
 
 #include "components/koformat.h"
-#include "editors/palette/kopalettedata.h"
-#include "editors/palette/kopalstrings.h"
+#include "editors/palette/model/kopalettedata.h"
+#include "editors/palette/model/kopalstrings.h"
 
 namespace KoPalEdt {
 

@@ -16,7 +16,7 @@
 
 #include "components/kologpalette.h"
 #include "components/kostringlist.h"
-#include "editors/palette/kopaletteclip.h"
+#include "editors/palette/model/kopaletteclip.h"
 
 class KoMemIniFile;
 

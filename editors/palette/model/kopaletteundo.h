@@ -11,7 +11,7 @@
 #include <string>
 
 #include "editors/common/koundostack.h"
-#include "editors/palette/kopalettedata.h"
+#include "editors/palette/model/kopalettedata.h"
 
 namespace KoPalEdt {
 

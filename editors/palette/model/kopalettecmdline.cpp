@@ -1,4 +1,4 @@
-#include "editors/palette/kopalettecmdline.h"
+#include "editors/palette/model/kopalettecmdline.h"
 
 #include "components/kocmdline.h"
 #include "components/kofilefuncs.h"

@@ -1,4 +1,4 @@
-#include "editors/palette/kopalettescreens.h"
+#include "editors/palette/model/kopalettescreens.h"
 
 
 #include <algorithm>

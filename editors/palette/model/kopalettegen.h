@@ -8,7 +8,7 @@
 #include <string>
 
 #include "components/kologpalette.h"
-#include "editors/palette/kopalettedata.h"
+#include "editors/palette/model/kopalettedata.h"
 
 namespace KoPalEdt {
 

@@ -2,7 +2,7 @@
 // file, closing the editor).
 #pragma once
 
-#include "editors/palette/kopaletteproject.h"
+#include "editors/palette/model/kopaletteproject.h"
 
 namespace KoPalEdt {
 

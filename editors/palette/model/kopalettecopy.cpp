@@ -1,8 +1,8 @@
-#include "editors/palette/kopalettecopy.h"
+#include "editors/palette/model/kopalettecopy.h"
 
 #include "components/kostringlist.h"
-#include "editors/palette/kopaletteclip.h"
-#include "editors/palette/kopalettedata.h"
+#include "editors/palette/model/kopaletteclip.h"
+#include "editors/palette/model/kopalettedata.h"
 #include "support/filenames.h"
 
 namespace KoPalEdt {

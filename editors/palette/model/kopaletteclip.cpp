@@ -2,7 +2,7 @@
 #include <charconv>
 #include <new>
 
-#include "editors/palette/kopalettedata.h"
+#include "editors/palette/model/kopalettedata.h"
 #include "support/inilexer.h"
 
 namespace KoPalEdt {

@@ -21,8 +21,8 @@
 
 #include "components/kologpalette.h"
 #include "components/kostringlist.h"
-#include "editors/palette/kopaletteproject.h"
-#include "editors/palette/kopaletteundo.h"
+#include "editors/palette/model/kopaletteproject.h"
+#include "editors/palette/model/kopaletteundo.h"
 
 namespace KoPalEdt {
 

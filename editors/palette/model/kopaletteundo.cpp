@@ -1,4 +1,4 @@
-#include "editors/palette/kopaletteundo.h"
+#include "editors/palette/model/kopaletteundo.h"
 
 namespace KoPalEdt {
 

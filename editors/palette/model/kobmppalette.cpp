@@ -1,4 +1,4 @@
-#include "editors/palette/kobmppalette.h"
+#include "editors/palette/model/kobmppalette.h"
 
 #include <sys/stat.h>
 

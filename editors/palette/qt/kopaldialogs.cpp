@@ -13,11 +13,6 @@ namespace KoPalEdt {
 
 namespace {
 
-constexpr int kStrPaletteExt = 170;
-constexpr int kStrPaletteFilter = 171;
-constexpr int kStrBitmapExt = 174;
-constexpr int kStrBitmapFilter = 175;
-
 std::optional<std::string> RunFileDialog(QWidget* parent, QFileDialog::AcceptMode mode, int extText, int filterText,
                                          const std::string& start) {
     QFileDialog dialog(parent);

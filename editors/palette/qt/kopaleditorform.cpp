@@ -21,12 +21,6 @@
 
 namespace KoPalEdt {
 
-namespace {
-
-constexpr int kStrRebuildPalette = 119;
-
-}  // namespace
-
 TEditorForm::TEditorForm(TMainForm* mainWindow, QWidget* parent)
     : QWidget(parent), mainWindow_(mainWindow), chooseColor_(DefaultPalDialogs().chooseColor) {
     colorGrid_ = new Kovra::KoPalette(this);

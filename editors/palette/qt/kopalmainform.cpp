@@ -64,19 +64,6 @@ namespace KoPalEdt {
 
 namespace {
 
-// Texts of the string table the window uses.
-constexpr int kMsgCreateWindow = 3;  // "Unable to create window (Editor)!"
-constexpr int kStrFileMenu = 100;
-constexpr int kStrReopen = 103;
-constexpr int kStrEditMenu = 111;
-constexpr int kStrExtraMenu = 118;
-constexpr int kStrRebuildPalette = 119;
-constexpr int kStrHelpMenu = 142;
-constexpr int kStrGroups = 154;
-constexpr int kStrScreens = 155;
-constexpr int kStrMessages = 156;
-constexpr int kStrButtonFirst = 179;  // "&Yes" ... "&Help"
-
 constexpr int kMruEntries = 9;
 constexpr int kPageGroupsIndex = 0;
 constexpr int kPageScreensIndex = 1;
@@ -89,25 +76,25 @@ QString Text(int id) {
 int ButtonText(QMessageBox::StandardButton button) {
     switch (button) {
         case QMessageBox::Yes:
-            return kStrButtonFirst;
+            return kStrButtonYes;
         case QMessageBox::No:
-            return kStrButtonFirst + 1;
+            return kStrButtonNo;
         case QMessageBox::Ok:
-            return kStrButtonFirst + 2;
+            return kStrButtonOk;
         case QMessageBox::Cancel:
-            return kStrButtonFirst + 3;
+            return kStrButtonCancel;
         case QMessageBox::Abort:
-            return kStrButtonFirst + 4;
+            return kStrButtonAbort;
         case QMessageBox::Retry:
-            return kStrButtonFirst + 5;
+            return kStrButtonRetry;
         case QMessageBox::Ignore:
-            return kStrButtonFirst + 6;
+            return kStrButtonIgnore;
         case QMessageBox::YesToAll:
-            return kStrButtonFirst + 9;
+            return kStrButtonYesToAll;
         case QMessageBox::NoToAll:
-            return kStrButtonFirst + 8;
+            return kStrButtonNoToAll;
         case QMessageBox::Help:
-            return kStrButtonFirst + 10;
+            return kStrButtonHelp;
         default:
             return 0;
     }
@@ -172,30 +159,30 @@ void TMainForm::CreateActions() {
         return action;
     };
     KoPalActions& a = actions_;
-    a.fileNew = make(101, 200, QKeySequence(Qt::CTRL | Qt::Key_N));
-    a.fileOpen = make(102, 201, QKeySequence(Qt::CTRL | Qt::Key_O));
-    a.fileReopen = make(103, 0);
-    a.fileSave = make(104, 202, QKeySequence(Qt::CTRL | Qt::Key_S));
-    a.fileSaveAs = make(105, 0);
-    a.fileClose = make(106, 0);
-    a.fileCloseAll = make(107, 0);
-    a.filePrint = make(108, 203, QKeySequence(Qt::CTRL | Qt::Key_P));
-    a.fileSetupPrinter = make(109, 0);
-    a.fileExit = make(110, 0);
-    a.editUndo = make(112, 204, QKeySequence(Qt::CTRL | Qt::Key_Z));
-    a.editNew = make(120, 205);  // Ctrl+N while File New is not there
-    a.editCut = make(114, 206, QKeySequence(Qt::CTRL | Qt::Key_X));
-    a.editCopy = make(115, 207, QKeySequence(Qt::CTRL | Qt::Key_C));
-    a.editPaste = make(116, 208, QKeySequence(Qt::CTRL | Qt::Key_V));
-    a.editDelete = make(117, 209, QKeySequence(Qt::Key_Delete));
-    a.editRename = make(121, 0);
-    a.helpAbout = make(143, 0);
-    a.paletteCreateSystem = make(122, 0);
-    a.paletteCreateOptimal = make(123, 0);
-    a.paletteCreateEquable = make(124, 0);
-    a.paletteOptimize = make(125, 0);
-    a.paletteResize = make(126, 0);
-    a.paletteFromBitmap = make(127, 0);
+    a.fileNew = make(kStrFileNew, 200, QKeySequence(Qt::CTRL | Qt::Key_N));
+    a.fileOpen = make(kStrFileOpen, 201, QKeySequence(Qt::CTRL | Qt::Key_O));
+    a.fileReopen = make(kStrReopen, 0);
+    a.fileSave = make(kStrFileSave, 202, QKeySequence(Qt::CTRL | Qt::Key_S));
+    a.fileSaveAs = make(kStrFileSaveAs, 0);
+    a.fileClose = make(kStrFileClose, 0);
+    a.fileCloseAll = make(kStrFileCloseAll, 0);
+    a.filePrint = make(kStrFilePrint, 203, QKeySequence(Qt::CTRL | Qt::Key_P));
+    a.fileSetupPrinter = make(kStrFilePrintSetup, 0);
+    a.fileExit = make(kStrFileExit, 0);
+    a.editUndo = make(kStrEditUndo, 204, QKeySequence(Qt::CTRL | Qt::Key_Z));
+    a.editNew = make(kStrEditNewItem, 205);  // Ctrl+N while File New is not there
+    a.editCut = make(kStrEditCut, 206, QKeySequence(Qt::CTRL | Qt::Key_X));
+    a.editCopy = make(kStrEditCopy, 207, QKeySequence(Qt::CTRL | Qt::Key_C));
+    a.editPaste = make(kStrEditPaste, 208, QKeySequence(Qt::CTRL | Qt::Key_V));
+    a.editDelete = make(kStrEditDelete, 209, QKeySequence(Qt::Key_Delete));
+    a.editRename = make(kStrEditRename, 0);
+    a.helpAbout = make(kStrHelpAbout, 0);
+    a.paletteCreateSystem = make(kStrPaletteSystem, 0);
+    a.paletteCreateOptimal = make(kStrPaletteOptimal, 0);
+    a.paletteCreateEquable = make(kStrPaletteEquable, 0);
+    a.paletteOptimize = make(kStrPaletteOptimize, 0);
+    a.paletteResize = make(kStrPaletteResize, 0);
+    a.paletteFromBitmap = make(kStrPaletteFromBitmap, 0);
 
     const auto on = [this](QAction* action, void (TMainForm::*handler)()) {
         connect(action, &QAction::triggered, this,

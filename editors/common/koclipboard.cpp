@@ -1,5 +1,7 @@
 #include "editors/common/koclipboard.h"
 
+#include <algorithm>
+
 namespace Kovra {
 
 bool KoMemClipboard::SetTexts(const std::vector<KoClipText>& texts) {
@@ -10,10 +12,16 @@ bool KoMemClipboard::SetTexts(const std::vector<KoClipText>& texts) {
     return true;
 }
 
-std::optional<std::string> KoMemClipboard::GetText(int format) const {
+std::optional<std::string> KoClipboardPort::GetText(int format) const {
+    std::optional<std::string> text = GetBytes(format);
+    if (text) text->resize(std::min(text->size(), text->find('\0')));
+    return text;
+}
+
+std::optional<std::string> KoMemClipboard::GetBytes(int format) const {
     const auto it = texts_.find(format);
     if (it == texts_.end()) return std::nullopt;
-    return it->second.substr(0, it->second.find('\0'));
+    return it->second;
 }
 
 }  // namespace Kovra

@@ -28,9 +28,12 @@ public:
     virtual bool SetTexts(const std::vector<KoClipText>& texts) = 0;
     // Whether the clipboard holds the format.
     virtual bool HasFormat(int format) const = 0;
+    // The whole content of a format, zero bytes included (a binary
+    // format); none when the clipboard does not hold it.
+    virtual std::optional<std::string> GetBytes(int format) const = 0;
     // The text of a format, up to its first zero byte; none when the
     // clipboard does not hold it.
-    virtual std::optional<std::string> GetText(int format) const = 0;
+    std::optional<std::string> GetText(int format) const;
 };
 
 // A clipboard in memory, for tools and tests.
@@ -38,7 +41,7 @@ class KO_EXPORT KoMemClipboard : public KoClipboardPort {
 public:
     bool SetTexts(const std::vector<KoClipText>& texts) override;
     bool HasFormat(int format) const override { return texts_.count(format) > 0; }
-    std::optional<std::string> GetText(int format) const override;
+    std::optional<std::string> GetBytes(int format) const override;
 
     // Puts one more format on the clipboard, keeping the others.
     void Put(int format, std::string text) { texts_[format] = std::move(text); }

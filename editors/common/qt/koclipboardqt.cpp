@@ -50,7 +50,7 @@ bool KoQtClipboard::HasFormat(int format) const {
     return data->hasFormat(QString::fromLatin1(f->mime));
 }
 
-std::optional<std::string> KoQtClipboard::GetText(int format) const {
+std::optional<std::string> KoQtClipboard::GetBytes(int format) const {
     if (!HasFormat(format)) return std::nullopt;
     const QMimeData* data = clipboard_->mimeData();
     const KoClipFormat* f = Find(format);
@@ -68,8 +68,7 @@ std::optional<std::string> KoQtClipboard::GetText(int format) const {
             break;
         }
     }
-    // Clipboard texts end at their first zero byte.
-    return text.substr(0, text.find('\0'));
+    return text;
 }
 
 }  // namespace Kovra

@@ -36,7 +36,7 @@ public:
 
     bool SetTexts(const std::vector<KoClipText>& texts) override;
     bool HasFormat(int format) const override;
-    std::optional<std::string> GetText(int format) const override;
+    std::optional<std::string> GetBytes(int format) const override;
 
 private:
     const KoClipFormat* Find(int format) const;

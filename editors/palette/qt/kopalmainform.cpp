@@ -13,7 +13,6 @@
 #include <QListWidget>
 #include <QMenuBar>
 #include <QMessageBox>
-#include <QMimeData>
 #include <QMouseEvent>
 #include <QPageSetupDialog>
 #include <QPointer>
@@ -45,6 +44,7 @@
 #include "editors/common/koeditorguard.h"
 #include "editors/common/koeditorstart.h"
 #include "editors/common/qt/koeditormain.h"
+#include "editors/common/qt/koclipboardqt.h"
 #include "editors/common/qt/koeditormsgbox.h"
 #include "editors/common/qt/koenvironment.h"
 #include "editors/palette/model/kopaletteclip.h"
@@ -107,7 +107,12 @@ TMainForm::TMainForm(QWidget* parent)
       project_(this),
       editor_(project_, *this),
       dialogs_(DefaultPalDialogs()),
-      lockKeys_(std::make_unique<Kovra::KoLockKeyReader>()) {
+      lockKeys_(std::make_unique<Kovra::KoLockKeyReader>()),
+      clipboard_(std::make_unique<Kovra::KoQtClipboard>(std::vector<Kovra::KoClipFormat>{
+          {kCfPrivate, kMimePrivate, Kovra::KoClipEncoding::Bytes},
+          {kCfCsv, kMimeCsv, Kovra::KoClipEncoding::Utf8},
+          {kCfText, kMimeText, Kovra::KoClipEncoding::PlainText},
+          {kCfPalette, kMimePalette, Kovra::KoClipEncoding::Bytes}})) {
     setWindowTitle(QGuiApplication::applicationDisplayName().isEmpty()
                        ? QString::fromLatin1(kPaletteEditorProduct)
                        : QGuiApplication::applicationDisplayName());
@@ -475,8 +480,7 @@ KoPalActionInput TMainForm::ActionInput() const {
     const TEditorForm* editor = ActiveEditor();
     in.editorActive = editor != nullptr;
     in.editorFlags = editor && editor->Palette() ? editor->Palette()->Flags() : 0;
-    if (const QMimeData* data = QGuiApplication::clipboard()->mimeData())
-        in.clipboardHasPalette = data->hasFormat(kMimePrivate) || data->hasFormat(kMimePalette);
+    in.clipboardHasPalette = ClipboardHasPalettes(*clipboard_);
     in.environment = environment_;
     return in;
 }
@@ -1076,34 +1080,17 @@ void TMainForm::ActionEditCutExecute() {
 void TMainForm::ActionEditCopyExecute() {
     KoPalNode* node = SelectedNode();
     if (!node || node->Tree() != &project_.Groups()) return;
-    const KoPalClipTexts texts = CopyNodeTexts(node, project_.CurrentFile());
-    auto data = std::make_unique<QMimeData>();
-    data->setData(kMimePrivate, QByteArray::fromStdString(texts.privateText));
-    data->setData(kMimeCsv, KoToQString(texts.csv).toUtf8());
-    data->setText(KoToQString(texts.text));
-    if (texts.paletteCount == 1) {
-        if (const std::unique_ptr<Kovra::KoLogPalette> colors = texts.palette->CreatePaletteHandle())
-            data->setData(kMimePalette, QByteArray::fromStdString(colors->ToBytes()));
-    }
-    QGuiApplication::clipboard()->setMimeData(data.release());
+    PutOnClipboard(*clipboard_, CopyNodeTexts(node, project_.CurrentFile()));
     UpdateActionStates();
 }
 
 void TMainForm::ActionEditPasteExecute() {
     KoPalNode* anchor = SelectedNode();
-    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
-    if (!anchor || anchor->Tree() != &project_.Groups() || !data) return;
-    Kovra::KoStringList lines;
-    std::optional<Kovra::KoLogPalette> palette;
-    if (data->hasFormat(kMimePrivate)) {
-        lines = GlobalToStringList(data->data(kMimePrivate).toStdString());
-    } else if (data->hasFormat(kMimePalette)) {
-        palette = Kovra::KoLogPalette::FromBytes(data->data(kMimePalette).toStdString());
-        if (!palette) return;
-        lines = {kBlockStart, kBlockEnd};
-    } else {
-        return;
-    }
+    if (!anchor || anchor->Tree() != &project_.Groups()) return;
+    const std::optional<KoPalClipPaste> paste = ReadClipboard(*clipboard_);
+    if (!paste) return;
+    const Kovra::KoStringList& lines = paste->lines;
+    const std::optional<Kovra::KoLogPalette>& palette = paste->palette;
     KoPalNode* first = nullptr;
     {
         Kovra::KoWaitCursor wait;

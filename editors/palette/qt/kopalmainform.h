@@ -21,6 +21,7 @@
 
 #include "components/koresource.h"
 #include "components/kostringlist.h"
+#include "editors/common/koclipboard.h"
 #include "editors/palette/model/kopaletteactions.h"
 #include "editors/palette/model/kopaletteedit.h"
 #include "editors/palette/model/kopaletteproject.h"
@@ -355,6 +356,8 @@ private:
     KoFrameWatch* closeWatch_ = nullptr;
     std::unique_ptr<Kovra::KoMruList> mru_;
     std::unique_ptr<Kovra::KoLockKeyReader> lockKeys_;
+    // The system clipboard with the editor's formats (kopaletteclip.h).
+    std::unique_ptr<Kovra::KoClipboardPort> clipboard_;
 };
 
 }  // namespace KoPalEdt

@@ -12,6 +12,7 @@ TEST(MemClipboard, SetReplacesEverythingPutAddsOne) {
     ASSERT_TRUE(clip.SetTexts({{1, "one"}, {2, std::string("two\0more", 8)}}));
     EXPECT_EQ(clip.GetText(1), "one");
     EXPECT_EQ(clip.GetText(2), "two");  // up to the first zero byte
+    EXPECT_EQ(clip.GetBytes(2), std::string("two\0more", 8));
     clip.Put(3, "three");
     EXPECT_TRUE(clip.HasFormat(1));
     ASSERT_TRUE(clip.SetTexts({{3, "new"}}));

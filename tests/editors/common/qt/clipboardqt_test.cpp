@@ -52,6 +52,7 @@ TEST(QtClipboard, AnotherProgramsTextAndZeroBytes) {
     QGuiApplication::clipboard()->setMimeData(data);
     EXPECT_EQ(clip.GetText(kText), "? plain");
     EXPECT_EQ(clip.GetText(kPrivate), "head");  // up to the first zero byte
+    EXPECT_EQ(clip.GetBytes(kPrivate), std::string("head\0tail", 9));  // whole
     EXPECT_FALSE(clip.HasFormat(kCsv));
     // A clipboard that holds no text of the editor's.
     QGuiApplication::clipboard()->clear();

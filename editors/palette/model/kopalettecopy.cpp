@@ -75,7 +75,7 @@ bool ClipboardHasPalettes(const Kovra::KoClipboardPort& clipboard) {
 
 std::optional<KoPalClipPaste> ReadClipboard(const Kovra::KoClipboardPort& clipboard) {
     KoPalClipPaste paste;
-    if (const std::optional<std::string> text = clipboard.GetBytes(kCfPrivate)) {
+    if (const std::optional<std::string> text = clipboard.GetText(kCfPrivate)) {
         paste.lines = GlobalToStringList(*text);
         return paste;
     }

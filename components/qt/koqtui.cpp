@@ -12,15 +12,11 @@
 #include "components/kohelpfuncs.h"
 #include "components/koresource.h"
 #include "components/kowaitcursor.h"
-#include "support/cp1252.h"
+#include "components/qt/koqtstring.h"
 
 namespace Kovra {
 
 namespace {
-
-QString FromBytes(const std::string& text) {
-    return QString::fromStdU16String(KoCp1252Decode(text));
-}
 
 std::vector<QMessageBox::StandardButton> ButtonsOf(unsigned flags) {
     using B = QMessageBox::StandardButton;
@@ -116,7 +112,7 @@ QtAppUi* gUi = nullptr;
 std::unique_ptr<QMessageBox> KoMakeMessageBox(QWidget* parent, const QString& title, const std::string& text,
                                               unsigned flags) {
     auto box =
-        std::make_unique<QMessageBox>(IconOf(flags), title, FromBytes(text), QMessageBox::NoButton, parent);
+        std::make_unique<QMessageBox>(IconOf(flags), title, KoToQString(text), QMessageBox::NoButton, parent);
     const std::vector<QMessageBox::StandardButton> buttons = ButtonsOf(flags);
     for (QMessageBox::StandardButton b : buttons)
         box->addButton(b);

@@ -3,7 +3,7 @@
 #include <QHeaderView>
 #include <QResizeEvent>
 
-#include "support/cp1252.h"
+#include "components/qt/koqtstring.h"
 
 namespace Kovra {
 
@@ -35,12 +35,12 @@ void KoStringGrid::SetRowCount(int count) {
 std::string KoStringGrid::Cells(int column, int row) const {
     const QTableWidgetItem* cell = item(row, column);
     if (!cell) return {};
-    return KoCp1252Encode(cell->text().toStdU16String(), '?');
+    return KoFromQString(cell->text());
 }
 
 void KoStringGrid::SetCells(int column, int row, const std::string& text) {
     if (column < 0 || row < 0 || column >= columnCount() || row >= rowCount()) return;
-    const QString value = QString::fromStdU16String(KoCp1252Decode(text));
+    const QString value = KoToQString(text);
     if (QTableWidgetItem* cell = item(row, column))
         cell->setText(value);
     else

@@ -8,6 +8,7 @@
 #include <iterator>
 
 #include "components/koupdatefuncs.h"
+#include "editors/common/koeditorguard.h"
 #include "support/inilexer.h"
 #include "support/koprofile.h"
 #include "support/textfile.h"
@@ -405,6 +406,8 @@ int GetProfileList(int kind, const char* fileName, const char* section, char* bu
         else
             ini.ReadSectionValues(name, &entries);
     } catch (const std::exception&) {
+        // An unreadable file gives nothing, as the profile functions do.
+        KoRethrowSevere();
         return 0;
     }
     size_t pos = 0;

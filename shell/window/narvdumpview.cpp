@@ -51,7 +51,7 @@ bool DumpView::LoadLines(int top, int selected) {
     const bool ok = dump_.Load(Document()->Path());
     clear();
     for (const std::string& line : dump_.Lines())
-        addItem(NarvFromCp1252(line));
+        addItem(KoToQString(line));
     if (top >= 0 && top < count()) scrollToItem(item(top), QAbstractItemView::PositionAtTop);
     if (selected >= 0 && selected < count()) setCurrentRow(selected);
     if (!ok) Document()->PostError(QStringLiteral("Unable to open document."));
@@ -61,7 +61,7 @@ bool DumpView::LoadLines(int top, int selected) {
 
 void DumpView::ShowLine(int line) {
     if (line < 0 || line >= count() || static_cast<size_t>(line) >= dump_.Lines().size()) return;
-    item(line)->setText(NarvFromCp1252(dump_.Lines()[static_cast<size_t>(line)]));
+    item(line)->setText(KoToQString(dump_.Lines()[static_cast<size_t>(line)]));
 }
 
 void DumpView::StartEdit(int line, int column) {
@@ -207,5 +207,5 @@ void DumpView::paintEvent(QPaintEvent* event) {
 }
 
 QStringList DumpView::PrintLines() const {
-    return NarvLinesFromCp1252(dump_.Lines());
+    return KoToQStringList(dump_.Lines());
 }

@@ -55,7 +55,7 @@ void EditView::SetBytes(const std::string& bytes) {
     finalLineEnd_ = view.empty() || !readLines_.back().end.empty();
     QStringList lines;
     for (const NarvTextLine& line : readLines_)
-        lines << NarvFromCp1252(line.text);
+        lines << KoToQString(line.text);
     setPlainText(lines.join(QLatin1Char('\n')));
     shownLines_ = Blocks();
     // A character the control takes as a line break of its own would shift
@@ -76,7 +76,7 @@ bool EditView::GetBytes(std::string& bytes) {
         readLines_, match,
         [&](size_t j) {
             bool ok = true;
-            std::string line = NarvToCp1252(now[static_cast<qsizetype>(j)], &ok);
+            std::string line = KoFromQString(now[static_cast<qsizetype>(j)], '?', &ok);
             lossless = lossless && ok;
             return line;
         },

@@ -33,7 +33,7 @@ int NarvLogModel::rowCount(const QModelIndex& parent) const {
 QVariant NarvLogModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || index.row() < 0 || static_cast<size_t>(index.row()) >= lines_.EntryCount())
         return QVariant();
-    if (role == Qt::DisplayRole) return NarvFromCp1252(lines_.Entry(static_cast<size_t>(index.row())));
+    if (role == Qt::DisplayRole) return KoToQString(lines_.Entry(static_cast<size_t>(index.row())));
     if (role == Qt::SizeHintRole) return QSize(widest_, height_);
     return QVariant();
 }
@@ -60,7 +60,7 @@ KoListView::KoListView(NarvDocument* doc, QWidget* parent) : QListView(parent), 
 }
 
 int KoListView::Extent(const std::string& line) const {
-    return fontMetrics().horizontalAdvance(NarvFromCp1252(line) + QStringLiteral("   ")) + 2 +
+    return fontMetrics().horizontalAdvance(KoToQString(line) + QStringLiteral("   ")) + 2 +
            NarvLineDelegate::kMargin;
 }
 
@@ -135,7 +135,7 @@ void KoListView::Changed() {
 }
 
 void KoListView::InsertLine(const QString& text) {
-    const std::string bytes = NarvToCp1252(text);
+    const std::string bytes = KoFromQString(text);
     const int next = model_->Lines().Insert(Selected(), bytes);
     widest_ = std::max(widest_, Extent(bytes));
     model_->Reset(widest_, fontMetrics().height());
@@ -156,10 +156,10 @@ void KoListView::Command(int id) {
             break;
         case kCmEditCopy:
             if (const auto line = lines.Copy(Selected()))
-                QApplication::clipboard()->setText(NarvFromCp1252(*line));
+                QApplication::clipboard()->setText(KoToQString(*line));
             break;
         case kCmEditPaste: {
-            const std::string text = NarvToCp1252(QApplication::clipboard()->text());
+            const std::string text = KoFromQString(QApplication::clipboard()->text());
             const int next = lines.Paste(Selected(), text);
             for (const std::string& line : lines.Lines())
                 widest_ = std::max(widest_, Extent(line));
@@ -220,5 +220,5 @@ void KoListView::JumpToSource() {
 }
 
 QStringList KoListView::PrintLines() const {
-    return NarvLinesFromCp1252(model_->Lines().Lines());
+    return KoToQStringList(model_->Lines().Lines());
 }

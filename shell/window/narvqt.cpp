@@ -7,7 +7,6 @@
 #include <mutex>
 #include <vector>
 
-#include "support/cp1252.h"
 #include "support/xlog.h"
 
 namespace {
@@ -22,7 +21,7 @@ std::mutex pendingMutex;
 std::vector<std::string> pendingLines;
 
 void ShowToolLine(const std::string& line) {
-    NarvMessage(QApplication::activeWindow(), NarvFromCp1252(line), QStringLiteral("NARV"),
+    NarvMessage(QApplication::activeWindow(), KoToQString(line), QStringLiteral("NARV"),
                 QMessageBox::Information);
 }
 
@@ -51,28 +50,6 @@ void ToolMessage(const char* line) {
 }
 
 }  // namespace
-
-QString NarvFromCp1252(std::string_view bytes) {
-    return QString::fromStdU16String(KoCp1252Decode(bytes));
-}
-
-std::string NarvToCp1252(const QString& text, bool* lossless) {
-    const std::u16string u16 = text.toStdU16String();
-    std::string out = KoCp1252Encode(u16, '?');
-    if (lossless) {
-        // Every character with a byte gives one byte; a lost one gives "?" for a
-        // character that is not "?" itself.
-        *lossless = KoCp1252Decode(out) == u16;
-    }
-    return out;
-}
-
-QStringList NarvLinesFromCp1252(const std::vector<std::string>& lines) {
-    QStringList out;
-    for (const std::string& line : lines)
-        out << NarvFromCp1252(line);
-    return out;
-}
 
 QString NarvFromPath(const std::string& path) {
     return QFile::decodeName(QByteArray(path.data(), static_cast<qsizetype>(path.size())));

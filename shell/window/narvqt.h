@@ -1,6 +1,6 @@
-// What the shell's windows share: text at the widget boundary (Windows-1252
-// bytes in files and models, QString in widgets), file names, and the
-// shell's message boxes, which tests can answer in place of a user.
+// What the shell's windows share: file names and the shell's message boxes,
+// which tests can answer in place of a user. Text at the widget boundary
+// goes through the components' adapter (components/qt/koqtstring.h).
 #pragma once
 
 #include <QMessageBox>
@@ -11,15 +11,9 @@
 #include <string_view>
 #include <vector>
 
-class QWidget;
+#include "components/qt/koqtstring.h"
 
-// Windows-1252 bytes as text; every byte gives one character.
-QString NarvFromCp1252(std::string_view bytes);
-// Text as Windows-1252 bytes; a character the set lacks becomes "?" and
-// clears `lossless` when given.
-std::string NarvToCp1252(const QString& text, bool* lossless = nullptr);
-// Lines of Windows-1252 bytes as text, one entry a line.
-QStringList NarvLinesFromCp1252(const std::vector<std::string>& lines);
+class QWidget;
 
 // A file name as the file system holds it, and back.
 QString NarvFromPath(const std::string& path);

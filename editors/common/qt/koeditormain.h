@@ -22,6 +22,13 @@ using KoMainWindowFactory = std::function<std::unique_ptr<QWidget>(TOneInstance&
 // editors' message box over it, shows it and runs the event loop until it
 // closes. A second start whose command line the running instance took ends
 // without a window. An exception that reaches here is shown as an error.
-// Answers 0 in every case.
+// A run that `needsDisplay` says needs no display (a command of the
+// environment that only saves and closes) runs on the offscreen platform.
+// Without a display a start prints one line on standard error and answers
+// 1; otherwise it answers what KoSetEditorExitCode set last (0 unless set).
 KO_EXPORT int KoRunEditor(int& argc, char** argv, const KoEditorProfile& profile,
-                          const KoMainWindowFactory& createMainWindow);
+                          const KoMainWindowFactory& createMainWindow, bool needsDisplay = true);
+
+// The status the editor's process ends with once its window has closed; a
+// command of the environment that failed sets 1.
+KO_EXPORT void KoSetEditorExitCode(int code);

@@ -89,12 +89,9 @@ int KoPaletteData::PasteLines(const Kovra::KoStringList* list, int position, KoP
         throw KoPaletteBlockError("The palette block " + Quoted(name) + " ends before its " +
                                   std::to_string(count) + " entries");
     }
-    std::unique_ptr<Kovra::KoLogPalette> palette;
-    try {
-        palette = std::make_unique<Kovra::KoLogPalette>(static_cast<int>(count));
-    } catch (const std::bad_alloc&) {
-        return 0;
-    }
+    // Short memory is no "nothing to paste": it goes to the paste's caller,
+    // which takes back what the paste made and reports it.
+    auto palette = std::make_unique<Kovra::KoLogPalette>(static_cast<int>(count));
     for (int n = 0; n < static_cast<int>(count); ++n) {
         uint64_t value = 0;
         if (!ParseUnsigned(line(first + n), UINT32_MAX, value)) value = 0;

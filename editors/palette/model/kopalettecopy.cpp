@@ -1,6 +1,10 @@
 #include "editors/palette/model/kopalettecopy.h"
 
+#include <memory>
+#include <vector>
+
 #include "components/kostringlist.h"
+#include "editors/common/kobackup.h"
 #include "editors/palette/model/kopaletteclip.h"
 #include "editors/palette/model/kopalettedata.h"
 #include "support/filenames.h"
@@ -54,6 +58,33 @@ KoPalClipTexts CopyNodeTexts(KoPalNode* node, const std::string& paletteFile) {
     CopyNode(node, texts);
     texts.privateText += std::string(kProjectEnd) + kCrLf;
     return texts;
+}
+
+bool PutOnClipboard(Kovra::KoClipboardPort& clipboard, const KoPalClipTexts& texts) {
+    std::vector<Kovra::KoClipText> formats{{kCfPrivate, texts.privateText}, {kCfCsv, texts.csv}, {kCfText, texts.text}};
+    if (texts.paletteCount == 1 && texts.palette) {
+        if (const std::unique_ptr<Kovra::KoLogPalette> colors = texts.palette->CreatePaletteHandle())
+            formats.push_back({kCfPalette, colors->ToBytes()});
+    }
+    return clipboard.SetTexts(formats);
+}
+
+bool ClipboardHasPalettes(const Kovra::KoClipboardPort& clipboard) {
+    return clipboard.HasFormat(kCfPrivate) || clipboard.HasFormat(kCfPalette);
+}
+
+std::optional<KoPalClipPaste> ReadClipboard(const Kovra::KoClipboardPort& clipboard) {
+    KoPalClipPaste paste;
+    if (const std::optional<std::string> text = clipboard.GetText(kCfPrivate)) {
+        paste.lines = GlobalToStringList(*text);
+        return paste;
+    }
+    const std::optional<std::string> bytes = clipboard.GetBytes(kCfPalette);
+    if (!bytes) return std::nullopt;
+    paste.palette = Kovra::KoLogPalette::FromBytes(*bytes);
+    if (!paste.palette) return std::nullopt;
+    paste.lines = {kBlockStart, kBlockEnd};
+    return paste;
 }
 
 }  // namespace KoPalEdt

@@ -4,6 +4,7 @@
 
 #include <new>
 
+#include "editors/common/koeditorguard.h"
 #include "editors/common/koinifile.h"
 
 namespace KoPalEdt {
@@ -20,6 +21,8 @@ bool MakeBlock(std::unique_ptr<Kovra::KoLogPalette>& slot, Arg&& arg) {
         slot = std::make_unique<Kovra::KoLogPalette>(std::forward<Arg>(arg));
         return true;
     } catch (const std::bad_alloc&) {
+        // Short memory is the answer false of every block maker; the palette
+        // then reads its colours from the file again on next use.
         slot.reset();
         return false;
     }
@@ -98,6 +101,7 @@ bool KoPaletteData::LoadEntries(const KoMemIniFile& file) {
         entries_ = std::move(palette);
         return true;
     } catch (const std::bad_alloc&) {
+        // Short memory: false, no block (as MakeBlock).
         entries_.reset();
         return false;
     }
@@ -111,6 +115,9 @@ bool KoPaletteData::LoadEntries() {
         const KoMemIniFile file(fileName);
         return LoadEntries(file);
     } catch (const std::exception&) {
+        // An unreadable palette file gives no colours; whoever wanted them
+        // says so. Out of memory and faults of the editor go on.
+        KoRethrowSevere();
         return false;
     }
 }
@@ -152,6 +159,7 @@ bool KoPaletteData::Resize(int count) {
     try {
         entries_->Resize(count);
     } catch (const std::bad_alloc&) {
+        // Short memory: false, no block (as MakeBlock).
         entries_.reset();
         return false;
     }

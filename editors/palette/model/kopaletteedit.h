@@ -23,6 +23,7 @@
 #include "components/kostringlist.h"
 #include "editors/palette/model/kopaletteproject.h"
 #include "editors/palette/model/kopaletteundo.h"
+#include "editors/palette/model/kopalstrings.h"
 
 namespace KoPalEdt {
 
@@ -43,14 +44,6 @@ public:
     // A palette took a new name: its window, if open, shows it.
     virtual void RenamePaletteWindow(KoPaletteData* /*palette*/, const std::string& /*name*/) {}
 };
-
-// The messages of the tree edits.
-constexpr int kMsgLabelChanged = 6;  // "The label '%s' is already used ... Do you accept the new label?"
-constexpr int kMsgDeleteProject =
-    7;  // "Do you really want to delete all groups and palettes of the project '%s'?"
-constexpr int kMsgDeleteGroup =
-    8;  // "Do you really want to delete the group '%s' and all items of the group?"
-constexpr int kMsgDeletePalette = 9;  // "Do you really want to delete the palette '%s'?"
 
 // Asks the question of Delete for a node (message 7, 8 or 9 with its
 // label, "???" when empty); true for Yes.

@@ -103,7 +103,9 @@ bool KoPaletteData::Generate(int mode) {
             return false;
         }
     } catch (const std::bad_alloc&) {
-        // Modes 0 and 1 replace the colours, so they are gone; 2 and 3 leave them.
+        // Short memory is the generator's false answer, which the action that
+        // ran it reports. Modes 0 and 1 replace the colours, so they are gone
+        // (read from the file again on next use); 2 and 3 leave them.
         if (mode == kModeSystem || mode == kModeOptimal) entries_.reset();
         return false;
     }

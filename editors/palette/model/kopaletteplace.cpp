@@ -9,10 +9,6 @@ namespace KoPalEdt {
 
 namespace {
 
-constexpr int kStrProjectWord = 162;
-constexpr int kStrGroupWord = 163;
-constexpr int kStrPaletteWord = 164;
-
 bool IsLetter(char c) {
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
 }

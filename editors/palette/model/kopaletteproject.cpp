@@ -187,7 +187,9 @@ bool KoPaletteProject::NewFile(const std::string& name, bool quiet) {
             }
         }
     } catch (const std::exception&) {
-        // A file that could not be read leaves no half-read project behind.
+        // A file that could not be read leaves no half-read project behind;
+        // the failure is message 1 below (the environment's quiet start
+        // reports it itself).
         Reset();
         ok = false;
     }
@@ -210,6 +212,7 @@ bool KoPaletteProject::OpenFile(const std::string& name, bool quiet) {
             ok = true;
         }
     } catch (const std::exception&) {
+        // Reported as message 2 below, unless the caller asked for quiet.
         ok = false;
     }
     if (ok) {
@@ -271,6 +274,7 @@ bool KoPaletteProject::SaveFile(const std::string& name, bool quiet) {
     try {
         ok = WritePaletteFile(file);
     } catch (const std::exception&) {
+        // Reported as message 5 below, unless the caller asked for quiet.
         ok = false;
     }
     if (ok) {

@@ -3,10 +3,9 @@
 #pragma once
 
 #include "editors/palette/model/kopaletteproject.h"
+#include "editors/palette/model/kopalstrings.h"
 
 namespace KoPalEdt {
-
-constexpr int kMsgSaveChanges = 4;  // "The file '%s' was modified! Do you want to save the changes?"
 
 // True, and the project closed, when it may be dropped: no file is current;
 // or it is not `modified`; or the user answers No; or Yes and the save to

@@ -6,13 +6,11 @@
 #include <optional>
 #include <string>
 
+#include "editors/palette/model/kopalstrings.h"
+
 namespace KoPalEdt {
 
 class KoPaletteData;
-
-constexpr int kStrStatusSystem = 176;  // "System"
-constexpr int kStrStatusAuto = 177;    // "Auto"
-constexpr int kStrStatusEntry = 178;   // "Index: %3.3u - R:%3.3u G:%3.3u B:%3.3u "
 
 struct KoPaletteStatus {
     std::string system;     // panel 0: "System" for flag bit 0

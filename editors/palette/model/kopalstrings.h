@@ -1,7 +1,7 @@
-// The palette editor's string table: its messages (1 to 10), captions and
-// fixed names. The program installs it at start (ResSetStringTable); the
-// model reads its fixed names through PaletteText, so that it works the same
-// with another table installed or none.
+// The palette editor's string table (kopalstrings.inc): its messages,
+// captions and fixed names. The program installs it at start
+// (ResSetStringTable); the model reads its fixed names through PaletteText,
+// so that it works the same with another table installed or none.
 #pragma once
 
 #include <string>
@@ -11,13 +11,10 @@
 
 namespace KoPalEdt {
 
-// Message and text numbers the model uses.
-constexpr int kMsgCreateFile = 1;      // "Unable to create file '%s'!"
-constexpr int kMsgOpenFile = 2;        // "Unable to open file '%s'!"
-constexpr int kMsgWriteFile = 5;       // "Unable to write the file '%s'!"
-constexpr int kMsgBitmapPalette = 10;  // "Unable to open file '%s' or the bitmap ..."
-constexpr int kStrDefaultGroup = 160;  // "Default"
-constexpr int kStrSystemPalette = 161; // "System_Palette"
+// The names of the texts.
+#define KO_PALSTR(name, id, text) constexpr int name = id;
+#include "editors/palette/model/kopalstrings.inc"
+#undef KO_PALSTR
 
 // The whole table of the palette editor.
 const std::vector<Kovra::KoResString>& PaletteStringTable();

@@ -5,18 +5,13 @@
 #include <QFileDialog>
 
 #include "components/qt/kocolor.h"
-#include "editors/common/qt/koqtstring.h"
+#include "components/qt/koqtstring.h"
 #include "editors/palette/model/kopalstrings.h"
 #include "editors/palette/qt/kopalsizedialog.h"
 
 namespace KoPalEdt {
 
 namespace {
-
-constexpr int kStrPaletteExt = 170;
-constexpr int kStrPaletteFilter = 171;
-constexpr int kStrBitmapExt = 174;
-constexpr int kStrBitmapFilter = 175;
 
 std::optional<std::string> RunFileDialog(QWidget* parent, QFileDialog::AcceptMode mode, int extText, int filterText,
                                          const std::string& start) {

@@ -7,9 +7,11 @@
 #include <QVBoxLayout>
 #include <exception>
 
+#include "components/koresource.h"
 #include "components/kowaitcursor.h"
 #include "components/qt/kopalette.h"
-#include "editors/common/qt/koqtstring.h"
+#include "components/qt/koqtstring.h"
+#include "editors/common/koeditorguard.h"
 #include "editors/palette/model/kopalettedata.h"
 #include "editors/palette/model/kopalettestatus.h"
 #include "editors/palette/model/kopaletteundo.h"
@@ -18,12 +20,6 @@
 #include "editors/palette/qt/kopalmainform.h"
 
 namespace KoPalEdt {
-
-namespace {
-
-constexpr int kStrRebuildPalette = 119;
-
-}  // namespace
 
 TEditorForm::TEditorForm(TMainForm* mainWindow, QWidget* parent)
     : QWidget(parent), mainWindow_(mainWindow), chooseColor_(DefaultPalDialogs().chooseColor) {
@@ -116,6 +112,8 @@ bool TEditorForm::StorePalette() {
         Kovra::KoWaitCursor wait;
         return palette_->SetFromPalette(colorGrid_->Palette());
     } catch (const std::exception&) {
+        // The window stays open with its colours; the user learns why.
+        Kovra::ResMessageBox(KoEditorFailureText(), Kovra::kMbOk | Kovra::kMbIconError);
         return false;
     }
 }

@@ -13,7 +13,6 @@
 #include <QListWidget>
 #include <QMenuBar>
 #include <QMessageBox>
-#include <QMimeData>
 #include <QMouseEvent>
 #include <QPageSetupDialog>
 #include <QPointer>
@@ -28,6 +27,7 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QTreeView>
+#include <algorithm>
 #include <cstdio>
 #include <exception>
 
@@ -37,13 +37,16 @@
 #include "components/koresource.h"
 #include "components/kowaitcursor.h"
 #include "components/qt/komrulist.h"
+#include "components/qt/koqtstring.h"
 #include "components/qt/koqtui.h"
 #include "editors/common/kobackup.h"
 #include "editors/common/kodeffile.h"
+#include "editors/common/koeditorguard.h"
 #include "editors/common/koeditorstart.h"
+#include "editors/common/qt/koeditormain.h"
+#include "editors/common/qt/koclipboardqt.h"
 #include "editors/common/qt/koeditormsgbox.h"
 #include "editors/common/qt/koenvironment.h"
-#include "editors/common/qt/koqtstring.h"
 #include "editors/palette/model/kopaletteclip.h"
 #include "editors/palette/model/kopalettecmdline.h"
 #include "editors/palette/model/kopalettecopy.h"
@@ -61,19 +64,6 @@ namespace KoPalEdt {
 
 namespace {
 
-// Texts of the string table the window uses.
-constexpr int kMsgCreateWindow = 3;  // "Unable to create window (Editor)!"
-constexpr int kStrFileMenu = 100;
-constexpr int kStrReopen = 103;
-constexpr int kStrEditMenu = 111;
-constexpr int kStrExtraMenu = 118;
-constexpr int kStrRebuildPalette = 119;
-constexpr int kStrHelpMenu = 142;
-constexpr int kStrGroups = 154;
-constexpr int kStrScreens = 155;
-constexpr int kStrMessages = 156;
-constexpr int kStrButtonFirst = 179;  // "&Yes" ... "&Help"
-
 constexpr int kMruEntries = 9;
 constexpr int kPageGroupsIndex = 0;
 constexpr int kPageScreensIndex = 1;
@@ -86,25 +76,25 @@ QString Text(int id) {
 int ButtonText(QMessageBox::StandardButton button) {
     switch (button) {
         case QMessageBox::Yes:
-            return kStrButtonFirst;
+            return kStrButtonYes;
         case QMessageBox::No:
-            return kStrButtonFirst + 1;
+            return kStrButtonNo;
         case QMessageBox::Ok:
-            return kStrButtonFirst + 2;
+            return kStrButtonOk;
         case QMessageBox::Cancel:
-            return kStrButtonFirst + 3;
+            return kStrButtonCancel;
         case QMessageBox::Abort:
-            return kStrButtonFirst + 4;
+            return kStrButtonAbort;
         case QMessageBox::Retry:
-            return kStrButtonFirst + 5;
+            return kStrButtonRetry;
         case QMessageBox::Ignore:
-            return kStrButtonFirst + 6;
+            return kStrButtonIgnore;
         case QMessageBox::YesToAll:
-            return kStrButtonFirst + 9;
+            return kStrButtonYesToAll;
         case QMessageBox::NoToAll:
-            return kStrButtonFirst + 8;
+            return kStrButtonNoToAll;
         case QMessageBox::Help:
-            return kStrButtonFirst + 10;
+            return kStrButtonHelp;
         default:
             return 0;
     }
@@ -117,7 +107,12 @@ TMainForm::TMainForm(QWidget* parent)
       project_(this),
       editor_(project_, *this),
       dialogs_(DefaultPalDialogs()),
-      lockKeys_(std::make_unique<Kovra::KoLockKeyReader>()) {
+      lockKeys_(std::make_unique<Kovra::KoLockKeyReader>()),
+      clipboard_(std::make_unique<Kovra::KoQtClipboard>(std::vector<Kovra::KoClipFormat>{
+          {kCfPrivate, kMimePrivate, Kovra::KoClipEncoding::Bytes},
+          {kCfCsv, kMimeCsv, Kovra::KoClipEncoding::Utf8},
+          {kCfText, kMimeText, Kovra::KoClipEncoding::PlainText},
+          {kCfPalette, kMimePalette, Kovra::KoClipEncoding::Bytes}})) {
     setWindowTitle(QGuiApplication::applicationDisplayName().isEmpty()
                        ? QString::fromLatin1(kPaletteEditorProduct)
                        : QGuiApplication::applicationDisplayName());
@@ -153,6 +148,7 @@ TMainForm::~TMainForm() {
     delete groupsModel_;
     delete screensModel_;
     project_.SetPorts(nullptr);
+    if (unattendedBoxes_) Kovra::ResSetMessageHandler(ownBoxes_);
 }
 
 // --- construction
@@ -168,30 +164,30 @@ void TMainForm::CreateActions() {
         return action;
     };
     KoPalActions& a = actions_;
-    a.fileNew = make(101, 200, QKeySequence(Qt::CTRL | Qt::Key_N));
-    a.fileOpen = make(102, 201, QKeySequence(Qt::CTRL | Qt::Key_O));
-    a.fileReopen = make(103, 0);
-    a.fileSave = make(104, 202, QKeySequence(Qt::CTRL | Qt::Key_S));
-    a.fileSaveAs = make(105, 0);
-    a.fileClose = make(106, 0);
-    a.fileCloseAll = make(107, 0);
-    a.filePrint = make(108, 203, QKeySequence(Qt::CTRL | Qt::Key_P));
-    a.fileSetupPrinter = make(109, 0);
-    a.fileExit = make(110, 0);
-    a.editUndo = make(112, 204, QKeySequence(Qt::CTRL | Qt::Key_Z));
-    a.editNew = make(120, 205);  // Ctrl+N while File New is not there
-    a.editCut = make(114, 206, QKeySequence(Qt::CTRL | Qt::Key_X));
-    a.editCopy = make(115, 207, QKeySequence(Qt::CTRL | Qt::Key_C));
-    a.editPaste = make(116, 208, QKeySequence(Qt::CTRL | Qt::Key_V));
-    a.editDelete = make(117, 209, QKeySequence(Qt::Key_Delete));
-    a.editRename = make(121, 0);
-    a.helpAbout = make(143, 0);
-    a.paletteCreateSystem = make(122, 0);
-    a.paletteCreateOptimal = make(123, 0);
-    a.paletteCreateEquable = make(124, 0);
-    a.paletteOptimize = make(125, 0);
-    a.paletteResize = make(126, 0);
-    a.paletteFromBitmap = make(127, 0);
+    a.fileNew = make(kStrFileNew, 200, QKeySequence(Qt::CTRL | Qt::Key_N));
+    a.fileOpen = make(kStrFileOpen, 201, QKeySequence(Qt::CTRL | Qt::Key_O));
+    a.fileReopen = make(kStrReopen, 0);
+    a.fileSave = make(kStrFileSave, 202, QKeySequence(Qt::CTRL | Qt::Key_S));
+    a.fileSaveAs = make(kStrFileSaveAs, 0);
+    a.fileClose = make(kStrFileClose, 0);
+    a.fileCloseAll = make(kStrFileCloseAll, 0);
+    a.filePrint = make(kStrFilePrint, 203, QKeySequence(Qt::CTRL | Qt::Key_P));
+    a.fileSetupPrinter = make(kStrFilePrintSetup, 0);
+    a.fileExit = make(kStrFileExit, 0);
+    a.editUndo = make(kStrEditUndo, 204, QKeySequence(Qt::CTRL | Qt::Key_Z));
+    a.editNew = make(kStrEditNewItem, 205);  // Ctrl+N while File New is not there
+    a.editCut = make(kStrEditCut, 206, QKeySequence(Qt::CTRL | Qt::Key_X));
+    a.editCopy = make(kStrEditCopy, 207, QKeySequence(Qt::CTRL | Qt::Key_C));
+    a.editPaste = make(kStrEditPaste, 208, QKeySequence(Qt::CTRL | Qt::Key_V));
+    a.editDelete = make(kStrEditDelete, 209, QKeySequence(Qt::Key_Delete));
+    a.editRename = make(kStrEditRename, 0);
+    a.helpAbout = make(kStrHelpAbout, 0);
+    a.paletteCreateSystem = make(kStrPaletteSystem, 0);
+    a.paletteCreateOptimal = make(kStrPaletteOptimal, 0);
+    a.paletteCreateEquable = make(kStrPaletteEquable, 0);
+    a.paletteOptimize = make(kStrPaletteOptimize, 0);
+    a.paletteResize = make(kStrPaletteResize, 0);
+    a.paletteFromBitmap = make(kStrPaletteFromBitmap, 0);
 
     const auto on = [this](QAction* action, void (TMainForm::*handler)()) {
         connect(action, &QAction::triggered, this,
@@ -413,14 +409,34 @@ void TMainForm::SaveSettings() const {
                                   QString::fromLatin1(verticalSplit_->saveState().toBase64())});
 }
 
-void TMainForm::Run(const std::function<void()>& command) {
-    try {
-        command();
-    } catch (const std::exception& e) {
-        Kovra::KoShowError(e.what());
-    } catch (...) {
-        Kovra::KoShowError("Unknown error");
+void TMainForm::ReportToStandardError() {
+    if (!unattended_ || unattendedBoxes_) return;
+    unattendedBoxes_ = true;
+    ownBoxes_ = Kovra::ResSetMessageHandler([](const std::string& text, unsigned flags) {
+        std::string line = text;
+        std::replace(line.begin(), line.end(), '\n', ' ');
+        std::fprintf(stderr, "%s: %s\n", QCoreApplication::applicationName().toLocal8Bit().constData(),
+                     line.c_str());
+        std::fflush(stderr);
+        // No one answers: a question keeps things as they are.
+        return (flags & Kovra::kMbButtonMask) == Kovra::kMbOk ? Kovra::kIdOk : Kovra::kIdCancel;
+    });
+}
+
+void TMainForm::CommandFailed() {
+    if (unattended_) KoSetEditorExitCode(1);
+}
+
+void TMainForm::ReportFailure(const std::string& text) {
+    if (unattendedBoxes_) {
+        Kovra::ResMessageBox(text, Kovra::kMbOk | Kovra::kMbIconError);
+    } else {
+        Kovra::KoShowError(text);
     }
+}
+
+void TMainForm::Run(const std::function<void()>& command) {
+    KoEditorGuard([this](const std::string& text) { ReportFailure(text); }, command);
 }
 
 // --- status bar
@@ -467,8 +483,7 @@ KoPalActionInput TMainForm::ActionInput() const {
     const TEditorForm* editor = ActiveEditor();
     in.editorActive = editor != nullptr;
     in.editorFlags = editor && editor->Palette() ? editor->Palette()->Flags() : 0;
-    if (const QMimeData* data = QGuiApplication::clipboard()->mimeData())
-        in.clipboardHasPalette = data->hasFormat(kMimePrivate) || data->hasFormat(kMimePalette);
+    in.clipboardHasPalette = ClipboardHasPalettes(*clipboard_);
     in.environment = environment_;
     return in;
 }
@@ -623,6 +638,8 @@ bool TMainForm::OpenPaletteWindow(const std::string& name, KoPalNode* node) {
     try {
         ok = editor->SetPaletteWait(name, node->Data());
     } catch (const std::exception&) {
+        // The window goes again; the user learns why.
+        ReportFailure(KoEditorFailureText());
         ok = false;
     }
     if (!ok) RemoveEditorWindow(editor);
@@ -671,6 +688,7 @@ bool TMainForm::SetEditorCaption(TEditorForm* editor, const std::string& name) {
             if (!identifier.empty()) caption = identifier;
         }
     } catch (const std::exception&) {
+        KoRethrowSevere();
         caption = name;  // an unreadable companion file names nothing
     }
     mainTabControl_->setTabText(tab, KoToQString(caption));
@@ -734,11 +752,7 @@ bool TMainForm::PromptSaveChanges() {
 }
 
 void TMainForm::BuildCrossReference() {
-    try {
-        KoPalEdt::BuildCrossReference(project_, project_.Screens());
-    } catch (const std::exception& e) {
-        Kovra::KoShowError(e.what());
-    }
+    Run([this] { KoPalEdt::BuildCrossReference(project_, project_.Screens()); });
     UpdateActionStates();
 }
 
@@ -803,6 +817,10 @@ bool TMainForm::PaletteFromBitmap(const std::string& file) {
         PushUndo(std::move(item));
         return true;
     } catch (const std::exception&) {
+        // A bitmap that cannot be read is the caller's message 10 (or, for
+        // the environment, a palette left as it was); out of memory and
+        // faults of the editor go on to the guard.
+        KoRethrowSevere();
         return false;
     }
 }
@@ -879,6 +897,7 @@ void TMainForm::MRUListClick(const std::string& file) {
 
 bool TMainForm::ProcessCmdLine(int /*source*/, const Kovra::KoStringList* lines) {
     if (!lines) return false;
+    ReportToStandardError();
     // Every command line handled replaces all switches; an empty one keeps them.
     if (lines->Count() > 0) {
         const KoPalCmdLine cmd = ParsePaletteCmdLine(*lines);
@@ -907,7 +926,7 @@ bool TMainForm::OpenCommandLineFile(const std::string& file) {
     if (project_.OpenFile(file, true)) return true;
     if (environment_) {
         // The environment's file exists from now on.
-        if (project_.NewFile(file, false)) project_.SaveFile(project_.CurrentFile(), false);
+        if (!project_.NewFile(file, false) || !project_.SaveFile(project_.CurrentFile(), false)) CommandFailed();
     } else {
         Kovra::ResMessageBox(kMsgOpenFile, {ShownName(file)},
                              Kovra::kMbOk | Kovra::kMbIconError);
@@ -934,15 +953,16 @@ void TMainForm::HandleCommandMessage(int command) {
     if (command != kCommandClose && command != kCommandAdapt) return;
     try {
         if (command == kCommandClose) {
-            if (project_.HasFile()) project_.SaveFile(project_.CurrentFile(), false);
+            if (project_.HasFile() && !project_.SaveFile(project_.CurrentFile(), false)) CommandFailed();
         } else if (!paletteArg_.empty() && !bitmapArg_.empty() && SelectPalette(paletteArg_)) {
             const std::string bitmap =
                 CommandBitmapFile(project_.DefinitionPath(), project_.ProjectDir(), bitmapArg_);
-            if (!bitmap.empty() && PaletteFromBitmap(bitmap))
-                project_.SaveFile(project_.CurrentFile(), false);
+            if (!bitmap.empty() && PaletteFromBitmap(bitmap) && !project_.SaveFile(project_.CurrentFile(), false))
+                CommandFailed();
         }
-    } catch (const std::exception& e) {
-        Kovra::KoShowError(e.what());
+    } catch (...) {
+        ReportFailure(KoEditorFailureText());
+        CommandFailed();
     }
     PostClose();
 }
@@ -1063,34 +1083,17 @@ void TMainForm::ActionEditCutExecute() {
 void TMainForm::ActionEditCopyExecute() {
     KoPalNode* node = SelectedNode();
     if (!node || node->Tree() != &project_.Groups()) return;
-    const KoPalClipTexts texts = CopyNodeTexts(node, project_.CurrentFile());
-    auto data = std::make_unique<QMimeData>();
-    data->setData(kMimePrivate, QByteArray::fromStdString(texts.privateText));
-    data->setData(kMimeCsv, KoToQString(texts.csv).toUtf8());
-    data->setText(KoToQString(texts.text));
-    if (texts.paletteCount == 1) {
-        if (const std::unique_ptr<Kovra::KoLogPalette> colors = texts.palette->CreatePaletteHandle())
-            data->setData(kMimePalette, QByteArray::fromStdString(colors->ToBytes()));
-    }
-    QGuiApplication::clipboard()->setMimeData(data.release());
+    PutOnClipboard(*clipboard_, CopyNodeTexts(node, project_.CurrentFile()));
     UpdateActionStates();
 }
 
 void TMainForm::ActionEditPasteExecute() {
     KoPalNode* anchor = SelectedNode();
-    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
-    if (!anchor || anchor->Tree() != &project_.Groups() || !data) return;
-    Kovra::KoStringList lines;
-    std::optional<Kovra::KoLogPalette> palette;
-    if (data->hasFormat(kMimePrivate)) {
-        lines = GlobalToStringList(data->data(kMimePrivate).toStdString());
-    } else if (data->hasFormat(kMimePalette)) {
-        palette = Kovra::KoLogPalette::FromBytes(data->data(kMimePalette).toStdString());
-        if (!palette) return;
-        lines = {kBlockStart, kBlockEnd};
-    } else {
-        return;
-    }
+    if (!anchor || anchor->Tree() != &project_.Groups()) return;
+    const std::optional<KoPalClipPaste> paste = ReadClipboard(*clipboard_);
+    if (!paste) return;
+    const Kovra::KoStringList& lines = paste->lines;
+    const std::optional<Kovra::KoLogPalette>& palette = paste->palette;
     KoPalNode* first = nullptr;
     {
         Kovra::KoWaitCursor wait;
@@ -1203,7 +1206,14 @@ void TMainForm::closeEvent(QCloseEvent* event) {
     activateWindow();
     closeWatch_->Stop();
     bool close = false;
-    Run([this, &close] { close = PromptSaveChanges(); });
+    if (unattended_) {
+        // No one is there to answer: what a failed save kept is lost, and
+        // the program says so by its status.
+        if (CanUndo()) CommandFailed();
+        close = true;
+    } else {
+        Run([this, &close] { close = PromptSaveChanges(); });
+    }
     if (close) {
         SaveSettings();
         event->accept();

@@ -19,7 +19,9 @@
 #include <string>
 #include <vector>
 
+#include "components/koresource.h"
 #include "components/kostringlist.h"
+#include "editors/common/koclipboard.h"
 #include "editors/palette/model/kopaletteactions.h"
 #include "editors/palette/model/kopaletteedit.h"
 #include "editors/palette/model/kopaletteproject.h"
@@ -108,6 +110,12 @@ public:
     void SetProgramArguments(const Kovra::KoStringList& args) { programArgs_ = args; }
     // Started by the integrated environment ("-kovra").
     bool Environment() const { return environment_; }
+    // A command of the environment that no one watches (the program started
+    // with "-kovra" and a command word): its messages go to standard error,
+    // the close asks nothing, and a failed save ends the program with
+    // status 1. Set before the first show.
+    void SetUnattended(bool unattended) { unattended_ = unattended; }
+    bool Unattended() const { return unattended_; }
     // The most colours a palette may get: 256, or 222 with "-kovra".
     int PaletteSizeLimit() const;
 
@@ -254,8 +262,17 @@ private:
     void CreateLayout();
     void RestoreSettings();
     void SaveSettings() const;
-    // Runs a command; an exception it lets through is shown.
+    // Runs a command under the editors' guard: a failure it lets through is
+    // shown (ReportFailure).
     void Run(const std::function<void()>& command);
+    // The message of a failed operation: the error display, or standard
+    // error in an unattended run.
+    void ReportFailure(const std::string& text);
+    // An unattended run writes its messages to standard error from here on.
+    void ReportToStandardError();
+    // A step of an unattended command failed (already reported): the
+    // program ends with status 1.
+    void CommandFailed();
     // A tree's selection changed: the palette window of its node.
     void ViewChange(QTreeView* view);
     // The user picked another tab: its palette's node is selected.
@@ -300,6 +317,9 @@ private:
     KoPalDialogs dialogs_;
 
     bool environment_ = false;
+    bool unattended_ = false;
+    bool unattendedBoxes_ = false;  // the messages go to standard error
+    Kovra::KoMessageHandler ownBoxes_;
     std::string command_;
     std::string paletteArg_;
     std::string bitmapArg_;
@@ -333,6 +353,8 @@ private:
     KoFrameWatch* closeWatch_ = nullptr;
     std::unique_ptr<Kovra::KoMruList> mru_;
     std::unique_ptr<Kovra::KoLockKeyReader> lockKeys_;
+    // The system clipboard with the editor's formats (kopaletteclip.h).
+    std::unique_ptr<Kovra::KoClipboardPort> clipboard_;
 };
 
 }  // namespace KoPalEdt

@@ -9,30 +9,21 @@
 #include <charconv>
 #include <string>
 
-#include "editors/common/qt/koqtstring.h"
+#include "components/qt/koqtstring.h"
 #include "editors/palette/model/kopalstrings.h"
 
 namespace KoPalEdt {
 
-namespace {
-
-constexpr int kStrCaption = 172;  // "Resize"
-constexpr int kStrLabel = 173;    // "New Size:"
-constexpr int kStrOk = 181;
-constexpr int kStrCancel = 182;
-
-}  // namespace
-
 TDlgSize::TDlgSize(QWidget* parent) : QDialog(parent) {
-    setWindowTitle(KoToQString(PaletteText(kStrCaption)));
-    label_ = new QLabel(KoToQString(PaletteText(kStrLabel)), this);
+    setWindowTitle(KoToQString(PaletteText(kStrResizeCaption)));
+    label_ = new QLabel(KoToQString(PaletteText(kStrResizeLabel)), this);
     editSize_ = new QLineEdit(this);
     editSize_->setMaxLength(3);
     editSize_->setValidator(new QRegularExpressionValidator(QRegularExpression("[0-9]*"), editSize_));
     label_->setBuddy(editSize_);
-    btnOk_ = new QPushButton(KoToQString(PaletteText(kStrOk)), this);
+    btnOk_ = new QPushButton(KoToQString(PaletteText(kStrButtonOk)), this);
     btnOk_->setDefault(true);
-    btnCancel_ = new QPushButton(KoToQString(PaletteText(kStrCancel)), this);
+    btnCancel_ = new QPushButton(KoToQString(PaletteText(kStrButtonCancel)), this);
 
     auto* row = new QHBoxLayout;
     row->addWidget(label_);

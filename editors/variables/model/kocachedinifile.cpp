@@ -4,6 +4,7 @@
 
 #include <exception>
 
+#include "editors/common/koeditorguard.h"
 #include "editors/common/koinifile.h"
 
 namespace KoVarEdt {
@@ -49,6 +50,7 @@ const KoMemIniFile* KoCachedIniFile::Get(const std::string& path) {
         stamp_ = std::make_unique<Stamp>(now);
     } catch (const std::exception&) {
         // An unreadable file reads as none.
+        KoRethrowSevere();
         Forget();
     }
     return file_.get();

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "components/koresource.h"
+#include "editors/common/koeditorguard.h"
 
 namespace KoVarEdt {
 
@@ -202,6 +203,8 @@ bool KoKindParams::CreateDefaults() {
         }
         return true;
     } catch (...) {
+        // Out of memory and faults of the editor are never "no parameters".
+        KoRethrowSevere();
         return false;
     }
 }

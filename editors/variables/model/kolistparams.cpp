@@ -6,6 +6,7 @@
 
 #include "components/koresource.h"
 #include "editors/common/kodeffile.h"
+#include "editors/common/koeditorguard.h"
 #include "editors/common/koinifile.h"
 #include "editors/variables/model/kokindfactories.h"
 #include "editors/variables/model/kokindparams.h"
@@ -54,6 +55,9 @@ public:
             if (IsValidIndex(listIndex_)) Param(listIndex_).SetChoices(lists);
             return true;
         } catch (...) {
+            // Choices that cannot be read leave no parameters; out of memory
+            // and faults of the editor are never taken for that.
+            KoRethrowSevere();
             return false;
         }
     }
@@ -233,6 +237,9 @@ public:
             if (IsValidIndex(symbolIndex_)) Param(symbolIndex_).SetChoices(fonts);
             return true;
         } catch (...) {
+            // Choices that cannot be read leave no parameters; out of memory
+            // and faults of the editor are never taken for that.
+            KoRethrowSevere();
             return false;
         }
     }
@@ -289,6 +296,8 @@ private:
         try {
             ReadFileKindEntries(defFile, kKindFont, list);
         } catch (const std::exception&) {
+            // An unreadable definition file offers no fonts.
+            KoRethrowSevere();
             list->Clear();
         }
     }
@@ -325,6 +334,10 @@ private:
             }
             if (!ini.UpdateFile()) return;
         } catch (const std::exception&) {
+            // The font editor's queue is a request only: a command that could
+            // not be queued leaves the font as it is, and the variable file
+            // saved beside it is what counts.
+            KoRethrowSevere();
         }
     }
 

@@ -1,6 +1,7 @@
 #include "editors/variables/model/koparams.h"
 
 #include "components/koresource.h"
+#include "editors/common/koeditorguard.h"
 #include "editors/common/koinifile.h"
 #include "editors/variables/model/kokindparams.h"
 #include "editors/variables/model/kovarkinds.h"
@@ -223,6 +224,8 @@ std::unique_ptr<KoParams> CreateParams(KoParamsOwner* variable, KOVARTYPE code) 
     try {
         return kind->create ? kind->create(variable, *kind) : CreateUnbuiltKindParams(variable, *kind);
     } catch (...) {
+        // Out of memory and faults of the editor are never "no parameters".
+        KoRethrowSevere();
         return nullptr;
     }
 }

@@ -6,6 +6,7 @@
 #include <exception>
 
 #include "components/koresource.h"
+#include "editors/common/koeditorguard.h"
 #include "editors/common/koinifile.h"
 #include "editors/variables/model/kokindfactories.h"
 #include "editors/variables/model/kokindparams.h"
@@ -171,6 +172,9 @@ public:
                                      std::string(), std::move(choices)));
             return true;
         } catch (...) {
+            // An unreadable setup or definition file leaves no parameters;
+            // out of memory and faults of the editor are never taken for that.
+            KoRethrowSevere();
             return false;
         }
     }
@@ -184,6 +188,8 @@ public:
             KoMemIniFile ini(file);
             return ini.ReadString(Param(0).GetDisplayValue(), "Format", "");
         } catch (const std::exception&) {
+            // An unreadable setup file gives no picture.
+            KoRethrowSevere();
             return {};
         }
     }
@@ -224,6 +230,9 @@ public:
             if (IsValidIndex(0)) Param(0).SetChoices(plotters);
             return true;
         } catch (...) {
+            // An unreadable setup or definition file leaves no parameters;
+            // out of memory and faults of the editor are never taken for that.
+            KoRethrowSevere();
             return false;
         }
     }

@@ -16,12 +16,13 @@
 #include <string>
 
 #include "components/kostringlist.h"
+#include "editors/common/koclipboard.h"
 
 class KoMemIniFile;
 
 namespace KoVarEdt {
 
-class KoClipboardPort;
+using Kovra::KoClipboardPort;
 class KoTextTable;
 
 // One text: its id and its text.

@@ -120,11 +120,9 @@ bool KoVarDocument::AddMessage(const std::string& text, const KoVarNode* node) {
         line.item.kind = static_cast<uint8_t>(node->Kind());
         line.item.name = node->Text();
     }
-    try {
-        messages_.push_back(std::move(line));
-    } catch (const std::exception&) {
-        return false;
-    }
+    // A message the pane cannot hold (out of memory) goes on as the failure
+    // of the operation that wrote it, never as a message left out.
+    messages_.push_back(std::move(line));
     view_->MessageAdded(messages_.back());
     return true;
 }

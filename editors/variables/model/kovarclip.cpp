@@ -17,20 +17,6 @@ std::string_view KoClipMimeType(int format) {
     }
 }
 
-bool KoMemClipboard::SetTexts(const std::vector<KoClipText>& texts) {
-    texts_.clear();
-    ++sets_;
-    for (const KoClipText& t : texts)
-        texts_[t.format] = t.text;
-    return true;
-}
-
-std::optional<std::string> KoMemClipboard::GetText(int format) const {
-    const auto it = texts_.find(format);
-    if (it == texts_.end()) return std::nullopt;
-    return it->second.substr(0, it->second.find('\0'));
-}
-
 std::string KoJoinClipLines(const Kovra::KoStringList& lines) {
     return lines.Text("\r\n");
 }

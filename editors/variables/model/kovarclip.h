@@ -9,16 +9,16 @@
 //
 // The window puts the texts on the system clipboard under the MIME types
 // below (editors/variables/qt/kovarclipqt.h); tools and tests use the
-// in-memory clipboard KoMemClipboard.
+// in-memory clipboard KoMemClipboard (editors/common/koclipboard.h).
 #pragma once
 
-#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "components/kostringlist.h"
+#include "editors/common/koclipboard.h"
 
 namespace KoVarEdt {
 
@@ -44,43 +44,11 @@ constexpr const char* kMimeText = "text/plain";
 // The MIME type of a format; empty for another number.
 std::string_view KoClipMimeType(int format);
 
-// One format's text for the clipboard.
-struct KoClipText {
-    int format = 0;
-    std::string text;
-};
-
-// The clipboard as the model reaches it.
-class KoClipboardPort {
-public:
-    virtual ~KoClipboardPort() = default;
-    // Clears the clipboard and puts the texts on it, one per format; whether
-    // they got there.
-    virtual bool SetTexts(const std::vector<KoClipText>& texts) = 0;
-    // Whether the clipboard holds the format.
-    virtual bool HasFormat(int format) const = 0;
-    // The text of a format, up to its first zero byte; none when the
-    // clipboard does not hold it.
-    virtual std::optional<std::string> GetText(int format) const = 0;
-};
-
-// A clipboard in memory, for tools and tests.
-class KoMemClipboard : public KoClipboardPort {
-public:
-    bool SetTexts(const std::vector<KoClipText>& texts) override;
-    bool HasFormat(int format) const override { return texts_.count(format) > 0; }
-    std::optional<std::string> GetText(int format) const override;
-
-    // Puts one more format on the clipboard, keeping the others.
-    void Put(int format, std::string text) { texts_[format] = std::move(text); }
-    void Clear() { texts_.clear(); }
-    // How often SetTexts cleared the clipboard.
-    int Sets() const { return sets_; }
-
-private:
-    std::map<int, std::string> texts_;
-    int sets_ = 0;
-};
+// The clipboard port and the in-memory clipboard are the editors' shared
+// ones.
+using Kovra::KoClipboardPort;
+using Kovra::KoClipText;
+using Kovra::KoMemClipboard;
 
 // The lines joined, each followed by CR LF.
 std::string KoJoinClipLines(const Kovra::KoStringList& lines);

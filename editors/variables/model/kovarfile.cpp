@@ -23,6 +23,7 @@
 #include "components/koresource.h"
 #include "editors/common/kobackup.h"
 #include "editors/common/kodeffile.h"
+#include "editors/common/koeditorguard.h"
 #include "editors/common/koinifile.h"
 #include "editors/variables/model/kocolortable.h"
 #include "editors/variables/model/kovardocument.h"
@@ -62,6 +63,7 @@ std::unique_ptr<KoMemIniFile> ReadForLoading(const std::string& file) {
     try {
         return std::make_unique<KoMemIniFile>(file);
     } catch (const std::exception&) {
+        KoRethrowSevere();
         return std::make_unique<KoMemIniFile>(std::string());
     }
 }
@@ -138,6 +140,8 @@ void KoVarDocument::LoadVarFile() {
     try {
         terminal = ReadProjectDefine(ProjectFile(GetDefFileName()), kDefineTerminal);
     } catch (const std::exception&) {
+        // An unreadable definition file names no terminal: the class stays.
+        KoRethrowSevere();
         terminal = -1;
     }
     if (IsEightBitTerminal(terminal)) {
@@ -334,6 +338,7 @@ bool KoVarDocument::WriteFiles(const std::string& name) {
         // The definition file is the user's: its comments and blank lines stay.
         defs = std::make_unique<KoMemIniFile>(defTarget.path, KoIniLayout::Keep);
     } catch (const std::exception&) {
+        // The answer false is the failed save the caller reports.
         return false;
     }
     // No file is written without its backup.
@@ -391,6 +396,7 @@ bool KoVarDocument::WriteFiles(const std::string& name) {
             ok = texts->UpdateFile();
         }
     } catch (const std::exception&) {
+        // Reported with the file as a failed save.
         ok = false;
     }
     textTable_.ForgetTextFile();

@@ -4,6 +4,7 @@
 
 #include "components/koformat.h"
 #include "components/koresource.h"
+#include "editors/common/koeditorguard.h"
 #include "editors/common/koidentifier.h"
 #include "editors/common/koinifile.h"
 #include "editors/variables/model/kocolortable.h"
@@ -267,6 +268,9 @@ bool KoVariable::ReadIni(const KoMemIniFile* ini, const std::string& section) {
         stored_ = true;
         return true;
     } catch (const std::exception&) {
+        // A section that cannot be read is the answer false, which the
+        // loader counts; out of memory and faults of the editor go on.
+        KoRethrowSevere();
         return false;
     }
 }
@@ -292,6 +296,7 @@ bool KoVariable::WriteIni(KoMemIniFile* ini, bool deferred) {
         if (!deferred) FinishWrite(ini->FileName());
         return true;
     } catch (const std::exception&) {
+        // The save that wrote the variable fails and reports the file.
         return false;
     }
 }

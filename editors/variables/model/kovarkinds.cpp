@@ -3,6 +3,7 @@
 #include "editors/variables/model/kokindfactories.h"
 #include "editors/variables/model/kokindparams.h"
 #include "editors/variables/model/koparam.h"
+#include "editors/variables/model/kovarstrings.h"
 
 namespace KoVarEdt {
 
@@ -46,114 +47,114 @@ constexpr KoParamDef FreeText(int nameId, int descriptionId) {
 
 // BCD with four digits: digits, input limits.
 constexpr KoParamDef kBcd4Params[] = {
-    Int(900, 1100, 4, 1, 4),
-    Int(901, 1101, 0, 0, 9999),
-    Int(902, 1102, 9999, 0, 9999),
+    Int(kStrParamDigits, kStrDescNumberDigitsOutput, 4, 1, 4),
+    Int(kStrParamMin, kStrDescMinimumLimitInput, 0, 0, 9999),
+    Int(kStrParamMax, kStrDescMaximumLimitInput, 9999, 0, 9999),
 };
 // BCD with eight digits.
 constexpr KoParamDef kBcd8Params[] = {
-    Int(900, 1100, 8, 1, 8),
-    Int(901, 1101, 0, 0, 99999999),
-    Int(902, 1102, 99999999, 0, 99999999),
+    Int(kStrParamDigits, kStrDescNumberDigitsOutput, 8, 1, 8),
+    Int(kStrParamMin, kStrDescMinimumLimitInput, 0, 0, 99999999),
+    Int(kStrParamMax, kStrDescMaximumLimitInput, 99999999, 0, 99999999),
 };
 // Scalable binary, unsigned: places, displayed range, data-block range.
 constexpr KoParamDef kBinAParams[] = {
-    Int(903, 1103, 5, 1, 10),          Int(904, 1104, 0, 0, 10),    Int(905, 1105, 0, 0, kU32Max),
-    Int(906, 1106, 65535, 0, kU32Max), Int(907, 1107, 0, 0, 65535), Int(908, 1108, 65535, 0, 65535),
+    Int(kStrParamIntegerPlaces, kStrDescNumberIntegerPlaces, 5, 1, 10),          Int(kStrParamDecimalPlaces, kStrDescNumberDecimalPlaces, 0, 0, 10),    Int(kStrParamMinTerminal, kStrDescMinimumDisplayedValue, 0, 0, kU32Max),
+    Int(kStrParamMaxTerminal, kStrDescMaximumDisplayedValue, 65535, 0, kU32Max), Int(kStrParamMinPlc, kStrDescMinimumValueDataBlock, 0, 0, 65535), Int(kStrParamMaxPlc, kStrDescMaximumValueDataBlock, 65535, 0, 65535),
 };
 // Scalable binary, signed.
 constexpr KoParamDef kVBinAParams[] = {
-    Int(903, 1103, 5, 1, 10),
-    Int(904, 1104, 0, 0, 10),
-    Int(905, 1105, -32768, kS32Min, kS32Max),
-    Int(906, 1106, 32767, kS32Min, kS32Max),
-    Int(907, 1107, -32768, -32768, 32767),
-    Int(908, 1108, 32767, -32768, 32767),
+    Int(kStrParamIntegerPlaces, kStrDescNumberIntegerPlaces, 5, 1, 10),
+    Int(kStrParamDecimalPlaces, kStrDescNumberDecimalPlaces, 0, 0, 10),
+    Int(kStrParamMinTerminal, kStrDescMinimumDisplayedValue, -32768, kS32Min, kS32Max),
+    Int(kStrParamMaxTerminal, kStrDescMaximumDisplayedValue, 32767, kS32Min, kS32Max),
+    Int(kStrParamMinPlc, kStrDescMinimumValueDataBlock, -32768, -32768, 32767),
+    Int(kStrParamMaxPlc, kStrDescMaximumValueDataBlock, 32767, -32768, 32767),
 };
 // Unscaled binary, unsigned: places, displayed range.
 constexpr KoParamDef kBinBParams[] = {
-    Int(903, 1103, 10, 1, 10),
-    Int(904, 1104, 0, 0, 10),
-    Int(901, 1105, 0, 0, kU32Max),
-    Int(902, 1106, kU32Max, 0, kU32Max),
+    Int(kStrParamIntegerPlaces, kStrDescNumberIntegerPlaces, 10, 1, 10),
+    Int(kStrParamDecimalPlaces, kStrDescNumberDecimalPlaces, 0, 0, 10),
+    Int(kStrParamMin, kStrDescMinimumDisplayedValue, 0, 0, kU32Max),
+    Int(kStrParamMax, kStrDescMaximumDisplayedValue, kU32Max, 0, kU32Max),
 };
 // Unscaled binary, signed.
 constexpr KoParamDef kVBinBParams[] = {
-    Int(903, 1103, 10, 1, 10),
-    Int(904, 1104, 0, 0, 10),
-    Int(901, 1105, kS32Min, kS32Min, kS32Max),
-    Int(902, 1106, kS32Max, kS32Min, kS32Max),
+    Int(kStrParamIntegerPlaces, kStrDescNumberIntegerPlaces, 10, 1, 10),
+    Int(kStrParamDecimalPlaces, kStrDescNumberDecimalPlaces, 0, 0, 10),
+    Int(kStrParamMin, kStrDescMinimumDisplayedValue, kS32Min, kS32Min, kS32Max),
+    Int(kStrParamMax, kStrDescMaximumDisplayedValue, kS32Max, kS32Min, kS32Max),
 };
 
 // Character strings: the length, and for the scanners whether an overlong
 // barcode is hidden.
-constexpr KoParamDef kAsciiParams[] = {Int(900, 1113, 4, 1, 255)};
-constexpr KoParamDef kScanParams[] = {Int(919, 1120, 10, 1, 40), YesNo(920, 1121, false)};
-constexpr KoParamDef kScanAdrParams[] = {Int(919, 1141, 10, 1, 40)};
+constexpr KoParamDef kAsciiParams[] = {Int(kStrParamDigits, kStrDescLengthCharacterStringCharacters, 4, 1, 255)};
+constexpr KoParamDef kScanParams[] = {Int(kStrParamLength, kStrDescMaximumLengthBarcode, 10, 1, 40), YesNo(kStrParamHide, kStrDescHideBarcodeMaximumLength, false)};
+constexpr KoParamDef kScanAdrParams[] = {Int(kStrParamLength, kStrDescLengthAddressInformationBarcode, 10, 1, 40)};
 
 // Floating point: total length, decimal places, exponent.
-constexpr KoParamDef kFloatParams[] = {Int(913, 1114, 7, 1, 20), Int(904, 1104, 2, 1, 15),
-                                       YesNo(915, 1115, false)};
+constexpr KoParamDef kFloatParams[] = {Int(kStrParamTotalCharacterLength, kStrDescTotalLengthIncludingSign, 7, 1, 20), Int(kStrParamDecimalPlaces, kStrDescNumberDecimalPlaces, 2, 1, 15),
+                                       YesNo(kStrParamExponent, kStrDescOutputExponent, false)};
 
 // The separators of dates and times, kept by their position.
 constexpr KoChoiceDef kSeparators[] = {{"."}, {":"}, {"/"}, {"-"}};
 // Date: day before month, separator, day of week, month as text, century.
 constexpr KoParamDef kDateParams[] = {
-    YesNo(921, 1122, true),  Choice(922, 1123, kParamPosition, ".", kSeparators),
-    YesNo(923, 1124, false), YesNo(924, 1125, true),
-    YesNo(925, 1126, false),
+    YesNo(kStrParamDayBeforeMonth, kStrDescSelectsDayBeforeMonth, true),  Choice(kStrParamSeparator, kStrDescSeparatorYearMonthDay, kParamPosition, ".", kSeparators),
+    YesNo(kStrParamDayWeek, kStrDescOutputDayWeekBefore, false), YesNo(kStrParamMonthText, kStrDescOutputMonthTextNumber, true),
+    YesNo(kStrParamCentury, kStrDescShowYearCentury, false),
 };
 // Time: 24 hours, separator, seconds.
-constexpr KoParamDef kTimeParams[] = {YesNo(926, 1127, true), Choice(922, 1142, kParamPosition, ":", kSeparators),
-                                      YesNo(927, 1129, true)};
+constexpr KoParamDef kTimeParams[] = {YesNo(kStrParam24Hours, kStrDescShow24hFormat12h, true), Choice(kStrParamSeparator, kStrDescSeparatorHoursMinutesSeconds, kParamPosition, ":", kSeparators),
+                                      YesNo(kStrParamSeconds, kStrDescDisplaySeconds, true)};
 
 // Message filter: as text or as a number.
-constexpr KoParamDef kMsgFilterParams[] = {YesNo(928, 1130, true)};
+constexpr KoParamDef kMsgFilterParams[] = {YesNo(kStrParamPlainText, kStrDescOutputDisplayFilterShort, true)};
 // Message list: the preset selector, filter, sort, line format, printing.
-constexpr KoChoiceDef kMsgListPresets[] = {{"---"},       {nullptr, 1400}, {nullptr, 1401}, {nullptr, 1402},
-                                           {nullptr, 1403}, {nullptr, 1404}, {nullptr, 1405}, {nullptr, 1406}};
+constexpr KoChoiceDef kMsgListPresets[] = {{"---"},       {nullptr, kStrPresetActiveMessages}, {nullptr, kStrPresetActiveMessagesInfo}, {nullptr, kStrPresetActiveMessagesDetailed},
+                                           {nullptr, kStrPresetMessageHistory}, {nullptr, kStrPresetMessageHistoryDetailed}, {nullptr, kStrPresetMessageHistoryDetailedText}, {nullptr, kStrPresetAcknowledgments}};
 constexpr KoParamDef kMsgListParams[] = {
-    Choice(930, 1132, kParamPosition, "---", kMsgListPresets),
-    FreeText(931, 1133),
-    FreeText(932, 1134),
-    FreeText(933, 1135),
-    YesNo(934, 1136, false),
+    Choice(kStrParamDefault, kStrDescSelectsPredefinedSettings, kParamPosition, "---", kMsgListPresets),
+    FreeText(kStrParamFilter, kStrDescFilterDeterminesEventsOutput),
+    FreeText(kStrParamSort, kStrDescOrderMessagesListOutput),
+    FreeText(kStrParamFormat, kStrDescDefinitionMessageLinePlaceholders),
+    YesNo(kStrParamPrint, kStrDescSequentialOutputEventsPrinter, false),
 };
 
 // Setup: the setup of setup.ini shown (its choices come from the file).
-constexpr KoParamDef kSetupParams[] = {Choice(929, 1131, kParamChoice, "")};
+constexpr KoParamDef kSetupParams[] = {Choice(kStrParamSettings, kStrDescThisSetupCanDisplayed, kParamChoice, "")};
 // Plotter: plotter (choices from the definition file), parameter, width, decimals.
 constexpr KoChoiceDef kPlotterValues[] = {
-    {nullptr, 1450}, {nullptr, 1451}, {nullptr, 1452}, {nullptr, 1453}, {nullptr, 1454}};
+    {nullptr, kStrPlotterResolutionTime}, {nullptr, kStrPlotterSourceTime}, {nullptr, kStrPlotterMinValue}, {nullptr, kStrPlotterMaxValue}, {nullptr, kStrPlotterController}};
 constexpr KoParamDef kPlotterParams[] = {
-    Choice(935, 1137, kParamObject, ""),
-    Choice(936, 1138, kParamPosition, "Resolution time", kPlotterValues),
-    Int(937, 1139, 6, 1, 11),
-    Int(904, 1140, 0, 0, 9),
+    Choice(kStrParamPlotter, kStrDescSelectsPlotterParameters, kParamObject, ""),
+    Choice(kStrParamParameter, kStrDescSelectsParameterDisplay, kParamPosition, "Resolution time", kPlotterValues),
+    Int(kStrParamNumberCharacters, kStrDescTotalWidthOutputFormat, 6, 1, 11),
+    Int(kStrParamDecimalPlaces, kStrDescDecimalPlacesOutputFormat, 0, 0, 9),
 };
 
 // Text lists: bit number, list, the texts for bit 0 and 1 (choices from the
 // project's text lists).
 constexpr KoParamDef kTextParams[] = {
-    Int(909, 1109, 0, 0, 15),
-    Choice(910, 1110, kParamObject, ""),
-    Choice(911, 1111, kParamObject, ""),
-    Choice(912, 1112, kParamObject, ""),
+    Int(kStrParamBitNumber, kStrDescBitNumberDataWord, 0, 0, 15),
+    Choice(kStrParamTextList, kStrDescTextListPredefinedTexts, kParamObject, ""),
+    Choice(kStrParamTextBit0, kStrDescTextOutputBit0, kParamObject, ""),
+    Choice(kStrParamTextBit1, kStrDescTextOutputBit1, kParamObject, ""),
 };
-constexpr KoParamDef kText16Params[] = {Choice(910, 1110, kParamObject, "")};
+constexpr KoParamDef kText16Params[] = {Choice(kStrParamTextList, kStrDescTextListPredefinedTexts, kParamObject, "")};
 
 // Bitmaps: bit number, the automatic list and its two entries, the automatic
 // symbol list; only the bit number is edited on the variable page.
 constexpr KoParamDef kBitmapParams[] = {
-    Int(909, 1109, 0, 0, 15),
-    Choice(910, 1116, kParamObject, "@AUTO", {}, false),
-    Choice(917, 1117, kParamObject, "", {}, false),
-    Choice(918, 1118, kParamObject, "", {}, false),
-    Choice(916, 1119, kParamObject, "@AUTO", {}, false),
+    Int(kStrParamBitNumber, kStrDescBitNumberDataWord, 0, 0, 15),
+    Choice(kStrParamTextList, kStrDescAutomaticTextList, kParamObject, "@AUTO", {}, false),
+    Choice(kStrParamBitmapBit0, kStrDescBitmapOutputBit0, kParamObject, "", {}, false),
+    Choice(kStrParamBitmapBit1, kStrDescBitmapOutputBit1, kParamObject, "", {}, false),
+    Choice(kStrParamSymbolList, kStrDescAutomaticSymbolList, kParamObject, "@AUTO", {}, false),
 };
 constexpr KoParamDef kBitmap16Params[] = {
-    Choice(910, 1116, kParamObject, "@AUTO", {}, false),
-    Choice(916, 1119, kParamObject, "@AUTO", {}, false),
+    Choice(kStrParamTextList, kStrDescAutomaticTextList, kParamObject, "@AUTO", {}, false),
+    Choice(kStrParamSymbolList, kStrDescAutomaticSymbolList, kParamObject, "@AUTO", {}, false),
 };
 
 // A kind: its constants, with the classes offered to, the data words and
@@ -234,39 +235,39 @@ constexpr KoKindDef Clock(KOVARTYPE code, const char* name, int descriptionId, i
 
 // In the order the variable page offers the types.
 constexpr KoKindDef kKinds[] = {
-    Bcd(0x0, "BCD1", 800, 1, 9999, '9', kBcd4Params),
-    Bcd(0x2, "BCD01", 802, 1, 9999, '0', kBcd4Params),
-    Bcd(0x1, "BCD2", 801, 2, 99999999, '9', kBcd8Params),
-    Bcd(0x3, "BCD02", 803, 2, 99999999, '0', kBcd8Params),
-    Bin(0x4, "BINA", 804, 1, false, kBinAParams),
-    Bin(0x6, "VBINA", 806, 1, true, kVBinAParams),
-    Bin(0x5, "BINB", 805, 2, false, kBinBParams),
-    Bin(0x7, "VBINB", 807, 2, true, kVBinBParams),
-    String(0xA, "ASCII", true, 810, 0, kAsciiParams),
-    Ranged(Kind(0x8, "TEXT", true, true, 808, 1, kDirAll, kTextParams, CreateTextParams), 0, 1),
-    Ranged(Kind(0x9, "TEXT16", true, true, 809, 1, kDirAll, kText16Params, CreateText16Params), 0, 65536),
-    Ranged(Pictured(Kind(0x10008, "BITMAP", false, true, 813, 1, kDirAll, kBitmapParams, CreateBitmapParams),
+    Bcd(0x0, "BCD1", kStrAboutBcd1, 1, 9999, '9', kBcd4Params),
+    Bcd(0x2, "BCD01", kStrAboutBcd01, 1, 9999, '0', kBcd4Params),
+    Bcd(0x1, "BCD2", kStrAboutBcd2, 2, 99999999, '9', kBcd8Params),
+    Bcd(0x3, "BCD02", kStrAboutBcd02, 2, 99999999, '0', kBcd8Params),
+    Bin(0x4, "BINA", kStrAboutBina, 1, false, kBinAParams),
+    Bin(0x6, "VBINA", kStrAboutVbina, 1, true, kVBinAParams),
+    Bin(0x5, "BINB", kStrAboutBinb, 2, false, kBinBParams),
+    Bin(0x7, "VBINB", kStrAboutVbinb, 2, true, kVBinBParams),
+    String(0xA, "ASCII", true, kStrAboutAscii, 0, kAsciiParams),
+    Ranged(Kind(0x8, "TEXT", true, true, kStrAboutText, 1, kDirAll, kTextParams, CreateTextParams), 0, 1),
+    Ranged(Kind(0x9, "TEXT16", true, true, kStrAboutText16, 1, kDirAll, kText16Params, CreateText16Params), 0, 65536),
+    Ranged(Pictured(Kind(0x10008, "BITMAP", false, true, kStrAboutBitmap, 1, kDirAll, kBitmapParams, CreateBitmapParams),
                     KoPictureRule::Text, "."),
            0, 1),
-    Ranged(Pictured(Kind(0x10009, "BITMAP16", false, true, 814, 1, kDirAll, kBitmap16Params,
+    Ranged(Pictured(Kind(0x10009, "BITMAP16", false, true, kStrAboutBitmap16, 1, kDirAll, kBitmap16Params,
                          CreateBitmap16Params),
                     KoPictureRule::Text, "."),
            0, 65536),
-    Pictured(Kind(0xB, "S5FLOAT", true, true, 811, 2, kDirAct | kDirSet, kFloatParams), KoPictureRule::Float),
-    Pictured(Kind(0xC, "S7FLOAT", true, true, 812, 2, kDirAct | kDirSet, kFloatParams), KoPictureRule::Float),
-    Pictured(Kind(0x101F, "NWEIGHT", true, false, 815, 7, kDirAct, {}), KoPictureRule::Text, "S9999.999 kg"),
-    String(0x201F, "SCAN", false, 816, 1, kScanParams),
-    String(0x211F, "SCAN2", false, 820, 1, kScanParams),
-    String(0x221F, "SCANADR", false, 825, 0, kScanAdrParams),
-    String(0x231F, "SCANADR2", false, 826, 0, kScanAdrParams),
-    Clock(0x401F, "DATE", 817, 3, kDateParams, KoPictureRule::Date),
-    Clock(0x411F, "TIME", 818, 2, kTimeParams, KoPictureRule::Time),
-    Pictured(Kind(0x801F, "MSGFILTER", true, true, 819, 1, kDirAct, kMsgFilterParams), KoPictureRule::Filter),
-    Kind(0x811F, "MSGLIST", false, true, 823, 0, kDirAct | kDirSet, kMsgListParams, CreateMsgListParams),
-    Ranged(Pictured(Kind(0x901F, "PLUGID", true, false, 821, 1, kDirAct, {}), KoPictureRule::Text, "999"), 0, 255),
-    Pictured(Kind(0x1901F, "PPARAMS", false, true, 824, 0, kDirAct | kDirSet, kPlotterParams, CreatePlotterParams),
+    Pictured(Kind(0xB, "S5FLOAT", true, true, kStrAboutS5float, 2, kDirAct | kDirSet, kFloatParams), KoPictureRule::Float),
+    Pictured(Kind(0xC, "S7FLOAT", true, true, kStrAboutS7float, 2, kDirAct | kDirSet, kFloatParams), KoPictureRule::Float),
+    Pictured(Kind(0x101F, "NWEIGHT", true, false, kStrAboutNweight, 7, kDirAct, {}), KoPictureRule::Text, "S9999.999 kg"),
+    String(0x201F, "SCAN", false, kStrAboutScan, 1, kScanParams),
+    String(0x211F, "SCAN2", false, kStrAboutScan2, 1, kScanParams),
+    String(0x221F, "SCANADR", false, kStrAboutScanadr, 0, kScanAdrParams),
+    String(0x231F, "SCANADR2", false, kStrAboutScanadr2, 0, kScanAdrParams),
+    Clock(0x401F, "DATE", kStrAboutDate, 3, kDateParams, KoPictureRule::Date),
+    Clock(0x411F, "TIME", kStrAboutTime, 2, kTimeParams, KoPictureRule::Time),
+    Pictured(Kind(0x801F, "MSGFILTER", true, true, kStrAboutMsgfilter, 1, kDirAct, kMsgFilterParams), KoPictureRule::Filter),
+    Kind(0x811F, "MSGLIST", false, true, kStrAboutMsglist, 0, kDirAct | kDirSet, kMsgListParams, CreateMsgListParams),
+    Ranged(Pictured(Kind(0x901F, "PLUGID", true, false, kStrAboutPlugid, 1, kDirAct, {}), KoPictureRule::Text, "999"), 0, 255),
+    Pictured(Kind(0x1901F, "PPARAMS", false, true, kStrAboutPparams, 0, kDirAct | kDirSet, kPlotterParams, CreatePlotterParams),
              KoPictureRule::Plotter),
-    Kind(0xFF1F, "SETUP", false, true, 822, 0, 0, kSetupParams, CreateSetupParams),
+    Kind(0xFF1F, "SETUP", false, true, kStrAboutSetup, 0, 0, kSetupParams, CreateSetupParams),
 };
 
 }  // namespace

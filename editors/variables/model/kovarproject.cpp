@@ -9,6 +9,7 @@
 #include <filesystem>
 
 #include "components/koresource.h"
+#include "editors/common/koeditorguard.h"
 #include "editors/variables/model/kovardocument.h"
 #include "editors/variables/model/kovarpaths.h"
 #include "editors/variables/model/kovarstrings.h"
@@ -89,6 +90,9 @@ std::string KoVarDocument::ResolveFileName(const std::string& name) {
         }
         return full;
     } catch (const std::exception&) {
+        // A name that cannot be resolved names no file; the caller reports
+        // the file it could not open or create.
+        KoRethrowSevere();
         return {};
     }
 }

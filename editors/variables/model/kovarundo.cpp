@@ -86,6 +86,7 @@ bool CommitUndo(const KoVarUndoStack& stack, const std::string& varFileName, con
         if (textsChanged && !textsFile->UpdateFile()) written = false;
         return written;
     } catch (const std::exception&) {
+        // The answer false is the failed save the caller reports.
         return false;
     }
 }

@@ -12,11 +12,12 @@
 #include <vector>
 
 #include "components/koresource.h"
+#include "editors/common/koclipboard.h"
 #include "editors/variables/model/kovarmessages.h"
 
 namespace KoVarEdt {
 
-class KoClipboardPort;
+using Kovra::KoClipboardPort;
 class KoVarNode;
 
 // What an undo item remembers of the window when it is recorded: the tree

@@ -4,24 +4,16 @@
 // text as the clipboard's text, so that other programs read them.
 #pragma once
 
+#include "editors/common/qt/koclipboardqt.h"
 #include "editors/variables/model/kovarclip.h"
-
-class QClipboard;
 
 namespace KoVarEdt {
 
 // The window follows the clipboard's changes through QClipboard::dataChanged.
-class KoQtVarClipboard : public KoClipboardPort {
+class KoQtVarClipboard : public Kovra::KoQtClipboard {
 public:
     // The application's clipboard (a QGuiApplication must exist).
     KoQtVarClipboard();
-
-    bool SetTexts(const std::vector<KoClipText>& texts) override;
-    bool HasFormat(int format) const override;
-    std::optional<std::string> GetText(int format) const override;
-
-private:
-    QClipboard* clipboard_;
 };
 
 }  // namespace KoVarEdt

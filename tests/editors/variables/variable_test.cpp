@@ -119,11 +119,18 @@ TEST(Variable, TypeChanges) {
     // The same type again: a new, unloaded set and nothing else.
     v->SetDataWord(0, true);
     v->GetParams()->CreateDefaults();
+    const std::string defaults = v->GetParams()->GetParamLine(0, "|");
     ASSERT_TRUE(v->GetParams()->SetParam(0, "3", -1));
-    KoParams* before = v->GetParams();
+    const std::string set = v->GetParams()->GetParamLine(0, "|");
+    ASSERT_NE(set, defaults);
     v->SetType(kBcd1);
-    EXPECT_NE(v->GetParams(), before);
+    // The set holds nothing of the old one: no values, not loaded, and its
+    // defaults are the kind's, not the value set before.
+    ASSERT_NE(v->GetParams(), nullptr);
     EXPECT_FALSE(v->GetParams()->IsLoaded());
+    EXPECT_EQ(v->GetParams()->ParamCount(), 0);
+    ASSERT_TRUE(v->GetParams()->CreateDefaults());
+    EXPECT_EQ(v->GetParams()->GetParamLine(0, "|"), defaults);
     EXPECT_EQ(v->GetDataWord(), 0);
 
     // Class 8 logs nothing: a real change drops the flag.

@@ -4,7 +4,6 @@
 
 #include "components/koresource.h"
 #include "editors/common/qt/koeditormsgbox.h"
-#include "editors/common/qt/koqtstring.h"
 #include "tests/components/qt/qtapp.h"
 
 namespace {
@@ -12,20 +11,6 @@ namespace {
 using namespace Kovra;
 using kotest::PressOnNextBox;
 using kotest::QtApp;
-
-TEST(QtString, AllBytesRoundTrip) {
-    std::string bytes;
-    for (int b = 0; b < 256; ++b)
-        bytes += static_cast<char>(b);
-    const QString text = KoToQString(bytes);
-    ASSERT_EQ(text.size(), 256);
-    EXPECT_EQ(text[0x80], QChar(0x20AC));  // euro sign
-    EXPECT_EQ(text[0xE4], QChar(0xE4));    // a umlaut
-    EXPECT_EQ(text[0x81], QChar(0x81));    // undefined bytes keep their value
-    EXPECT_EQ(KoFromQString(text), bytes);
-    EXPECT_EQ(KoFromQString(QString::fromUtf8("\xe2\x82\xac x \xe2\x86\x92")), "\x80 x ?");
-    EXPECT_EQ(KoFromQString(QString::fromUtf8("\xf0\x9f\x98\x80"), '_'), "_");  // one character, two units
-}
 
 TEST(EditorBox, CaptionedWithTheMainWindowsTitle) {
     QtApp();

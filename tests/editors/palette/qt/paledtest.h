@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 
@@ -166,15 +167,39 @@ protected:
 };
 
 // A run of a program with a private runtime folder and settings in `home`
-// on the Qt platform `platform`; ended when the object goes.
+// on the Qt platform `platform` (none: no platform and no display at all);
+// its standard error goes to `errorFile` when given. Ended when the object
+// goes.
 class Program {
 public:
+    // With `fileSizeLimit` no file the program writes grows beyond that many
+    // bytes: a write past it fails as on a full disk.
     Program(const std::string& program, const std::vector<std::string>& args, const std::string& home,
-            const char* platform) {
+            const char* platform, const std::string& errorFile = {}, long fileSizeLimit = -1) {
         mkdir((home + "/runtime").c_str(), 0700);
-        pid_ = kotest::SpawnProgram(program, args,
-                                    {std::string("QT_QPA_PLATFORM=") + platform, "XDG_RUNTIME_DIR=" + home + "/runtime",
-                                     "XDG_CONFIG_HOME=" + home + "/config"});
+        std::vector<std::string> settings{"XDG_RUNTIME_DIR=" + home + "/runtime", "XDG_CONFIG_HOME=" + home + "/config"};
+        if (platform) {
+            settings.push_back(std::string("QT_QPA_PLATFORM=") + platform);
+        } else {
+            settings.insert(settings.end(), {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"});
+        }
+        // The child inherits the limit and the ignored signal of an
+        // oversized write, so such a write answers an error instead.
+        rlimit saved{};
+        getrlimit(RLIMIT_FSIZE, &saved);
+        struct sigaction ignore{}, previous{};
+        ignore.sa_handler = SIG_IGN;
+        if (fileSizeLimit >= 0) {
+            rlimit limit = saved;
+            limit.rlim_cur = static_cast<rlim_t>(fileSizeLimit);
+            setrlimit(RLIMIT_FSIZE, &limit);
+            sigaction(SIGXFSZ, &ignore, &previous);
+        }
+        pid_ = kotest::SpawnProgram(program, args, settings, errorFile);
+        if (fileSizeLimit >= 0) {
+            setrlimit(RLIMIT_FSIZE, &saved);
+            sigaction(SIGXFSZ, &previous, nullptr);
+        }
     }
     ~Program() {
         if (Running()) {

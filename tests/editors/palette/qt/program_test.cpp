@@ -5,6 +5,7 @@
 
 #include <fstream>
 #include <iterator>
+#include <sstream>
 
 #include "tests/editors/common/qt/fakeenvironment.h"
 #include "tests/editors/palette/qt/paledtest.h"
@@ -20,6 +21,19 @@ std::string Golden(const std::string& name) {
 
 bool ExitedNormally(const std::optional<int>& status) {
     return status && WIFEXITED(*status) && WEXITSTATUS(*status) == 0;
+}
+
+// Ended by itself with status 1 (no signal, no abort).
+bool ExitedWithOne(const std::optional<int>& status) {
+    return status && WIFEXITED(*status) && WEXITSTATUS(*status) == 1;
+}
+
+std::vector<std::string> LinesOf(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    return lines;
 }
 
 class ProgramTest : public ::testing::Test {
@@ -59,6 +73,78 @@ TEST_F(ProgramTest, ClosesOnceTheEnvironmentIsGone) {
     EXPECT_FALSE(program.WaitExit(1500ms));
     environment.Stop();
     EXPECT_TRUE(ExitedNormally(program.WaitExit(20s)));
+}
+
+TEST_F(ProgramTest, WithoutADisplayOneLineAndStatusOne) {
+    for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+             {dir / "x.kpf"},
+             {"-kovra", dir / "x.kpf"},
+             {"-kovra", dir / "x.kpf", "-palette=Palette1", "-bitmap=logo.bmp", "-command=ADAPT"},
+         }) {
+        paledtest::Program program(KO_KOPALEDT, args, dir.path(), nullptr, dir / "stderr.txt");
+        EXPECT_TRUE(ExitedWithOne(program.WaitExit(60s))) << args.size();
+        const std::vector<std::string> lines = LinesOf(dir.Read("stderr.txt"));
+        ASSERT_EQ(lines.size(), 1u) << dir.Read("stderr.txt");
+        EXPECT_EQ(lines[0].rfind("kopaledt: ", 0), 0u) << lines[0];
+        EXPECT_NE(lines[0].find("display"), std::string::npos) << lines[0];
+        EXPECT_TRUE(dir.Read("x.kpf").empty());  // nothing was started
+    }
+}
+
+TEST_F(ProgramTest, CloseNeedsNoDisplay) {
+    paledtest::Program program(KO_KOPALEDT, {"-kovra", dir / "new.kpf", "-command=CLOSE"}, dir.path(), nullptr,
+                               dir / "stderr.txt");
+    EXPECT_TRUE(ExitedNormally(program.WaitExit(60s))) << dir.Read("stderr.txt");
+    EXPECT_EQ(dir.Read("new.kpf"), Golden("new_project.kpf"));
+}
+
+TEST_F(ProgramTest, CloseWhoseSaveFailsSaysSoAndEndsWithOne) {
+    std::ifstream demo(paltest::Fixture("project/demo.kpf"), std::ios::binary);
+    const std::string project(std::istreambuf_iterator<char>(demo), {});
+    dir.Write("plain.txt", "a file, not a folder");
+    struct Case {
+        const char* what;
+        std::string file;
+        long fileSizeLimit;  // -1: none
+    };
+    const Case cases[] = {
+        // A disk that takes no more than 1000 bytes of a file (the project
+        // has 1163; the messages fit): the save fails part way.
+        {"full disk", dir.Write("full.kpf", project), 1000},
+        {"new file in a missing folder", dir / "missing/new.kpf", -1},
+        {"new file below a plain file", dir / "plain.txt/new.kpf", -1},
+    };
+    for (const Case& c : cases) {
+        paledtest::Program program(KO_KOPALEDT, {"-kovra", c.file, "-command=CLOSE"}, dir.path(), "offscreen",
+                                   dir / "stderr.txt", c.fileSizeLimit);
+        const std::optional<int> status = program.WaitExit(60s);
+        ASSERT_TRUE(status) << c.what << ": still running";
+        EXPECT_TRUE(ExitedWithOne(status)) << c.what << " " << *status;
+        const std::string errors = dir.Read("stderr.txt");
+        EXPECT_NE(errors.find("kopaledt: Unable to write the file '" + c.file + "'!"), std::string::npos)
+            << c.what << "\n" << errors;
+    }
+    EXPECT_TRUE(dir.Read("missing/new.kpf").empty());
+}
+
+TEST_F(ProgramTest, CloseInAReadOnlyFolderSaysSoAndEndsWithOne) {
+    if (geteuid() == 0) GTEST_SKIP() << "the superuser writes into read-only folders";
+    const std::string folder = dir / "locked";
+    mkdir(folder.c_str(), 0700);
+    for (const char* name : {"new.kpf", "x.kpf"}) {
+        if (std::string(name) == "x.kpf") {
+            chmod(folder.c_str(), 0700);
+            dir.Write("locked/x.kpf", Golden("new_project.kpf"));
+        }
+        chmod(folder.c_str(), 0500);
+        const std::string file = folder + "/" + name;
+        paledtest::Program program(KO_KOPALEDT, {"-kovra", file, "-command=CLOSE"}, dir.path(), "offscreen",
+                                   dir / "stderr.txt");
+        EXPECT_TRUE(ExitedWithOne(program.WaitExit(60s))) << name;
+        EXPECT_NE(dir.Read("stderr.txt").find("Unable to write the file '" + file + "'!"), std::string::npos)
+            << dir.Read("stderr.txt");
+    }
+    chmod(folder.c_str(), 0700);
 }
 
 }  // namespace

@@ -5,8 +5,8 @@
 namespace Kovra {
 
 uint32_t KoPaletteEntry::Value() const {
-    return static_cast<uint32_t>(red) | static_cast<uint32_t>(green) << 8 | static_cast<uint32_t>(blue) << 16 |
-           static_cast<uint32_t>(flags) << 24;
+    return static_cast<uint32_t>(red) | static_cast<uint32_t>(green) << 8 |
+           static_cast<uint32_t>(blue) << 16 | static_cast<uint32_t>(flags) << 24;
 }
 
 KoPaletteEntry KoPaletteEntry::FromValue(uint32_t value) {

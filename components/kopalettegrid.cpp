@@ -262,7 +262,8 @@ KoGridRect KoPaletteGrid::LeftButtonRect(bool both) const {
 
 KoGridRect KoPaletteGrid::RightButtonRect(bool both) const {
     if (!buttonsShown_) return {};
-    return {GridLeft(both) + visibleColumns_ * cellWidth_, GridTop(both), cellWidth_, visibleRows_ * cellHeight_};
+    return {GridLeft(both) + visibleColumns_ * cellWidth_, GridTop(both), cellWidth_,
+            visibleRows_ * cellHeight_};
 }
 
 KoPaletteMarks PaletteMarks(int fg, int bg, bool fgEnabled, bool bgEnabled, int entries) {

@@ -12,7 +12,8 @@ std::vector<NarvTextLine> NarvSplitTextLines(std::string_view bytes) {
             return lines;
         }
         const size_t endSize = bytes.compare(stop, 2, "\r\n") == 0 ? 2 : 1;
-        lines.push_back({std::string(bytes.substr(start, stop - start)), std::string(bytes.substr(stop, endSize))});
+        lines.push_back(
+            {std::string(bytes.substr(start, stop - start)), std::string(bytes.substr(stop, endSize))});
         start = stop + endSize;
     }
     if (lines.empty()) lines.emplace_back();
@@ -36,7 +37,9 @@ std::vector<long> NarvMatchLines(size_t before, size_t now, const std::function<
     const long n = static_cast<long>(before - head - tail);
     const long m = static_cast<long>(now - head - tail);
     if (n == 0 || m == 0) return match;
-    const auto eq = [&](long x, long y) { return same(head + static_cast<size_t>(x), head + static_cast<size_t>(y)); };
+    const auto eq = [&](long x, long y) {
+        return same(head + static_cast<size_t>(x), head + static_cast<size_t>(y));
+    };
 
     // The shortest edit script between the middles (Myers): for each number
     // of edits d, the furthest x reached on each diagonal k = x - y.
@@ -49,7 +52,7 @@ std::vector<long> NarvMatchLines(size_t before, size_t now, const std::function<
         trace.push_back(v);
         for (long k = -d; k <= d; k += 2) {
             long x = (k == -d || (k != d && v[k - 1 + offset] < v[k + 1 + offset])) ? v[k + 1 + offset]
-                                                                                  : v[k - 1 + offset] + 1;
+                                                                                    : v[k - 1 + offset] + 1;
             long y = x - k;
             while (x < n && y < m && eq(x, y)) {
                 ++x;
@@ -68,8 +71,7 @@ std::vector<long> NarvMatchLines(size_t before, size_t now, const std::function<
     for (long d = found; d >= 0; --d) {
         const std::vector<long>& w = trace[static_cast<size_t>(d)];
         const long k = x - y;
-        const long prevK =
-            (k == -d || (k != d && w[k - 1 + offset] < w[k + 1 + offset])) ? k + 1 : k - 1;
+        const long prevK = (k == -d || (k != d && w[k - 1 + offset] < w[k + 1 + offset])) ? k + 1 : k - 1;
         const long prevX = w[prevK + offset];
         const long prevY = prevX - prevK;
         while (x > prevX && y > prevY) {

@@ -27,7 +27,8 @@ int KoUnicodeToCp1252(char32_t ch) {
 std::u16string KoCp1252Decode(std::string_view bytes) {
     std::u16string text;
     text.reserve(bytes.size());
-    for (char c : bytes) text.push_back(KoCp1252ToUnicode(static_cast<unsigned char>(c)));
+    for (char c : bytes)
+        text.push_back(KoCp1252ToUnicode(static_cast<unsigned char>(c)));
     return text;
 }
 

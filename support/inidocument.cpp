@@ -79,7 +79,9 @@ void KoIniDocument::Parse(std::string_view text) {
         if (eol.empty()) {
             line.eol = kEolNone;
         } else {
-            const KoLineEnd style = eol == "\n" ? KoLineEnd::LF : eol == "\r" ? KoLineEnd::CR : KoLineEnd::CRLF;
+            const KoLineEnd style = eol == "\n"   ? KoLineEnd::LF
+                                    : eol == "\r" ? KoLineEnd::CR
+                                                  : KoLineEnd::CRLF;
             line.eol = EolOf(style);
             if (!styleSeen) {
                 lineEnd_ = style;
@@ -216,7 +218,8 @@ std::vector<std::string> KoIniDocument::Keys(std::string_view section, bool prof
     const std::vector<size_t>* blocks = Blocks(section);
     if (!blocks) return keys;
     for (const Line& l : blocks_[blocks->front()].lines)
-        if (!l.removed && l.kind == KoIniLine::Key && (l.hasEquals || !profileRules)) keys.emplace_back(l.Name());
+        if (!l.removed && l.kind == KoIniLine::Key && (l.hasEquals || !profileRules))
+            keys.emplace_back(l.Name());
     return keys;
 }
 
@@ -361,7 +364,8 @@ void KoIniDocument::Set(std::string_view section, std::string_view key, std::str
     line.eol = eol;
     if (!hadEquals && line.hasEquals) {
         KeyLines& entry = b.keys[Lower(line.Name())];
-        if (entry.withEquals < 0 || entry.withEquals > static_cast<long>(k)) entry.withEquals = static_cast<long>(k);
+        if (entry.withEquals < 0 || entry.withEquals > static_cast<long>(k))
+            entry.withEquals = static_cast<long>(k);
     }
     for (size_t i = 1; i < lines.size(); ++i)
         RemoveKeyLine(lines[i].block, lines[i].line);

@@ -184,7 +184,8 @@ std::vector<std::string> KoProfile::KeyNames() const {
     const KoIniDocument& doc = koprofile::Load(path_);
     std::vector<std::string> names = section_ ? doc.Keys(section_, true) : doc.Sections();
     // The list ends at an empty name, as the zero-separated form does.
-    const auto empty = std::find_if(names.begin(), names.end(), [](const std::string& n) { return n.empty(); });
+    const auto empty =
+        std::find_if(names.begin(), names.end(), [](const std::string& n) { return n.empty(); });
     names.erase(empty, names.end());
     return names;
 }

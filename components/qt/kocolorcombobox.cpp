@@ -2,8 +2,8 @@
 
 #include <QAbstractItemView>
 #include <QPainter>
-#include <QStyledItemDelegate>
 #include <QStylePainter>
+#include <QStyledItemDelegate>
 
 #include "components/kopalettesection.h"
 #include "components/kostockpalette.h"
@@ -39,11 +39,13 @@ class ColorItemDelegate : public QStyledItemDelegate {
 public:
     ColorItemDelegate(KoColorComboBox* box) : QStyledItemDelegate(box), box_(box) {}
 
-    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override {
         const int row = index.row();
         if (row < 0 || row >= box_->GetNumPaletteEntries()) return;
         painter->fillRect(option.rect, box_->palette().color(QPalette::Base));
-        DrawColorItem(*painter, option.rect, box_->palette().color(QPalette::Base), KoColorToQColor(box_->GetColor(row)),
+        DrawColorItem(*painter, option.rect, box_->palette().color(QPalette::Base),
+                      KoColorToQColor(box_->GetColor(row)),
                       option.state & QStyle::State_HasFocus || option.state & QStyle::State_Selected);
     }
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
@@ -138,8 +140,10 @@ void KoColorComboBox::paintEvent(QPaintEvent* /*event*/) {
     painter.drawComplexControl(QStyle::CC_ComboBox, option);
     const int row = currentIndex();
     if (row < 0 || row >= GetNumPaletteEntries()) return;
-    const QRect field = style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, this);
-    DrawColorItem(painter, field, palette().color(QPalette::Base), KoColorToQColor(GetColor(row)), hasFocus());
+    const QRect field =
+        style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, this);
+    DrawColorItem(painter, field, palette().color(QPalette::Base), KoColorToQColor(GetColor(row)),
+                  hasFocus());
 }
 
 }  // namespace Kovra

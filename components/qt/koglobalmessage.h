@@ -18,7 +18,8 @@ namespace Kovra {
 class KO_EXPORT KoGlobalMessage : public QObject {
 public:
     // The event: the component, wParam and lParam of the message.
-    using GlobalMessageEvent = std::function<void(KoGlobalMessage* sender, uintptr_t wParam, intptr_t lParam)>;
+    using GlobalMessageEvent =
+        std::function<void(KoGlobalMessage* sender, uintptr_t wParam, intptr_t lParam)>;
 
     explicit KoGlobalMessage(QObject* owner = nullptr);
     // Clears the event and takes the component's hook out of the chain.

@@ -173,7 +173,8 @@ void KoInstanceServer::Serve(QLocalSocket* socket) {
                 const KoStringList lines = KoSplitArguments(frame->data);
                 const bool taken = lines.Count() > 0 && lines_ && lines_(lines);
                 if (!guarded) return;
-                const std::string answer = KoEncodeFrame(kHandOverAnswer, std::string(1, taken ? '\1' : '\0'));
+                const std::string answer =
+                    KoEncodeFrame(kHandOverAnswer, std::string(1, taken ? '\1' : '\0'));
                 guarded->write(answer.data(), static_cast<qint64>(answer.size()));
             } else if (frame->code == kHandOverFront) {
                 if (front_) front_();

@@ -60,12 +60,14 @@ void KoMruList::Rebuild() {
     menu_->clear();
     for (size_t i = 0; i < files_.size(); ++i) {
         const std::string file = files_[i];
-        const QString text = QString("&%1 %2").arg(i + 1).arg(QFile::decodeName(QByteArray::fromStdString(file)));
+        const QString text =
+            QString("&%1 %2").arg(i + 1).arg(QFile::decodeName(QByteArray::fromStdString(file)));
         QAction* action = menu_->addAction(text);
         // Queued: the click may rebuild this menu, which deletes the action.
         QObject::connect(action, &QAction::triggered, menu_, [this, file] {
             QMetaObject::invokeMethod(
-                menu_, [this, file] {
+                menu_,
+                [this, file] {
                     if (onClick_) onClick_(file);
                 },
                 Qt::QueuedConnection);

@@ -125,14 +125,16 @@ void KoPalette::SetBackgroundColor(uint32_t color) {
 }
 
 void KoPalette::SetForegroundIndex(int index) {
-    if (index < 0 || index >= GetNumPaletteEntries() || index == foregroundIndex_ || !foregroundEnabled_) return;
+    if (index < 0 || index >= GetNumPaletteEntries() || index == foregroundIndex_ || !foregroundEnabled_)
+        return;
     foregroundIndex_ = index;
     update();
     Change();
 }
 
 void KoPalette::SetBackgroundIndex(int index) {
-    if (index < 0 || index >= GetNumPaletteEntries() || index == backgroundIndex_ || !backgroundEnabled_) return;
+    if (index < 0 || index >= GetNumPaletteEntries() || index == backgroundIndex_ || !backgroundEnabled_)
+        return;
     backgroundIndex_ = index;
     update();
     Change();
@@ -408,8 +410,10 @@ void KoPalette::resizeEvent(QResizeEvent* /*event*/) {
 void KoPalette::Pick(Qt::MouseButton button, const QPoint& at) {
     const int index = SquareFromPos(at.x(), at.y());
     if (index < 0 || index >= GetNumPaletteEntries()) return;
-    if (button == Qt::LeftButton) SetForegroundIndex(index);
-    else SetBackgroundIndex(index);
+    if (button == Qt::LeftButton)
+        SetForegroundIndex(index);
+    else
+        SetBackgroundIndex(index);
     SetSelection(index);
 }
 

@@ -62,7 +62,8 @@ KO_EXPORT bool IsEightBitTerminal(int32_t terminal);
 // [UseVariable], trimmed, in order, an empty piece between two commas
 // included; true. False (list untouched) when the file does not exist, the
 // screen identifier is empty or there is no list.
-KO_EXPORT bool ReadUseVariable(const std::string& defFile, const std::string& screen, Kovra::KoStringList* list);
+KO_EXPORT bool ReadUseVariable(const std::string& defFile, const std::string& screen,
+                               Kovra::KoStringList* list);
 // The same on a definition file read once for many screens (a missing file
 // reads as empty: the list is cleared).
 KO_EXPORT bool ReadUseVariable(const KoMemIniFile& defFile, const std::string& screen,

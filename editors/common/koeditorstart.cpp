@@ -29,7 +29,7 @@ const KoEditorProfile& KoEditorProfileOf(KoEditorKind kind) {
 }
 
 KoInstanceKey KoMakeInstanceKey(std::string_view prefix, std::string_view optionName,
-                               const Kovra::KoStringList& args) {
+                                const Kovra::KoStringList& args) {
     KoInstanceKey result;
     if (optionName.empty()) {
         result.key = prefix;

@@ -44,7 +44,7 @@ struct KoInstanceKey {
 // names it. An empty option name skips the command line. (The option name
 // is only tested for being empty: the switch read is always "def".)
 KO_EXPORT KoInstanceKey KoMakeInstanceKey(std::string_view prefix, std::string_view optionName,
-                                         const Kovra::KoStringList& args);
+                                          const Kovra::KoStringList& args);
 
 // The application title while an instance runs for a key: title, " - " and
 // the key text; the title alone for an empty key text.

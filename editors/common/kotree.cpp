@@ -135,7 +135,8 @@ bool KoTree::Move(KoTreeNode* node, KoTreeNode* newParent, int index) {
 }
 
 bool KoTree::MoveBefore(KoTreeNode* node, KoTreeNode* newParent, const KoTreeNode* before) {
-    if (!Owns(node) || (newParent && !Owns(newParent)) || before == node || node->Contains(newParent)) return false;
+    if (!Owns(node) || (newParent && !Owns(newParent)) || before == node || node->Contains(newParent))
+        return false;
     KoTreeNode* to = Parent(newParent);
     if (before && before->parent_ != to) return false;
     KoTreeNode* from = node->parent_;

@@ -131,7 +131,8 @@ protected:
     // A new node of the tree's node class.
     virtual std::unique_ptr<KoTreeNode> NewNode();
     // Insert with a node made by the caller (whose own fields are set).
-    KoTreeNode* Place(KoTreeNode* parent, int index, std::unique_ptr<KoTreeNode> node, std::string text, int image);
+    KoTreeNode* Place(KoTreeNode* parent, int index, std::unique_ptr<KoTreeNode> node, std::string text,
+                      int image);
 
 private:
     friend class KoTreeNode;

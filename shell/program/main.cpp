@@ -33,8 +33,8 @@ static std::string ProgramFolder() {
 // the library folder beside the program's folder (an installed kit).
 static NarvWindowMainFn LoadWindowModule(std::string& error) {
     const std::string folder = ProgramFolder();
-    for (const std::string& path : {folder + KO_NARV_WINDOW_MODULE,
-                                    folder + "../" KO_NARV_LIBDIR "/" KO_NARV_WINDOW_MODULE}) {
+    for (const std::string& path :
+         {folder + KO_NARV_WINDOW_MODULE, folder + "../" KO_NARV_LIBDIR "/" KO_NARV_WINDOW_MODULE}) {
         if (access(path.c_str(), F_OK) != 0) continue;
         void* module = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
         if (!module) {

@@ -55,7 +55,8 @@ void KoAsm::BeginBlock(KoParserCmd& line) {
     if (code_) code_->Reset();
     block_.name = line.text;
     block_.kind = line.id;
-    if (line.area == KoParserIds::NoAllocP || line.area == KoParserIds::Mono || line.area == KoParserIds::Multi)
+    if (line.area == KoParserIds::NoAllocP || line.area == KoParserIds::Mono ||
+        line.area == KoParserIds::Multi)
         block_.modifier = line.area;
     block_.inBlock = true;
     blockConstTable_.Clear();
@@ -143,8 +144,9 @@ void KoAsm::InsertProc(KoParserCmd& line) {
 
     const bool task = block_.kind == KoParserIds::Task;
     if (earlier) {
-        const bool accepted = task ? earlier->ie == KoParser::TypDeclare
-                                   : earlier->ie == KoParser::TypDeclare || earlier->ie == KoParser::TypImport;
+        const bool accepted = task
+                                  ? earlier->ie == KoParser::TypDeclare
+                                  : earlier->ie == KoParser::TypDeclare || earlier->ie == KoParser::TypImport;
         if (!accepted) Error(kMsgAsmBlockTwice, line.text.c_str(), line.column, -1);
         if (earlier->signature != signature)
             Error(kMsgAsmDeclarationMismatch, line.text.c_str(), line.column, -1);
@@ -165,7 +167,8 @@ void KoAsm::InsertProc(KoParserCmd& line) {
     }
     const uint32_t refNo = entry->refNo;
     KoMapTable& table = task ? taskTable_ : procTable_;
-    if (!table.Insert(name, std::move(entry)).second) Error(kMsgAsmBlockTwice, line.text.c_str(), line.column, -1);
+    if (!table.Insert(name, std::move(entry)).second)
+        Error(kMsgAsmBlockTwice, line.text.c_str(), line.column, -1);
 
     const std::string frameName = line.text + signature;
     if (task) {

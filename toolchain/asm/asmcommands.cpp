@@ -63,7 +63,9 @@ uint32_t KoAsm::Operand(char letter, const KoCmdParam& param, Fixup& fixup, uint
         case 'b':
         case 'w':
         case 'd': {
-            fixup.loc = letter == 'b' ? KoObjData::Const8 : letter == 'w' ? KoObjData::Const16 : KoObjData::Const32;
+            fixup.loc = letter == 'b'   ? KoObjData::Const8
+                        : letter == 'w' ? KoObjData::Const16
+                                        : KoObjData::Const32;
             fixup.ref = KoObjData::RefValue;
             if (id == KoParserIds::Low || id == KoParserIds::High || id == KoParserIds::Offset) {
                 if (prefix) Error(kMsgAsmOneModifier, &param);
@@ -79,11 +81,13 @@ uint32_t KoAsm::Operand(char letter, const KoCmdParam& param, Fixup& fixup, uint
                 if (id != KoParserIds::Label) Error(kMsgAsmNumberExpected, &param);
                 bool own = false;
                 KoMapItem* entry = FindData(&param, own);
-                fixup.loc = letter == 'b' ? KoObjData::Data8 : letter == 'w' ? KoObjData::Data16 : KoObjData::Data32;
+                fixup.loc = letter == 'b'   ? KoObjData::Data8
+                            : letter == 'w' ? KoObjData::Data16
+                                            : KoObjData::Data32;
                 prefix = 0;
                 usedEntry = entry;
-                return DataAddress(param, *entry, own, uint64_t{GetOffset(&param)} * KoAsmTypeWords(entry->typ),
-                                   fixup);
+                return DataAddress(param, *entry, own,
+                                   uint64_t{GetOffset(&param)} * KoAsmTypeWords(entry->typ), fixup);
             } else if (id == KoParserIds::Label) {
                 KoMapItem* entry = FindConst(&param, value);
                 if (!entry) {
@@ -143,7 +147,8 @@ uint32_t KoAsm::Operand(char letter, const KoCmdParam& param, Fixup& fixup, uint
             KoMapItem* entry = FindData(&param, own);
             const bool twoWords = KoAsmTypeWords(entry->typ) == 2;
             if (entry->typ == KoParserIds::Word) {
-                if (prefix == KoParserIds::Low || prefix == KoParserIds::High || prefix == KoParserIds::Offset)
+                if (prefix == KoParserIds::Low || prefix == KoParserIds::High ||
+                    prefix == KoParserIds::Offset)
                     Error(kMsgAsmIllegalModifier, &param);
                 if (letter == 'l') {
                     if (prefix != KoParserIds::DWord) Error(kMsgAsmVariableType, &param);

@@ -213,7 +213,8 @@ bool KoAsm::Convert(const Conversion& job, const ConvertBody& body) {
             reporter_.Error(-1, -1, kMsgAsmCannotOpen, sourceName_.c_str());
             return;
         }
-        if (destination.empty() || KoSameFile(destination, sourceName_) || !out.Open(KoResolvePath(destination), KoDurability::kIntermediate)) {
+        if (destination.empty() || KoSameFile(destination, sourceName_) ||
+            !out.Open(KoResolvePath(destination), KoDurability::kIntermediate)) {
             failed_ = true;
             reporter_.Error(-1, -1, kMsgAsmCannotOpen, destination.c_str());
             return;

@@ -42,7 +42,8 @@ void KoAsm::InsertData(KoParserCmd& line) {
             if (param.atValue->id == KoParserIds::Label) {
                 if (!FindConst(param.atValue->text, value))
                     Error(kMsgAsmNoConstant, param.atValue->text.c_str(), param.column, -1);
-            } else if (param.atValue->id != KoParserIds::Value || !KoAsmParseNumber(param.atValue->text, value)) {
+            } else if (param.atValue->id != KoParserIds::Value ||
+                       !KoAsmParseNumber(param.atValue->text, value)) {
                 Error(kMsgAsmNoConstant, param.atValue->text.c_str(), param.column, -1);
             }
             at = value;
@@ -116,11 +117,13 @@ void KoAsm::InsertData(KoParserCmd& line) {
         const uint32_t refNo = entry->refNo;
         dataTable_.Insert(key, std::move(entry));
 
-        Obj().WriteDataBegin(refNo, key.c_str(), static_cast<KoParserIds::ID>(area), static_cast<uint32_t>(len));
+        Obj().WriteDataBegin(refNo, key.c_str(), static_cast<KoParserIds::ID>(area),
+                             static_cast<uint32_t>(len));
         Obj().WriteExport();
         if (etyp != 0) Obj().WriteExtTyp(static_cast<KoParserIds::ID>(etyp), 0);
         if (!init.empty())
-            Obj().WriteData(reinterpret_cast<const unsigned char*>(init.data()), static_cast<uint32_t>(init.size()));
+            Obj().WriteData(reinterpret_cast<const unsigned char*>(init.data()),
+                            static_cast<uint32_t>(init.size()));
         Obj().WriteDataEnd();
     }
 }

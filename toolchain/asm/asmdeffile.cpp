@@ -10,8 +10,8 @@
 #include "support/filenames.h"
 #include "support/koprofile.h"
 #include "support/messages.h"
-#include "toolchain/asm/asmfilenames.h"
 #include "toolchain/asm/asmconvert.h"
+#include "toolchain/asm/asmfilenames.h"
 #include "toolchain/asm/koasm.h"
 #include "toolchain/link/koobjdata.h"
 
@@ -21,7 +21,8 @@ namespace {
 std::string ReadValue(const KoProfile& profile, const char* key) {
     std::vector<char> buffer(16384);
     for (;;) {
-        const unsigned int n = profile.GetString(key, buffer.data(), static_cast<unsigned int>(buffer.size()), "");
+        const unsigned int n =
+            profile.GetString(key, buffer.data(), static_cast<unsigned int>(buffer.size()), "");
         if (n + 1 < buffer.size()) return std::string(buffer.data(), n);
         buffer.resize(buffer.size() * 2);
     }

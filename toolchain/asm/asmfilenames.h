@@ -21,6 +21,7 @@ inline std::string KoAsmWorkingFolderName(const std::string& name) {
 inline std::unique_ptr<std::ifstream> KoAsmOpenFile(const std::string& path) {
     auto file = std::make_unique<std::ifstream>();
     struct stat st {};
-    if (stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) file->open(path, std::ios::in | std::ios::binary);
+    if (stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode))
+        file->open(path, std::ios::in | std::ios::binary);
     return file;
 }

@@ -68,7 +68,8 @@ void KoAsm::InsertMacro(KoParserCmd& line) {
     for (size_t i = 0; i < macro->paramNames.size() && i < line.params.size(); ++i) {
         const std::string& formal = macro->paramNames[i];
         if (replaceTable_.Find(formal)) Error(kMsgAsmParamTwice, formal.c_str(), line.column, -1);
-        replaceTable_.Insert(formal, std::make_unique<KoReplaceItem>(formal, std::make_unique<KoCmdParam>(line.params[i])));
+        replaceTable_.Insert(
+            formal, std::make_unique<KoReplaceItem>(formal, std::make_unique<KoCmdParam>(line.params[i])));
         bindings.names.push_back(formal);
     }
     ForgetCurrent();

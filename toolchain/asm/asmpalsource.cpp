@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr size_t kNameSize = 255;    // characters of a palette's name
+constexpr size_t kNameSize = 255;     // characters of a palette's name
 constexpr int32_t kMaxEntries = 256;  // colour entries of a palette at most
 
 // The five numbers of an entry line: decimal, at least three digits.
@@ -38,7 +38,8 @@ bool KoAsm::Palette(const char* source, const char* destination, bool wide) {
                 const int32_t size = section.GetInt("Size", int32_t{0});
                 const bool system = (section.GetInt("Flags", int32_t{0}) & 1) != 0;
                 // More entries than a palette holds: the palette is left out.
-                if (size > kMaxEntries) Error(kMsgAsmIllegalParam, ("Size=" + std::to_string(size)).c_str(), -1, -1);
+                if (size > kMaxEntries)
+                    Error(kMsgAsmIllegalParam, ("Size=" + std::to_string(size)).c_str(), -1, -1);
                 std::string name = main.GetString(key.c_str(), "");
                 if (name.size() > kNameSize) name.resize(kNameSize);
                 const std::string label = Blank2Underscore(name);
@@ -47,8 +48,8 @@ bool KoAsm::Palette(const char* source, const char* destination, bool wide) {
                 for (int32_t i = 0; i < size; ++i) {
                     const uint32_t entry = section.GetInt(("Entry" + std::to_string(i)).c_str(), uint32_t{0});
                     out << "\tDEFINE " << (system ? "SysColor" : "BmpColor") << i + 1 << " EQU "
-                        << EntryNumbers(static_cast<uint32_t>(system ? 222 + i : i), entry & 255, (entry >> 8) & 255,
-                                        (entry >> 16) & 255, entry >> 24)
+                        << EntryNumbers(static_cast<uint32_t>(system ? 222 + i : i), entry & 255,
+                                        (entry >> 8) & 255, (entry >> 16) & 255, entry >> 24)
                         << "\n";
                 }
                 if (system) {

@@ -72,7 +72,8 @@ std::ostream& PrintScope(std::ostream& out, int scope) {
 }
 
 std::ostream& PrintMapHeader(std::ostream& out) {
-    return out << "NAME                   CLASS   I/E     SCOPE   TYP      ETYP     DGROUP   OFF   LEN   VALUE\n";
+    return out
+           << "NAME                   CLASS   I/E     SCOPE   TYP      ETYP     DGROUP   OFF   LEN   VALUE\n";
 }
 
 std::ostream& PrintMapItem(std::ostream& out, const KoMapItem& entry) {

@@ -120,8 +120,9 @@ void KoAsm::InsertBlock(KoParserCmd& line) {
             Obj().WriteExport();
             break;
         case KoParserIds::Font: {
-            auto font = std::make_unique<KoBitmapReader>(wide_, numbers[0], numbers[1], numbers[2], numbers[3],
-                                                         numbers[4], numbers[5], numbers[6], path);
+            auto font =
+                std::make_unique<KoBitmapReader>(wide_, numbers[0], numbers[1], numbers[2], numbers[3],
+                                                 numbers[4], numbers[5], numbers[6], path);
             if (!font->Good()) Error(font->ErrorCode(), file.c_str(), ops.back().column, -1);
             const uint16_t bits = font->BitCount();
             font_ = std::move(font);
@@ -215,7 +216,8 @@ void KoAsm::InsertText(KoParserCmd& line) {
     if (line.params.size() != 2) Error(kMsgAsmParamCount, line.text.c_str(), line.column, -1);
     const uint16_t id = Value16(line.params[0]);
     const std::string text = GetString(&line.params[1]);
-    const uint32_t refNo = AddIdentifier(block_.name + "." + line.text, KoParserIds::Text, id, line.text, line.column);
+    const uint32_t refNo =
+        AddIdentifier(block_.name + "." + line.text, KoParserIds::Text, id, line.text, line.column);
     if (!textTable_.Insert(refNo, id, line.text, text))
         Error(kMsgAsmIdTwice, line.params[0].text.c_str(), line.params[0].column, -1);
 }
@@ -249,7 +251,8 @@ void KoAsm::InsertVariable(KoParserCmd& line) {
     uint32_t typeCode = 0;
     if (head.size() == 1) typeCode = static_cast<unsigned char>(head[0]);
     if (head.size() == 2)
-        typeCode = static_cast<unsigned char>(head[0]) | static_cast<uint32_t>(static_cast<unsigned char>(head[1])) << 8;
+        typeCode = static_cast<unsigned char>(head[0]) |
+                   static_cast<uint32_t>(static_cast<unsigned char>(head[1])) << 8;
     const uint32_t x = GetValue(&ops[1]);
     typeCode |= x & 0xFF;
     const uint32_t high = x & ~uint32_t{0xFF};

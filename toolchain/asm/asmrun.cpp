@@ -28,7 +28,7 @@
 
 namespace {
 
-constexpr size_t kIncludeDepth = 20;   // sources inserted into each other at most
+constexpr size_t kIncludeDepth = 20;    // sources inserted into each other at most
 constexpr size_t kListValueSize = 255;  // characters of an instruction-list value, terminator included
 constexpr size_t kToolInfoSize = 520;   // characters of a tool-information text, terminator included
 constexpr const char* kQueuedName = "NARV";
@@ -81,8 +81,11 @@ std::string Cut(std::string text, size_t size) {
 // statements insert (an include stack of 20), and logs through the run.
 class KoAsmRun : public KoAsmStatementLoop {
 public:
-    KoAsmRun(KoAsm& as, KoToken& lexer, std::string file, std::string path, std::unique_ptr<std::istream> source)
-        : KoAsmStatementLoop(as, lexer, std::move(file)), current_(std::move(source)), path_(std::move(path)) {
+    KoAsmRun(KoAsm& as, KoToken& lexer, std::string file, std::string path,
+             std::unique_ptr<std::istream> source)
+        : KoAsmStatementLoop(as, lexer, std::move(file)),
+          current_(std::move(source)),
+          path_(std::move(path)) {
         lexer_.SetStream(current_.get(), false);
     }
 
@@ -265,7 +268,8 @@ void KoAsm::InitVarTable() {
 void KoAsm::UseKitList(bool wide) {
     if (!instructionList_.empty()) return;
     const char* list = wide ? "koasm16.ini" : "koasm08.ini";
-    instructionList_ = KoAsmWorkingFolderName(KoModuleDir(reinterpret_cast<const void*>(&KoAsmTypeWords)) + list);
+    instructionList_ =
+        KoAsmWorkingFolderName(KoModuleDir(reinterpret_cast<const void*>(&KoAsmTypeWords)) + list);
     dataBlockSize_ = wide ? 512 : 256;
     try {
         InitCmdTable();

@@ -49,8 +49,8 @@ void KoAsmStatementLoop::ReportAt(int32_t line, int32_t column, const std::strin
 bool KoAsmStatementLoop::Run() {
     std::string text;
     KoToken::Typ lastKind = KoToken::Symbol;  // kind of the token read last
-    std::string lastText;                      // its text
-    int32_t lastColumn = 0;  // where the previous token of the line ended
+    std::string lastText;                     // its text
+    int32_t lastColumn = 0;                   // where the previous token of the line ended
     bool ended = false;
     parser_.Reset();
     for (;;) {

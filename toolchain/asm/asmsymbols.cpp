@@ -180,7 +180,8 @@ bool KoAsm::SetMemTyp(const KoCmdParam* param, const KoMapItem* entry, uint32_t&
     }
     if (address > area.limit) Error(kMsgAsmAreaOverflow, param);
     address += area.page;
-    return (entry->scope == kScopeModul || entry->scope == kScopeGlobal) && entry->dgroup != KoParserIds::Param;
+    return (entry->scope == kScopeModul || entry->scope == kScopeGlobal) &&
+           entry->dgroup != KoParserIds::Param;
 }
 
 void KoAsm::CheckNumParam(const KoParserCmd& line, const KoCmdItem* command, int count) {

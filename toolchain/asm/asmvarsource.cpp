@@ -25,13 +25,13 @@ struct VarType {
 };
 
 constexpr VarType kVarTypes[] = {
-    {0x0, "BCD1", 3},          {0x1, "BCD2", 3},          {0x2, "BCD01", 3},      {0x3, "BCD02", 3},
-    {0x4, "BINA", 6},          {0x5, "BINB", 4},          {0x6, "VBINA", 6},      {0x7, "VBINB", 4},
-    {0x8, "TEXT1", 4},         {0x9, "TEXT16", 1},        {0xA, "ASCII", 1},      {0xB, "S5FLOAT", 3},
-    {0xC, "S7FLOAT", 3},       {0x10008, "BITMAP1", 4},   {0x10009, "BITMAP16", 1}, {0x101F, "NWEIGHT1", 0},
-    {0x201F, "SCAN1", 2},      {0x211F, "SCAN2", 2},      {0x221F, "SCANADR1", 1}, {0x231F, "SCANADR2", 1},
-    {0x401F, "DATE", 5},       {0x411F, "TIME", 3},       {0x801F, "MSGFILTER", 1}, {0x811F, "MSGLIST", 5},
-    {0x901F, "PLUGID", 0},     {0xFF1F, "SETUP", 1},      {0x1901F, "PPARAMS", 4},
+    {0x0, "BCD1", 3},      {0x1, "BCD2", 3},        {0x2, "BCD01", 3},        {0x3, "BCD02", 3},
+    {0x4, "BINA", 6},      {0x5, "BINB", 4},        {0x6, "VBINA", 6},        {0x7, "VBINB", 4},
+    {0x8, "TEXT1", 4},     {0x9, "TEXT16", 1},      {0xA, "ASCII", 1},        {0xB, "S5FLOAT", 3},
+    {0xC, "S7FLOAT", 3},   {0x10008, "BITMAP1", 4}, {0x10009, "BITMAP16", 1}, {0x101F, "NWEIGHT1", 0},
+    {0x201F, "SCAN1", 2},  {0x211F, "SCAN2", 2},    {0x221F, "SCANADR1", 1},  {0x231F, "SCANADR2", 1},
+    {0x401F, "DATE", 5},   {0x411F, "TIME", 3},     {0x801F, "MSGFILTER", 1}, {0x811F, "MSGLIST", 5},
+    {0x901F, "PLUGID", 0}, {0xFF1F, "SETUP", 1},    {0x1901F, "PPARAMS", 4},
 };
 
 const VarType* FindType(long code) {
@@ -133,7 +133,8 @@ bool KoAsm::Variable(const char* source, const char* destination, bool wide) {
                 for (int i = 0; i < count; ++i) {
                     const std::string paramKey = "Param" + std::to_string(i);
                     read[static_cast<size_t>(i)].text = section.GetString(paramKey.c_str(), "");
-                    read[static_cast<size_t>(i)].number = KoAsmLeadingNumber(read[static_cast<size_t>(i)].text);
+                    read[static_cast<size_t>(i)].number =
+                        KoAsmLeadingNumber(read[static_cast<size_t>(i)].text);
                 }
 
                 // Five colour bands and the four limits between them; a key
@@ -180,8 +181,9 @@ bool KoAsm::Variable(const char* source, const char* destination, bool wide) {
                         }
                     } else {
                         for (size_t k = 0; k < params.size(); ++k) {
-                            const std::string value = code_->GetValueText(
-                                command.c_str(), static_cast<short>(k + 3), static_cast<long double>(params[k].number));
+                            const std::string value =
+                                code_->GetValueText(command.c_str(), static_cast<short>(k + 3),
+                                                    static_cast<long double>(params[k].number));
                             if (!value.empty()) out << ", " << value;
                         }
                     }

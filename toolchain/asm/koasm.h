@@ -210,22 +210,22 @@ protected:
 
     // The state of the open block; all cleared when a block begins.
     struct Block {
-        std::string name;            // as written; empty outside a block
-        uint32_t kind = 0;           // parser ID of the block keyword
-        uint32_t modifier = 0;       // 14 NoAllocP, 37 Mono, 38 Multi or 0
+        std::string name;       // as written; empty outside a block
+        uint32_t kind = 0;      // parser ID of the block keyword
+        uint32_t modifier = 0;  // 14 NoAllocP, 37 Mono, 38 Multi or 0
         bool inBlock = false;
-        uint32_t localOffset = 0;    // running offsets of LOCAL, STATUS, DBLOCK data
+        uint32_t localOffset = 0;  // running offsets of LOCAL, STATUS, DBLOCK data
         uint32_t statusOffset = 0;
         uint32_t dataBlockOffset = 0;
-        uint32_t paramOffset = 0;    // running offset of the USES parameters
-        uint32_t codeOffset = 0;     // code bytes so far (the end offset in the patch pass)
-        uint32_t localWords = 0;     // LOCAL words declared in the block
-        uint32_t paramAreaWords = 0; // largest parameter words of a called function
+        uint32_t paramOffset = 0;     // running offset of the USES parameters
+        uint32_t codeOffset = 0;      // code bytes so far (the end offset in the patch pass)
+        uint32_t localWords = 0;      // LOCAL words declared in the block
+        uint32_t paramAreaWords = 0;  // largest parameter words of a called function
         bool noAllocP = false;
         bool patchMode = false;
         bool enddSeen = false;
-        uint32_t patchLength = 0;    // bytes of the instruction the patch pass encodes again
-        std::string code;            // the block's encoded bytes
+        uint32_t patchLength = 0;  // bytes of the instruction the patch pass encodes again
+        std::string code;          // the block's encoded bytes
     };
 
     // Where an operand goes: its fixup record.
@@ -258,7 +258,8 @@ protected:
     // Asks the run to read `stream` next (under `name`; `path` the file it
     // reads, empty for queued text); a request not yet read takes the new
     // text behind its own.
-    void RequestSource(std::unique_ptr<std::istream> stream, std::string name, std::string path = std::string());
+    void RequestSource(std::unique_ptr<std::istream> stream, std::string name,
+                       std::string path = std::string());
     // The keyword of a line as written in capitals ("SCREEN", "INCLUDE").
     static std::string KeywordWord(uint32_t id);
     // The instruction operands and their encoding (asmcommands.cpp).
@@ -267,7 +268,8 @@ protected:
     // The 16-bit address of word `index` of a datum, with its area's page
     // (3034 beyond the datum); `fixup` gets the word and, when the linker
     // relocates the address, the datum's number.
-    uint32_t DataAddress(const KoCmdParam& param, const KoMapItem& entry, bool own, uint64_t index, Fixup& fixup);
+    uint32_t DataAddress(const KoCmdParam& param, const KoMapItem& entry, bool own, uint64_t index,
+                         Fixup& fixup);
     // Closes the open block: name emptied, in-block cleared, block tables emptied.
     void CloseBlock();
     // The end of a block of a resource kind (frames of its kind).
@@ -353,14 +355,14 @@ protected:
     KoMapTable labelTable_;       // labels of the block
     KoMapTable blockDataTable_;   // parameters and data of the block
 
-    std::vector<KoPatchItem> patches_;                           // instructions to encode again
-    KoSymbolMap<std::unique_ptr<KoReplaceItem>> replaceTable_;   // macro parameter bindings
-    int macroDepth_ = 0;                                         // macro expansions in progress
-    uint32_t replayedLines_ = 0;                                 // macro body lines replayed in the run
-    uint32_t includedFiles_ = 0;                                 // files INCLUDE opened in the run
-    KoTextTable textTable_;                                      // texts of a text-list block
-    std::unique_ptr<KoBitmapReader> font_;                       // the font of a FONT block
-    std::vector<std::string> definedVariables_;                  // VARIABLE names for the definition file
+    std::vector<KoPatchItem> patches_;                          // instructions to encode again
+    KoSymbolMap<std::unique_ptr<KoReplaceItem>> replaceTable_;  // macro parameter bindings
+    int macroDepth_ = 0;                                        // macro expansions in progress
+    uint32_t replayedLines_ = 0;                                // macro body lines replayed in the run
+    uint32_t includedFiles_ = 0;                                // files INCLUDE opened in the run
+    KoTextTable textTable_;                                     // texts of a text-list block
+    std::unique_ptr<KoBitmapReader> font_;                      // the font of a FONT block
+    std::vector<std::string> definedVariables_;                 // VARIABLE names for the definition file
 
     // The listing of the open block.
     std::vector<KoLstItem> lstLines_;  // its lines so far

@@ -90,8 +90,9 @@ KoBitmapReader::KoBitmapReader(bool wide, const std::string& path) : wide_(wide)
     good_ = Open(path) && Load();
 }
 
-KoBitmapReader::KoBitmapReader(bool wide, uint16_t cellWidth, uint16_t cellHeight, uint16_t gapX, uint16_t gapY,
-                               uint16_t cellsPerRow, uint16_t spare, uint16_t firstCode, const std::string& path)
+KoBitmapReader::KoBitmapReader(bool wide, uint16_t cellWidth, uint16_t cellHeight, uint16_t gapX,
+                               uint16_t gapY, uint16_t cellsPerRow, uint16_t spare, uint16_t firstCode,
+                               const std::string& path)
     : wide_(wide),
       font_(true),
       cellWidth_(cellWidth),
@@ -132,7 +133,8 @@ void KoBitmapReader::ConvertBits(std::string& rows, size_t length, uint32_t widt
     if (length == 0) return;
     const unsigned unused = width % 8 ? (1u << (8 - width % 8)) - 1 : 0;
     for (size_t row = 0; row + length <= rows.size(); row += length) {
-        rows[row + length - 1] = static_cast<char>(static_cast<unsigned char>(rows[row + length - 1]) | unused);
+        rows[row + length - 1] =
+            static_cast<char>(static_cast<unsigned char>(rows[row + length - 1]) | unused);
         for (size_t i = row; i < row + length; ++i) {
             const unsigned char b = static_cast<unsigned char>(rows[i]);
             rows[i] = static_cast<char>(255 - (wide ? b : Reverse(b)));
@@ -151,7 +153,8 @@ bool KoBitmapReader::Load() {
         for (uint32_t y = 0; y < height_; ++y)
             rows += FileRow(y).substr(0, static_cast<size_t>(length));
         ConvertBits(rows, static_cast<size_t>(length), width_, wide_);
-        data_ = wide_ ? PackBits16(rows, static_cast<size_t>(length)) : PackBits8(rows, static_cast<size_t>(length));
+        data_ = wide_ ? PackBits16(rows, static_cast<size_t>(length))
+                      : PackBits8(rows, static_cast<size_t>(length));
         return true;
     }
     // 8-bit pixels are palette indexes; only 16-bit terminals show them.

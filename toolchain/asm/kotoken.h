@@ -71,9 +71,9 @@ private:
     char sign_ = 0;  // the character of the last invalid-character error
     uint16_t errorCode_ = 101;
     std::istream* stream_ = nullptr;
-    std::streambuf* buffer_ = nullptr;  // the stream's buffer, read directly
+    std::streambuf* buffer_ = nullptr;     // the stream's buffer, read directly
     std::unique_ptr<std::istream> owned_;  // set when the lexer owns `stream_`
-    bool atEnd_ = true;  // the end of input (or a read error) was met
+    bool atEnd_ = true;                    // the end of input (or a read error) was met
     bool atLineStart_ = true;
     bool crPending_ = false;  // a lone CR was taken from the stream but not yet read
 };

@@ -130,8 +130,8 @@ KoNodePtr Conditional(KoNodePtr c, KoNodePtr x, KoNodePtr y) {
     KoNodePtr skip = JumpNode(l3, at);
     KoNodePtr second = LabelNode(l2, at);
     KoNodePtr takeY = assign(std::move(y));
-    KoNodePtr chain = Chain(std::move(test), std::move(first), std::move(takeX), std::move(skip), std::move(second),
-                            std::move(takeY), LabelNode(l3, at));
+    KoNodePtr chain = Chain(std::move(test), std::move(first), std::move(takeX), std::move(skip),
+                            std::move(second), std::move(takeY), LabelNode(l3, at));
     table->PopJmp(kIfStatement);
     auto holder = NewTemporaryNode(at, temp);
     KoNodePtr result = IntoVariable(*holder, std::move(chain));
@@ -183,7 +183,8 @@ KoNodePtr BuildSwitch(KoNodePtr sw) {
             KoLabItem* label = table->NewLabel();
             newBody.Add(LabelNode(label, statement.get()));
             if (selectorModel) {
-                auto equal = NewOperator(value, kTokEqual, kOpCompare | kOpIntoLeft | kOpExchange | kOpImmediate);
+                auto equal =
+                    NewOperator(value, kTokEqual, kOpCompare | kOpIntoLeft | kOpExchange | kOpImmediate);
                 KoNodePtr compare =
                     MakeOperation(selectorModel->CopyOne(), std::move(equal), std::move(statement->left));
                 dispatch.Add(JumpTrue(std::move(compare), JumpNode(label, statement.get()), nullptr));
@@ -227,13 +228,15 @@ KoNodePtr JumpNode(KoLabItem* label, const KoYYSTYPE* at) {
 }
 
 KoNodePtr TrueExitNode(KoLabItem* label, const KoYYSTYPE* at) {
-    auto node = at ? std::make_unique<KoYYSTYPE>(at) : std::make_unique<KoYYSTYPE>(label ? label->compiler : nullptr);
+    auto node =
+        at ? std::make_unique<KoYYSTYPE>(at) : std::make_unique<KoYYSTYPE>(label ? label->compiler : nullptr);
     node->SetTrueExit(label);
     return node;
 }
 
 KoNodePtr FalseExitNode(KoLabItem* label, const KoYYSTYPE* at) {
-    auto node = at ? std::make_unique<KoYYSTYPE>(at) : std::make_unique<KoYYSTYPE>(label ? label->compiler : nullptr);
+    auto node =
+        at ? std::make_unique<KoYYSTYPE>(at) : std::make_unique<KoYYSTYPE>(label ? label->compiler : nullptr);
     node->SetFalseExit(label);
     return node;
 }

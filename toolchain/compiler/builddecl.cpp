@@ -137,9 +137,11 @@ KoNodePtr LocalInitializers(KoNodePtr declarators) {
                             item->inits = std::move(element);
                         }
                     } else {
-                        auto assign = NewOperator(element.get(), '=', kOpCommutative | kOpImmediate, kClassAssign);
+                        auto assign =
+                            NewOperator(element.get(), '=', kOpCommutative | kOpImmediate, kClassAssign);
                         assign->left = d->CopyOne();
-                        if (array) assign->left->SetConstantIndex(count * (elementSize > 0 ? elementSize : 1));
+                        if (array)
+                            assign->left->SetConstantIndex(count * (elementSize > 0 ? elementSize : 1));
                         assign->SetAssignedItem(item);
                         assign->right = std::move(element);
                         UpdateDepth(assign.get());

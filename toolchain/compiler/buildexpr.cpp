@@ -92,8 +92,8 @@ KoNodePtr ChainToValue(KoNodePtr chain, bool inverted) {
         exit->SetLabel(label);
         if (table && label) table->DefineGeneratedLabel(label);
         const uint32_t v = (isTrue != inverted) ? 1u : 0u;
-        exit->InsertAfter(Chain(AssignConstant(exit, temp, v),
-                                first ? JumpNode(end, exit) : LabelNode(end, exit)));
+        exit->InsertAfter(
+            Chain(AssignConstant(exit, temp, v), first ? JumpNode(end, exit) : LabelNode(end, exit)));
     };
     complete(trueExit, true, trueFirst);
     complete(falseExit, false, !trueFirst);
@@ -510,9 +510,10 @@ KoNodePtr MakeOperation(KoNodePtr left, KoNodePtr op, KoNodePtr right) {
                 if (IsConstant(left.get())) left = ToTemporary(std::move(left));
             } else {
                 const bool bound = IsBound(op.get());
-                const bool exchange = (bound && SameVariable(op.get(), right.get())) ||
-                                      (!bound && IsTemporaryNode(right.get()) && !IsTemporaryNode(left.get())) ||
-                                      IsConstant(left.get());
+                const bool exchange =
+                    (bound && SameVariable(op.get(), right.get())) ||
+                    (!bound && IsTemporaryNode(right.get()) && !IsTemporaryNode(left.get())) ||
+                    IsConstant(left.get());
                 if (exchange && left && right) std::swap(left, right);
             }
         }
@@ -537,7 +538,8 @@ KoNodePtr MakeOperation(KoNodePtr left, KoNodePtr op, KoNodePtr right) {
             right->depth = std::max(DepthOf(right.get()), DepthOf(left.get()));
             return right;
         }
-        if (IsIndexed(left.get()) && right && right->kind == kKindCall) right = Convert(std::move(right), t, true);
+        if (IsIndexed(left.get()) && right && right->kind == kKindCall)
+            right = Convert(std::move(right), t, true);
         return WithOperands(std::move(op), std::move(left), std::move(right), true);
     }
 

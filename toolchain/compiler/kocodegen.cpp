@@ -76,8 +76,8 @@ bool KoCodeGen::Close(bool ok) {
         // of an earlier run; a file the user protected stays.
         const std::string name = KoOutputFile::FollowLinks(KoResolvePath(compiler_->OutputName()));
         struct stat st {};
-        if (!name.empty() && stat(name.c_str(), &st) == 0 && S_ISREG(st.st_mode) && (st.st_mode & 0222) != 0 &&
-            access(name.c_str(), W_OK) == 0)
+        if (!name.empty() && stat(name.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
+            (st.st_mode & 0222) != 0 && access(name.c_str(), W_OK) == 0)
             MoveFileSic(name.c_str());
     }
     return ok;

@@ -47,7 +47,7 @@ public:
 
     KoFuncItem* function = nullptr;
     std::unique_ptr<KoYYSTYPE> body;
-    std::unique_ptr<KoYYSTYPE> copy;               // until handed out (kCopyOwned)
+    std::unique_ptr<KoYYSTYPE> copy;  // until handed out (kCopyOwned)
     std::unique_ptr<KoBlockItem> blocks;
     std::unique_ptr<KoSymTree<KoLabItem>> labels;  // with its labels
     KoLabItem* endLabel = nullptr;                 // not owned

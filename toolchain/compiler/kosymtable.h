@@ -115,9 +115,9 @@ private:
     void ReportAt(const KoYYSTYPE* node, const std::string& name, uint16_t number, bool warning);
 
     std::unique_ptr<KoSymTree<KoLabItem>> labels_;
-    std::vector<std::unique_ptr<KoJump>> jumps_;      // newest last
+    std::vector<std::unique_ptr<KoJump>> jumps_;       // newest last
     std::vector<std::unique_ptr<KoLabItem>> orphans_;  // generated labels whose name was taken
-    std::map<uint64_t, KoVarItem*> freeTemps_;  // by creation order
+    std::map<uint64_t, KoVarItem*> freeTemps_;         // by creation order
     KoSymTree<KoFuncItem> pendingFunctions_{false};
     KoSymTree<KoVarItem> pendingVariables_{false};
     int32_t labelCounter_ = 0;

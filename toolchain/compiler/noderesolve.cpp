@@ -140,8 +140,8 @@ bool KoYYSTYPE::Resolve() {
                         auto temporary = std::make_unique<KoYYSTYPE>(node, kKindTemporary);
                         temporary->SetTemporary(table->NewTemporary(kTypeInt | kType16 | kTypeUnsigned));
                         temporary->opFlags |= kOpPrepared;
-                        temporary->left = std::make_unique<KoYYSTYPE>(node, static_cast<uint32_t>(Wrap(offset)),
-                                                                      kTypeInt | kType16 | kTypeUnsigned);
+                        temporary->left = std::make_unique<KoYYSTYPE>(
+                            node, static_cast<uint32_t>(Wrap(offset)), kTypeInt | kType16 | kTypeUnsigned);
                         node->dims = std::make_unique<KoDimList>();
                         node->dims->Add(std::move(temporary));
                     } else {

@@ -114,8 +114,8 @@ KoNodePtr AsmIndex(KoNodePtr operand, KoNodePtr constant);
 
 // --- Program ---
 
-KoNodePtr FunctionDefinition(KoCParser& parser, KoNodePtr specifiers, KoNodePtr declarator, KoNodePtr declarations,
-                             KoNodePtr body);
+KoNodePtr FunctionDefinition(KoCParser& parser, KoNodePtr specifiers, KoNodePtr declarator,
+                             KoNodePtr declarations, KoNodePtr body);
 void ExternalFunction(KoCParser& parser, KoNodePtr definition);
 void ExternalDeclaration(KoCParser& parser, KoNodePtr declaration);
 void EndExternal(KoCParser& parser);

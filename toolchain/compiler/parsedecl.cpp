@@ -54,8 +54,8 @@ const SpecifierBits kSpecifiers[] = {
 
 // Whether a parameter is a single nameless "void" (an empty list written out).
 bool IsNamelessVoid(const KoYYSTYPE* parameter) {
-    return parameter && !parameter->next && parameter->kind == kKindEmpty && parameter->typeWord == kTypeVoid &&
-           !parameter->dims;
+    return parameter && !parameter->next && parameter->kind == kKindEmpty &&
+           parameter->typeWord == kTypeVoid && !parameter->dims;
 }
 
 }  // namespace

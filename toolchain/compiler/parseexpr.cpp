@@ -138,7 +138,8 @@ KoNodePtr SizeofType(KoNodePtr type) {
         count = type->dims->product;
     KoNodePtr size = Sizeof(std::move(type));
     if (size && count != 1) {
-        size->value = static_cast<uint32_t>(static_cast<uint64_t>(size->value * static_cast<uint64_t>(count)));
+        size->value =
+            static_cast<uint32_t>(static_cast<uint64_t>(size->value * static_cast<uint64_t>(count)));
         size->typeWord = KoTypeOfValue(size->value);
     }
     return size;

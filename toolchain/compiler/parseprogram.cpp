@@ -13,7 +13,8 @@
 
 namespace {
 
-constexpr uint32_t kTypeBits = kTypeVoid | kType16 | kType32 | kTypeSigned | kTypeUnsigned | kTypeInt | kTypeChar;
+constexpr uint32_t kTypeBits =
+    kTypeVoid | kType16 | kType32 | kTypeSigned | kTypeUnsigned | kTypeInt | kTypeChar;
 
 bool NoErrorYet(const KoCParser& parser) {
     return parser.compiler->ErrorCount() == 0;
@@ -21,8 +22,8 @@ bool NoErrorYet(const KoCParser& parser) {
 
 }  // namespace
 
-KoNodePtr FunctionDefinition(KoCParser& parser, KoNodePtr specifiers, KoNodePtr declarator, KoNodePtr declarations,
-                             KoNodePtr body) {
+KoNodePtr FunctionDefinition(KoCParser& parser, KoNodePtr specifiers, KoNodePtr declarator,
+                             KoNodePtr declarations, KoNodePtr body) {
     if (!declarator) return declarator;
     if (specifiers) {
         if (!(specifiers->typeWord & kTypeBits)) {

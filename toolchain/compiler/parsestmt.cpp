@@ -15,7 +15,10 @@ namespace {
 // The four labels of the innermost jump entry.
 struct EntryLabels {
     explicit EntryLabels(KoSymTable& table)
-        : l1(table.GetJumpLabel(1)), l2(table.GetJumpLabel(2)), l3(table.GetJumpLabel(3)), l4(table.GetJumpLabel(4)) {}
+        : l1(table.GetJumpLabel(1)),
+          l2(table.GetJumpLabel(2)),
+          l3(table.GetJumpLabel(3)),
+          l4(table.GetJumpLabel(4)) {}
     KoLabItem* l1;
     KoLabItem* l2;
     KoLabItem* l3;
@@ -133,7 +136,8 @@ KoNodePtr IfStatement(KoCParser& parser, KoNodePtr condition, KoNodePtr statemen
     const EntryLabels l(table);
     const KoYYSTYPE at = PositionOf(condition.get(), parser);
     KoNodePtr test = JumpFalse(std::move(condition), JumpNode(l.l3, &at), JumpNode(l.l1, &at));
-    KoNodePtr chain = Chain(std::move(test), LabelNode(l.l1, &at), std::move(statement), LabelNode(l.l3, &at));
+    KoNodePtr chain =
+        Chain(std::move(test), LabelNode(l.l1, &at), std::move(statement), LabelNode(l.l3, &at));
     table.PopJmp(kTokIf);
     return chain;
 }

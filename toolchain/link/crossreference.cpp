@@ -77,7 +77,8 @@ void KoWriteTreeItem(std::ostream& out, const KoLinkItem& item) {
 void KoWriteTreeReference(std::ostream& out, const KoLinkItem& item, uint32_t depth, bool repeat) {
     for (uint32_t i = 0; i < depth; ++i)
         out << "   |";
-    out << "-" << item.name << ":" << TreeKind(item.kind) << " " << depth << ":" << Sizes(item.allocL, item.allocP);
+    out << "-" << item.name << ":" << TreeKind(item.kind) << " " << depth << ":"
+        << Sizes(item.allocL, item.allocP);
     if (repeat) out << " (see above)";
     out << '\n';
 }
@@ -106,7 +107,8 @@ std::ostream& WriteIdRow(std::ostream& out, const KoLinkItem& item, const std::s
 std::ostream& WriteGlobalDataRow(std::ostream& out, const KoLinkItem& item, const std::string& moduleName,
                                  uint32_t extendedKind) {
     if (!IsData(item.kind) || item.extendedKind != extendedKind) return out;
-    return out << Number(item.address, 5) << " " << Number(item.size, 6) << " " << Tail(item, moduleName) << '\n';
+    return out << Number(item.address, 5) << " " << Number(item.size, 6) << " " << Tail(item, moduleName)
+               << '\n';
 }
 
 std::ostream& WriteTaskRow(std::ostream& out, const KoLinkItem& item, const std::string& moduleName) {

@@ -62,8 +62,8 @@ bool KoDataLayout::ResolveFromDefinitionFile(KoLinkItem& item) {
     const char* section = KoIdentifierSection(item.kind);
     int32_t value = -1;
     if (run_.useDefinitionFile && section && item.name.size() > kIdentifierSuffix)
-        value = run_.definitionFile.IdentifierNumber(section,
-                                                     item.name.substr(0, item.name.size() - kIdentifierSuffix));
+        value = run_.definitionFile.IdentifierNumber(
+            section, item.name.substr(0, item.name.size() - kIdentifierSuffix));
     if (value == -1) KoLinkFail(kMsgLinkNotExported, item.name, run_.imageFile);
     item.id = static_cast<uint16_t>(value);
     item.module = run_.definitionModule;

@@ -63,8 +63,8 @@ void KoAddDefScreens(KoLinkRun& run) {
                 reference->kind = KoParserIds::Task;
                 reference->name = name + "()";
                 reference->Set(KoLinkItem::kImported);
-                placeholder->fixups.push_back(
-                    KoFixupItem{run.definitionModule, reference->refNo, 0, KoObjData::Dummy, KoObjData::RefNone, 0});
+                placeholder->fixups.push_back(KoFixupItem{run.definitionModule, reference->refNo, 0,
+                                                          KoObjData::Dummy, KoObjData::RefNone, 0});
                 run.table.Add(std::move(reference), run.currentModuleFile);
             }
             run.table.Add(std::move(placeholder), run.currentModuleFile);

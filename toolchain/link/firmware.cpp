@@ -46,7 +46,8 @@ void KoReadFirmware(KoLinkRun& run, const char* firmwareFile) {
             in.read(buffer.data(), static_cast<std::streamsize>(buffer.size()));
             const std::streamsize count = in.gcount();
             if (count > 0)
-                writer.WriteFirmware(static_cast<uint32_t>(position), reinterpret_cast<const uint8_t*>(buffer.data()),
+                writer.WriteFirmware(static_cast<uint32_t>(position),
+                                     reinterpret_cast<const uint8_t*>(buffer.data()),
                                      static_cast<uint32_t>(count));
         }
         writer.WriteStop();

@@ -74,7 +74,8 @@ void KoFixupStage::OpenFiles() {
     // No output of the link takes the place of a file the link reads.
     for (const std::string& output : {run_.imageFile, run_.crossReferenceFile}) {
         if (output.empty()) continue;
-        bool input = KoSameFile(output, run_.definitionFile.Name()) || KoSameFile(output, run_.definitionFile.VarFileName());
+        bool input = KoSameFile(output, run_.definitionFile.Name()) ||
+                     KoSameFile(output, run_.definitionFile.VarFileName());
         for (const std::string& module : run_.modulesRead)
             input = input || KoSameFile(output, module);
         if (input) KoLinkFail(kMsgLinkCannotOpen, kOperation, output);
@@ -96,7 +97,8 @@ void KoFixupStage::OpenFiles() {
         WriteReportRule(*tree_);
         *tree_ << '\n';
     }
-    if (!run_.temp.IsOpen() && !run_.temp.Create()) KoLinkFail(kMsgLinkCannotOpen, kOperation, run_.temp.Name());
+    if (!run_.temp.IsOpen() && !run_.temp.Create())
+        KoLinkFail(kMsgLinkCannotOpen, kOperation, run_.temp.Name());
     imageFile_ = KoOpenLinkOutput(run_.imageFile);
     if (!imageFile_) KoLinkFail(kMsgLinkCannotOpen, kOperation, run_.imageFile);
     writer_ = std::make_unique<KoImageWriter>(run_, image_);
@@ -123,7 +125,8 @@ void KoFixupStage::Run() {
     if (!run_.table.StartupList().empty()) KoInitStartupCode(run_, *writer_);
 
     const KoLinkStatistics& s = run_.statistics;
-    writer_->WriteMemConfig(run_.data.globalInit, run_.data.globalNoInit, s.maxLocalData + s.maxParameterData);
+    writer_->WriteMemConfig(run_.data.globalInit, run_.data.globalNoInit,
+                            s.maxLocalData + s.maxParameterData);
     writer_->WriteTaskConfig(s.maxFixups, s.maxNesting);
     writer_->WriteInfo(nullptr, "", KoNow());
     if (run_.target16) writer_->WriteStop();
@@ -167,7 +170,8 @@ void KoFixupStage::Pass(bool secondPass, size_t count) {
             case KoParserIds::Screen:
             case KoParserIds::Message:
                 if (!secondPass) {
-                    const uint32_t fixups = static_cast<uint32_t>(std::min<size_t>(item.fixups.size(), UINT32_MAX));
+                    const uint32_t fixups =
+                        static_cast<uint32_t>(std::min<size_t>(item.fixups.size(), UINT32_MAX));
                     run_.statistics.maxFixups = std::max(run_.statistics.maxFixups, fixups);
                     walk = true;
                 }
@@ -210,7 +214,8 @@ uint32_t Cut32(uint64_t value) {
 }
 
 int32_t CutSigned(int64_t base, uint64_t more) {
-    return static_cast<int32_t>(std::min<uint64_t>(static_cast<uint64_t>(std::max<int64_t>(base, 0)) + more, INT32_MAX));
+    return static_cast<int32_t>(
+        std::min<uint64_t>(static_cast<uint64_t>(std::max<int64_t>(base, 0)) + more, INT32_MAX));
 }
 
 }  // namespace
@@ -306,15 +311,18 @@ KoFixupStage::Reach KoFixupStage::Fixup(KoLinkItem* item, bool secondPass) {
         here.depth = 1;
         if (pending) Patch(data, *item, fixup, *target);
         if (walk) {
-            if (path_.count(target)) KoLinkFail(kMsgLinkFixup, target->name + " (recursive reference)", run_.currentModuleFile);
-            if (run_.nesting > kMaxNesting) KoLinkFail(kMsgLinkFixup, target->name + " (nesting too deep)", run_.currentModuleFile);
+            if (path_.count(target))
+                KoLinkFail(kMsgLinkFixup, target->name + " (recursive reference)", run_.currentModuleFile);
+            if (run_.nesting > kMaxNesting)
+                KoLinkFail(kMsgLinkFixup, target->name + " (nesting too deep)", run_.currentModuleFile);
             if (!known) {
                 const auto before = reached_.find(target);
                 const bool again = tree_ && before != reached_.end();
                 if (again && replaying_ == 0) {
                     // The tree lists this item's references once more.
-                    treeRepeat_ = Plus(treeRepeat_, Plus(Times(before->second.treeLines, uint64_t{run_.nesting} + 1),
-                                                         before->second.treeDepths));
+                    treeRepeat_ =
+                        Plus(treeRepeat_, Plus(Times(before->second.treeLines, uint64_t{run_.nesting} + 1),
+                                               before->second.treeDepths));
                 }
                 if (again) ++replaying_;
                 here.Add(Fixup(target, secondPass), 1);

@@ -89,7 +89,8 @@ private:
     // known from an earlier walk in this pass and need not be walked again;
     // `repeat` tells whether its tree lines are left out.
     const Reach* Known(const KoLinkItem& target, bool& repeat) const;
-    void Patch(std::vector<uint8_t>& data, const KoLinkItem& item, const KoFixupItem& fixup, KoLinkItem& target);
+    void Patch(std::vector<uint8_t>& data, const KoLinkItem& item, const KoFixupItem& fixup,
+               KoLinkItem& target);
     void WriteItem(KoLinkItem& item, std::vector<uint8_t>& data);
     // Gives a task or procedure the next program number; a task also gets its
     // [Task] key.
@@ -107,9 +108,9 @@ private:
     std::unique_ptr<KoImageWriter> writer_;
     std::unique_ptr<KoOutputFile> imageFile_;
     std::unique_ptr<KoOutputFile> crossReference_;
-    std::ostream* tree_ = nullptr;                    // the cross reference, while the tree is wanted
-    std::unordered_set<const KoLinkItem*> path_;      // the items the walk is inside of
+    std::ostream* tree_ = nullptr;                          // the cross reference, while the tree is wanted
+    std::unordered_set<const KoLinkItem*> path_;            // the items the walk is inside of
     std::unordered_map<const KoLinkItem*, Reach> reached_;  // items walked in this pass
-    uint64_t treeRepeat_ = 0;                         // repeated tree text written so far
-    uint32_t replaying_ = 0;                          // inside a walk that the tree lists again
+    uint64_t treeRepeat_ = 0;                               // repeated tree text written so far
+    uint32_t replaying_ = 0;                                // inside a walk that the tree lists again
 };

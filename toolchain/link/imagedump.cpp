@@ -4,8 +4,8 @@
 #include "support/filestatus.h"
 #include "support/koerror.h"
 #include "support/koformat.h"
-#include "support/textfile.h"
 #include "support/messages.h"
+#include "support/textfile.h"
 #include "support/xlog.h"
 #include "toolchain/link/imageblocks.h"
 #include "toolchain/link/kobuffer.h"
@@ -298,7 +298,7 @@ void KoReadFile::WriteData() {
     uint32_t count = 0;
     if (remaining < paramLength_) {
         Out() << "   "
-                << " *** Error: ParamLen > DataLen ***";
+              << " *** Error: ParamLen > DataLen ***";
         ++counters_[kErrors];
         paramLength_ = static_cast<uint16_t>(remaining);
     } else {
@@ -330,14 +330,14 @@ void KoReadFile::WriteParameter() {
     while (left > 0) {
         if (left < kTagSize) {
             Out() << "   "
-                    << " *** Error: Parameter ***";
+                  << " *** Error: Parameter ***";
             ++counters_[kErrors];
             break;
         }
         const uint8_t id = Take();
         if (!IsLetter(id)) {
             Out() << "   "
-                    << " *** Error: ParamId: " << Hex(id, 2) << "h ***";
+                  << " *** Error: ParamId: " << Hex(id, 2) << "h ***";
             ++counters_[kErrors];
         }
         Out() << "   " << '"' << static_cast<char>(id) << '"';

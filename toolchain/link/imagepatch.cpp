@@ -53,7 +53,8 @@ bool PatchValue(KoCode& encoder, KoBuffer& data, char id, const char* section, u
         return false;
     }
     const std::string_view encoded = encoder.Bytes();
-    if (encoded.size() != tagged || static_cast<uint8_t>(encoded[0]) != static_cast<uint8_t>(id)) return false;
+    if (encoded.size() != tagged || static_cast<uint8_t>(encoded[0]) != static_cast<uint8_t>(id))
+        return false;
     std::memcpy(data.storage + offset, encoded.data(), encoded.size());
     check = KoSum16(data.storage, data.Used());
     return true;

@@ -57,7 +57,8 @@ void KoImageWriter::AddComment8(const char* text, size_t length) {
     // A comment header is not zero-terminated: with a length, exactly that many characters.
     const std::string body = !text ? std::string() : length ? std::string(text, length) : std::string(text);
     const std::string line = "// " + body + "\n";
-    WriteBin(kBlockRaw, BytesOf(line), static_cast<uint16_t>(std::min<size_t>(line.size(), UINT16_MAX)), nullptr, 0);
+    WriteBin(kBlockRaw, BytesOf(line), static_cast<uint16_t>(std::min<size_t>(line.size(), UINT16_MAX)),
+             nullptr, 0);
 }
 
 void KoImageWriter::AddObjectName16(KoCode& encoder, const std::string& name) {
@@ -144,21 +145,24 @@ void KoImageWriter::WriteInfo(const KoLinkItem* item, const char* text, std::tim
     record.Reset();
     if (!run_.target16) {
         record.EncodeString("InfoLH", 1, text ? text : "", false, kUntagged);
-        const unsigned short values[7] = {
-            static_cast<unsigned short>(t.tm_hour),     static_cast<unsigned short>(t.tm_min),
-            static_cast<unsigned short>(t.tm_sec),      static_cast<unsigned short>(t.tm_mon + 1),
-            static_cast<unsigned short>(t.tm_mday),     static_cast<unsigned short>(t.tm_year + 1900),
-            0};  // the image sum, stored when the image is complete
+        const unsigned short values[7] = {static_cast<unsigned short>(t.tm_hour),
+                                          static_cast<unsigned short>(t.tm_min),
+                                          static_cast<unsigned short>(t.tm_sec),
+                                          static_cast<unsigned short>(t.tm_mon + 1),
+                                          static_cast<unsigned short>(t.tm_mday),
+                                          static_cast<unsigned short>(t.tm_year + 1900),
+                                          0};  // the image sum, stored when the image is complete
         record.EncodeWords("InfoLH", 2, 7, values, kUntagged);
         WriteHead(kBlock8Info, nullptr, 0);
         return;
     }
     char date[96];
-    std::snprintf(date, sizeof date, "%02i/%02i/%04i-%02i:%02i:%02i", t.tm_mday, t.tm_mon + 1, t.tm_year + 1900,
-                  t.tm_hour, t.tm_min, t.tm_sec);
+    std::snprintf(date, sizeof date, "%02i/%02i/%04i-%02i:%02i:%02i", t.tm_mday, t.tm_mon + 1,
+                  t.tm_year + 1900, t.tm_hour, t.tm_min, t.tm_sec);
     record.EncodeString("InfoLH", 1, text ? text : "", false, kTagged);
     record.EncodeString("InfoLH", 2, date, false, kTagged);
-    const uint32_t sizes[5] = {run_.data.globalInit, run_.data.globalNoInit, stack, s.maxFixups, s.maxNesting};
+    const uint32_t sizes[5] = {run_.data.globalInit, run_.data.globalNoInit, stack, s.maxFixups,
+                               s.maxNesting};
     record.EncodeLongs("InfoLH", 3, 5, sizes, kTagged);
     AddItemName16(item);
     AddComment16(record, "INIT:" + KoDec(run_.data.globalInit) + " NOINIT:" + KoDec(run_.data.globalNoInit) +
@@ -169,8 +173,9 @@ void KoImageWriter::WriteInfo(const KoLinkItem* item, const char* text, std::tim
 
 void KoImageWriter::WriteMemConfig(uint32_t initSize, uint32_t noInitSize, uint32_t stackSize) {
     if (run_.target16) return;
-    AddComment8(("INIT:" + KoDec(initSize) + " NOINIT:" + KoDec(noInitSize) + " STACK:" + KoDec(stackSize)).c_str(),
-                0);
+    AddComment8(
+        ("INIT:" + KoDec(initSize) + " NOINIT:" + KoDec(noInitSize) + " STACK:" + KoDec(stackSize)).c_str(),
+        0);
     KoCode& record = *run_.blockEncoder;
     record.Reset();
     const uint32_t init[1] = {initSize}, noInit[1] = {noInitSize}, stack[1] = {stackSize};
@@ -203,17 +208,20 @@ void KoImageWriter::WriteResource(char type16, char letter8, const char* section
     WriteHead(run_.target16 ? type16 : letter8, data, length);
 }
 
-void KoImageWriter::WriteProgram(const KoLinkItem* item, uint16_t number, const uint8_t* data, uint32_t length) {
+void KoImageWriter::WriteProgram(const KoLinkItem* item, uint16_t number, const uint8_t* data,
+                                 uint32_t length) {
     const uint16_t values[1] = {number};
     WriteResource(kBlock16Program, kBlock8Program, "ProgramLH", values, 1, item, data, length);
 }
 
-void KoImageWriter::WriteScreen(const KoLinkItem* item, uint16_t number, const uint8_t* data, uint32_t length) {
+void KoImageWriter::WriteScreen(const KoLinkItem* item, uint16_t number, const uint8_t* data,
+                                uint32_t length) {
     const uint16_t values[1] = {number};
     WriteResource(kBlock16Screen, kBlock8Screen, "ScreenLH", values, 1, item, data, length);
 }
 
-void KoImageWriter::WriteMessage(const KoLinkItem* item, uint16_t number, const uint8_t* data, uint32_t length) {
+void KoImageWriter::WriteMessage(const KoLinkItem* item, uint16_t number, const uint8_t* data,
+                                 uint32_t length) {
     uint16_t priority = 0;
     if (item && item->beginFrame && item->beginFrame->type == KoObjData::MessageBegin)
         priority = static_cast<uint16_t>(KoDecodeFrame(*item->beginFrame).pri);
@@ -221,7 +229,8 @@ void KoImageWriter::WriteMessage(const KoLinkItem* item, uint16_t number, const 
     WriteResource(kBlock16Message, kBlock8Message, "MessageLH", values, 2, item, data, length);
 }
 
-void KoImageWriter::WritePalette(const KoLinkItem* item, uint16_t number, const uint8_t* data, uint32_t length) {
+void KoImageWriter::WritePalette(const KoLinkItem* item, uint16_t number, const uint8_t* data,
+                                 uint32_t length) {
     uint32_t itemSize = 0;
     if (item && item->beginFrame && item->beginFrame->type == KoObjData::PaletteBegin)
         itemSize = KoDecodeFrame(*item->beginFrame).itemSize;
@@ -231,7 +240,8 @@ void KoImageWriter::WritePalette(const KoLinkItem* item, uint16_t number, const 
     WriteResource(kBlock16Palette, kBlock16Palette, "PaletteLH", values, 2, item, data, length);
 }
 
-uint32_t KoImageWriter::WriteCharset(const KoLinkItem* item, uint16_t number, const uint8_t* data, uint32_t length) {
+uint32_t KoImageWriter::WriteCharset(const KoLinkItem* item, uint16_t number, const uint8_t* data,
+                                     uint32_t length) {
     if (!item || !item->beginFrame) return 0;
     const KoCharFrameHead head = KoReadCharFrameHead(*item->beginFrame);
     const uint32_t count = head.num;
@@ -263,8 +273,9 @@ uint32_t KoImageWriter::WriteCharset(const KoLinkItem* item, uint16_t number, co
                 const int64_t share = (int64_t{sets.signs} + room - 1) / room;
                 if (share > 0 && share <= left) take = static_cast<uint32_t>(share);
             }
-            const uint16_t values[6] = {number, static_cast<uint16_t>(code), head.info, static_cast<uint16_t>(take),
-                                        head.cx, head.cy};
+            const uint16_t values[6] = {number,    static_cast<uint16_t>(code),
+                                        head.info, static_cast<uint16_t>(take),
+                                        head.cx,   head.cy};
             KoCode& record = *run_.blockEncoder;
             record.Reset();
             record.EncodeWords("CharsetLH", 1, 6, values, kUntagged);
@@ -332,7 +343,8 @@ void KoImageWriter::WriteText08(uint16_t number, uint16_t index, const std::stri
     WriteHead(kBlock8TextList, nullptr, 0);
 }
 
-void KoImageWriter::WriteVariable(const KoLinkItem* item, uint16_t number, const uint8_t* data, uint32_t length) {
+void KoImageWriter::WriteVariable(const KoLinkItem* item, uint16_t number, const uint8_t* data,
+                                  uint32_t length) {
     KoCode& record = *run_.blockEncoder;
     record.Reset();
     const uint16_t values[1] = {number};

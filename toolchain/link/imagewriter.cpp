@@ -105,8 +105,10 @@ void KoImageWriter::WriteBin8(char letter, const uint8_t* head, uint16_t headLen
     }
     // Inside a framed block every 0x03 is doubled, so that 0x03 0x20 can only
     // be the trailer.
-    run_.imageSum = static_cast<uint16_t>(run_.imageSum + KoWriteImageBytes8(image_, head, headLength, framed));
-    run_.imageSum = static_cast<uint16_t>(run_.imageSum + KoWriteImageBytes8(image_, data, dataLength, framed));
+    run_.imageSum =
+        static_cast<uint16_t>(run_.imageSum + KoWriteImageBytes8(image_, head, headLength, framed));
+    run_.imageSum =
+        static_cast<uint16_t>(run_.imageSum + KoWriteImageBytes8(image_, data, dataLength, framed));
     if (framed) {
         frame.Reset();
         const unsigned char check[1] = {0};
@@ -144,7 +146,8 @@ void KoImageWriter::WriteHead(char type, const uint8_t* data, uint32_t dataLengt
     WriteHeadBytes(type, head, data, dataLength);
 }
 
-void KoImageWriter::WriteHeadBytes(char type, const std::string& head, const uint8_t* data, uint32_t dataLength) {
+void KoImageWriter::WriteHeadBytes(char type, const std::string& head, const uint8_t* data,
+                                   uint32_t dataLength) {
     if (head.size() > UINT16_MAX) KoLinkFail(kMsgLinkFileAccess, "WriteBin16", run_.imageFile);
     WriteBin(type, BytesOf(head), static_cast<uint16_t>(head.size()), data, dataLength);
 }

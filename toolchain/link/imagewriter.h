@@ -45,7 +45,8 @@ public:
     // Writes one block of `type` (a 16-bit type character or an 8-bit letter;
     // '@' for bytes without a block header) with its head and data. 9006 for a
     // type the target's format does not have.
-    void WriteBin(char type, const uint8_t* head, uint16_t headLength, const uint8_t* data, uint32_t dataLength);
+    void WriteBin(char type, const uint8_t* head, uint16_t headLength, const uint8_t* data,
+                  uint32_t dataLength);
     void WriteBin16(char type, const uint8_t* head, uint16_t headLength, const uint8_t* data,
                     uint32_t dataLength);
     void WriteBin8(char letter, const uint8_t* head, uint16_t headLength, const uint8_t* data,
@@ -115,13 +116,14 @@ private:
     void WriteHeadBytes(char type, const std::string& head, const uint8_t* data, uint32_t dataLength);
     // Encodes the head of a resource record (its values, and in 16-bit images
     // the item's name and comment) and writes the block.
-    void WriteResource(char type16, char letter8, const char* section, const uint16_t* values, unsigned short count,
-                       const KoLinkItem* item, const uint8_t* data, uint32_t length);
+    void WriteResource(char type16, char letter8, const char* section, const uint16_t* values,
+                       unsigned short count, const KoLinkItem* item, const uint8_t* data, uint32_t length);
     // The name and comment of an item in a 16-bit head.
     void AddItemName16(const KoLinkItem* item);
     // 8-bit variables shown by texts: the text blocks of their text list, or
     // the assignment to the first variable that had them.
-    void WriteVariableTexts(uint16_t number, uint32_t form, uint16_t listId, const uint8_t* data, uint32_t length);
+    void WriteVariableTexts(uint16_t number, uint32_t form, uint16_t listId, const uint8_t* data,
+                            uint32_t length);
     // The tool information lines.
     std::string ToolInfoLine(int line) const;
 

@@ -122,7 +122,8 @@ void KoItemTable::Add(std::unique_ptr<KoLinkItem> item, const std::string& file)
     auto [held, added] = names_.Insert(placed.name, std::move(entry));
     if (!added && held->linkedIndex < 0 && Linked(placed)) held->linkedIndex = index;
 
-    if (placed.kind == KoParserIds::Task && placed.name.compare(0, kStartupPrefixLength, kStartupPrefix) == 0) {
+    if (placed.kind == KoParserIds::Task &&
+        placed.name.compare(0, kStartupPrefixLength, kStartupPrefix) == 0) {
         // In front of the first entry whose name is not smaller.
         startup_.emplace_hint(startup_.lower_bound(placed.name), placed.name, index);
     }

@@ -322,7 +322,8 @@ KoCode::KoCode(const char* file) : file_(file ? file : "") {
     const std::string path = KoResolvePath(file_);
     struct stat st {};
     std::ifstream probe(path, std::ios::binary);
-    if (!probe || stat(path.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) Raise(kMsgCodeNoList, " (" + file_ + ")");
+    if (!probe || stat(path.c_str(), &st) != 0 || S_ISDIR(st.st_mode))
+        Raise(kMsgCodeNoList, " (" + file_ + ")");
     list_ = KoBindCmdBuffer(file_);
 }
 
@@ -429,8 +430,9 @@ void KoCode::SelectCmd(const char* command) {
 
 void KoCode::SelectParam(const char* command, int n) {
     // Keys are numbered from 1; others are looked up by their name.
-    const bool found = n >= 1 && n <= kMaxNumberedKey ? SelectNumbered(command, n)
-                                                      : Select(command, ("PARAM" + std::to_string(n)).c_str());
+    const bool found = n >= 1 && n <= kMaxNumberedKey
+                           ? SelectNumbered(command, n)
+                           : Select(command, ("PARAM" + std::to_string(n)).c_str());
     if (!found) {
         selectedCommand_ = selectedParameter_ = nullptr;
         error_.command = command ? command : "";
@@ -463,7 +465,8 @@ void KoCode::CheckRange(long double value) {
 void KoCode::CheckString(const char* text) {
     if (!param_) Raise(kMsgCodeUnknownParameter, "");
     if (param_->strings.empty()) return;
-    if (param_->strings.find(text ? text : "") == std::string::npos) Raise(kMsgCodeOutOfRange, " (" + param_->strings + ")");
+    if (param_->strings.find(text ? text : "") == std::string::npos)
+        Raise(kMsgCodeOutOfRange, " (" + param_->strings + ")");
 }
 
 void KoCode::Append(const std::string& bytes, short id) {

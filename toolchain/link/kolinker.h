@@ -4,9 +4,8 @@
 // (itemtable.h), the screens of the definition file (defscreens.h), the data
 // layout (datalayout.h), the fixups and image output (fixupstage.h) with the
 // image writer (imagewriter.h), the start-up code (startupcode.h) and the
-// cross reference (crossreference.h), and the firmware image (firmware.h). It also holds the block input and output of both
-// download-image formats that the image writer, the image dump and the image
-// joiners share.
+// cross reference (crossreference.h), and the firmware image (firmware.h). It also holds the block input and
+// output of both download-image formats that the image writer, the image dump and the image joiners share.
 //
 // A link: constructor, Link, ReadModule per module or library in command-line
 // order, CalculateData, FixupItems. A firmware image: constructor,

@@ -258,13 +258,15 @@ std::unique_ptr<KoObjData::KoFrame> KoObjData::ReadFrame() {
     // to a huge allocation or a read past the end.
     const uint64_t remaining = readEnd_ > readPos_ ? readEnd_ - readPos_ : 0;
     unsigned char head[6];
-    if (remaining < 8 || !file_.read(reinterpret_cast<char*>(head), sizeof head)) Error(kMsgObjNoMemory, "ReadFrame");
+    if (remaining < 8 || !file_.read(reinterpret_cast<char*>(head), sizeof head))
+        Error(kMsgObjNoMemory, "ReadFrame");
     const uint32_t type = Get16(head);
     const int32_t length = static_cast<int32_t>(Get32(head + 2));
     if (length < 0 || static_cast<uint64_t>(length) > remaining - 8) Error(kMsgObjNoMemory, "ReadFrame");
 
     auto frame = std::make_unique<KoFrame>(type);
-    if (length > 0 && !frame->ReadPayload(file_, static_cast<uint32_t>(length))) Error(kMsgObjNoMemory, "ReadFrame");
+    if (length > 0 && !frame->ReadPayload(file_, static_cast<uint32_t>(length)))
+        Error(kMsgObjNoMemory, "ReadFrame");
     unsigned char tail[2];
     if (!file_.read(reinterpret_cast<char*>(tail), sizeof tail)) Error(kMsgObjNoMemory, "ReadFrame");
     readPos_ += 8 + static_cast<uint64_t>(length);

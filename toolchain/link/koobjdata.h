@@ -219,10 +219,10 @@ private:
     std::string path_;
     std::string openName_;  // the file last opened, named in errors without a default path
     std::fstream file_;
-    std::ostream* sink_ = nullptr;  // where frames go instead of file_, when set
+    std::ostream* sink_ = nullptr;          // where frames go instead of file_, when set
     std::unique_ptr<KoOutputFile> output_;  // the file being written by name
     Mode mode_ = Mode::Closed;
     bool writeFailed_ = false;  // a write error was reported; later frames are dropped
-    uint64_t readPos_ = 0;  // bytes taken by the frames read so far
-    uint64_t readEnd_ = 0;  // size of the file opened for reading
+    uint64_t readPos_ = 0;      // bytes taken by the frames read so far
+    uint64_t readEnd_ = 0;      // size of the file opened for reading
 };

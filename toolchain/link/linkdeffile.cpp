@@ -110,13 +110,15 @@ std::vector<std::pair<std::string, std::string>> KoLinkDefFile::VariableKeys() c
     if (varName_.empty()) return variables;
     const KoProfile profile("Variable", varPath_.c_str());
     for (const std::string& key : profile.KeyNames())
-        if (strncasecmp(key.c_str(), "Variable", 8) == 0) variables.emplace_back(key, profile.GetString(key.c_str(), ""));
+        if (strncasecmp(key.c_str(), "Variable", 8) == 0)
+            variables.emplace_back(key, profile.GetString(key.c_str(), ""));
     return variables;
 }
 
 KoProfile& KoLinkDefFile::Writer(bool variableFile, const std::string& section) {
     std::unique_ptr<KoProfile>& writer = writers_[{variableFile, section}];
-    if (!writer) writer = std::make_unique<KoProfile>(section.c_str(), (variableFile ? varPath_ : path_).c_str());
+    if (!writer)
+        writer = std::make_unique<KoProfile>(section.c_str(), (variableFile ? varPath_ : path_).c_str());
     return *writer;
 }
 

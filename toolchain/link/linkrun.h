@@ -94,9 +94,9 @@ public:
     // Files.
     std::string imageFile;
     std::string crossReferenceFile;
-    std::string currentModuleFile;  // the file most messages name
+    std::string currentModuleFile;         // the file most messages name
     std::vector<std::string> modulesRead;  // every object file and library read
-    KoLinkDefFile definitionFile;   // and the variable file
+    KoLinkDefFile definitionFile;          // and the variable file
     KoLinkTempFile temp;
 
     // Items.
@@ -110,7 +110,7 @@ public:
     KoLinkDataCounters data;
     KoLinkCharsetCounters charsets;
     KoLinkStatistics statistics;
-    uint32_t nesting = 0;  // depth of the current fixup walk
+    uint32_t nesting = 0;      // depth of the current fixup walk
     uint64_t fixupVisits = 0;  // items the fixup walk has entered, a measure of its work
     uint16_t imageSum = 0;
 

@@ -65,7 +65,8 @@ void KoModuleReader::Read(const char* path) {
     if (file.empty() || stat(KoResolvePath(file).c_str(), &st) != 0) Fail(kMsgLinkCannotOpen);
     KoObjData object;
     if (!object.OpenRead(file.c_str())) Fail(kMsgLinkCannotOpen);
-    if (!run_.temp.IsOpen() && !run_.temp.Create()) KoLinkFail(kMsgLinkCannotOpen, kOperation, run_.temp.Name());
+    if (!run_.temp.IsOpen() && !run_.temp.Create())
+        KoLinkFail(kMsgLinkCannotOpen, kOperation, run_.temp.Name());
 
     library_ = IsLibrary(file);
     module_ = nullptr;

@@ -197,7 +197,8 @@ void KoMake::LinkMonoBin16(const char* output, const char* list) {
         // The start block names the size of the whole joined image.
         std::string joined = out.str();
         KoLinker linker(KoMakeConfigName(*this), nullptr);
-        if (!linker.PatchImage(joined, kBlock16Start, 'd', "StartLH", 4, static_cast<uint32_t>(joined.size())))
+        if (!linker.PatchImage(joined, kBlock16Start, 'd', "StartLH", 4,
+                               static_cast<uint32_t>(joined.size())))
             Error(kMsgLinkFileAccess, output);
         KoMakeWriteOutput(*this, output, joined);
     });

@@ -26,7 +26,9 @@ struct FileIdentity {
         if (stat(path.c_str(), &st) == 0) id = {st.st_dev, st.st_ino, true};
         return id;
     }
-    bool operator==(const FileIdentity& o) const { return exists == o.exists && device == o.device && inode == o.inode; }
+    bool operator==(const FileIdentity& o) const {
+        return exists == o.exists && device == o.device && inode == o.inode;
+    }
 };
 
 }  // namespace
@@ -42,7 +44,8 @@ void KoMakeInterpretCommand(KoMake& make, const char* text) {
     // asked for; a stale one goes to its backup name.
     bool listingWritten = false;
     const auto record = [&] {
-        make.AddErrorDst(cmd.Arg(1) ? cmd.Arg(1) : listing.c_str(), listingWritten ? nullptr : listing.c_str());
+        make.AddErrorDst(cmd.Arg(1) ? cmd.Arg(1) : listing.c_str(),
+                         listingWritten ? nullptr : listing.c_str());
     };
     KoMakeRunStep(
         make, text, "bo", 2, cmd,

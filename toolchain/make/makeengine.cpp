@@ -12,11 +12,11 @@
 #include <vector>
 
 #include "support/filenames.h"
-#include "support/kooutputfile.h"
 #include "support/filestatus.h"
 #include "support/hashvalue.h"
 #include "support/koerror.h"
 #include "support/koformat.h"
+#include "support/kooutputfile.h"
 #include "support/messages.h"
 #include "support/modulepath.h"
 #include "support/textfile.h"
@@ -374,7 +374,8 @@ void KoMake::ClearFailedFile(const std::string& named) {
 
 bool KoMake::IsFailedFile(const std::string& path) const {
     FileId id;
-    return !failedFiles_.empty() && FileIdOf(KoResolvePath(KoSlashes(path)), id) && failedFiles_.count(id) != 0;
+    return !failedFiles_.empty() && FileIdOf(KoResolvePath(KoSlashes(path)), id) &&
+           failedFiles_.count(id) != 0;
 }
 
 void KoMake::KeepOnFailure(const std::string& path) {

@@ -18,8 +18,8 @@ bool TOneInstance::IsFirstInstance() {
     if (!application_) return true;
     if (!key_.keyText.empty()) {
         // The key text is a path: the title is shown in the file system's encoding.
-        const std::string title =
-            KoInstanceTitle(QFile::encodeName(QGuiApplication::applicationDisplayName()).toStdString(), key_.keyText);
+        const std::string title = KoInstanceTitle(
+            QFile::encodeName(QGuiApplication::applicationDisplayName()).toStdString(), key_.keyText);
         QGuiApplication::setApplicationDisplayName(QFile::decodeName(QByteArray::fromStdString(title)));
     }
     return guard_->IsFirstInstance();

@@ -61,7 +61,8 @@ KoPalClipTexts CopyNodeTexts(KoPalNode* node, const std::string& paletteFile) {
 }
 
 bool PutOnClipboard(Kovra::KoClipboardPort& clipboard, const KoPalClipTexts& texts) {
-    std::vector<Kovra::KoClipText> formats{{kCfPrivate, texts.privateText}, {kCfCsv, texts.csv}, {kCfText, texts.text}};
+    std::vector<Kovra::KoClipText> formats{
+        {kCfPrivate, texts.privateText}, {kCfCsv, texts.csv}, {kCfText, texts.text}};
     if (texts.paletteCount == 1 && texts.palette) {
         if (const std::unique_ptr<Kovra::KoLogPalette> colors = texts.palette->CreatePaletteHandle())
             formats.push_back({kCfPalette, colors->ToBytes()});

@@ -83,7 +83,8 @@ bool KoPaletteData::WriteIni(KoMemIniFile* file) const {
     file->WriteInteger(section, "Flags", flags_);
     file->WriteInteger(section, "Size", entries_->Count());
     for (int n = 0; n < entries_->Count(); ++n)
-        file->WriteInteger(section, "Entry" + std::to_string(n), static_cast<int32_t>(entries_->At(n).Value()));
+        file->WriteInteger(section, "Entry" + std::to_string(n),
+                           static_cast<int32_t>(entries_->At(n).Value()));
     return true;
 }
 

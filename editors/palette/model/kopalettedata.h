@@ -72,7 +72,9 @@ public:
     // The number of colours; 0 while they are not in memory.
     int Count() const { return entries_ ? entries_->Count() : 0; }
     // Colour `index`; black with flags 0 outside the palette.
-    Kovra::KoPaletteEntry Entry(int index) const { return entries_ ? entries_->At(index) : Kovra::KoPaletteEntry{}; }
+    Kovra::KoPaletteEntry Entry(int index) const {
+        return entries_ ? entries_->At(index) : Kovra::KoPaletteEntry{};
+    }
     // Sets colour `index`; nothing outside the palette.
     void SetEntry(int index, Kovra::KoPaletteEntry entry);
     // The colour block; null while the colours are not in memory.

@@ -31,8 +31,8 @@ bool ConfirmDelete(const KoPalNode* node) {
         default:
             return false;
     }
-    return Kovra::ResMessageBox(message, {ShownName(node->Text())}, Kovra::kMbYesNo | Kovra::kMbIconQuestion) ==
-           Kovra::kIdYes;
+    return Kovra::ResMessageBox(message, {ShownName(node->Text())},
+                                Kovra::kMbYesNo | Kovra::kMbIconQuestion) == Kovra::kIdYes;
 }
 
 KoPalNode* NodeAfterDelete(const KoPalNode* node) {
@@ -173,9 +173,8 @@ KoPalNode* KoPalTreeEditor::Paste(KoPalNode* anchor, const Kovra::KoStringList& 
             const std::string& line = lines[i];
             if (StartsWith(line, kGroupStart)) {
                 if (KoPalNode* node = InsertTreeNode(tree, kKindGroup, anchor)) {
-                    node->SetText(
-                                 MakeIdentifier(tree, kKindGroup,
-                                                line.substr(std::char_traits<char>::length(kGroupStart))));
+                    node->SetText(MakeIdentifier(tree, kKindGroup,
+                                                 line.substr(std::char_traits<char>::length(kGroupStart))));
                     made(node);
                 }
                 ++i;

@@ -69,7 +69,8 @@ std::string DefinitionFileOf(const std::string& paletteFile) {
     return paletteFile.empty() ? std::string() : SetExt(paletteFile.c_str(), ".def");
 }
 
-KoPaletteProject::KoPaletteProject(KoPaletteProjectPorts* ports) : ports_(ports ? ports : &NoPorts()), table_(this) {}
+KoPaletteProject::KoPaletteProject(KoPaletteProjectPorts* ports)
+    : ports_(ports ? ports : &NoPorts()), table_(this) {}
 
 void KoPaletteProject::SetPorts(KoPaletteProjectPorts* ports) {
     ports_ = ports ? ports : &NoPorts();

@@ -1,6 +1,5 @@
 #include "editors/palette/model/kopalettescreens.h"
 
-
 #include <algorithm>
 #include <string_view>
 #include <vector>
@@ -93,10 +92,12 @@ bool BuildCrossReference(KoPaletteProject& project, KoPalTree& screens) {
         items.Clear();
         SplitUsePalette(ini.ReadString(kUsePalette, name.text, ""), &items);
         for (const Kovra::KoStringList::Item& item : items) {
-            if (KoPaletteData* palette = project.Table().FindBySection(item.text)) entry.palettes.push_back(palette);
+            if (KoPaletteData* palette = project.Table().FindBySection(item.text))
+                entry.palettes.push_back(palette);
         }
-        std::stable_sort(entry.palettes.begin(), entry.palettes.end(),
-                         [](const KoPaletteData* a, const KoPaletteData* b) { return LabelLess(a->Name(), b->Name()); });
+        std::stable_sort(
+            entry.palettes.begin(), entry.palettes.end(),
+            [](const KoPaletteData* a, const KoPaletteData* b) { return LabelLess(a->Name(), b->Name()); });
         entries.push_back(std::move(entry));
     }
     std::stable_sort(entries.begin(), entries.end(),

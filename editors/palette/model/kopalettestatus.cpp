@@ -13,10 +13,11 @@ KoPaletteStatus PaletteStatusTexts(const KoPaletteData* palette, int index, std:
     if (palette->Flags() & kPalFlagAuto) status.automatic = PaletteText(kStrStatusAuto);
     if (index >= 0 && color) {
         const uint32_t c = *color;
-        status.entry = Kovra::KoFormat(PaletteText(kStrStatusEntry),
-                                       {index, static_cast<unsigned>(c & 0xFF), static_cast<unsigned>((c >> 8) & 0xFF),
-                                        static_cast<unsigned>((c >> 16) & 0xFF)})
-                           .value_or("");
+        status.entry =
+            Kovra::KoFormat(PaletteText(kStrStatusEntry),
+                            {index, static_cast<unsigned>(c & 0xFF), static_cast<unsigned>((c >> 8) & 0xFF),
+                             static_cast<unsigned>((c >> 16) & 0xFF)})
+                .value_or("");
     }
     return status;
 }

@@ -34,7 +34,8 @@ KoPalNode* KoPalTree::Insert(KoPalNode* parent, int index, std::string text, int
 
 KoPalNode* KoPalTree::FindData(const KoPaletteData* palette) const {
     if (!palette) return nullptr;
-    return FindFirst([&](const KoPalNode* node) { return node->Kind() == kKindPalette && node->Data() == palette; });
+    return FindFirst(
+        [&](const KoPalNode* node) { return node->Kind() == kKindPalette && node->Data() == palette; });
 }
 
 }  // namespace KoPalEdt

@@ -16,7 +16,13 @@ namespace KoPalEdt {
 class KoPaletteData;
 class KoPalTree;
 
-enum KoNodeImage { kImageProject = 0, kImageGroup = 1, kImagePalette = 2, kImageScreen = 3, kImageProtected = 4 };
+enum KoNodeImage {
+    kImageProject = 0,
+    kImageGroup = 1,
+    kImagePalette = 2,
+    kImageScreen = 3,
+    kImageProtected = 4
+};
 enum KoNodeKind { kKindNone = -1, kKindProject = 0, kKindGroup = 1, kKindPalette = 2, kKindScreen = 3 };
 
 // The image of a palette node: protected or plain.

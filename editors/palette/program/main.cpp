@@ -22,14 +22,17 @@ int main(int argc, char** argv) {
     const KoPalEdt::KoPalCmdLine own = KoPalEdt::ParsePaletteCmdLine(Kovra::KoProgramArguments());
     const int command = own.environment ? KoPalEdt::CommandOfWord(own.command) : 0;
     const bool needsDisplay = command != KoPalEdt::kCommandClose;
-    return KoRunEditor(argc, argv, KoEditorProfileOf(KoEditorKind::Palette), [command](TOneInstance& guard) {
-        auto window = std::make_unique<KoPalEdt::TMainForm>();
-        KoPalEdt::TMainForm* w = window.get();
-        w->SetUnattended(command != 0);
-        w->SetProgramArguments(guard.Arguments());
-        guard.SetCmdLineHandler([w](int source, const Kovra::KoStringList& lines) {
-            return w->ProcessCmdLine(source, &lines);
-        });
-        return std::unique_ptr<QWidget>(std::move(window));
-    }, needsDisplay);
+    return KoRunEditor(
+        argc, argv, KoEditorProfileOf(KoEditorKind::Palette),
+        [command](TOneInstance& guard) {
+            auto window = std::make_unique<KoPalEdt::TMainForm>();
+            KoPalEdt::TMainForm* w = window.get();
+            w->SetUnattended(command != 0);
+            w->SetProgramArguments(guard.Arguments());
+            guard.SetCmdLineHandler([w](int source, const Kovra::KoStringList& lines) {
+                return w->ProcessCmdLine(source, &lines);
+            });
+            return std::unique_ptr<QWidget>(std::move(window));
+        },
+        needsDisplay);
 }

@@ -13,8 +13,8 @@ namespace KoPalEdt {
 
 namespace {
 
-std::optional<std::string> RunFileDialog(QWidget* parent, QFileDialog::AcceptMode mode, int extText, int filterText,
-                                         const std::string& start) {
+std::optional<std::string> RunFileDialog(QWidget* parent, QFileDialog::AcceptMode mode, int extText,
+                                         int filterText, const std::string& start) {
     QFileDialog dialog(parent);
     dialog.setAcceptMode(mode);
     dialog.setFileMode(mode == QFileDialog::AcceptSave ? QFileDialog::AnyFile : QFileDialog::ExistingFile);

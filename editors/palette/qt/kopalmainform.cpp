@@ -43,8 +43,8 @@
 #include "editors/common/kodeffile.h"
 #include "editors/common/koeditorguard.h"
 #include "editors/common/koeditorstart.h"
-#include "editors/common/qt/koeditormain.h"
 #include "editors/common/qt/koclipboardqt.h"
+#include "editors/common/qt/koeditormain.h"
 #include "editors/common/qt/koeditormsgbox.h"
 #include "editors/common/qt/koenvironment.h"
 #include "editors/palette/model/kopaletteclip.h"
@@ -108,11 +108,11 @@ TMainForm::TMainForm(QWidget* parent)
       editor_(project_, *this),
       dialogs_(DefaultPalDialogs()),
       lockKeys_(std::make_unique<Kovra::KoLockKeyReader>()),
-      clipboard_(std::make_unique<Kovra::KoQtClipboard>(std::vector<Kovra::KoClipFormat>{
-          {kCfPrivate, kMimePrivate, Kovra::KoClipEncoding::Bytes},
-          {kCfCsv, kMimeCsv, Kovra::KoClipEncoding::Utf8},
-          {kCfText, kMimeText, Kovra::KoClipEncoding::PlainText},
-          {kCfPalette, kMimePalette, Kovra::KoClipEncoding::Bytes}})) {
+      clipboard_(std::make_unique<Kovra::KoQtClipboard>(
+          std::vector<Kovra::KoClipFormat>{{kCfPrivate, kMimePrivate, Kovra::KoClipEncoding::Bytes},
+                                           {kCfCsv, kMimeCsv, Kovra::KoClipEncoding::Utf8},
+                                           {kCfText, kMimeText, Kovra::KoClipEncoding::PlainText},
+                                           {kCfPalette, kMimePalette, Kovra::KoClipEncoding::Bytes}})) {
     setWindowTitle(QGuiApplication::applicationDisplayName().isEmpty()
                        ? QString::fromLatin1(kPaletteEditorProduct)
                        : QGuiApplication::applicationDisplayName());
@@ -831,8 +831,7 @@ void TMainForm::ActionPaletteFromBitmapExecute() {
     const std::optional<std::string> file = dialogs_.chooseBitmapName(this);
     if (!file) return;
     if (!PaletteFromBitmap(*file))
-        Kovra::ResMessageBox(kMsgBitmapPalette, {ShownName(*file)},
-                             Kovra::kMbOk | Kovra::kMbIconError);
+        Kovra::ResMessageBox(kMsgBitmapPalette, {ShownName(*file)}, Kovra::kMbOk | Kovra::kMbIconError);
     UpdateActionStates();
 }
 
@@ -926,10 +925,10 @@ bool TMainForm::OpenCommandLineFile(const std::string& file) {
     if (project_.OpenFile(file, true)) return true;
     if (environment_) {
         // The environment's file exists from now on.
-        if (!project_.NewFile(file, false) || !project_.SaveFile(project_.CurrentFile(), false)) CommandFailed();
+        if (!project_.NewFile(file, false) || !project_.SaveFile(project_.CurrentFile(), false))
+            CommandFailed();
     } else {
-        Kovra::ResMessageBox(kMsgOpenFile, {ShownName(file)},
-                             Kovra::kMbOk | Kovra::kMbIconError);
+        Kovra::ResMessageBox(kMsgOpenFile, {ShownName(file)}, Kovra::kMbOk | Kovra::kMbIconError);
     }
     return true;
 }
@@ -957,7 +956,8 @@ void TMainForm::HandleCommandMessage(int command) {
         } else if (!paletteArg_.empty() && !bitmapArg_.empty() && SelectPalette(paletteArg_)) {
             const std::string bitmap =
                 CommandBitmapFile(project_.DefinitionPath(), project_.ProjectDir(), bitmapArg_);
-            if (!bitmap.empty() && PaletteFromBitmap(bitmap) && !project_.SaveFile(project_.CurrentFile(), false))
+            if (!bitmap.empty() && PaletteFromBitmap(bitmap) &&
+                !project_.SaveFile(project_.CurrentFile(), false))
                 CommandFailed();
         }
     } catch (...) {

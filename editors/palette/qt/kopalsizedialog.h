@@ -14,7 +14,7 @@ class TDlgSize : public QDialog {
 public:
     explicit TDlgSize(QWidget* parent = nullptr);
 
-    int Size = 0;     // proposed, and after OK chosen
+    int Size = 0;  // proposed, and after OK chosen
     int Min = 0;
     int Max = 0;
     int Default = 0;  // proposed when Size lies outside Min .. Max

@@ -91,8 +91,9 @@ public:
         FillEntryChoices(&entries);
         for (const int i : {2, 3}) {
             Param(i).SetChoices(entries);
-            const std::string stored =
-                ini && !section.empty() ? ini->ReadString(section, "Param" + KoIntText(i), "") : std::string();
+            const std::string stored = ini && !section.empty()
+                                           ? ini->ReadString(section, "Param" + KoIntText(i), "")
+                                           : std::string();
             int32_t id = -1;
             if (!KoParseInt32(stored, id)) id = -1;
             Param(i).SetValue(Param(i).ChoiceOfObject(id), id);
@@ -226,7 +227,8 @@ private:
 // BITMAP and BITMAP16.
 class KoBitmapParams : public KoListKindParams {
 public:
-    KoBitmapParams(KoParamsOwner* variable, const KoKindDef& kind, int listIndex, bool entries, int symbolIndex)
+    KoBitmapParams(KoParamsOwner* variable, const KoKindDef& kind, int listIndex, bool entries,
+                   int symbolIndex)
         : KoListKindParams(variable, kind, listIndex, entries), symbolIndex_(symbolIndex) {}
 
     bool CreateDefaults() override {

@@ -105,8 +105,9 @@ bool KoParam::SetValue(const std::string& text, int32_t object) {
             int64_t v = 0;
             // A text that is no integer counts as lying above the limits.
             if (!IntegerValue(text, v) || v < minimum_ || v > maximum_) {
-                errorText_ = Kovra::ResFmtLoadStr(kMsgOutsideLimits, {MessageName(), OrUnknown(KoIntText(minimum_)),
-                                                               OrUnknown(KoIntText(maximum_))});
+                errorText_ = Kovra::ResFmtLoadStr(
+                    kMsgOutsideLimits,
+                    {MessageName(), OrUnknown(KoIntText(minimum_)), OrUnknown(KoIntText(maximum_))});
                 return false;
             }
             value_ = text;
@@ -206,7 +207,8 @@ void KoParam::SetChoices(const Kovra::KoStringList& list) {
 
 std::string KoParam::GetRangeText() const {
     if (valueType_ == kParamInteger) return "(" + KoIntText(minimum_) + "..." + KoIntText(maximum_) + ")";
-    if (valueType_ == kParamYesNo) return "(" + Kovra::ResLoadStr(kStrYes) + "/" + Kovra::ResLoadStr(kStrNo) + ")";
+    if (valueType_ == kParamYesNo)
+        return "(" + Kovra::ResLoadStr(kStrYes) + "/" + Kovra::ResLoadStr(kStrNo) + ")";
     return {};
 }
 

@@ -126,7 +126,8 @@ public:
             }
             if (open != 0 || LinePicture(format).tooWide) {
                 const std::string& name = Param(3).GetName();
-                list->Add(Kovra::ResFmtLoadStr(kMsgInvalidPlaceholder, {name.empty() ? std::string("???") : name}));
+                list->Add(
+                    Kovra::ResFmtLoadStr(kMsgInvalidPlaceholder, {name.empty() ? std::string("???") : name}));
             }
         }
         return list->Count() > 0;
@@ -168,8 +169,9 @@ public:
             ini.ReadSections(choices.get());
             SortNoCase(*choices);
             const KoParamDef& def = Kind().params[0];
-            AddParam(KoParam::Choice(Kovra::ResLoadStr(def.nameId), def.valueType, Kovra::ResLoadStr(def.descriptionId),
-                                     std::string(), std::move(choices)));
+            AddParam(KoParam::Choice(Kovra::ResLoadStr(def.nameId), def.valueType,
+                                     Kovra::ResLoadStr(def.descriptionId), std::string(),
+                                     std::move(choices)));
             return true;
         } catch (...) {
             // An unreadable setup or definition file leaves no parameters;

@@ -75,7 +75,8 @@ public:
     std::string GetText(int listId, int textId);
     // Fills the lines (when given) with the texts of the list, made under the
     // name when there is none; the list's id, -1 when there is no list.
-    int GetListLines(int listId, const std::string& name, const std::string& separator, Kovra::KoStringList* lines);
+    int GetListLines(int listId, const std::string& name, const std::string& separator,
+                     Kovra::KoStringList* lines);
     std::string GetFormat(int listId, int a, int b);
     std::string GetListName(int listId);
 

@@ -53,13 +53,16 @@ void KoVarDocument::CheckDataBlock() {
         lines.Clear();
         variable->Check(&lines);
         for (const Kovra::KoStringList::Item& line : lines)
-            AddMessage(BuildMessageLine(kSeverityError, variable, Kovra::ResLoadStr(kMsgInvalidParameter), line.text),
+            AddMessage(BuildMessageLine(kSeverityError, variable, Kovra::ResLoadStr(kMsgInvalidParameter),
+                                        line.text),
                        node);
         if (variable->GetDataWordCount() > 0 &&
             variableTable_.GetOverlapping(KoDbItem(*variable), &names, variable) > 0)
-            AddMessage(BuildMessageLine(kSeverityWarning, variable, Kovra::ResLoadStr(kMsgWordTwice), NameList(names)),
+            AddMessage(BuildMessageLine(kSeverityWarning, variable, Kovra::ResLoadStr(kMsgWordTwice),
+                                        NameList(names)),
                        node);
-        if (terminalClass_ == kClass8 && variable->IsSpecial() && !internals.insert(variable->GetType()).second)
+        if (terminalClass_ == kClass8 && variable->IsSpecial() &&
+            !internals.insert(variable->GetType()).second)
             AddMessage(BuildMessageLine(kSeverityError, variable, Kovra::ResLoadStr(kMsgInternalTwice),
                                         variable->GetTypeName()),
                        node);
@@ -72,10 +75,12 @@ void KoVarDocument::CheckDataBlock() {
             if (screen->Kind() != kNodeScreen) return;
             std::vector<KoVariable*> variables;
             for (KoVarNode* child = screen->FirstChild(); child; child = child->NextSibling()) {
-                if (child->Kind() == kNodeVariable && child->Variable()) variables.push_back(child->Variable());
+                if (child->Kind() == kNodeVariable && child->Variable())
+                    variables.push_back(child->Variable());
             }
             if (ScreenSpan(variables) > kMaxScreenSpan)
-                AddMessage(BuildMessageLine(kSeverityWarning, nullptr, Kovra::ResLoadStr(kMsgScreenSpan), screen->Text()),
+                AddMessage(BuildMessageLine(kSeverityWarning, nullptr, Kovra::ResLoadStr(kMsgScreenSpan),
+                                            screen->Text()),
                            screen);
         });
     }
@@ -85,14 +90,17 @@ void KoVarDocument::CheckDataBlock() {
         KoVariable* variable = node->Kind() == kNodeVariable ? node->Variable() : nullptr;
         if (!variable) return;
         if (node->Count() == 0)
-            AddMessage(BuildMessageLine(kSeverityWarning, variable, Kovra::ResLoadStr(kMsgNotOnScreen), noExtra), node);
+            AddMessage(
+                BuildMessageLine(kSeverityWarning, variable, Kovra::ResLoadStr(kMsgNotOnScreen), noExtra),
+                node);
         if (narv.empty() || variable->GetDirection() == kDirNarv) return;
         const KoDbItem place(*variable);
         // Each NARV variable is reported once, at the first variable behind it.
         for (auto it = narv.begin(); it != narv.end();) {
             KoVariable* early = (*it)->Variable();
             if (early && KoDbItem(*early) < place) {
-                AddMessage(BuildMessageLine(kSeverityError, early, Kovra::ResLoadStr(kMsgNarvOrder), noExtra), *it);
+                AddMessage(BuildMessageLine(kSeverityError, early, Kovra::ResLoadStr(kMsgNarvOrder), noExtra),
+                           *it);
                 it = narv.erase(it);
             } else {
                 ++it;
@@ -100,7 +108,9 @@ void KoVarDocument::CheckDataBlock() {
         }
     });
 
-    if (messages_.empty()) AddMessage(BuildMessageLine(kSeverityHint, nullptr, Kovra::ResLoadStr(kMsgNoErrors), noExtra), nullptr);
+    if (messages_.empty())
+        AddMessage(BuildMessageLine(kSeverityHint, nullptr, Kovra::ResLoadStr(kMsgNoErrors), noExtra),
+                   nullptr);
 }
 
 // --- The messages pane ---
@@ -133,8 +143,8 @@ void KoVarDocument::ClearMessages() {
 }
 
 bool KoVarDocument::SaveMessages() {
-    const std::optional<std::string> chosen =
-        view_->ChooseSaveName(Kovra::ResLoadStr(kStrMessagesExt), Kovra::ResLoadStr(kStrMessagesFilter), std::string());
+    const std::optional<std::string> chosen = view_->ChooseSaveName(
+        Kovra::ResLoadStr(kStrMessagesExt), Kovra::ResLoadStr(kStrMessagesFilter), std::string());
     if (!chosen) return false;
     if (!chosen->empty() && KoWriteFileAtomic(KoSlashes(*chosen), MessagesText(messages_))) return true;
     ReportFile(kMsgWriteFile, *chosen);
@@ -142,15 +152,17 @@ bool KoVarDocument::SaveMessages() {
 }
 
 bool KoVarDocument::CopyMessages() {
-    const std::string text = view_->CurrentMessage() < 0 ? MessagesText(messages_)
-                                                          : SelectedMessagesText(messages_, view_->SelectedMessages());
+    const std::string text = view_->CurrentMessage() < 0
+                                 ? MessagesText(messages_)
+                                 : SelectedMessagesText(messages_, view_->SelectedMessages());
     return !text.empty() && view_->SetClipboardText(text);
 }
 
 bool KoVarDocument::MessageDblClick(int line) {
     if (line < 0 || static_cast<size_t>(line) >= messages_.size()) return false;
     const KoMsgListItem& item = messages_[static_cast<size_t>(line)].item;
-    if (item.view == static_cast<int>(KoTreeView::Groups) || item.view == static_cast<int>(KoTreeView::Screens) ||
+    if (item.view == static_cast<int>(KoTreeView::Groups) ||
+        item.view == static_cast<int>(KoTreeView::Screens) ||
         item.view == static_cast<int>(KoTreeView::Variables))
         view_->SetCurrentView(item.view);
     KoVarNode* node = nullptr;

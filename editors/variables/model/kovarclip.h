@@ -26,10 +26,10 @@ namespace KoVarEdt {
 // variable format (kOwnClipFormat), those of the text lists 0 for the text
 // format.
 constexpr int kOwnTextFormat = 0;
-constexpr int kCfText = 1;              // the system's plain text
-constexpr int kCfVariable = 0xC000;     // "KOVRA Variable Editor"
-constexpr int kCfTextList = 0xC001;     // "KOVRA Text Editor"
-constexpr int kCfCsv = 0xC002;          // "CSV"
+constexpr int kCfText = 1;           // the system's plain text
+constexpr int kCfVariable = 0xC000;  // "KOVRA Variable Editor"
+constexpr int kCfTextList = 0xC001;  // "KOVRA Text Editor"
+constexpr int kCfCsv = 0xC002;       // "CSV"
 
 constexpr const char* kClipNameVariable = "KOVRA Variable Editor";
 constexpr const char* kClipNameTextList = "KOVRA Text Editor";

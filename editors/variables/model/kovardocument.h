@@ -19,8 +19,8 @@
 #include "editors/variables/model/kotexttable.h"
 #include "editors/variables/model/kovariabletable.h"
 #include "editors/variables/model/kovarmessages.h"
-#include "editors/variables/model/kovarundo.h"
 #include "editors/variables/model/kovartree.h"
+#include "editors/variables/model/kovarundo.h"
 #include "editors/variables/model/kovarview.h"
 
 namespace KoVarEdt {
@@ -255,7 +255,9 @@ public:
     // The recently used files, kept in the settings.
     KoRecentFiles& RecentFiles() { return recentFiles_; }
     // The settings the document keeps between runs (not owned; none: in memory).
-    void SetSettings(KoVarSettings* settings) { recentFiles_.SetSettings(settings ? settings : &memorySettings_); }
+    void SetSettings(KoVarSettings* settings) {
+        recentFiles_.SetSettings(settings ? settings : &memorySettings_);
+    }
 
     // --- The data-block test and the messages pane ---
     // Extra > Test Data Block: lists each variable's errors, shared data

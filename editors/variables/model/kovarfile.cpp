@@ -273,14 +273,15 @@ bool KoVarDocument::SaveFile(const std::string& name, bool quiet) {
 }
 
 bool KoVarDocument::SaveFileAs(bool quiet) {
-    const std::optional<std::string> chosen =
-        view_->ChooseSaveName(Kovra::ResLoadStr(kStrVarFileExt), Kovra::ResLoadStr(kStrVarFileFilter), varFileName_);
+    const std::optional<std::string> chosen = view_->ChooseSaveName(
+        Kovra::ResLoadStr(kStrVarFileExt), Kovra::ResLoadStr(kStrVarFileFilter), varFileName_);
     if (!chosen) return true;
     // A symbolic link is saved as the file it leads to, and the text-list and
     // definition files are that file's own.
     const std::string chosenFile = Kovra::ExtractLongFileName(*chosen, false);
-    const std::string target =
-        chosenFile.empty() ? chosenFile : Kovra::ExtractLongFileName(KoOutputFile::FollowLinks(chosenFile), false);
+    const std::string target = chosenFile.empty()
+                                   ? chosenFile
+                                   : Kovra::ExtractLongFileName(KoOutputFile::FollowLinks(chosenFile), false);
     if (target.empty()) {
         if (!quiet) ReportFile(kMsgWriteFile, *chosen);
         return false;
@@ -298,7 +299,8 @@ bool KoVarDocument::SaveFileAs(bool quiet) {
     bool ready = false;
     if (!old.empty()) {
         ready = Kovra::CopyWholeFile(old, target) &&
-                (Kovra::IsRegularFile(oldText) ? Kovra::CopyWholeFile(oldText, newText) : RemoveRegularFile(newText));
+                (Kovra::IsRegularFile(oldText) ? Kovra::CopyWholeFile(oldText, newText)
+                                               : RemoveRegularFile(newText));
     } else {
         ready = RemoveRegularFile(target) && RemoveRegularFile(newText);
     }
@@ -418,8 +420,10 @@ bool KoVarDocument::WriteFiles(const std::string& name) {
     ClearUndo(true, name);
     textTable_.Clear();
     Kovra::KoDateTime age;
-    if (strcasecmp(name.c_str(), varFileName_.c_str()) == 0 && Kovra::ReadFileAge(name, age)) varFileDate_ = age;
-    if (strcasecmp(textTarget.path.c_str(), GetTextFileName().c_str()) == 0 && Kovra::ReadFileAge(textTarget.path, age))
+    if (strcasecmp(name.c_str(), varFileName_.c_str()) == 0 && Kovra::ReadFileAge(name, age))
+        varFileDate_ = age;
+    if (strcasecmp(textTarget.path.c_str(), GetTextFileName().c_str()) == 0 &&
+        Kovra::ReadFileAge(textTarget.path, age))
         textFileDate_ = age;
     return true;
 }

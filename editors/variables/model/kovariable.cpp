@@ -429,7 +429,8 @@ bool KoVariable::Check(Kovra::KoStringList* list) {
             list->Add(Kovra::ResLoadStr(kMsgInvalidPlace));
     }
     if (GetTypeName() == "???") list->Add(Kovra::ResLoadStr(kMsgInvalidType));
-    if (GetType() != kTypeSetup && GetDirectionName() == "???") list->Add(Kovra::ResLoadStr(kMsgInvalidDirection));
+    if (GetType() != kTypeSetup && GetDirectionName() == "???")
+        list->Add(Kovra::ResLoadStr(kMsgInvalidDirection));
     if (params_) params_->Validate(list);
     return list->Count() > 0;
 }

@@ -174,7 +174,8 @@ void KoVariableTable::ScanOverlapping(const KoDbItem& item, Visit visit) {
     }
 }
 
-std::vector<KoVariable*> KoVariableTable::OverlappingVariables(const KoDbItem& item, const KoVariable* except) {
+std::vector<KoVariable*> KoVariableTable::OverlappingVariables(const KoDbItem& item,
+                                                               const KoVariable* except) {
     std::vector<KoVariable*> out;
     ScanOverlapping(item, [&](KoVariable* v) {
         if (v != except) out.push_back(v);
@@ -182,7 +183,8 @@ std::vector<KoVariable*> KoVariableTable::OverlappingVariables(const KoDbItem& i
     return out;
 }
 
-int KoVariableTable::GetOverlapping(const KoDbItem& item, Kovra::KoStringList* names, const KoVariable* except) {
+int KoVariableTable::GetOverlapping(const KoDbItem& item, Kovra::KoStringList* names,
+                                    const KoVariable* except) {
     if (names) names->Clear();
     const std::vector<KoVariable*> found = OverlappingVariables(item, except);
     if (names) {

@@ -59,8 +59,12 @@ constexpr KoParamDef kBcd8Params[] = {
 };
 // Scalable binary, unsigned: places, displayed range, data-block range.
 constexpr KoParamDef kBinAParams[] = {
-    Int(kStrParamIntegerPlaces, kStrDescNumberIntegerPlaces, 5, 1, 10),          Int(kStrParamDecimalPlaces, kStrDescNumberDecimalPlaces, 0, 0, 10),    Int(kStrParamMinTerminal, kStrDescMinimumDisplayedValue, 0, 0, kU32Max),
-    Int(kStrParamMaxTerminal, kStrDescMaximumDisplayedValue, 65535, 0, kU32Max), Int(kStrParamMinPlc, kStrDescMinimumValueDataBlock, 0, 0, 65535), Int(kStrParamMaxPlc, kStrDescMaximumValueDataBlock, 65535, 0, 65535),
+    Int(kStrParamIntegerPlaces, kStrDescNumberIntegerPlaces, 5, 1, 10),
+    Int(kStrParamDecimalPlaces, kStrDescNumberDecimalPlaces, 0, 0, 10),
+    Int(kStrParamMinTerminal, kStrDescMinimumDisplayedValue, 0, 0, kU32Max),
+    Int(kStrParamMaxTerminal, kStrDescMaximumDisplayedValue, 65535, 0, kU32Max),
+    Int(kStrParamMinPlc, kStrDescMinimumValueDataBlock, 0, 0, 65535),
+    Int(kStrParamMaxPlc, kStrDescMaximumValueDataBlock, 65535, 0, 65535),
 };
 // Scalable binary, signed.
 constexpr KoParamDef kVBinAParams[] = {
@@ -88,31 +92,46 @@ constexpr KoParamDef kVBinBParams[] = {
 
 // Character strings: the length, and for the scanners whether an overlong
 // barcode is hidden.
-constexpr KoParamDef kAsciiParams[] = {Int(kStrParamDigits, kStrDescLengthCharacterStringCharacters, 4, 1, 255)};
-constexpr KoParamDef kScanParams[] = {Int(kStrParamLength, kStrDescMaximumLengthBarcode, 10, 1, 40), YesNo(kStrParamHide, kStrDescHideBarcodeMaximumLength, false)};
-constexpr KoParamDef kScanAdrParams[] = {Int(kStrParamLength, kStrDescLengthAddressInformationBarcode, 10, 1, 40)};
+constexpr KoParamDef kAsciiParams[] = {
+    Int(kStrParamDigits, kStrDescLengthCharacterStringCharacters, 4, 1, 255)};
+constexpr KoParamDef kScanParams[] = {Int(kStrParamLength, kStrDescMaximumLengthBarcode, 10, 1, 40),
+                                      YesNo(kStrParamHide, kStrDescHideBarcodeMaximumLength, false)};
+constexpr KoParamDef kScanAdrParams[] = {
+    Int(kStrParamLength, kStrDescLengthAddressInformationBarcode, 10, 1, 40)};
 
 // Floating point: total length, decimal places, exponent.
-constexpr KoParamDef kFloatParams[] = {Int(kStrParamTotalCharacterLength, kStrDescTotalLengthIncludingSign, 7, 1, 20), Int(kStrParamDecimalPlaces, kStrDescNumberDecimalPlaces, 2, 1, 15),
-                                       YesNo(kStrParamExponent, kStrDescOutputExponent, false)};
+constexpr KoParamDef kFloatParams[] = {
+    Int(kStrParamTotalCharacterLength, kStrDescTotalLengthIncludingSign, 7, 1, 20),
+    Int(kStrParamDecimalPlaces, kStrDescNumberDecimalPlaces, 2, 1, 15),
+    YesNo(kStrParamExponent, kStrDescOutputExponent, false)};
 
 // The separators of dates and times, kept by their position.
 constexpr KoChoiceDef kSeparators[] = {{"."}, {":"}, {"/"}, {"-"}};
 // Date: day before month, separator, day of week, month as text, century.
 constexpr KoParamDef kDateParams[] = {
-    YesNo(kStrParamDayBeforeMonth, kStrDescSelectsDayBeforeMonth, true),  Choice(kStrParamSeparator, kStrDescSeparatorYearMonthDay, kParamPosition, ".", kSeparators),
-    YesNo(kStrParamDayWeek, kStrDescOutputDayWeekBefore, false), YesNo(kStrParamMonthText, kStrDescOutputMonthTextNumber, true),
+    YesNo(kStrParamDayBeforeMonth, kStrDescSelectsDayBeforeMonth, true),
+    Choice(kStrParamSeparator, kStrDescSeparatorYearMonthDay, kParamPosition, ".", kSeparators),
+    YesNo(kStrParamDayWeek, kStrDescOutputDayWeekBefore, false),
+    YesNo(kStrParamMonthText, kStrDescOutputMonthTextNumber, true),
     YesNo(kStrParamCentury, kStrDescShowYearCentury, false),
 };
 // Time: 24 hours, separator, seconds.
-constexpr KoParamDef kTimeParams[] = {YesNo(kStrParam24Hours, kStrDescShow24hFormat12h, true), Choice(kStrParamSeparator, kStrDescSeparatorHoursMinutesSeconds, kParamPosition, ":", kSeparators),
-                                      YesNo(kStrParamSeconds, kStrDescDisplaySeconds, true)};
+constexpr KoParamDef kTimeParams[] = {
+    YesNo(kStrParam24Hours, kStrDescShow24hFormat12h, true),
+    Choice(kStrParamSeparator, kStrDescSeparatorHoursMinutesSeconds, kParamPosition, ":", kSeparators),
+    YesNo(kStrParamSeconds, kStrDescDisplaySeconds, true)};
 
 // Message filter: as text or as a number.
 constexpr KoParamDef kMsgFilterParams[] = {YesNo(kStrParamPlainText, kStrDescOutputDisplayFilterShort, true)};
 // Message list: the preset selector, filter, sort, line format, printing.
-constexpr KoChoiceDef kMsgListPresets[] = {{"---"},       {nullptr, kStrPresetActiveMessages}, {nullptr, kStrPresetActiveMessagesInfo}, {nullptr, kStrPresetActiveMessagesDetailed},
-                                           {nullptr, kStrPresetMessageHistory}, {nullptr, kStrPresetMessageHistoryDetailed}, {nullptr, kStrPresetMessageHistoryDetailedText}, {nullptr, kStrPresetAcknowledgments}};
+constexpr KoChoiceDef kMsgListPresets[] = {{"---"},
+                                           {nullptr, kStrPresetActiveMessages},
+                                           {nullptr, kStrPresetActiveMessagesInfo},
+                                           {nullptr, kStrPresetActiveMessagesDetailed},
+                                           {nullptr, kStrPresetMessageHistory},
+                                           {nullptr, kStrPresetMessageHistoryDetailed},
+                                           {nullptr, kStrPresetMessageHistoryDetailedText},
+                                           {nullptr, kStrPresetAcknowledgments}};
 constexpr KoParamDef kMsgListParams[] = {
     Choice(kStrParamDefault, kStrDescSelectsPredefinedSettings, kParamPosition, "---", kMsgListPresets),
     FreeText(kStrParamFilter, kStrDescFilterDeterminesEventsOutput),
@@ -122,13 +141,18 @@ constexpr KoParamDef kMsgListParams[] = {
 };
 
 // Setup: the setup of setup.ini shown (its choices come from the file).
-constexpr KoParamDef kSetupParams[] = {Choice(kStrParamSettings, kStrDescThisSetupCanDisplayed, kParamChoice, "")};
+constexpr KoParamDef kSetupParams[] = {
+    Choice(kStrParamSettings, kStrDescThisSetupCanDisplayed, kParamChoice, "")};
 // Plotter: plotter (choices from the definition file), parameter, width, decimals.
-constexpr KoChoiceDef kPlotterValues[] = {
-    {nullptr, kStrPlotterResolutionTime}, {nullptr, kStrPlotterSourceTime}, {nullptr, kStrPlotterMinValue}, {nullptr, kStrPlotterMaxValue}, {nullptr, kStrPlotterController}};
+constexpr KoChoiceDef kPlotterValues[] = {{nullptr, kStrPlotterResolutionTime},
+                                          {nullptr, kStrPlotterSourceTime},
+                                          {nullptr, kStrPlotterMinValue},
+                                          {nullptr, kStrPlotterMaxValue},
+                                          {nullptr, kStrPlotterController}};
 constexpr KoParamDef kPlotterParams[] = {
     Choice(kStrParamPlotter, kStrDescSelectsPlotterParameters, kParamObject, ""),
-    Choice(kStrParamParameter, kStrDescSelectsParameterDisplay, kParamPosition, "Resolution time", kPlotterValues),
+    Choice(kStrParamParameter, kStrDescSelectsParameterDisplay, kParamPosition, "Resolution time",
+           kPlotterValues),
     Int(kStrParamNumberCharacters, kStrDescTotalWidthOutputFormat, 6, 1, 11),
     Int(kStrParamDecimalPlaces, kStrDescDecimalPlacesOutputFormat, 0, 0, 9),
 };
@@ -141,7 +165,8 @@ constexpr KoParamDef kTextParams[] = {
     Choice(kStrParamTextBit0, kStrDescTextOutputBit0, kParamObject, ""),
     Choice(kStrParamTextBit1, kStrDescTextOutputBit1, kParamObject, ""),
 };
-constexpr KoParamDef kText16Params[] = {Choice(kStrParamTextList, kStrDescTextListPredefinedTexts, kParamObject, "")};
+constexpr KoParamDef kText16Params[] = {
+    Choice(kStrParamTextList, kStrDescTextListPredefinedTexts, kParamObject, "")};
 
 // Bitmaps: bit number, the automatic list and its two entries, the automatic
 // symbol list; only the bit number is edited on the variable page.
@@ -228,7 +253,8 @@ constexpr KoKindDef Ranged(KoKindDef kind, double minValue, double maxValue) {
 // The date and time: ACT only on the 8-bit terminals.
 constexpr KoKindDef Clock(KOVARTYPE code, const char* name, int descriptionId, int words,
                           std::span<const KoParamDef> params, KoPictureRule picture) {
-    KoKindDef kind = Pictured(Kind(code, name, true, true, descriptionId, words, kDirAct | kDirSet, params), picture);
+    KoKindDef kind =
+        Pictured(Kind(code, name, true, true, descriptionId, words, kDirAct | kDirSet, params), picture);
     kind.directionRule = KoDirectionRule::ActOnClass8;
     return kind;
 }
@@ -245,27 +271,37 @@ constexpr KoKindDef kKinds[] = {
     Bin(0x7, "VBINB", kStrAboutVbinb, 2, true, kVBinBParams),
     String(0xA, "ASCII", true, kStrAboutAscii, 0, kAsciiParams),
     Ranged(Kind(0x8, "TEXT", true, true, kStrAboutText, 1, kDirAll, kTextParams, CreateTextParams), 0, 1),
-    Ranged(Kind(0x9, "TEXT16", true, true, kStrAboutText16, 1, kDirAll, kText16Params, CreateText16Params), 0, 65536),
-    Ranged(Pictured(Kind(0x10008, "BITMAP", false, true, kStrAboutBitmap, 1, kDirAll, kBitmapParams, CreateBitmapParams),
+    Ranged(Kind(0x9, "TEXT16", true, true, kStrAboutText16, 1, kDirAll, kText16Params, CreateText16Params), 0,
+           65536),
+    Ranged(Pictured(Kind(0x10008, "BITMAP", false, true, kStrAboutBitmap, 1, kDirAll, kBitmapParams,
+                         CreateBitmapParams),
                     KoPictureRule::Text, "."),
            0, 1),
     Ranged(Pictured(Kind(0x10009, "BITMAP16", false, true, kStrAboutBitmap16, 1, kDirAll, kBitmap16Params,
                          CreateBitmap16Params),
                     KoPictureRule::Text, "."),
            0, 65536),
-    Pictured(Kind(0xB, "S5FLOAT", true, true, kStrAboutS5float, 2, kDirAct | kDirSet, kFloatParams), KoPictureRule::Float),
-    Pictured(Kind(0xC, "S7FLOAT", true, true, kStrAboutS7float, 2, kDirAct | kDirSet, kFloatParams), KoPictureRule::Float),
-    Pictured(Kind(0x101F, "NWEIGHT", true, false, kStrAboutNweight, 7, kDirAct, {}), KoPictureRule::Text, "S9999.999 kg"),
+    Pictured(Kind(0xB, "S5FLOAT", true, true, kStrAboutS5float, 2, kDirAct | kDirSet, kFloatParams),
+             KoPictureRule::Float),
+    Pictured(Kind(0xC, "S7FLOAT", true, true, kStrAboutS7float, 2, kDirAct | kDirSet, kFloatParams),
+             KoPictureRule::Float),
+    Pictured(Kind(0x101F, "NWEIGHT", true, false, kStrAboutNweight, 7, kDirAct, {}), KoPictureRule::Text,
+             "S9999.999 kg"),
     String(0x201F, "SCAN", false, kStrAboutScan, 1, kScanParams),
     String(0x211F, "SCAN2", false, kStrAboutScan2, 1, kScanParams),
     String(0x221F, "SCANADR", false, kStrAboutScanadr, 0, kScanAdrParams),
     String(0x231F, "SCANADR2", false, kStrAboutScanadr2, 0, kScanAdrParams),
     Clock(0x401F, "DATE", kStrAboutDate, 3, kDateParams, KoPictureRule::Date),
     Clock(0x411F, "TIME", kStrAboutTime, 2, kTimeParams, KoPictureRule::Time),
-    Pictured(Kind(0x801F, "MSGFILTER", true, true, kStrAboutMsgfilter, 1, kDirAct, kMsgFilterParams), KoPictureRule::Filter),
-    Kind(0x811F, "MSGLIST", false, true, kStrAboutMsglist, 0, kDirAct | kDirSet, kMsgListParams, CreateMsgListParams),
-    Ranged(Pictured(Kind(0x901F, "PLUGID", true, false, kStrAboutPlugid, 1, kDirAct, {}), KoPictureRule::Text, "999"), 0, 255),
-    Pictured(Kind(0x1901F, "PPARAMS", false, true, kStrAboutPparams, 0, kDirAct | kDirSet, kPlotterParams, CreatePlotterParams),
+    Pictured(Kind(0x801F, "MSGFILTER", true, true, kStrAboutMsgfilter, 1, kDirAct, kMsgFilterParams),
+             KoPictureRule::Filter),
+    Kind(0x811F, "MSGLIST", false, true, kStrAboutMsglist, 0, kDirAct | kDirSet, kMsgListParams,
+         CreateMsgListParams),
+    Ranged(Pictured(Kind(0x901F, "PLUGID", true, false, kStrAboutPlugid, 1, kDirAct, {}), KoPictureRule::Text,
+                    "999"),
+           0, 255),
+    Pictured(Kind(0x1901F, "PPARAMS", false, true, kStrAboutPparams, 0, kDirAct | kDirSet, kPlotterParams,
+                  CreatePlotterParams),
              KoPictureRule::Plotter),
     Kind(0xFF1F, "SETUP", false, true, kStrAboutSetup, 0, 0, kSetupParams, CreateSetupParams),
 };

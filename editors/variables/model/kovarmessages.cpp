@@ -9,7 +9,8 @@ namespace KoVarEdt {
 std::string BuildMessageLine(int severity, const KoVariable* variable, const std::string& text,
                              const std::string& extra) {
     std::string line;
-    if (severity >= kSeverityHint && severity <= kSeverityError) line = Kovra::ResLoadStr(kStrHint + severity);
+    if (severity >= kSeverityHint && severity <= kSeverityError)
+        line = Kovra::ResLoadStr(kStrHint + severity);
     if (variable) line += "<" + variable->GetName() + "> ";
     line += text;
     if (!extra.empty()) line += " (" + extra + ")";
@@ -26,7 +27,8 @@ std::string MessagesText(const std::vector<KoMsgLine>& lines) {
 std::string SelectedMessagesText(const std::vector<KoMsgLine>& lines, const std::vector<int>& selected) {
     std::string text;
     for (int i : selected) {
-        if (i >= 0 && static_cast<size_t>(i) < lines.size()) text += lines[static_cast<size_t>(i)].text + "\n";
+        if (i >= 0 && static_cast<size_t>(i) < lines.size())
+            text += lines[static_cast<size_t>(i)].text + "\n";
     }
     return text;
 }

@@ -62,7 +62,8 @@ std::string KoVarDocument::ProjectFile(const std::string& path) const {
 }
 
 void KoVarDocument::ReportFile(int id, const std::string& name) {
-    ShowMessageBox(Kovra::ResFmtLoadStr(id, {name.empty() ? std::string("???") : name}), Kovra::kMbOk | Kovra::kMbIconError);
+    ShowMessageBox(Kovra::ResFmtLoadStr(id, {name.empty() ? std::string("???") : name}),
+                   Kovra::kMbOk | Kovra::kMbIconError);
 }
 
 void KoVarDocument::SelectFirstNode() {
@@ -78,14 +79,16 @@ std::string KoVarDocument::ResolveFileName(const std::string& name) {
     if (name.empty()) return {};
     try {
         const std::string passedDir = Kovra::FolderOf(name);
-        const std::string full = Kovra::ExtractLongFileName(passedDir.empty() ? projectDir_ + name : name, false);
+        const std::string full =
+            Kovra::ExtractLongFileName(passedDir.empty() ? projectDir_ + name : name, false);
         if (full.empty()) return {};
         if (projectDir_.empty() || projectDir_ != passedDir) projectDir_ = Kovra::FolderOf(full);
         // The development shell's project file names the project's variable file.
         if (varFileName_.empty() && !projectDir_.empty()) {
             const std::string project = FirstProjectFile(projectDir_);
             const std::string variables =
-                project.empty() ? std::string() : Kovra::ExtractLongFileName(WithExtension(project, ".kvf"), true);
+                project.empty() ? std::string()
+                                : Kovra::ExtractLongFileName(WithExtension(project, ".kvf"), true);
             if (!variables.empty()) varFileName_ = variables;
         }
         return full;
@@ -175,8 +178,8 @@ bool KoVarDocument::AskSaveChanges() {
     const FlagScope scope(prompting);
     if (!HasDocument() || undoStack_.Empty()) return true;
     view_->BringToFront();
-    const int answer =
-        ShowMessageBox(Kovra::ResFmtLoadStr(kMsgSaveChanges, {varFileName_}), Kovra::kMbYesNoCancel | Kovra::kMbIconQuestion);
+    const int answer = ShowMessageBox(Kovra::ResFmtLoadStr(kMsgSaveChanges, {varFileName_}),
+                                      Kovra::kMbYesNoCancel | Kovra::kMbIconQuestion);
     if (answer == Kovra::kIdYes) return SaveFile(varFileName_, false);
     if (answer != Kovra::kIdNo) return false;
     promptDue = false;
@@ -214,7 +217,8 @@ bool KoVarDocument::OpenRecentFile(const std::string& name) {
 
 bool KoVarDocument::FileSave() {
     if (!HasDocument()) return false;
-    if (strcasecmp(Kovra::NameOf(varFileName_).c_str(), kUntitledName) == 0) return SaveFile(std::string(), false);
+    if (strcasecmp(Kovra::NameOf(varFileName_).c_str(), kUntitledName) == 0)
+        return SaveFile(std::string(), false);
     return SaveFile(varFileName_, false);
 }
 
@@ -235,8 +239,8 @@ void KoVarDocument::Activate() {
     if (view_->IsShown() && !varFileDate_.Empty()) {
         Kovra::KoDateTime age;
         if (HasDocument() && Kovra::ReadFileAge(ProjectFile(varFileName_), age) && age != varFileDate_) {
-            const int answer =
-                ShowMessageBox(Kovra::ResFmtLoadStr(kMsgReload, {varFileName_}), Kovra::kMbYesNo | Kovra::kMbIconQuestion);
+            const int answer = ShowMessageBox(Kovra::ResFmtLoadStr(kMsgReload, {varFileName_}),
+                                              Kovra::kMbYesNo | Kovra::kMbIconQuestion);
             if (answer == Kovra::kIdYes) {
                 const std::string file = varFileName_;
                 OpenFile(file, false);

@@ -62,7 +62,9 @@ public:
     virtual ~KoVarView() = default;
     // The application's box with the window's caption; the button pressed
     // (kIdYes, kIdNo, kIdCancel, ...).
-    virtual int ShowMessageBox(const std::string& text, unsigned flags) { return Kovra::ResMessageBox(text, flags); }
+    virtual int ShowMessageBox(const std::string& text, unsigned flags) {
+        return Kovra::ResMessageBox(text, flags);
+    }
     // Applies the enable rules of the commands.
     virtual void UpdateActionStates() {}
     // The tree page shown (a KoTreeView as int), -1 for another page.

@@ -27,6 +27,7 @@ demo: deps $(BUILD)/build.ninja
 # build of `make all` (no sanitizers), where a test that leans on one
 # allocator's or one build type's habits shows.
 test: deps $(TESTBUILD)/build.ninja $(BUILD)/build.ninja
+	scripts/check-format
 	cmake --build $(TESTBUILD) -j $(JOBS)
 	ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 	    ctest --test-dir $(TESTBUILD) --output-on-failure -j $(JOBS)

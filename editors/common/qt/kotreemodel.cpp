@@ -2,7 +2,7 @@
 
 #include <QKeyEvent>
 
-#include "editors/common/qt/koqtstring.h"
+#include "components/qt/koqtstring.h"
 
 namespace Kovra {
 

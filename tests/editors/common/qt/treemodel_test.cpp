@@ -7,7 +7,7 @@
 #include <string>
 
 #include "editors/common/kotree.h"
-#include "editors/common/qt/koqtstring.h"
+#include "components/qt/koqtstring.h"
 #include "editors/common/qt/kotreemodel.h"
 #include "tests/components/qt/qtapp.h"
 

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <fstream>
 #include <iterator>
 
@@ -60,11 +61,17 @@ protected:
         action->trigger();
         QCoreApplication::processEvents();
     }
+    // Runs the queued events until `done` holds or a generous deadline passes.
+    template <typename Done>
+    static bool WaitFor(Done done) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (!done() && std::chrono::steady_clock::now() < end)
+            QTest::qWait(10);
+        return done();
+    }
     // Runs the queued events until the window has closed.
     bool WaitClosed() {
-        for (int i = 0; i < 200 && window->isVisible(); ++i)
-            QTest::qWait(10);
-        return !window->isVisible();
+        return WaitFor([this] { return !window->isVisible(); });
     }
     const TMainForm::KoPalActions& a() const { return window->Actions(); }
 };
@@ -247,7 +254,8 @@ TEST_F(TreeEditTest, RenameInPlace) {
     QTest::keyClicks(edit, "A b!_x");  // blanks and signs are not typed
     EXPECT_EQ(edit->text().toStdString(), "Ab_x");
     QTest::keyClick(edit, Qt::Key_Return);
-    QTest::qWait(20);  // the editor commits, then the rename runs
+    // The editor commits, then the rename runs from the event queue.
+    WaitFor([this] { return Node("Ab_x") != nullptr; });
     ASSERT_NE(Node("Ab_x"), nullptr) << TreeText(window->Project().Groups());
     EXPECT_EQ(Node("Ab_x")->Kind(), kKindGroup);
     EXPECT_TRUE(window->CanUndo());

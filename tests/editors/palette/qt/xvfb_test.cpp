@@ -13,7 +13,9 @@
 #include <QTest>
 #include <chrono>
 #include <cstdlib>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "components/qt/kopalette.h"
 #include "editors/palette/model/kopalettedata.h"
@@ -61,19 +63,32 @@ TEST(PaletteEditorOnX, MainWindowWithAPaletteWindow) {
     ASSERT_NE(editor, nullptr);
     Kovra::KoPalette* grid = editor->ColorGrid();
     QTest::mouseClick(grid, Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
-    QTest::qWait(300);
-
-    const QImage shot = window.screen()->grabWindow(window.winId()).toImage();
+    // Every colour of the palette at its cell's centre, as the X server shows
+    // it: the server paints on its own time, so the shot is taken again until
+    // the colours are there or a generous deadline passes.
+    const KoPaletteData* palette = editor->Palette();
+    const auto mismatches = [&](const QImage& shot) {
+        std::vector<std::string> wrong;
+        for (int i = 1; i < palette->Count(); ++i) {  // entry 0 carries the mark
+            const Kovra::KoGridRect r = grid->Grid().SquareRect(i, false);
+            const QPoint at = grid->mapTo(&window, QPoint(r.left + r.width / 2, r.top + r.height / 2));
+            const Kovra::KoPaletteEntry e = palette->Entry(i);
+            if ((shot.pixel(at) & 0xFFFFFF) != (qRgb(e.red, e.green, e.blue) & 0xFFFFFF))
+                wrong.push_back("entry " + std::to_string(i));
+        }
+        return wrong;
+    };
+    QImage shot;
+    std::vector<std::string> wrong{"no shot"};
+    const auto end = std::chrono::steady_clock::now() + 30s;
+    while (!wrong.empty() && std::chrono::steady_clock::now() < end) {
+        QTest::qWait(50);
+        shot = window.screen()->grabWindow(window.winId()).toImage();
+        if (!shot.isNull()) wrong = mismatches(shot);
+    }
     ASSERT_FALSE(shot.isNull());
     EXPECT_TRUE(shot.save(QString::fromStdString(Artefact("kopaledt-main.png"))));
-    // Every colour of the palette at its cell's centre, as the X server shows it.
-    const KoPaletteData* palette = editor->Palette();
-    for (int i = 1; i < palette->Count(); ++i) {  // entry 0 carries the mark
-        const Kovra::KoGridRect r = grid->Grid().SquareRect(i, false);
-        const QPoint at = grid->mapTo(&window, QPoint(r.left + r.width / 2, r.top + r.height / 2));
-        const Kovra::KoPaletteEntry e = palette->Entry(i);
-        EXPECT_EQ(shot.pixel(at) & 0xFFFFFF, qRgb(e.red, e.green, e.blue) & 0xFFFFFF) << "entry " << i;
-    }
+    EXPECT_TRUE(wrong.empty()) << wrong.front() << " differs; see " << Artefact("kopaledt-main.png");
     EXPECT_EQ(editor->StatusPanel(2)->text().toStdString(), "Index: 000 - R:000 G:000 B:000 ");
     // The X display tells the lock keys (all off on a fresh server).
     EXPECT_EQ(window.InfoLabel(1)->text().toStdString(), "Num: Off");

@@ -158,10 +158,13 @@ TEST(AsmMacroTest, RefusedCallsCostNothingInProportionToTheBody) {
     const double shortBody = CpuSecondsOf(CalledMacro(24, 4000), shortLog);
     const double longBody = CpuSecondsOf(CalledMacro(20000, 4000), longLog);
     // 96,000 lines of the short macro are replayed; of the long one 100,000
-    // in 5 calls, and each call after them is refused with its message.
+    // in 5 calls, and each call after them is refused with its message, until
+    // the run's error limit closes the log with one line.
     EXPECT_TRUE(shortLog.empty()) << shortLog[0];
-    ASSERT_EQ(longLog.size(), 4000u - 5u);
+    ASSERT_EQ(longLog.size(), 1001u);
     EXPECT_NE(longLog[0].find("Error 3054: Maximum nesting depth reached!(m)"), std::string::npos) << longLog[0];
+    EXPECT_NE(longLog[999].find("Error 3054"), std::string::npos) << longLog[999];
+    EXPECT_NE(longLog[1000].find("Error 10: Too many errors"), std::string::npos) << longLog[1000];
     EXPECT_LT(longBody, 10 * shortBody + 0.5) << shortBody;
 }
 

@@ -178,7 +178,7 @@ TEST_F(CompileTest, ReadErrorOnTheSourceFails) {
 
 // Only a regular file is a source: a folder, a device that never ends or a
 // pipe without a writer is refused at once as a file that cannot be opened,
-// and an output left from before stays as it was.
+// and an output left from before goes to its backup name.
 TEST_F(CompileTest, SourceThatIsNoRegularFileIsRefused) {
     const std::string fifo = dir_ + "/pipe.kcs";
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
@@ -190,8 +190,8 @@ TEST_F(CompileTest, SourceThatIsNoRegularFileIsRefused) {
         EXPECT_FALSE(compiler.Compile(source.c_str(), Out().c_str(), nullptr, nullptr)) << source.size();
         const std::string display = fs::path(source).filename().string();
         EXPECT_EQ(log.Text(), display + " Error 1076: Unable to read the file!(" + source + ")\n") << source.size();
-        EXPECT_EQ(ReadAll(Out()), "old\n");
-        EXPECT_FALSE(fs::exists(Out("out.~as")));
+        EXPECT_FALSE(fs::exists(Out()));
+        EXPECT_EQ(ReadAll(Out("out.~as")), "old\n");
     }
 }
 

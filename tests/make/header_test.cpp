@@ -72,7 +72,8 @@ TEST_F(MakeHeaderTest, DefinitionThatIsNoRegularFileIsRefused) {
         KoMake make(nullptr);
         EXPECT_FALSE(Run(make, "$(HDR) " + def)) << def;
         EXPECT_EQ(Log(), " Error 7001: Unable to read the file!(" + def + ")\n");
-        EXPECT_EQ(Read("narv.kch"), "OLD");
+        EXPECT_FALSE(Exists("narv.kch"));
+        EXPECT_EQ(Read("narv.~ch"), "OLD");
         EXPECT_TRUE(make.IsInvalidDst((dir / "narv.kch").c_str()));
     }
 }

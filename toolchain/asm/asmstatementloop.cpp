@@ -56,7 +56,7 @@ bool KoAsmStatementLoop::Run() {
     for (;;) {
         // An INCLUDE on the last line, without a line end, is still read.
         if (ended && SourcePending()) ended = false;
-        if (ended) break;
+        if (ended || as_.ErrorLimitReached()) break;
         bool failed = false;
         try {
             const KoToken::Typ kind = NextToken(text, ended);

@@ -205,6 +205,9 @@ public:
     // Ends recording and hands the macro over.
     std::unique_ptr<KoMacroItem> TakeRecordedMacro() { return std::move(recMacro_); }
 
+    // Whether the run met its error limit: the statement loop stops reading.
+    bool ErrorLimitReached() const { return reporter_.Stopped(); }
+
 protected:
     friend class KoAsmRun;
 

@@ -117,6 +117,7 @@ uint32_t IndexHash(std::string_view name) {
 
 bool KoMemIniFile::NameEqual::operator()(const NameKey& a, const NameKey& b) const {
     if (a.hash != b.hash || a.name.size() != b.name.size()) return false;
+    if (a.name == b.name) return true;
     for (size_t i = 0; i < a.name.size(); ++i)
         if (FoldCase(a.name[i]) != FoldCase(b.name[i])) return false;
     return true;
@@ -160,8 +161,13 @@ void KoMemIniFile::LoadFile() {
 
 const KoMemIniFile::Section* KoMemIniFile::FindSection(std::string_view name) const {
     name = TrimName(name);
+    if (lastFound_ && lastFound_->name.size() == name.size() &&
+        NameEqual()(NameKey{0, lastFound_->name}, NameKey{0, name}))
+        return lastFound_;
     auto it = index_.find(NameKey{IndexHash(name), name});
-    return it == index_.end() ? nullptr : &*it->second;
+    if (it == index_.end()) return nullptr;
+    lastFound_ = &*it->second;
+    return lastFound_;
 }
 
 KoMemIniFile::Section* KoMemIniFile::FindSection(std::string_view name) {
@@ -371,6 +377,7 @@ void KoMemIniFile::EraseSection(std::string_view section) {
     auto it = index_.find(NameKey{IndexHash(section), section});
     if (it != index_.end()) {
         const SectionList::iterator where = it->second;
+        if (lastFound_ == &*where) lastFound_ = nullptr;
         index_.erase(it);
         sections_.erase(where);
     }
@@ -397,6 +404,7 @@ void KoMemIniFile::Clear() {
             kept_.DeleteSection(section.name);
     }
     index_.clear();
+    lastFound_ = nullptr;
     sections_.clear();
     modified_ = true;
 }

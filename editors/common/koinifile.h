@@ -162,6 +162,8 @@ private:
     std::string path_;
     SectionList sections_;  // file order
     NameIndex<SectionList::iterator> index_;
+    // The section found last: reads and writes go section by section.
+    mutable const Section* lastFound_ = nullptr;
     bool modified_ = false;
     bool updateOnDestroy_ = false;
     KoIniLayout layout_ = KoIniLayout::Fresh;

@@ -100,15 +100,27 @@ uint32_t IniNameHash(std::string_view name) {
     return hash;
 }
 
-bool KoMemIniFile::NameLess::operator()(const NameKey& a, const NameKey& b) const {
-    if (a.hash != b.hash) return a.hash < b.hash;
-    const size_t n = std::min(a.name.size(), b.name.size());
-    for (size_t i = 0; i < n; ++i) {
-        const unsigned char x = static_cast<unsigned char>(FoldCase(a.name[i]));
-        const unsigned char y = static_cast<unsigned char>(FoldCase(b.name[i]));
-        if (x != y) return x < y;
+namespace {
+
+// The index's hash of a name, letter case folded: FNV-1a, which spreads the
+// numbered names (Variable1 ... Variable40000) a file holds.
+uint32_t IndexHash(std::string_view name) {
+    uint32_t hash = 2166136261u;
+    for (const char c : name) {
+        hash ^= static_cast<unsigned char>(FoldCase(c));
+        hash *= 16777619u;
     }
-    return a.name.size() < b.name.size();
+    return hash;
+}
+
+}  // namespace
+
+bool KoMemIniFile::NameEqual::operator()(const NameKey& a, const NameKey& b) const {
+    if (a.hash != b.hash || a.name.size() != b.name.size()) return false;
+    if (a.name == b.name) return true;
+    for (size_t i = 0; i < a.name.size(); ++i)
+        if (FoldCase(a.name[i]) != FoldCase(b.name[i])) return false;
+    return true;
 }
 
 KoMemIniFile::KoMemIniFile(const std::string& fileName, KoIniLayout layout)
@@ -149,8 +161,13 @@ void KoMemIniFile::LoadFile() {
 
 const KoMemIniFile::Section* KoMemIniFile::FindSection(std::string_view name) const {
     name = TrimName(name);
-    auto it = index_.find(NameKey{IniNameHash(name), name});
-    return it == index_.end() ? nullptr : &*it->second;
+    if (lastFound_ && lastFound_->name.size() == name.size() &&
+        NameEqual()(NameKey{0, lastFound_->name}, NameKey{0, name}))
+        return lastFound_;
+    auto it = index_.find(NameKey{IndexHash(name), name});
+    if (it == index_.end()) return nullptr;
+    lastFound_ = &*it->second;
+    return lastFound_;
 }
 
 KoMemIniFile::Section* KoMemIniFile::FindSection(std::string_view name) {
@@ -162,20 +179,20 @@ KoMemIniFile::Section& KoMemIniFile::AddSection(std::string_view name) {
     if (Section* s = FindSection(name)) return *s;
     sections_.push_back(Section{std::string(name), {}, {}});
     const SectionList::iterator it = std::prev(sections_.end());
-    index_.emplace(NameKey{IniNameHash(it->name), it->name}, it);
+    index_.emplace(NameKey{IndexHash(it->name), it->name}, it);
     return *it;
 }
 
 void KoMemIniFile::SetKey(Section& section, std::string_view name, std::string_view value) {
     name = TrimName(name);
-    auto found = section.index.find(NameKey{IniNameHash(name), name});
+    auto found = section.index.find(NameKey{IndexHash(name), name});
     Key* key = nullptr;
     if (found != section.index.end()) {
         key = &*found->second;
     } else {
         section.keys.push_back(Key{std::string(name), {}, 0});
         const auto it = std::prev(section.keys.end());
-        section.index.emplace(NameKey{IniNameHash(it->name), it->name}, it);
+        section.index.emplace(NameKey{IndexHash(it->name), it->name}, it);
         key = &*it;
     }
     ValueRule(value, key->value, key->quote);
@@ -243,8 +260,18 @@ std::string KoMemIniFile::ReadString(std::string_view section, std::string_view 
     const Section* s = FindSection(section);
     if (!s) return std::string(def);
     key = TrimName(key);
-    auto it = s->index.find(NameKey{IniNameHash(key), key});
+    auto it = s->index.find(NameKey{IndexHash(key), key});
     return it == s->index.end() ? std::string(def) : it->second->value;
+}
+
+std::string KoMemIniFile::ReadName(std::string_view section, std::string_view key) const {
+    const Section* s = FindSection(section);
+    if (!s) return {};
+    key = TrimName(key);
+    auto it = s->index.find(NameKey{IndexHash(key), key});
+    if (it == s->index.end()) return {};
+    const std::string& value = it->second->value;
+    return value.substr(0, std::min(value.size(), kMaxNameLength));
 }
 
 void KoMemIniFile::WriteString(std::string_view section, std::string_view key, std::string_view value) {
@@ -268,7 +295,7 @@ void KoMemIniFile::WriteString(std::string_view section, std::string_view key, s
         return;
     }
     // The file's lines change only where the key reads otherwise now.
-    const auto found = target.index.find(NameKey{IniNameHash(key), key});
+    const auto found = target.index.find(NameKey{IndexHash(key), key});
     std::string oldValue;
     char oldQuote = 0;
     const bool existed = found != target.index.end();
@@ -277,7 +304,7 @@ void KoMemIniFile::WriteString(std::string_view section, std::string_view key, s
         oldQuote = found->second->quote;
     }
     SetKey(target, key, value);
-    const Key& now = *target.index.find(NameKey{IniNameHash(key), key})->second;
+    const Key& now = *target.index.find(NameKey{IndexHash(key), key})->second;
     if (existed && now.value == oldValue && now.quote == oldQuote) return;
     std::string text;
     if (now.quote) text += now.quote;
@@ -290,7 +317,7 @@ int32_t KoMemIniFile::ReadInteger(std::string_view section, std::string_view key
     const Section* s = FindSection(section);
     if (!s) return def;
     key = TrimName(key);
-    auto it = s->index.find(NameKey{IniNameHash(key), key});
+    auto it = s->index.find(NameKey{IndexHash(key), key});
     int32_t value = def;
     if (it == s->index.end() || !ParseInteger(it->second->value, value)) return def;
     return value;
@@ -341,15 +368,16 @@ bool KoMemIniFile::SectionExists(std::string_view section) const {
 bool KoMemIniFile::ValueExists(std::string_view section, std::string_view key) const {
     const Section* s = FindSection(section);
     key = TrimName(key);
-    return s && s->index.count(NameKey{IniNameHash(key), key}) > 0;
+    return s && s->index.count(NameKey{IndexHash(key), key}) > 0;
 }
 
 void KoMemIniFile::EraseSection(std::string_view section) {
     section = TrimName(section);
     if (layout_ == KoIniLayout::Keep) kept_.DeleteSection(section);
-    auto it = index_.find(NameKey{IniNameHash(section), section});
+    auto it = index_.find(NameKey{IndexHash(section), section});
     if (it != index_.end()) {
         const SectionList::iterator where = it->second;
+        if (lastFound_ == &*where) lastFound_ = nullptr;
         index_.erase(it);
         sections_.erase(where);
     }
@@ -360,7 +388,7 @@ void KoMemIniFile::DeleteKey(std::string_view section, std::string_view key) {
     if (Section* s = FindSection(section)) {
         key = TrimName(key);
         if (layout_ == KoIniLayout::Keep) kept_.DeleteKey(s->name, key);
-        auto it = s->index.find(NameKey{IniNameHash(key), key});
+        auto it = s->index.find(NameKey{IndexHash(key), key});
         if (it != s->index.end()) {
             const auto where = it->second;
             s->index.erase(it);
@@ -376,6 +404,7 @@ void KoMemIniFile::Clear() {
             kept_.DeleteSection(section.name);
     }
     index_.clear();
+    lastFound_ = nullptr;
     sections_.clear();
     modified_ = true;
 }

@@ -26,6 +26,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "components/kostringlist.h"
@@ -76,6 +77,11 @@ public:
 
     // The key's value without its quotes; `def` when the section or key is missing.
     std::string ReadString(std::string_view section, std::string_view key, std::string_view def) const;
+    // A name kept in the file (a palette, group, variable or text list): the
+    // value cut to kMaxNameLength characters, so no longer name reaches the
+    // model or a window.
+    static constexpr size_t kMaxNameLength = 255;
+    std::string ReadName(std::string_view section, std::string_view key) const;
     // Sets a key, adding the section or key at the end of the file order; an
     // existing key keeps its spelling and place. Throws KoIniNameError for a
     // name or value that would not read back as written.
@@ -129,13 +135,18 @@ private:
         uint32_t hash;
         std::string_view name;
     };
-    struct NameLess {
+    struct NameHash {
+        size_t operator()(const NameKey& k) const { return k.hash; }
+    };
+    struct NameEqual {
         bool operator()(const NameKey& a, const NameKey& b) const;
     };
+    template <typename Where>
+    using NameIndex = std::unordered_map<NameKey, Where, NameHash, NameEqual>;
     struct Section {
         std::string name;
         std::list<Key> keys;  // file order
-        std::map<NameKey, std::list<Key>::iterator, NameLess> index;
+        NameIndex<std::list<Key>::iterator> index;
     };
     using SectionList = std::list<Section>;
 
@@ -150,7 +161,9 @@ private:
     std::string fileName_;
     std::string path_;
     SectionList sections_;  // file order
-    std::map<NameKey, SectionList::iterator, NameLess> index_;
+    NameIndex<SectionList::iterator> index_;
+    // The section found last: reads and writes go section by section.
+    mutable const Section* lastFound_ = nullptr;
     bool modified_ = false;
     bool updateOnDestroy_ = false;
     KoIniLayout layout_ = KoIniLayout::Fresh;

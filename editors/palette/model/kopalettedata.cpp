@@ -71,7 +71,7 @@ bool KoPaletteData::ReadIni(const KoMemIniFile* file, const std::string& key) {
     int32_t id = 0;
     if (!file || !ParsePaletteKey(key, id)) return false;
     id_ = id;
-    name_ = file->ReadString(kPaletteWord, key, "");
+    name_ = file->ReadName(kPaletteWord, key);
     flags_ = file->ReadInteger(key, "Flags", 0);
     sourceSection_ = key;
     return true;

@@ -112,7 +112,7 @@ void KoPaletteProject::LoadPaletteFile() {
     ini.ReadSection("Group", &keys);
     for (const auto& key : keys) {
         if (!StartsWithNoCase(key.text, "Group") || groupsByKey.count(key.text)) continue;
-        groupsByKey[key.text] = groups_.Add(project, ini.ReadString("Group", key.text, ""), kImageGroup);
+        groupsByKey[key.text] = groups_.Add(project, ini.ReadName("Group", key.text), kImageGroup);
     }
 
     table_.ReadIni(&ini);

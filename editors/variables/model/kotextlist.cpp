@@ -150,7 +150,7 @@ bool KoTextList::ReadIni(const KoMemIniFile* ini, int id) {
     const std::string section = GetSectionName();
     name_ = section;
     if (!ini) return false;
-    name_ = ini->ReadString(kTextlistSection, section, "");
+    name_ = ini->ReadName(kTextlistSection, section);
     texts_.clear();
     widest_ = 0;
     Kovra::KoStringList keys;

@@ -168,7 +168,7 @@ bool KoTextTable::GetListNames(Kovra::KoStringList* names) {
         if (!KoParseInt32(key.substr(kPrefixLength), id) || id < 0 || id > kMaxTextId) continue;
         if (seen.count(id)) continue;
         seen[id] = true;
-        names->Add(file->ReadString(kTextlistSection, key, ""), id);
+        names->Add(file->ReadName(kTextlistSection, key), id);
     }
     return true;
 }

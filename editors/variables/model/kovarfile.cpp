@@ -80,7 +80,7 @@ public:
         ini.ReadSection(kGroupSection, &keys);
         for (const Kovra::KoStringList::Item& key : keys) {
             if (!StartsWithNoCase(key.text, kGroupSection) || nodes_.count(key.text)) continue;
-            nodes_[key.text] = tree_.Add(root_, ini.ReadString(kGroupSection, key.text, ""), kNodeGroup);
+            nodes_[key.text] = tree_.Add(root_, ini.ReadName(kGroupSection, key.text), kNodeGroup);
         }
     }
     KoVarNode* For(const std::string& key) {
@@ -213,7 +213,7 @@ void KoVarDocument::LoadTextFile() {
         const std::string groupKey = ini->ReadString(key.text, kGroupKey, kFirstGroup);
         if (groupKey.empty()) continue;
         KoVarNode* group = groups.For(groupKey);
-        KoVarNode* node = Texts().Add(group, ini->ReadString(kTextlistSection, key.text, ""), kNodeTextList);
+        KoVarNode* node = Texts().Add(group, ini->ReadName(kTextlistSection, key.text), kNodeTextList);
         node->SetListId(id);
         group->SetExpanded();
     }

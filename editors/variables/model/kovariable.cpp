@@ -254,7 +254,7 @@ bool KoVariable::ReadIni(const KoMemIniFile* ini, const std::string& section) {
         else
             id_ = id;
         // The name becomes a key of the definition file: it must be an identifier.
-        std::string name = Kovra::KoCleanIdentifier(ini->ReadString(kVariableSection, section, ""));
+        std::string name = Kovra::KoCleanIdentifier(ini->ReadName(kVariableSection, section));
         if (name.empty()) name = Kovra::ResLoadStr(kStrVariable) + "_" + KoIntText(id_);
         name_ = name;
         SetDataWord(KoIniInt(ini, section, "Dataword", 0), false);

@@ -128,7 +128,8 @@ TEST(MemIniGolden, KeepLayoutWritesAsTheToolChain) {
         ASSERT_TRUE(ini.UpdateFile());
     }
     const std::string expected =
-        "; plant\r\n[Define]\r\n__TERMINAL__=310\r\n\r\n[Variable]\r\nSpeed=4\r\nLevel=-1\r\n; end of list\r\n"
+        "; plant\r\n[Define]\r\n__TERMINAL__=310\r\n\r\n[Variable]\r\nSpeed=4\r\nLevel=-1\r\n; end of "
+        "list\r\n"
         "\r\n[Screen]\r\nMain=1\r\n\r\n[Task]\r\n_main=-1\r\n";
     EXPECT_EQ(ReadBytes(byTools), expected);
     EXPECT_EQ(ReadBytes(byEditor), expected);
@@ -299,6 +300,35 @@ TEST_F(MemIni, EraseAndDelete) {
     ini.WriteString("Variable", "Version", "3");
     ASSERT_TRUE(ini.UpdateFile());
     EXPECT_EQ(ReadBytes(file_), "[Variable1]\n\n[Variable]\nVersion=3\n\n");
+}
+
+// Names are found with letter case folded and only then: numbered names,
+// names differing in one letter's case or in a non-ASCII letter, and a
+// section found just before it was erased and made again.
+TEST(MemIniIndex, NamesFoundWhateverTheirCase) {
+    KoMemIniFile ini("");
+    for (int i = 0; i < 2000; ++i)
+        ini.WriteInteger("Variable" + std::to_string(i), "Index", i);
+    for (int i = 0; i < 2000; ++i)
+        ASSERT_EQ(ini.ReadInteger("VARIABLE" + std::to_string(i), "index", -1), i) << i;
+    ini.WriteString("S", "\xe4", "small");
+    ini.WriteString("S", "\xc4", "capital");
+    ini.WriteString("s", "Key", "one");
+    ini.WriteString("S", "KEY", "two");
+    EXPECT_EQ(ini.ReadString("S", "\xe4", ""), "small");
+    EXPECT_EQ(ini.ReadString("S", "\xc4", ""), "capital");
+    KoStringList keys;
+    ini.ReadSection("S", &keys);
+    EXPECT_EQ(keys.Text(","), "\xe4,\xc4,Key,");
+    EXPECT_EQ(ini.ReadString("s", "key", ""), "two");
+    ini.EraseSection("S");
+    EXPECT_EQ(ini.ReadString("S", "Key", "gone"), "gone");
+    ini.WriteString("S", "Other", "new");
+    EXPECT_EQ(ini.ReadString("s", "other", ""), "new");
+    EXPECT_EQ(ini.ReadString("S", "Key", "gone"), "gone");
+    ini.Clear();
+    EXPECT_EQ(ini.ReadString("S", "Other", "gone"), "gone");
+    EXPECT_EQ(ini.ReadInteger("Variable7", "Index", -1), -1);
 }
 
 TEST_F(MemIni, DestructorWritesOnlyWhenAsked) {

@@ -30,7 +30,9 @@ struct FakePorts : KoPaletteProjectPorts {
     void SelectFirstNode() override { calls.push_back("select"); }
     void RebuildScreens() override { calls.push_back("screens"); }
     void UpdateActionStates() override { calls.push_back("actions"); }
-    bool Called(const std::string& what) const { return std::find(calls.begin(), calls.end(), what) != calls.end(); }
+    bool Called(const std::string& what) const {
+        return std::find(calls.begin(), calls.end(), what) != calls.end();
+    }
 };
 
 // The tree as text: "label" per node, groups and palettes indented.
@@ -123,12 +125,13 @@ TEST_F(PaletteProject, OpenSaveKeepsPalettesNeverOpened) {
 
     const std::string blues = Section(file, "Palette2");
     ASSERT_TRUE(project.SaveFile(project.CurrentFile(), false));
-    EXPECT_EQ(tmp.Read("demo.~pf"), kDemo);  // the backup of the last save stays
+    EXPECT_EQ(tmp.Read("demo.~pf"), kDemo);       // the backup of the last save stays
     EXPECT_EQ(Section(file, "Palette2"), blues);  // never opened: as it was
     EXPECT_EQ(Section(file, "Palette3"), "Group=Group0\nFlags=0\nSize=1\nEntry0=65280\n");
     EXPECT_EQ(Section(file, "Palette1"), "Group=Group0\nFlags=1\nSize=2\nEntry0=0\nEntry1=16777215\n");
     EXPECT_EQ(Section(file, "Group"), "Version=1.0\nGroup0=Basics\nGroup1=Extras\n");
-    EXPECT_EQ(Section(file, "Palette"), "Version=1.0\nPalette1=System_Palette\nPalette3=Reds\nPalette2=Blues\n");
+    EXPECT_EQ(Section(file, "Palette"),
+              "Version=1.0\nPalette1=System_Palette\nPalette3=Reds\nPalette2=Blues\n");
     EXPECT_EQ(Section(file, "Default"), "Version=1.0\nPalLastId=7\n");
     EXPECT_EQ(Section(file, "Tools"), "Owner=someone\n");
 
@@ -174,15 +177,16 @@ TEST_F(PaletteProject, SectionSpelledOtherwise) {
 }
 
 TEST_F(PaletteProject, GroupsOnOpening) {
-    const std::string file = tmp.Write("g.kpf",
-                                       "[Group]\nVersion=1.0\nGroup1=One\nGroup2=Empty\n"
-                                       "[Palette]\nVersion=1.0\nPalette1=A\nPalette2=B\nPalette3=C\nPalette4=D\n"
-                                       "Palette6=F\nOther=x\n"
-                                       "[Palette1]\n"                  // no Group: Group0, which [Group] lacks
-                                       "[Palette2]\nGroup=Group7\n"    // Group7 missing: a Default of its own
-                                       "[Palette3]\nGroup=Group7\n"    // shares it
-                                       "[Palette4]\nGroup=Group1\n"
-                                       "[Palette6]\nGroup=\n");        // dropped
+    const std::string file =
+        tmp.Write("g.kpf",
+                  "[Group]\nVersion=1.0\nGroup1=One\nGroup2=Empty\n"
+                  "[Palette]\nVersion=1.0\nPalette1=A\nPalette2=B\nPalette3=C\nPalette4=D\n"
+                  "Palette6=F\nOther=x\n"
+                  "[Palette1]\n"                // no Group: Group0, which [Group] lacks
+                  "[Palette2]\nGroup=Group7\n"  // Group7 missing: a Default of its own
+                  "[Palette3]\nGroup=Group7\n"  // shares it
+                  "[Palette4]\nGroup=Group1\n"
+                  "[Palette6]\nGroup=\n");  // dropped
     ASSERT_TRUE(project.OpenFile(file, false));
     EXPECT_EQ(TreeText(project.Groups()),
               "g.prj\n  Default\n    B #2\n    C #3\n  Default\n    A #1\n  One\n    D #4\n  Empty\n");
@@ -195,7 +199,24 @@ TEST_F(PaletteProject, GroupsOnOpening) {
     ASSERT_TRUE(project.SaveFile(file, false));
     EXPECT_EQ(Section(file, "Group"), "Version=1.0\nGroup0=Default\nGroup1=Default\n");
     ASSERT_TRUE(project.OpenFile(file, false));
-    EXPECT_EQ(TreeText(project.Groups()), "g.prj\n  Default\n    B #2\n    C #3\n  Default\n    D #4\n    A #1\n");
+    EXPECT_EQ(TreeText(project.Groups()),
+              "g.prj\n  Default\n    B #2\n    C #3\n  Default\n    D #4\n    A #1\n");
+}
+
+// Names longer than the file format keeps are cut on opening, so neither
+// the model nor a window ever holds a megabyte of name.
+TEST_F(PaletteProject, MegabyteNamesAreCut) {
+    const std::string huge(1 << 20, 'N');
+    const std::string file =
+        tmp.Write("n.kpf", "[Group]\nGroup1=G" + huge + "\n[Palette]\nPalette1=P" + huge +
+                               "\n[Palette1]\nGroup=Group1\nSize=1\nEntry0=255\n");
+    ASSERT_TRUE(project.OpenFile(file, false));
+    const std::string cutGroup = "G" + std::string(254, 'N');
+    const std::string cutPalette = "P" + std::string(254, 'N');
+    EXPECT_EQ(TreeText(project.Groups()), "n.prj\n  " + cutGroup + "\n    " + cutPalette + " #1\n");
+    ASSERT_TRUE(project.SaveFile(file, false));
+    EXPECT_EQ(Section(file, "Group"), "Version=1.0\nGroup0=" + cutGroup + "\n");
+    EXPECT_EQ(Section(file, "Palette"), "Version=1.0\nPalette1=" + cutPalette + "\n");
 }
 
 TEST_F(PaletteProject, DeletedPaletteStaysGone) {
@@ -214,7 +235,7 @@ TEST_F(PaletteProject, DeletedPaletteStaysGone) {
 
 TEST_F(PaletteProject, BackupNames) {
     const std::pair<const char*, const char*> cases[] = {
-        {"/a/x.kpf", "/a/x.~pf"}, {"/a/p.k", "/a/p.~pf"}, {"/a/p", "/a/p.~pf"}, {"/a/p.", "/a/p.~pf"},
+        {"/a/x.kpf", "/a/x.~pf"}, {"/a/p.k", "/a/p.~pf"},   {"/a/p", "/a/p.~pf"},     {"/a/p.", "/a/p.~pf"},
         {"/a/p.kp", "/a/p.~p"},   {"/a.b/p", "/a.b/p.~pf"}, {"/a/P.KPF", "/a/P.~PF"},
     };
     for (const auto& [name, backup] : cases)
@@ -255,7 +276,8 @@ TEST_F(PaletteProject, SaveAsCopiesEverySection) {
     const std::string copy = tmp / "copy.kpf";
     for (const char* section : {"Palette1", "Palette2", "Palette3", "Tools"})
         EXPECT_EQ(Section(copy, section), Section(file, section)) << section;
-    EXPECT_EQ(Section(copy, "Palette"), "Version=1.0\nPalette1=System_Palette\nPalette3=Reds\nPalette2=Blues\n");
+    EXPECT_EQ(Section(copy, "Palette"),
+              "Version=1.0\nPalette1=System_Palette\nPalette3=Reds\nPalette2=Blues\n");
     EXPECT_TRUE(messages.texts.empty());
 }
 
@@ -266,12 +288,13 @@ TEST_F(PaletteProject, SaveAsTheSameFileWritesNothing) {
     ASSERT_TRUE(project.OpenFile(file, false));
     project.Table().Find(3)->Generate(kModeOptimal);
     Modify();
-    for (const std::string& name : {file, tmp / "proj/../Proj/demo.kpf", tmp / "link.kpf", tmp / "PROJ/DEMO.KPF"}) {
+    for (const std::string& name :
+         {file, tmp / "proj/../Proj/demo.kpf", tmp / "link.kpf", tmp / "PROJ/DEMO.KPF"}) {
         ports.saveName = name;
         ports.calls.clear();
         EXPECT_TRUE(project.SaveFile("", false)) << name;
         EXPECT_EQ(tmp.Read("Proj/demo.kpf"), kDemo) << name;  // neither written nor deleted
-        EXPECT_TRUE(project.Modified()) << name;               // still modified
+        EXPECT_TRUE(project.Modified()) << name;              // still modified
         EXPECT_EQ(project.CurrentFile(), file);
     }
     ports.saveName.reset();  // Cancel
@@ -316,10 +339,13 @@ TEST_F(PaletteProject, OpenFailures) {
     EXPECT_FALSE(project.OpenFile("", false));
     EXPECT_FALSE(project.OpenFile(tmp.path(), true));  // a folder; quiet
     const std::vector<std::string> expected = {"Unable to open file '" + tmp / "missing.kpf" + "'!",
-                                               "Unable to open file '??" "?'!"};
+                                               "Unable to open file '??"
+                                               "?'!"};
     EXPECT_EQ(messages.texts, expected);
     EXPECT_FALSE(project.NewFile("", false));
-    EXPECT_EQ(messages.texts.back(), "Unable to create file '??" "?'!");
+    EXPECT_EQ(messages.texts.back(),
+              "Unable to create file '??"
+              "?'!");
 }
 
 TEST_F(PaletteProject, NewFileKeepsAnExistingFilesPalettes) {

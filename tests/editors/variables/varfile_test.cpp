@@ -25,8 +25,8 @@ using kotest::TestVarView;
 std::string Section(int id, const std::string& group, int dataWord, int type) {
     std::string text = "[Variable" + std::to_string(id) + "]\n";
     if (!group.empty()) text += group + "\n";
-    return text + "Dataword=" + std::to_string(dataWord) + "\nIO=32\nRecord=0\nColoring=0\nType=" +
-           std::to_string(type) + "\n\n";
+    return text + "Dataword=" + std::to_string(dataWord) +
+           "\nIO=32\nRecord=0\nColoring=0\nType=" + std::to_string(type) + "\n\n";
 }
 
 // Moves the file's modification time by `seconds`, beyond the two-second
@@ -69,9 +69,9 @@ TEST(VarFile, GroupsTheFileDoesNotNameGetDefaultNodes) {
               "[Group]\nVersion=1.0\nGroup1=Named\n\n"
               "[Variable]\nVersion=1.0\nVar3=Lost\nVariable1=NoKey\nVariable2=Seven\nVariable3=Nine\n"
               "Variable4=Empty\nVariable5=AlsoSeven\nVariable6=InNamed\n\n" +
-                  Section(1, "", 100, 0) + Section(2, "Group=Group7", 101, 0) + Section(3, "Group=Group9", 102, 0) +
-                  Section(4, "Group=", 103, 0) + Section(5, "Group=Group7", 104, 0) +
-                  Section(6, "Group=Group1", 105, 0));
+                  Section(1, "", 100, 0) + Section(2, "Group=Group7", 101, 0) +
+                  Section(3, "Group=Group9", 102, 0) + Section(4, "Group=", 103, 0) +
+                  Section(5, "Group=Group7", 104, 0) + Section(6, "Group=Group1", 105, 0));
     TestVarView view;
     KoVarDocument doc(&view);
     ASSERT_TRUE(doc.OpenFile(dir / "odd.kvf", true));
@@ -86,6 +86,24 @@ TEST(VarFile, GroupsTheFileDoesNotNameGetDefaultNodes) {
     EXPECT_EQ(Shape(doc.Screens()), "odd.prj|");
     EXPECT_EQ(Shape(doc.Variables()), "odd.prj| Nine| Seven| AlsoSeven| NoKey| InNamed|");
     EXPECT_EQ(Shape(doc.Texts()), "odd.prj|");
+}
+
+// Names longer than the files keep are cut on opening: the group, the
+// variable and the text list each hold their first 255 characters.
+TEST(VarFile, MegabyteNamesAreCut) {
+    const std::string huge(1 << 20, 'n');
+    KoTempDir dir;
+    dir.Write("big.kvf", "[Group]\nVersion=1.0\nGroup0=G" + huge +
+                             "\n\n[Variable]\nVersion=1.0\nVariable1=V" + huge + "\n\n" +
+                             Section(1, "Group=Group0", 100, 0));
+    dir.Write("big.ktf", "[Group]\nGroup0=L" + huge + "\n\n[Textlist]\nTextlist4=T" + huge +
+                             "\n\n[Textlist4]\nGroup=Group0\nAuto=0\n0=Manual\n\n");
+    TestVarView view;
+    KoVarDocument doc(&view);
+    ASSERT_TRUE(doc.OpenFile(dir / "big.kvf", true));
+    const std::string tail(254, 'n');
+    EXPECT_EQ(Shape(doc.Groups()), "big.prj| G" + tail + "|  V" + tail + "|");
+    EXPECT_EQ(Shape(doc.Texts()), "big.prj| L" + tail + "|  T" + tail + "|");
 }
 
 TEST(VarFile, LoadersReadOnlyWhenTheDateChanged) {
@@ -134,8 +152,9 @@ TEST(VarFile, SaveWritesTheThreeFilesInTreeOrder) {
     EXPECT_EQ(SectionText(vars, "Variable2"),
               "Group=Group0|Dataword=101|IO=32|Record=0|Coloring=0|Type=1|Param0=6|Index=-1");
     // The definition file keeps its comment and gains the variables.
-    EXPECT_EQ(p.dir.Read("plant.def"),
-              "; hand-made\n[Screen]\nMain=1\n[UseVariable]\nMain=Variable1\n\n[Variable]\nLevel=-1\nSpeed=-1\n");
+    EXPECT_EQ(
+        p.dir.Read("plant.def"),
+        "; hand-made\n[Screen]\nMain=1\n[UseVariable]\nMain=Variable1\n\n[Variable]\nLevel=-1\nSpeed=-1\n");
     KoMemIniFile texts(p.File("plant.ktf"));
     EXPECT_EQ(SectionText(texts, "Textlist"), "Version=1.0|Textlist4=Modes");
     EXPECT_EQ(SectionText(texts, "Textlist4"), "Group=Group0|Auto=0|0=Manual|1=Auto");
@@ -219,7 +238,8 @@ TEST(VarFile, SaveAsCopiesWhatWasNeverLoadedAndOpensTheNewFile) {
     EXPECT_EQ(p.doc.GetVarFileName(), p.File("copy.kvf"));
     // Parameters and text lists that were never loaded reach the new files.
     EXPECT_EQ(KoMemIniFile(p.File("copy.kvf")).ReadString("Variable2", "Param0", "-"), "6");
-    EXPECT_EQ(SectionText(KoMemIniFile(p.File("copy.ktf")), "Textlist4"), "Group=Group0|Auto=0|0=Manual|1=Auto");
+    EXPECT_EQ(SectionText(KoMemIniFile(p.File("copy.ktf")), "Textlist4"),
+              "Group=Group0|Auto=0|0=Manual|1=Auto");
     EXPECT_EQ(Shape(p.doc.Groups()), "copy.prj| Drives|  Speed|  Level|");
     EXPECT_TRUE(p.dir.Exists("copy.def"));
 
@@ -257,7 +277,8 @@ TEST(VarFile, SaveAsOntoALinkToTheOpenFileSavesItsTarget) {
     EXPECT_TRUE(p.view.boxes.empty());
     EXPECT_EQ(p.doc.GetVarFileName(), p.File("plant.kvf"));
     EXPECT_EQ(KoMemIniFile(p.File("plant.kvf")).ReadString("Variable1", "Dataword", "-"), "120");
-    EXPECT_EQ(SectionText(KoMemIniFile(p.File("plant.ktf")), "Textlist4"), "Auto=0|0=Manual|1=Auto|2=|Group=Group0");
+    EXPECT_EQ(SectionText(KoMemIniFile(p.File("plant.ktf")), "Textlist4"),
+              "Auto=0|0=Manual|1=Auto|2=|Group=Group0");
     EXPECT_EQ(KoMemIniFile(p.File("plant.def")).ReadString("Variable", "Speed", "-"), "-1");
     EXPECT_FALSE(p.dir.Exists("alias.ktf"));
     EXPECT_FALSE(p.dir.Exists("alias.def"));

@@ -57,15 +57,29 @@ KoFileStatus KoFileStatus::Query(const char* path) {
 }
 
 bool KoSameFile(std::string_view a, std::string_view b) {
-    if (a.empty() || b.empty()) return false;
-    // A name beyond the path limit names no file: only its own spelling is
-    // the same, and nothing longer than the limit is looked up.
-    if (!KoPathFits(a) || !KoPathFits(b)) return a == b;
-    const std::string first = KoResolvePath(a);
-    const std::string second = KoResolvePath(b);
-    struct stat sa {
-    }, sb{};
-    if (stat(first.c_str(), &sa) == 0 && stat(second.c_str(), &sb) == 0)
-        return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
-    return FullPath(first) == FullPath(second);
+    return KoSameFileAs(a).Matches(b);
+}
+
+KoSameFileAs::KoSameFileAs(std::string_view name) : name_(name) {
+    // A name beyond the path limit names no file and is never looked up.
+    if (name_.empty() || !KoPathFits(name_)) return;
+    const std::string resolved = KoResolvePath(name_);
+    struct stat st {};
+    if (stat(resolved.c_str(), &st) == 0) {
+        exists_ = true;
+        dev_ = st.st_dev;
+        ino_ = st.st_ino;
+    }
+    fullPath_ = FullPath(resolved);
+}
+
+bool KoSameFileAs::Matches(std::string_view other) const {
+    if (name_.empty() || other.empty()) return false;
+    // A name beyond the path limit: only its own spelling is the same.
+    if (!KoPathFits(name_) || !KoPathFits(other)) return name_ == other;
+    const std::string second = KoResolvePath(other);
+    struct stat st {};
+    const bool otherExists = stat(second.c_str(), &st) == 0;
+    if (exists_ && otherExists) return dev_ == st.st_dev && ino_ == st.st_ino;
+    return fullPath_ == FullPath(second);
 }

@@ -3,6 +3,8 @@
 // them, and whether two names lead to one file.
 #pragma once
 
+#include <sys/types.h>
+
 #include <cstdint>
 #include <ctime>
 #include <string>
@@ -30,3 +32,19 @@ struct KO_EXPORT KoFileStatus {
 // absolute paths. An empty name is no file. Every tool asks this before it
 // writes an output, so that it never writes over a file it reads.
 KO_EXPORT bool KoSameFile(std::string_view a, std::string_view b);
+
+// One name compared with many (an output against every input of a run): the
+// name is looked up once, so that each comparison costs the other name's
+// lookup alone. Matches(other) is KoSameFile(name, other).
+class KO_EXPORT KoSameFileAs {
+public:
+    explicit KoSameFileAs(std::string_view name);
+    bool Matches(std::string_view other) const;
+
+private:
+    std::string name_;  // as given
+    bool exists_ = false;
+    dev_t dev_ = 0;
+    ino_t ino_ = 0;
+    std::string fullPath_;  // of the file the name means
+};

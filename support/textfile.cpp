@@ -6,6 +6,8 @@
 #include <unistd.h>
 
 #include <strings.h>
+
+#include <atomic>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -86,6 +88,8 @@ std::string KoSlashes(std::string_view name) {
 
 namespace {
 
+std::atomic<uint64_t> folderListings{0};
+
 bool Exists(const std::string& path) {
     struct stat st {};
     return lstat(path.c_str(), &st) == 0;
@@ -95,6 +99,7 @@ bool Exists(const std::string& path) {
 bool FindFolded(const std::string& dir, const std::string& component, std::string& found) {
     DIR* d = opendir(dir.empty() ? "." : dir.c_str());
     if (!d) return false;
+    folderListings.fetch_add(1, std::memory_order_relaxed);
     int matches = 0;
     while (dirent* e = readdir(d)) {
         if (strcasecmp(e->d_name, component.c_str()) == 0) {
@@ -107,6 +112,10 @@ bool FindFolded(const std::string& dir, const std::string& component, std::strin
 }
 
 }  // namespace
+
+uint64_t KoFolderListingCount() {
+    return folderListings.load(std::memory_order_relaxed);
+}
 
 std::string KoResolvePath(std::string_view name) {
     std::string path = KoSlashes(name);

@@ -1,6 +1,7 @@
 // Reading text files whatever their line ends, and the kit's file lookups.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -39,3 +40,6 @@ KO_EXPORT std::string KoSlashes(std::string_view name);
 // otherwise the unique case-insensitive match of each component, otherwise the
 // name with "/" separators.
 KO_EXPORT std::string KoResolvePath(std::string_view name);
+// How many folders KoResolvePath has listed in this process (tests count the
+// work of a lookup with it).
+KO_EXPORT uint64_t KoFolderListingCount();

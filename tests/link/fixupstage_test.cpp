@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "support/koprofile.h"
+#include "support/textfile.h"
 #include "tests/kit/logcapture.h"
 #include "tests/link/linkfixture.h"
 
@@ -439,6 +440,35 @@ TEST_F(FixupTest, OutputsNamedAsInputsAreRefused) {
     const std::string before = dir.Read("a.obj");
     EXPECT_EQ(LinkOne("a.obj", "a.obj"), "a.obj Error 9002: Unable to open the file!(FixupTask)");
     EXPECT_EQ(dir.Read("a.obj"), before);
+}
+
+// A link into an image and cross reference not written yet compares them
+// with every module read; the folder is listed as often for forty modules as
+// for one.
+TEST_F(FixupTest, OutputChecksListTheFolderOncePerLink) {
+    const auto listings = [&](int modules) {
+        std::vector<std::string> names;
+        for (int m = 0; m < modules; ++m) {
+            names.push_back("m" + std::to_string(m) + ".obj");
+            const std::string screen = "S" + std::to_string(m) + "@00";
+            WriteObject(names.back(), "m" + std::to_string(m) + ".kas", [&](KoObjData& o) {
+                kotest::Screen(o, 1, static_cast<uint16_t>(m + 1), screen.c_str());
+            });
+        }
+        std::filesystem::remove(dir.File("out.bin"));
+        std::filesystem::remove(dir.File("out.crf"));
+        const uint64_t before = KoFolderListingCount();
+        KoLinker link(nullptr, nullptr);
+        link.Link("out.bin", nullptr, "out.crf", false, true, true, false, false);
+        for (const std::string& name : names)
+            link.ReadModule(name.c_str());
+        link.CalculateData();
+        link.FixupItems();
+        EXPECT_TRUE(dir.Exists("out.bin"));
+        return KoFolderListingCount() - before;
+    };
+    const uint64_t one = listings(1);
+    EXPECT_EQ(listings(40), one);
 }
 
 // With the reference tree alone the file has no cross-reference sections.

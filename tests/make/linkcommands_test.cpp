@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "support/textfile.h"
 #include "tests/link/linktestmodules.h"
 #include "tests/make/makefixture.h"
 #include "toolchain/make/komake.h"
@@ -88,6 +89,28 @@ TEST_F(LinkCommandsTest, LinkModes) {
     EXPECT_TRUE(Exists("out.~rf"));
     EXPECT_NE(Read("proj.def").find("_t=0"), std::string::npos);
     EXPECT_NE(Read("out3.def").find("_t=0"), std::string::npos);
+}
+
+// A link step into an image and cross reference not written yet: the folder
+// is listed as often for forty modules as for one.
+TEST_F(LinkCommandsTest, LinkStepListsTheFolderOncePerOutput) {
+    const auto listings = [&](const std::string& image, int modules) {
+        std::string line = "$(LINK) /c " + image + " ";
+        for (int m = 0; m < modules; ++m) {
+            const std::string name = "m" + std::to_string(m);
+            const std::string screen = "S" + std::to_string(m) + "@00";
+            kotest::WriteObject(dir / (name + ".obj"), name + ".kas", [&](KoObjData& o) {
+                kotest::Screen(o, 1, static_cast<uint16_t>(m + 1), screen.c_str());
+            });
+            line += (m ? "+" : "") + name + ".obj";
+        }
+        const uint64_t before = KoFolderListingCount();
+        EXPECT_TRUE(Run(line)) << Log();
+        EXPECT_TRUE(Exists(image + ".bin"));
+        return KoFolderListingCount() - before;
+    };
+    const uint64_t one = listings("one", 1);
+    EXPECT_EQ(listings("forty", 40), one);
 }
 
 // The firmware image of fw.KFI with the key of fw.KEY; a failure never shows the key.

@@ -9,8 +9,10 @@
 
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "support/filestatus.h"
+#include "support/textfile.h"
 #include "tests/kit/tempdir.h"
 
 namespace {
@@ -48,8 +50,29 @@ TEST(SameFileTest, NamesAndTheFilesTheyMean) {
         {"", "", false},
         {tmp / "a.kas", "", false},
     };
-    for (const auto& c : cases)
+    for (const auto& c : cases) {
         EXPECT_EQ(KoSameFile(c.a, c.b), c.same) << c.a << " / " << c.b;
+        // One name looked up once and compared with another gives the same answer, either way round.
+        EXPECT_EQ(KoSameFileAs(c.a).Matches(c.b), c.same) << c.a << " / " << c.b;
+        EXPECT_EQ(KoSameFileAs(c.b).Matches(c.a), c.same) << c.b << " / " << c.a;
+    }
+}
+
+// An output not written yet, compared with many inputs beside it, costs one
+// listing of its folder, not one per input.
+TEST(SameFileTest, OneNameIsLookedUpOnceForManyComparisons) {
+    KoTempDir tmp;
+    std::vector<std::string> inputs;
+    for (int i = 0; i < 50; ++i) {
+        inputs.push_back(tmp / ("m" + std::to_string(i) + ".obj"));
+        Touch(inputs.back());
+    }
+    const uint64_t before = KoFolderListingCount();
+    const KoSameFileAs output(tmp / "out.bin");
+    for (const std::string& input : inputs)
+        EXPECT_FALSE(output.Matches(input)) << input;
+    EXPECT_TRUE(output.Matches(tmp / "out.bin"));
+    EXPECT_EQ(KoFolderListingCount() - before, 2u);  // out.bin: once looked up, once compared
 }
 
 TEST(FileStatusTest, TimesSizeAndWritePermission) {

@@ -74,10 +74,13 @@ void KoFixupStage::OpenFiles() {
     // No output of the link takes the place of a file the link reads.
     for (const std::string& output : {run_.imageFile, run_.crossReferenceFile}) {
         if (output.empty()) continue;
-        bool input = KoSameFile(output, run_.definitionFile.Name()) ||
-                     KoSameFile(output, run_.definitionFile.VarFileName());
+        // The output is looked up once: a link of many modules whose output
+        // does not exist yet would otherwise list its folder per module.
+        const KoSameFileAs same(output);
+        bool input =
+            same.Matches(run_.definitionFile.Name()) || same.Matches(run_.definitionFile.VarFileName());
         for (const std::string& module : run_.modulesRead)
-            input = input || KoSameFile(output, module);
+            input = input || same.Matches(module);
         if (input) KoLinkFail(kMsgLinkCannotOpen, kOperation, output);
     }
     if (run_.imageFile.empty()) KoLinkFail(kMsgLinkNoBinFile, kOperation, run_.currentModuleFile);

@@ -70,8 +70,9 @@ void KoObjData::AddObj(int count, const char** names) {
     Close();
     const std::vector<std::string> given = Names(count, names);
     // Appending a library to itself would read what it writes without end.
+    const KoSameFileAs library(path_);
     for (const std::string& name : given)
-        if (KoSameFile(name, path_)) Error(kMsgObjFileAccess, "AddObj", name.c_str());
+        if (library.Matches(name)) Error(kMsgObjFileAccess, "AddObj", name.c_str());
 
     std::set<std::string> present;
     uint64_t oldEnd = 0;
@@ -173,9 +174,10 @@ void KoObjData::ExtractObj(int count, const char** names) {
     Close();
     const std::vector<std::string> given = Names(count, names);
     std::set<std::string> wanted;
+    const KoSameFileAs library(path_);
     for (const std::string& name : given) {
         // Writing a module over the library being read would destroy it.
-        if (KoSameFile(name, path_)) Error(kMsgObjFileAccess, "ExtractObj", name.c_str());
+        if (library.Matches(name)) Error(kMsgObjFileAccess, "ExtractObj", name.c_str());
         wanted.insert(ModulName(name));
     }
 

@@ -422,9 +422,12 @@ void KoMake::CheckNotInput(const std::vector<std::string>& outputs, const std::v
     KeepOnFailure(makeFilePath_);
     for (const std::string& output : outputs) {
         if (output.empty()) continue;
-        bool same = KoSameFile(output, makeFilePath_);
+        // Looked up once: an output not written yet would otherwise cost a
+        // listing of its folder per input.
+        const KoSameFileAs target(output);
+        bool same = target.Matches(makeFilePath_);
         for (const std::string& input : inputs)
-            same = same || KoSameFile(output, input);
+            same = same || target.Matches(input);
         if (same) Error(kMsgMakeParamCount, extra ? extra : output.c_str());
     }
 }

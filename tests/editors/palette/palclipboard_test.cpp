@@ -6,20 +6,13 @@
 #include "editors/palette/model/kopaletteclip.h"
 #include "editors/palette/model/kopalettecopy.h"
 #include "editors/palette/model/kopalettedata.h"
+#include "tests/editors/palette/paltest.h"
 
 namespace {
 
 using namespace KoPalEdt;
 
-// Red (id 3) with the entries red and black.
-std::unique_ptr<KoPaletteData> RedPalette() {
-    auto p = std::make_unique<KoPaletteData>();
-    p->SetId(3);
-    p->SetName("Red");
-    p->AllocEntries(2);
-    p->SetEntry(0, {255, 0, 0, 0});
-    return p;
-}
+using paltest::RedPalette;
 
 TEST(PaletteClipboardPort, OnePaletteGoesOnInFourFormats) {
     std::unique_ptr<KoPaletteData> red = RedPalette();

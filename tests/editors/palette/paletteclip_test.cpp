@@ -3,6 +3,7 @@
 #include <sstream>
 
 #include "editors/palette/model/kopalettedata.h"
+#include "tests/editors/palette/paltest.h"
 #include "support/textfile.h"
 
 namespace {
@@ -11,15 +12,7 @@ using Kovra::KoPaletteEntry;
 using Kovra::KoStringList;
 using namespace KoPalEdt;
 
-// Red (id 3) with the entries red and black.
-std::unique_ptr<KoPaletteData> RedPalette() {
-    auto p = std::make_unique<KoPaletteData>();
-    p->SetId(3);
-    p->SetName("Red");
-    p->AllocEntries(2);
-    p->SetEntry(0, {255, 0, 0, 0});
-    return p;
-}
+using paltest::RedPalette;
 
 // The list a clipboard text gives: one line a string.
 KoStringList Lines(const std::string& text) {

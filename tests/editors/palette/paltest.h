@@ -3,11 +3,13 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "components/kologpalette.h"
 #include "components/koresource.h"
+#include "editors/palette/model/kopalettedata.h"
 #include "editors/palette/model/kopalettetree.h"
 #include "editors/palette/model/kopalstrings.h"
 
@@ -117,6 +119,16 @@ inline std::vector<Kovra::KoPaletteEntry> Ramp(int n) {
     for (int i = 0; i < n; ++i)
         v.push_back({static_cast<uint8_t>(i), static_cast<uint8_t>(255 - i), static_cast<uint8_t>(3 * i), 0});
     return v;
+}
+
+// Red (id 3) with the entries red and black.
+inline std::unique_ptr<KoPalEdt::KoPaletteData> RedPalette() {
+    auto p = std::make_unique<KoPalEdt::KoPaletteData>();
+    p->SetId(3);
+    p->SetName("Red");
+    p->AllocEntries(2);
+    p->SetEntry(0, {255, 0, 0, 0});
+    return p;
 }
 
 }  // namespace paltest

@@ -30,12 +30,17 @@ inline std::string DumpNode(const KoYYSTYPE* n) {
         case kTokConstant:
             text = "#" + std::to_string(n->value);
             break;
+        case kKindCharRun:  // its values, as constants would show them
+            for (int32_t i = 0; i < n->CharRunLength(); ++i)
+                text += (i ? " #" : "#") + std::to_string(n->CharRunValue(i));
+            break;
         case kKindVarRef:
         case kKindVarArg:
             text = n->var ? n->var->name : "?";
             if (n->dims && n->dims->state != KoDimList::kVariable && (n->typeWord & kTypeArray))
                 text += "[" + std::to_string(n->dims->product) + "]";
-            if (n->dims && n->dims->state == KoDimList::kVariable) text += "[" + DumpChain(n->dims->entries.get()) + "]";
+            if (n->dims && n->dims->state == KoDimList::kVariable)
+                text += "[" + DumpChain(n->dims->entries.get()) + "]";
             break;
         case kKindFuncRef:
             text = "fn:" + (n->func ? n->func->name : std::string("?"));
@@ -120,7 +125,7 @@ inline std::string DumpNode(const KoYYSTYPE* n) {
             break;
         default:
             text = n->kind > 0 && n->kind < 128 ? std::string(1, static_cast<char>(n->kind))
-                                                 : "k" + std::to_string(n->kind);
+                                                : "k" + std::to_string(n->kind);
             break;
     }
     if ((n->classWord & kClassOperand) && n->var && n->kind != kKindTemporary && n->kind != kKindVarRef &&

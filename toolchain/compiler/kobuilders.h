@@ -139,5 +139,8 @@ KoNodePtr LocalInitializers(KoNodePtr declarators);
 KoNodePtr GlobalInitializers(KoNodePtr declarators);
 // Each string of a chain becomes its characters and a final 0.
 KoNodePtr StringToCharList(KoNodePtr strings);
+// The same, each string kept as one node of kind kKindCharRun (its values are
+// read through CharRunLength and CharRunValue).
+KoNodePtr StringsToCharRuns(KoNodePtr strings);
 // An inline-assembler line of an opcode (or label) and its operands.
 KoNodePtr InlineAsmNode(KoNodePtr opcode, KoNodePtr operands);

@@ -108,6 +108,8 @@ enum KoKind : int32_t {
     kKindError = 20,
     kKindFunctionType = 322,
     kKindCompareValue = 20044,
+    // The characters of a string and its zero, kept as one node (its name).
+    kKindCharRun = 20045,
 };
 
 // Node class word.

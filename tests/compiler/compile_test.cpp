@@ -271,6 +271,31 @@ TEST_F(CompileTest, LongStringInitialisersStayOneNode) {
         EXPECT_LT(nodes, 600u) << c.name;
     }
 
+    // A local array is assigned character by character; the assignments are
+    // made one at a time as the code is written.
+    {
+        std::string moves = "\tmoveAD #65, big@11[#0]\n";
+        for (int i = 1; i < 60000; ++i) {
+            const std::string at = "big@11[#" + std::to_string(i) + "]";
+            moves += "\tmoveAD #" + std::to_string('a' + i % 26) + ", " + at + "\n";
+        }
+        moves += "\tsubDD big@11[#60000], big@11[#60000]\n";
+        const std::string source = Out("prog.kcs");
+        std::ofstream(source) << "void show(char* t);\nvoid main()\n{\n    char big[] = \"" + body +
+                                     "\";\n    show(big);\n}\n";
+        LogCapture log;
+        KoCompiler compiler;
+        const uint64_t before = KoYYSTYPE::CreatedCount();
+        EXPECT_TRUE(compiler.Compile(source.c_str(), Out().c_str(), nullptr, nullptr));
+        const uint64_t nodes = KoYYSTYPE::CreatedCount() - before;
+        EXPECT_EQ(log.Text(), "");
+        EXPECT_NE(ReadAll(Out()).find(moves), std::string::npos);
+        // Each assignment is made and freed in turn: a few nodes per
+        // character, and the nodes alive at once stay few (the peak is not
+        // counted here; the total bounds the work).
+        EXPECT_LT(nodes, 60001u * 10u);
+    }
+
     const std::string source = Out("prog.kcs");
     std::ofstream(source) << "void main()\n{\n    static char s[4] = \"abcd\";\n}\n";
     LogCapture log;

@@ -5,6 +5,8 @@
 
 #include "toolchain/compiler/buildhelpers.h"
 #include "toolchain/compiler/kobuilders.h"
+#include "toolchain/compiler/kocodegen.h"
+#include "toolchain/compiler/kocompiler.h"
 #include "toolchain/compiler/kolabitem.h"
 #include "toolchain/compiler/kolexer.h"
 #include "toolchain/compiler/komessages.h"
@@ -126,7 +128,7 @@ KoNodePtr LocalInitializers(KoNodePtr declarators) {
             // assign character by character.
             const bool keepRuns =
                 fromString && (item->storageWord & kStoreStatic) && !(item->typeWord & kTypeReference);
-            if (keepRuns) {
+            if (fromString && array && !(item->typeWord & kTypeReference)) {
                 init = StringsToCharRuns(std::move(init));
             } else if (fromString) {
                 init = StringToCharList(std::move(init));
@@ -158,6 +160,16 @@ KoNodePtr LocalInitializers(KoNodePtr declarators) {
                         if (keepRuns && count + element->CharRunLength() <= capacity) {
                             count += element->CharRunLength();
                             keepStatic(std::move(element));
+                            continue;
+                        }
+                        if (!keepRuns && array && count + element->CharRunLength() <= capacity &&
+                            !(item->typeWord & kTypeReference)) {
+                            auto run = std::make_unique<KoYYSTYPE>(element.get(), kKindCharRunInit);
+                            run->left = d->CopyOne();
+                            run->value = static_cast<uint32_t>(count);
+                            count += element->CharRunLength();
+                            run->right = std::move(element);
+                            add(std::move(run));
                             continue;
                         }
                         // Too long: its characters one by one, up to the first one too many.
@@ -285,6 +297,28 @@ KoNodePtr StringsToCharRuns(KoNodePtr strings) {
         p->SetDimensionCount((p->dims ? p->dims->count : 0) + 1);
     }
     return strings;
+}
+
+void GenerateCharRunInit(const KoYYSTYPE* node, bool statement) {
+    const KoYYSTYPE* run = node->right.get();
+    if (!node->left || !run) return;
+    KoVarItem* item = node->left->var;
+    const int32_t elementSize = item ? ElementSize(item->typeWord) : 1;
+    const int32_t length = run->CharRunLength();
+    for (int32_t i = 0; i < length; ++i) {
+        auto assign = NewOperator(run, '=', kOpCommutative | kOpImmediate, kClassAssign);
+        assign->left = node->left->CopyOne();
+        const int32_t index = static_cast<int32_t>(node->value) + i;
+        assign->left->SetConstantIndex(index * (elementSize > 0 ? elementSize : 1));
+        assign->SetAssignedItem(item);
+        assign->right = std::make_unique<KoYYSTYPE>(run, run->CharRunValue(i), kSigned16);
+        UpdateDepth(assign.get());
+        if (statement) {
+            assign->GenerateCode();
+        } else if (KoCodeGen* gen = node->compiler ? node->compiler->CodeGen() : nullptr) {
+            gen->Assign(assign.get());
+        }
+    }
 }
 
 KoNodePtr InlineAsmNode(KoNodePtr opcode, KoNodePtr operands) {

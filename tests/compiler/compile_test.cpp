@@ -257,8 +257,11 @@ TEST_F(CompileTest, LongStringInitialisersStayOneNode) {
         LogCapture log;
         KoCompiler compiler;
         const uint64_t before = KoYYSTYPE::CreatedCount();
+        KoYYSTYPE::ResetPeakCount();
+        const uint64_t alive = KoYYSTYPE::PeakCount();
         EXPECT_TRUE(compiler.Compile(source.c_str(), Out().c_str(), nullptr, nullptr)) << c.name;
         const uint64_t nodes = KoYYSTYPE::CreatedCount() - before;
+        EXPECT_LT(KoYYSTYPE::PeakCount() - alive, 600u) << c.name;
         EXPECT_EQ(log.Text(), "") << c.name;
         const std::string out = ReadAll(Out());
         const size_t at = out.find(c.declared);
@@ -286,13 +289,15 @@ TEST_F(CompileTest, LongStringInitialisersStayOneNode) {
         LogCapture log;
         KoCompiler compiler;
         const uint64_t before = KoYYSTYPE::CreatedCount();
+        KoYYSTYPE::ResetPeakCount();
+        const uint64_t alive = KoYYSTYPE::PeakCount();
         EXPECT_TRUE(compiler.Compile(source.c_str(), Out().c_str(), nullptr, nullptr));
         const uint64_t nodes = KoYYSTYPE::CreatedCount() - before;
+        EXPECT_LT(KoYYSTYPE::PeakCount() - alive, 600u);
         EXPECT_EQ(log.Text(), "");
         EXPECT_NE(ReadAll(Out()).find(moves), std::string::npos);
         // Each assignment is made and freed in turn: a few nodes per
-        // character, and the nodes alive at once stay few (the peak is not
-        // counted here; the total bounds the work).
+        // character in all, and few alive at once.
         EXPECT_LT(nodes, 60001u * 10u);
     }
 

@@ -149,6 +149,9 @@ public:
     }
     // The number of nodes made so far in this process.
     static uint64_t CreatedCount() { return Counter::created.load(std::memory_order_relaxed); }
+    // The most nodes alive at once since the last ResetPeakCount.
+    static uint64_t PeakCount() { return Counter::peak.load(std::memory_order_relaxed); }
+    static void ResetPeakCount() { Counter::peak.store(Counter::live.load(std::memory_order_relaxed)); }
     const std::string& Name() const { return name_; }
     KoLabItem* Label() const { return label_; }
 
@@ -178,10 +181,19 @@ private:
     friend class KoLabItem;
     // Counts every node made, whichever constructor makes it.
     struct Counter {
-        Counter() { created.fetch_add(1, std::memory_order_relaxed); }
+        Counter() {
+            created.fetch_add(1, std::memory_order_relaxed);
+            const uint64_t now = live.fetch_add(1, std::memory_order_relaxed) + 1;
+            uint64_t seen = peak.load(std::memory_order_relaxed);
+            while (now > seen && !peak.compare_exchange_weak(seen, now, std::memory_order_relaxed)) {
+            }
+        }
         Counter(const Counter&) : Counter() {}
-        Counter& operator=(const Counter&) = default;
+        Counter& operator=(const Counter&) { return *this; }
+        ~Counter() { live.fetch_sub(1, std::memory_order_relaxed); }
         static inline std::atomic<uint64_t> created{0};
+        static inline std::atomic<uint64_t> live{0};
+        static inline std::atomic<uint64_t> peak{0};
     };
     Counter counter_;
     static constexpr size_t kNoSlot = static_cast<size_t>(-1);

@@ -13,6 +13,7 @@
 
 #include "support/textfile.h"
 #include "tests/compiler/compilertest.h"
+#include "toolchain/compiler/koyystype.h"
 
 namespace fs = std::filesystem;
 
@@ -220,3 +221,89 @@ TEST_F(CompileTest, LineDirectiveMovesLaterMessages) {
 }
 
 }  // namespace
+
+// A long string initialiser costs a few nodes, not one per character, and
+// still gives every character and the final zero as initial values, wherever
+// the string is kept: a global array, a static local array or the constant
+// behind a call argument. A static array too short is refused as before.
+TEST_F(CompileTest, LongStringInitialisersStayOneNode) {
+    // 60,000 characters: an escape, then the alphabet over and over.
+    std::string body = "\\x41";
+    std::string values = " INIT #65";
+    for (int i = 1; i < 60000; ++i) {
+        const char c = static_cast<char>('a' + i % 26);
+        body += c;
+        values += ", #" + std::to_string(static_cast<unsigned char>(c));
+    }
+    values += ", #0";
+    struct Case {
+        const char* name;
+        std::string source;
+        std::string declared;  // the start of the variable's declaration
+    };
+    const Case cases[] = {
+        {"global open", "char big[] = \"" + body + "\";\n", "GLOBAL big@00[#60001]:"},
+        {"global sized", "char big[60004] = \"" + body + "\";\n", "GLOBAL big@00[#60004]:"},
+        {"static local",
+         "void show(char* t);\nvoid main()\n{\n    static char big[] = \"" + body +
+             "\";\n    show(big);\n}\n",
+         "big"},
+        {"argument", "void show(char* t);\nvoid main()\n{\n    show(\"" + body + "\");\n}\n", "@s0"},
+    };
+    for (const Case& c : cases) {
+        const std::string source = Out("prog.kcs");
+        std::ofstream(source) << c.source;
+        LogCapture log;
+        KoCompiler compiler;
+        const uint64_t before = KoYYSTYPE::CreatedCount();
+        KoYYSTYPE::ResetPeakCount();
+        const uint64_t alive = KoYYSTYPE::PeakCount();
+        EXPECT_TRUE(compiler.Compile(source.c_str(), Out().c_str(), nullptr, nullptr)) << c.name;
+        const uint64_t nodes = KoYYSTYPE::CreatedCount() - before;
+        EXPECT_LT(KoYYSTYPE::PeakCount() - alive, 600u) << c.name;
+        EXPECT_EQ(log.Text(), "") << c.name;
+        const std::string out = ReadAll(Out());
+        const size_t at = out.find(c.declared);
+        ASSERT_NE(at, std::string::npos) << c.name;
+        const size_t line = out.find('\n', at);
+        const std::string declaration = out.substr(at, line - at);
+        EXPECT_NE(declaration.find(values), std::string::npos) << c.name;
+        EXPECT_EQ(declaration.size() - declaration.find(" INIT "), values.size()) << c.name;
+        // One node per character would be 60,000; a few dozen are needed.
+        EXPECT_LT(nodes, 600u) << c.name;
+    }
+
+    // A local array is assigned character by character; the assignments are
+    // made one at a time as the code is written.
+    {
+        std::string moves = "\tmoveAD #65, big@11[#0]\n";
+        for (int i = 1; i < 60000; ++i) {
+            const std::string at = "big@11[#" + std::to_string(i) + "]";
+            moves += "\tmoveAD #" + std::to_string('a' + i % 26) + ", " + at + "\n";
+        }
+        moves += "\tsubDD big@11[#60000], big@11[#60000]\n";
+        const std::string source = Out("prog.kcs");
+        std::ofstream(source) << "void show(char* t);\nvoid main()\n{\n    char big[] = \"" + body +
+                                     "\";\n    show(big);\n}\n";
+        LogCapture log;
+        KoCompiler compiler;
+        const uint64_t before = KoYYSTYPE::CreatedCount();
+        KoYYSTYPE::ResetPeakCount();
+        const uint64_t alive = KoYYSTYPE::PeakCount();
+        EXPECT_TRUE(compiler.Compile(source.c_str(), Out().c_str(), nullptr, nullptr));
+        const uint64_t nodes = KoYYSTYPE::CreatedCount() - before;
+        EXPECT_LT(KoYYSTYPE::PeakCount() - alive, 600u);
+        EXPECT_EQ(log.Text(), "");
+        EXPECT_NE(ReadAll(Out()).find(moves), std::string::npos);
+        // Each assignment is made and freed in turn: a few nodes per
+        // character in all, and few alive at once.
+        EXPECT_LT(nodes, 60001u * 10u);
+    }
+
+    const std::string source = Out("prog.kcs");
+    std::ofstream(source) << "void main()\n{\n    static char s[4] = \"abcd\";\n}\n";
+    LogCapture log;
+    KoCompiler compiler;
+    EXPECT_FALSE(compiler.Compile(source.c_str(), Out().c_str(), nullptr, nullptr));
+    EXPECT_NE(log.Text().find("Error 1053: Too many initializers!"), std::string::npos) << log.Text();
+}

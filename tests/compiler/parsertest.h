@@ -2,6 +2,7 @@
 // items are written down as compact text instead of generated.
 #pragma once
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "toolchain/compiler/kocparser.h"
 #include "toolchain/compiler/kofuncitem.h"
 #include "toolchain/compiler/kolabitem.h"
+#include "toolchain/compiler/kotypes.h"
 #include "toolchain/compiler/kovaritem.h"
 #include "toolchain/compiler/kowords.h"
 #include "toolchain/compiler/koyystype.h"
@@ -30,12 +32,27 @@ inline std::string DumpNode(const KoYYSTYPE* n) {
         case kTokConstant:
             text = "#" + std::to_string(n->value);
             break;
+        case kKindCharRunInit:  // the assignments it stands for
+            if (n->left && n->left->var && n->right) {
+                const int32_t size = std::max(ElementSize(n->left->var->typeWord), 1);
+                for (int32_t i = 0; i < n->right->CharRunLength(); ++i) {
+                    const int32_t at = (static_cast<int32_t>(n->value) + i) * size;
+                    text += (i ? " =(" : "=(") + n->left->var->name + "[" + std::to_string(at) + "];#" +
+                            std::to_string(n->right->CharRunValue(i)) + ")";
+                }
+            }
+            return text;
+        case kKindCharRun:  // its values, as constants would show them
+            for (int32_t i = 0; i < n->CharRunLength(); ++i)
+                text += (i ? " #" : "#") + std::to_string(n->CharRunValue(i));
+            break;
         case kKindVarRef:
         case kKindVarArg:
             text = n->var ? n->var->name : "?";
             if (n->dims && n->dims->state != KoDimList::kVariable && (n->typeWord & kTypeArray))
                 text += "[" + std::to_string(n->dims->product) + "]";
-            if (n->dims && n->dims->state == KoDimList::kVariable) text += "[" + DumpChain(n->dims->entries.get()) + "]";
+            if (n->dims && n->dims->state == KoDimList::kVariable)
+                text += "[" + DumpChain(n->dims->entries.get()) + "]";
             break;
         case kKindFuncRef:
             text = "fn:" + (n->func ? n->func->name : std::string("?"));
@@ -120,7 +137,7 @@ inline std::string DumpNode(const KoYYSTYPE* n) {
             break;
         default:
             text = n->kind > 0 && n->kind < 128 ? std::string(1, static_cast<char>(n->kind))
-                                                 : "k" + std::to_string(n->kind);
+                                                : "k" + std::to_string(n->kind);
             break;
     }
     if ((n->classWord & kClassOperand) && n->var && n->kind != kKindTemporary && n->kind != kKindVarRef &&

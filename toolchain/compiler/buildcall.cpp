@@ -25,7 +25,7 @@ KoNodePtr StringVariable(KoNodePtr string) {
     if (!item) return string;
     auto reference = std::make_unique<KoYYSTYPE>(string.get(), item, false);
     reference->areaWord |= string->areaWord & kAreaArgument;
-    item->inits = StringToCharList(std::move(string));
+    item->inits = StringsToCharRuns(std::move(string));
     ClearNestingMarks(item->inits.get());
     item->SetInitialized();
     item->SetUsed();

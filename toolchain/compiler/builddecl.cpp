@@ -5,6 +5,8 @@
 
 #include "toolchain/compiler/buildhelpers.h"
 #include "toolchain/compiler/kobuilders.h"
+#include "toolchain/compiler/kocodegen.h"
+#include "toolchain/compiler/kocompiler.h"
 #include "toolchain/compiler/kolabitem.h"
 #include "toolchain/compiler/kolexer.h"
 #include "toolchain/compiler/komessages.h"
@@ -16,11 +18,24 @@ namespace {
 
 constexpr uint32_t kSigned16 = kTypeInt | kType16 | kTypeSigned;
 
+// The number of values a chain of initialisers stands for.
 int32_t ChainLength(const KoYYSTYPE* chain) {
     int32_t n = 0;
     for (const KoYYSTYPE* p = chain; p; p = p->next.get())
-        ++n;
+        n += p->kind == kKindCharRun ? p->CharRunLength() : 1;
     return n;
+}
+
+// The node holding the value at `index` of a chain of initialisers.
+const KoYYSTYPE* NodeOfValue(const KoYYSTYPE* chain, int32_t index) {
+    const KoYYSTYPE* p = chain;
+    while (p->next) {
+        const int32_t length = p->kind == kKindCharRun ? p->CharRunLength() : 1;
+        if (index < length) break;
+        index -= length;
+        p = p->next.get();
+    }
+    return p;
 }
 
 bool IsOpenArray(const KoVarItem* item) {
@@ -71,7 +86,7 @@ void CheckArrayDeclaration(KoYYSTYPE* declarators) {
         if (item->dims->state == KoDimList::kVariable) {
             d->ErrorName(kMsgArraySize);
         } else if (IsOpenArray(item) && d->right) {
-            if (d->right->kind == kTokString) d->right = StringToCharList(std::move(d->right));
+            if (d->right->kind == kTokString) d->right = StringsToCharRuns(std::move(d->right));
             const int32_t count = ChainLength(d->right.get());
             if (count == 0) {
                 d->ErrorName(kMsgOpenArray);
@@ -108,8 +123,16 @@ KoNodePtr LocalInitializers(KoNodePtr declarators) {
         if (d->right) {
             KoNodePtr init = std::move(d->right);
             item->SetInitialized();
-            const bool fromString = init->kind == kTokString;
-            if (fromString) init = StringToCharList(std::move(init));
+            const bool fromString = init->kind == kTokString || init->kind == kKindCharRun;
+            // A static array keeps its strings as runs; other variables
+            // assign character by character.
+            const bool keepRuns =
+                fromString && (item->storageWord & kStoreStatic) && !(item->typeWord & kTypeReference);
+            if (fromString && array && !(item->typeWord & kTypeReference)) {
+                init = StringsToCharRuns(std::move(init));
+            } else if (fromString) {
+                init = StringToCharList(std::move(init));
+            }
             if (array && item->dims && NestingLevel(init.get()) != item->dims->count)
                 d->WarningName(kMsgPartlyBracketed);
             ClearNestingMarks(init.get());
@@ -119,9 +142,43 @@ KoNodePtr LocalInitializers(KoNodePtr declarators) {
                 count = 1;
             } else {
                 const int32_t elementSize = ElementSize(item->typeWord);
+                // Appends at the end of the static values, which is kept at hand.
+                KoYYSTYPE* staticTail = item->inits ? item->inits->Last() : nullptr;
+                auto keepStatic = [&](KoNodePtr element) {
+                    KoYYSTYPE* added = element.get();
+                    if (staticTail) {
+                        staticTail->next = std::move(element);
+                    } else {
+                        item->inits = std::move(element);
+                    }
+                    staticTail = added;
+                };
                 while (init) {
                     KoNodePtr element = std::move(init);
                     init = element->TakeNext();
+                    if (element->kind == kKindCharRun) {
+                        if (keepRuns && count + element->CharRunLength() <= capacity) {
+                            count += element->CharRunLength();
+                            keepStatic(std::move(element));
+                            continue;
+                        }
+                        if (!keepRuns && array && count + element->CharRunLength() <= capacity &&
+                            !(item->typeWord & kTypeReference)) {
+                            auto run = std::make_unique<KoYYSTYPE>(element.get(), kKindCharRunInit);
+                            run->left = d->CopyOne();
+                            run->value = static_cast<uint32_t>(count);
+                            count += element->CharRunLength();
+                            run->right = std::move(element);
+                            add(std::move(run));
+                            continue;
+                        }
+                        // Too long: its characters one by one, up to the first one too many.
+                        element->dims.reset();
+                        element->next = std::move(init);
+                        init = StringToCharList(std::move(element));
+                        ClearNestingMarks(init.get());
+                        continue;
+                    }
                     if (count >= capacity) {
                         element->ErrorText(item->GetName().c_str(), kMsgTooManyInits);
                         break;  // the rest is dropped
@@ -131,11 +188,7 @@ KoNodePtr LocalInitializers(KoNodePtr declarators) {
                     if ((item->typeWord & kTypeReference) && !element->IsVariableNode())
                         element->ErrorName(kMsgReferenceTarget);
                     if (item->storageWord & kStoreStatic) {
-                        if (item->inits) {
-                            item->inits->Append(std::move(element));
-                        } else {
-                            item->inits = std::move(element);
-                        }
+                        keepStatic(std::move(element));
                     } else {
                         auto assign =
                             NewOperator(element.get(), '=', kOpCommutative | kOpImmediate, kClassAssign);
@@ -186,7 +239,7 @@ KoNodePtr GlobalInitializers(KoNodePtr declarators) {
             continue;
         }
         item->SetInitialized();
-        if (init->kind == kTokString) init = StringToCharList(std::move(init));
+        if (init->kind == kTokString) init = StringsToCharRuns(std::move(init));
         ClearNestingMarks(init.get());
         const int32_t count = ChainLength(init.get());
         if (IsOpenArray(item)) {
@@ -199,10 +252,7 @@ KoNodePtr GlobalInitializers(KoNodePtr declarators) {
             const int32_t capacity = (item->typeWord & kTypeArray) ? item->ElementCount() : 1;
             if (count > capacity) {
                 // Reported at the first element too many, as for a local array.
-                const KoYYSTYPE* extra = init.get();
-                for (int32_t i = 0; i < capacity && extra->next; ++i)
-                    extra = extra->next.get();
-                extra->ErrorText(item->GetName().c_str(), kMsgTooManyInits);
+                NodeOfValue(init.get(), capacity)->ErrorText(item->GetName().c_str(), kMsgTooManyInits);
                 continue;
             }
         }
@@ -216,25 +266,59 @@ KoNodePtr StringToCharList(KoNodePtr strings) {
     while (strings) {
         KoNodePtr node = std::move(strings);
         strings = node->TakeNext();
-        if (node->kind != kTokString) {
+        if (node->kind != kTokString && node->kind != kKindCharRun) {
             out.Add(std::move(node));
             continue;
         }
-        const std::string& text = node->Name();
-        const size_t end = text.size() >= 2 ? text.size() - 1 : 0;
-        KoChainBuilder list;
-        for (size_t i = 1; i <= end; ++i) {
-            const uint32_t code = i < end ? static_cast<unsigned char>(text[i]) : 0u;
-            list.Add(std::make_unique<KoYYSTYPE>(node.get(), code, kSigned16));
+        // A run already records its braces level.
+        int32_t level = node->dims ? node->dims->count : 0;
+        if (node->kind == kTokString) {
+            node->kind = kKindCharRun;
+            ++level;
         }
-        if (list.Empty()) list.Add(std::make_unique<KoYYSTYPE>(node.get(), 0u, kSigned16));
+        KoChainBuilder list;
+        const int32_t length = node->CharRunLength();
+        for (int32_t i = 0; i < length; ++i)
+            list.Add(std::make_unique<KoYYSTYPE>(node.get(), node->CharRunValue(i), kSigned16));
         KoNodePtr characters = list.Take();
         // The first character records the braces level: a string stands for
         // one level of braces of its own.
-        characters->SetDimensionCount((node->dims ? node->dims->count : 0) + 1);
+        characters->SetDimensionCount(level);
         out.Add(std::move(characters));
     }
     return out.Take();
+}
+
+KoNodePtr StringsToCharRuns(KoNodePtr strings) {
+    for (KoYYSTYPE* p = strings.get(); p; p = p->next.get()) {
+        if (p->kind != kTokString) continue;
+        p->kind = kKindCharRun;
+        p->typeWord = kSigned16;
+        p->SetDimensionCount((p->dims ? p->dims->count : 0) + 1);
+    }
+    return strings;
+}
+
+void GenerateCharRunInit(const KoYYSTYPE* node, bool statement) {
+    const KoYYSTYPE* run = node->right.get();
+    if (!node->left || !run) return;
+    KoVarItem* item = node->left->var;
+    const int32_t elementSize = item ? ElementSize(item->typeWord) : 1;
+    const int32_t length = run->CharRunLength();
+    for (int32_t i = 0; i < length; ++i) {
+        auto assign = NewOperator(run, '=', kOpCommutative | kOpImmediate, kClassAssign);
+        assign->left = node->left->CopyOne();
+        const int32_t index = static_cast<int32_t>(node->value) + i;
+        assign->left->SetConstantIndex(index * (elementSize > 0 ? elementSize : 1));
+        assign->SetAssignedItem(item);
+        assign->right = std::make_unique<KoYYSTYPE>(run, run->CharRunValue(i), kSigned16);
+        UpdateDepth(assign.get());
+        if (statement) {
+            assign->GenerateCode();
+        } else if (KoCodeGen* gen = node->compiler ? node->compiler->CodeGen() : nullptr) {
+            gen->Assign(assign.get());
+        }
+    }
 }
 
 KoNodePtr InlineAsmNode(KoNodePtr opcode, KoNodePtr operands) {

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "toolchain/compiler/kobuilders.h"
 #include "toolchain/compiler/kocodegen.h"
 #include "toolchain/compiler/kocompiler.h"
 #include "toolchain/compiler/kofuncitem.h"
@@ -146,6 +147,10 @@ void KoCodeGen::List(KoYYSTYPE* node) {
     KoNodePtr head = std::move(node->left);
     for (KoYYSTYPE* before = head.get(); before->next; before = before->next.get()) {
         KoYYSTYPE* element = before->next.get();
+        if (element->kind == kKindCharRunInit) {
+            GenerateCharRunInit(element, false);
+            continue;
+        }
         if (IsInlineCallNode(element)) {
             KoNodePtr cut = std::move(before->next);
             KoNodePtr rest = cut->TakeNext();

@@ -139,5 +139,11 @@ KoNodePtr LocalInitializers(KoNodePtr declarators);
 KoNodePtr GlobalInitializers(KoNodePtr declarators);
 // Each string of a chain becomes its characters and a final 0.
 KoNodePtr StringToCharList(KoNodePtr strings);
+// The same, each string kept as one node of kind kKindCharRun (its values are
+// read through CharRunLength and CharRunValue).
+KoNodePtr StringsToCharRuns(KoNodePtr strings);
+// Writes the code of a kKindCharRunInit node: one assignment per value, each
+// made, written and freed in turn (as a statement, or as an element of a list).
+void GenerateCharRunInit(const KoYYSTYPE* node, bool statement);
 // An inline-assembler line of an opcode (or label) and its operands.
 KoNodePtr InlineAsmNode(KoNodePtr opcode, KoNodePtr operands);

@@ -231,6 +231,15 @@ void KoVarItem::GetInitializer(std::string& text) const {
     }
     bool first = true;
     for (const KoYYSTYPE* p = inits.get(); p; p = p->next.get()) {
+        if (p->kind == kKindCharRun) {
+            const int32_t length = p->CharRunLength();
+            for (int32_t i = 0; i < length; ++i) {
+                text += first ? " INIT #" : ", #";
+                text += std::to_string(p->CharRunValue(i));
+                first = false;
+            }
+            continue;
+        }
         if (p->kind != kTokConstant) {
             p->Error(kMsgGlobalInit);
             continue;

@@ -108,6 +108,11 @@ enum KoKind : int32_t {
     kKindError = 20,
     kKindFunctionType = 322,
     kKindCompareValue = 20044,
+    // The characters of a string and its zero, kept as one node (its name).
+    kKindCharRun = 20045,
+    // The assignments of a string to a local array, made one by one as
+    // the code is written (left: the array, right: the run, value: the first index).
+    kKindCharRunInit = 20046,
 };
 
 // Node class word.

@@ -2,6 +2,7 @@
 // a kind, a source position, one value slot, links and four attribute words.
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -138,6 +139,19 @@ public:
         return kind == kKindVarRef || kind == kKindVarArg || (classWord & kClassOperand) != 0;
     }
     bool OwnsName() const { return ownsName_; }
+    // The number of values a character run (kind kKindCharRun) stands for:
+    // the characters between the quotes of its name and a zero.
+    int32_t CharRunLength() const { return name_.size() >= 2 ? static_cast<int32_t>(name_.size() - 1) : 1; }
+    // The value at `index` of a character run.
+    uint32_t CharRunValue(int32_t index) const {
+        const auto i = static_cast<size_t>(index) + 1;
+        return i + 1 < name_.size() ? static_cast<unsigned char>(name_[i]) : 0u;
+    }
+    // The number of nodes made so far in this process.
+    static uint64_t CreatedCount() { return Counter::created.load(std::memory_order_relaxed); }
+    // The most nodes alive at once since the last ResetPeakCount.
+    static uint64_t PeakCount() { return Counter::peak.load(std::memory_order_relaxed); }
+    static void ResetPeakCount() { Counter::peak.store(Counter::live.load(std::memory_order_relaxed)); }
     const std::string& Name() const { return name_; }
     KoLabItem* Label() const { return label_; }
 
@@ -165,6 +179,23 @@ public:
 
 private:
     friend class KoLabItem;
+    // Counts every node made, whichever constructor makes it.
+    struct Counter {
+        Counter() {
+            created.fetch_add(1, std::memory_order_relaxed);
+            const uint64_t now = live.fetch_add(1, std::memory_order_relaxed) + 1;
+            uint64_t seen = peak.load(std::memory_order_relaxed);
+            while (now > seen && !peak.compare_exchange_weak(seen, now, std::memory_order_relaxed)) {
+            }
+        }
+        Counter(const Counter&) : Counter() {}
+        Counter& operator=(const Counter&) { return *this; }
+        ~Counter() { live.fetch_sub(1, std::memory_order_relaxed); }
+        static inline std::atomic<uint64_t> created{0};
+        static inline std::atomic<uint64_t> live{0};
+        static inline std::atomic<uint64_t> peak{0};
+    };
+    Counter counter_;
     static constexpr size_t kNoSlot = static_cast<size_t>(-1);
     void ClearValue();
     void BindLabel(KoLabItem* label, int32_t newKind);

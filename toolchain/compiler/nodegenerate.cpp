@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "toolchain/compiler/kobuilders.h"
 #include "toolchain/compiler/kocodegen.h"
 #include "toolchain/compiler/kocompiler.h"
 #include "toolchain/compiler/kolabitem.h"
@@ -49,6 +50,10 @@ void KoYYSTYPE::GenerateCode() {
     for (int pass = 0; pass < kMaxOptimizePasses && OptimizeJumps(); ++pass) {
     }
     for (KoYYSTYPE* statement = this; statement; statement = statement->next.get()) {
+        if (statement->kind == kKindCharRunInit) {
+            GenerateCharRunInit(statement, true);
+            continue;
+        }
         statement->SimplifyCondition();
         const int32_t a = statement->left ? statement->left->Depth(0) : 0;
         const int32_t b = statement->right ? statement->right->Depth(0) : 0;

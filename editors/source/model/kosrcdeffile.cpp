@@ -18,7 +18,9 @@ constexpr const char* kTask = "Task";
 constexpr const char* kTaskComment = "TaskComment";
 constexpr const char* kScreen = "Screen";
 
-std::string Entry(const std::string& task) { return "_" + task; }
+std::string Entry(const std::string& task) {
+    return "_" + task;
+}
 
 // An entry as the lists are compared: blanks and tabs removed.
 std::string Bare(std::string_view piece) {
@@ -42,7 +44,8 @@ std::vector<std::string> SplitList(const std::string& list) {
 
 std::string JoinList(const std::vector<std::string>& pieces) {
     std::string out;
-    for (size_t i = 0; i < pieces.size(); ++i) out += (i ? "," : "") + pieces[i];
+    for (size_t i = 0; i < pieces.size(); ++i)
+        out += (i ? "," : "") + pieces[i];
     return out;
 }
 
@@ -93,7 +96,8 @@ std::vector<std::string> Keys(const KoMemIniFile& ini, const char* section) {
     KoStringList keys;
     ini.ReadSection(section, &keys);
     std::vector<std::string> out;
-    for (const KoStringList::Item& item : keys) out.push_back(item.text);
+    for (const KoStringList::Item& item : keys)
+        out.push_back(item.text);
     return out;
 }
 
@@ -104,7 +108,9 @@ std::string ProjectPath(const std::string& name) {
     return "./" + name;
 }
 
-bool Exists(const std::string& defFile) { return Kovra::IsRegularFile(ProjectPath(defFile)); }
+bool Exists(const std::string& defFile) {
+    return Kovra::IsRegularFile(ProjectPath(defFile));
+}
 
 }  // namespace
 
@@ -138,7 +144,8 @@ bool RenameTask(const std::string& defFile, const std::string& module, const std
     const std::string from = Entry(oldTask);
     const std::string to = Entry(newTask);
     if (ini.ValueExists(kDefineTask, module))
-        StoreList(ini, kDefineTask, module, WithEntryRenamed(ini.ReadString(kDefineTask, module, ""), from, to));
+        StoreList(ini, kDefineTask, module,
+                  WithEntryRenamed(ini.ReadString(kDefineTask, module, ""), from, to));
     for (const std::string& screen : Keys(ini, kUseTask))
         StoreList(ini, kUseTask, screen, WithEntryRenamed(ini.ReadString(kUseTask, screen, ""), from, to));
     ini.DeleteKey(kTask, from);
@@ -160,7 +167,8 @@ bool ReadTaskNames(const std::string& defFile, KoStringList* list) {
     if (!Exists(defFile) || !list) return false;
     const KoMemIniFile ini(ProjectPath(defFile), KoIniLayout::Keep);
     list->Clear();
-    for (const std::string& key : Keys(ini, kTask)) list->Add(key.substr(1));
+    for (const std::string& key : Keys(ini, kTask))
+        list->Add(key.substr(1));
     return true;
 }
 
@@ -168,7 +176,8 @@ bool ReadScreenNames(const std::string& defFile, KoStringList* list) {
     if (!Exists(defFile) || !list) return false;
     const KoMemIniFile ini(ProjectPath(defFile), KoIniLayout::Keep);
     list->Clear();
-    for (const std::string& key : Keys(ini, kScreen)) list->Add(key);
+    for (const std::string& key : Keys(ini, kScreen))
+        list->Add(key);
     return true;
 }
 

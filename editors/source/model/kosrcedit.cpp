@@ -37,10 +37,12 @@ size_t FindTaskDefinition(std::string_view text, std::string_view task) {
     while ((at = text.find(kWord, at)) != std::string_view::npos) {
         at += kWord.size();
         size_t name = at;
-        while (name < text.size() && (text[name] == ' ' || text[name] == '\t')) ++name;
+        while (name < text.size() && (text[name] == ' ' || text[name] == '\t'))
+            ++name;
         if (name == at) continue;
         const size_t end = name + task.size();
-        if (text.substr(name, task.size()) == task && (end == text.size() || !IsNameChar(text[end]))) return name;
+        if (text.substr(name, task.size()) == task && (end == text.size() || !IsNameChar(text[end])))
+            return name;
     }
     return std::string_view::npos;
 }
@@ -52,12 +54,14 @@ KoFileAtCursor FileAtCursor(std::string_view line, size_t before) {
     if (const size_t open = head.find('<'); open != std::string_view::npos) {
         result.library = true;
         const size_t close = line.find('>', before);
-        if (close != std::string_view::npos && close > open) result.name = line.substr(open + 1, close - open - 1);
+        if (close != std::string_view::npos && close > open)
+            result.name = line.substr(open + 1, close - open - 1);
         return result;
     }
     if (const size_t open = head.find('"'); open != std::string_view::npos) {
         const size_t close = line.find('"', before);
-        if (close != std::string_view::npos && close > open) result.name = line.substr(open + 1, close - open - 1);
+        if (close != std::string_view::npos && close > open)
+            result.name = line.substr(open + 1, close - open - 1);
         return result;
     }
     result.name = line;
@@ -84,7 +88,8 @@ KoTemplateInsert TemplateInsertion(std::string_view templateText, std::string_vi
 std::string WordBeforeCaret(std::string_view line, size_t before) {
     before = std::min(before, line.size());
     size_t start = before;
-    while (start > 0 && IsNameChar(line[start - 1])) --start;
+    while (start > 0 && IsNameChar(line[start - 1]))
+        --start;
     return std::string(line.substr(start, before - start));
 }
 

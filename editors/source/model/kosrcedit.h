@@ -13,7 +13,7 @@ namespace KoSrcEdt {
 
 // What the status of a window depends on.
 struct KoStatusInput {
-    bool selection = false;      // the selection holds text
+    bool selection = false;  // the selection holds text
     bool readOnly = false;
     bool focus = false;          // the editor has the keyboard focus
     bool clipboardText = false;  // the clipboard holds text

@@ -87,7 +87,8 @@ std::string SaveTransform(std::string_view text, std::string_view lineEnd, const
         size_t end = text.find_first_of("\r\n", start);
         if (end == std::string_view::npos) end = text.size();
         size_t last = end;
-        while (last > start && static_cast<unsigned char>(text[last - 1]) <= ' ') --last;
+        while (last > start && static_cast<unsigned char>(text[last - 1]) <= ' ')
+            --last;
         out.append(text.substr(start, last - start));
         out.append(lineEnd);
         // CR LF is one line end, so is a lone CR or LF.

@@ -17,7 +17,9 @@ constexpr int kFormatNumber = 1;
 // More lines than any template holds: a larger count is a damaged file.
 constexpr int kMaxTemplateLines = 10000;
 
-std::string TemplateSection(const std::string& name) { return "Template " + name; }
+std::string TemplateSection(const std::string& name) {
+    return "Template " + name;
+}
 
 std::vector<std::string> SplitLines(const std::string& text) {
     std::vector<std::string> lines;
@@ -36,7 +38,8 @@ std::optional<std::vector<std::string>> Keys(const KoMemIniFile& ini, const char
     Kovra::KoStringList keys;
     ini.ReadSection(section, &keys);
     std::vector<std::string> out;
-    for (const Kovra::KoStringList::Item& item : keys) out.push_back(item.text);
+    for (const Kovra::KoStringList::Item& item : keys)
+        out.push_back(item.text);
     return out;
 }
 
@@ -65,7 +68,8 @@ std::optional<std::vector<KoAutoReplace>> ReadAutoReplace(const std::string& fil
     const auto words = Keys(ini, kAutoReplace);
     if (!words) return std::nullopt;
     std::vector<KoAutoReplace> list;
-    for (const std::string& word : *words) list.push_back({word, ini.ReadString(kAutoReplace, word, "")});
+    for (const std::string& word : *words)
+        list.push_back({word, ini.ReadString(kAutoReplace, word, "")});
     return list;
 }
 
@@ -105,7 +109,8 @@ bool SaveTemplates(const std::string& fileName, const std::vector<KoCodeTemplate
         ini.Clear();
         ini.WriteInteger(kSettings, kFormat, kFormatNumber);
         ini.EraseSection(kTemplates);
-        for (const KoCodeTemplate& t : templates) ini.WriteString(kTemplates, t.name, t.description);
+        for (const KoCodeTemplate& t : templates)
+            ini.WriteString(kTemplates, t.name, t.description);
         for (const KoCodeTemplate& t : templates) {
             const std::vector<std::string> lines = SplitLines(t.text);
             const std::string section = TemplateSection(t.name);
@@ -125,7 +130,8 @@ bool SaveAutoReplace(const std::string& fileName, const std::vector<KoAutoReplac
         ini.Clear();
         ini.WriteInteger(kSettings, kFormat, kFormatNumber);
         ini.EraseSection(kAutoReplace);
-        for (const KoAutoReplace& r : list) ini.WriteString(kAutoReplace, r.word, r.replacement);
+        for (const KoAutoReplace& r : list)
+            ini.WriteString(kAutoReplace, r.word, r.replacement);
         return ini.UpdateFile();
     } catch (const std::exception&) {
         return false;

@@ -17,6 +17,11 @@ constexpr int kFormatNumber = 1;
 // More lines than any template holds: a larger count is a damaged file.
 constexpr int kMaxTemplateLines = 10000;
 
+// A value in quotes, so that its blanks at either end read back.
+std::string Quoted(const std::string& value) {
+    return '"' + value + '"';
+}
+
 std::string TemplateSection(const std::string& name) {
     return "Template " + name;
 }
@@ -110,13 +115,13 @@ bool SaveTemplates(const std::string& fileName, const std::vector<KoCodeTemplate
         ini.WriteInteger(kSettings, kFormat, kFormatNumber);
         ini.EraseSection(kTemplates);
         for (const KoCodeTemplate& t : templates)
-            ini.WriteString(kTemplates, t.name, t.description);
+            ini.WriteString(kTemplates, t.name, Quoted(t.description));
         for (const KoCodeTemplate& t : templates) {
             const std::vector<std::string> lines = SplitLines(t.text);
             const std::string section = TemplateSection(t.name);
             ini.WriteInteger(section, "Lines", static_cast<int32_t>(lines.size()));
             for (size_t i = 0; i < lines.size(); ++i)
-                ini.WriteString(section, "Line" + std::to_string(i + 1), lines[i]);
+                ini.WriteString(section, "Line" + std::to_string(i + 1), Quoted(lines[i]));
         }
         return ini.UpdateFile();
     } catch (const std::exception&) {
@@ -131,7 +136,7 @@ bool SaveAutoReplace(const std::string& fileName, const std::vector<KoAutoReplac
         ini.WriteInteger(kSettings, kFormat, kFormatNumber);
         ini.EraseSection(kAutoReplace);
         for (const KoAutoReplace& r : list)
-            ini.WriteString(kAutoReplace, r.word, r.replacement);
+            ini.WriteString(kAutoReplace, r.word, Quoted(r.replacement));
         return ini.UpdateFile();
     } catch (const std::exception&) {
         return false;

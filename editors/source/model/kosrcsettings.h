@@ -6,11 +6,11 @@
 //     [Settings]                        [Settings]
 //     Format=1                          Format=1
 //     [Templates]                       [AutoReplace]
-//     case=case - statement             _task=__task
+//     case="case - statement"           _task="__task"
 //     [Template case]                   ...
 //     Lines=2
-//     Line1=case |:
-//     Line2=   break;
+//     Line1="case |:"
+//     Line2="   break;"
 //
 // A file that cannot be read or is not in this format stays on disk and
 // the defaults apply; files are written whole through a temporary file.

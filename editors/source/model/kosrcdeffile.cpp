@@ -114,7 +114,7 @@ bool Exists(const std::string& defFile) {
 
 }  // namespace
 
-bool AddTaskToModule(const std::string& defFile, const std::string& module, const std::string& task) {
+bool AddTaskToModule(const std::string& defFile, const std::string& module, const std::string& task) try {
     if (defFile.empty() || module.empty() || task.empty()) return false;
     KoMemIniFile ini(ProjectPath(defFile), KoIniLayout::Keep);
     const std::string entry = Entry(task);
@@ -122,9 +122,12 @@ bool AddTaskToModule(const std::string& defFile, const std::string& module, cons
     if (ini.ReadString(kTask, entry, "").empty()) ini.WriteString(kTask, entry, "-1");
     // A task the module held with its number writes nothing.
     return !ini.Modified() || ini.UpdateFile();
+} catch (const std::exception&) {
+    // A file that cannot be read, or a name or comment it cannot hold.
+    return false;
 }
 
-bool RemoveTask(const std::string& defFile, const std::string& module, const std::string& task) {
+bool RemoveTask(const std::string& defFile, const std::string& module, const std::string& task) try {
     if (!Exists(defFile) || task.empty()) return false;
     KoMemIniFile ini(ProjectPath(defFile), KoIniLayout::Keep);
     const std::string entry = Entry(task);
@@ -135,10 +138,13 @@ bool RemoveTask(const std::string& defFile, const std::string& module, const std
     ini.DeleteKey(kTask, entry);
     ini.DeleteKey(kTaskComment, entry);
     return ini.UpdateFile();
+} catch (const std::exception&) {
+    // A file that cannot be read, or a name or comment it cannot hold.
+    return false;
 }
 
 bool RenameTask(const std::string& defFile, const std::string& module, const std::string& oldTask,
-                const std::string& newTask) {
+                const std::string& newTask) try {
     if (!Exists(defFile) || module.empty() || oldTask.empty() || newTask.empty()) return false;
     KoMemIniFile ini(ProjectPath(defFile), KoIniLayout::Keep);
     const std::string from = Entry(oldTask);
@@ -154,34 +160,46 @@ bool RenameTask(const std::string& defFile, const std::string& module, const std
     ini.DeleteKey(kTaskComment, from);
     ini.WriteString(kTaskComment, to, comment);
     return ini.UpdateFile();
+} catch (const std::exception&) {
+    // A file that cannot be read, or a name or comment it cannot hold.
+    return false;
 }
 
-bool WriteTaskComment(const std::string& defFile, const std::string& task, const std::string& comment) {
+bool WriteTaskComment(const std::string& defFile, const std::string& task, const std::string& comment) try {
     if (defFile.empty() || task.empty()) return false;
     KoMemIniFile ini(ProjectPath(defFile), KoIniLayout::Keep);
     ini.WriteString(kTaskComment, Entry(task), comment);
     return ini.UpdateFile();
+} catch (const std::exception&) {
+    // A file that cannot be read, or a name or comment it cannot hold.
+    return false;
 }
 
-bool ReadTaskNames(const std::string& defFile, KoStringList* list) {
+bool ReadTaskNames(const std::string& defFile, KoStringList* list) try {
     if (!Exists(defFile) || !list) return false;
     const KoMemIniFile ini(ProjectPath(defFile), KoIniLayout::Keep);
     list->Clear();
     for (const std::string& key : Keys(ini, kTask))
         list->Add(key.substr(1));
     return true;
+} catch (const std::exception&) {
+    // A file that cannot be read, or a name or comment it cannot hold.
+    return false;
 }
 
-bool ReadScreenNames(const std::string& defFile, KoStringList* list) {
+bool ReadScreenNames(const std::string& defFile, KoStringList* list) try {
     if (!Exists(defFile) || !list) return false;
     const KoMemIniFile ini(ProjectPath(defFile), KoIniLayout::Keep);
     list->Clear();
     for (const std::string& key : Keys(ini, kScreen))
         list->Add(key);
     return true;
+} catch (const std::exception&) {
+    // A file that cannot be read, or a name or comment it cannot hold.
+    return false;
 }
 
-bool ReadScreenTasks(const std::string& defFile, const std::string& screen, KoStringList* list) {
+bool ReadScreenTasks(const std::string& defFile, const std::string& screen, KoStringList* list) try {
     if (!Exists(defFile) || screen.empty() || !list) return false;
     const KoMemIniFile ini(ProjectPath(defFile), KoIniLayout::Keep);
     list->Clear();
@@ -192,34 +210,49 @@ bool ReadScreenTasks(const std::string& defFile, const std::string& screen, KoSt
         list->Add(bare.empty() ? bare : bare.substr(1));
     }
     return true;
+} catch (const std::exception&) {
+    // A file that cannot be read, or a name or comment it cannot hold.
+    return false;
 }
 
-bool AddTaskToScreen(const std::string& defFile, const std::string& screen, const std::string& task) {
+bool AddTaskToScreen(const std::string& defFile, const std::string& screen, const std::string& task) try {
     if (!Exists(defFile) || screen.empty() || task.empty()) return false;
     KoMemIniFile ini(ProjectPath(defFile), KoIniLayout::Keep);
     if (!AddToList(ini, kUseTask, screen, Entry(task))) return true;
     return ini.UpdateFile();
+} catch (const std::exception&) {
+    // A file that cannot be read, or a name or comment it cannot hold.
+    return false;
 }
 
-bool RemoveScreenTasks(const std::string& defFile, const std::string& screen) {
+bool RemoveScreenTasks(const std::string& defFile, const std::string& screen) try {
     if (!Exists(defFile) || screen.empty()) return false;
     KoMemIniFile ini(ProjectPath(defFile), KoIniLayout::Keep);
     ini.DeleteKey(kUseTask, screen);
     return ini.UpdateFile();
+} catch (const std::exception&) {
+    // A file that cannot be read, or a name or comment it cannot hold.
+    return false;
 }
 
-bool IsTaskOnScreen(const std::string& defFile, const std::string& screen, const std::string& task) {
+bool IsTaskOnScreen(const std::string& defFile, const std::string& screen, const std::string& task) try {
     if (!Exists(defFile) || screen.empty() || task.empty()) return false;
     const KoMemIniFile ini(ProjectPath(defFile), KoIniLayout::Keep);
     return Holds(ini.ReadString(kUseTask, screen, ""), Entry(task));
+} catch (const std::exception&) {
+    // A file that cannot be read, or a name or comment it cannot hold.
+    return false;
 }
 
-std::string FindTaskModule(const std::string& defFile, const std::string& task) {
+std::string FindTaskModule(const std::string& defFile, const std::string& task) try {
     if (!Exists(defFile) || task.empty()) return {};
     const KoMemIniFile ini(ProjectPath(defFile), KoIniLayout::Keep);
     const std::string entry = Entry(task);
     for (const std::string& module : Keys(ini, kDefineTask))
         if (Holds(ini.ReadString(kDefineTask, module, ""), entry)) return module;
+    return {};
+} catch (const std::exception&) {
+    // A file that cannot be read, or a name or comment it cannot hold.
     return {};
 }
 

@@ -94,6 +94,17 @@ TEST_F(SrcDefFileTest, CreatingOperationsMakeAMissingFile) {
     EXPECT_EQ(names[0], "a");
 }
 
+TEST_F(SrcDefFileTest, WhatTheFileCannotHoldChangesNothing) {
+    const std::string def = Def("[Task]\n_a=1\n");
+    EXPECT_FALSE(WriteTaskComment(def, "a", "two\nlines"));
+    EXPECT_FALSE(AddTaskToModule(def, "main", "b\n[Evil]"));
+    EXPECT_EQ(Text(), "[Task]\n_a=1\n");
+    std::filesystem::create_directory(dir_ / "folder.def");
+    Kovra::KoStringList list;
+    EXPECT_FALSE(ReadTaskNames(dir_ / "folder.def", &list));
+    EXPECT_EQ(FindTaskModule(dir_ / "folder.def", "a"), "");
+}
+
 TEST_F(SrcDefFileTest, AFailedWriteIsNoSuccess) {
     // The definition file's name is taken by a folder's entry that cannot be replaced.
     const std::string def = Def("[DefineTask]\nmain=_a\n");

@@ -3,6 +3,8 @@
 
 #include "editors/source/model/kosrcdefaults.h"
 #include "editors/source/model/kosrcedit.h"
+#include "editors/source/model/kosrchighlight.h"
+#include "editors/source/model/kosrctemplate.h"
 
 using namespace KoSrcEdt;
 
@@ -104,6 +106,44 @@ TEST(SrcEditTest, BuiltInLists) {
         ASSERT_NE(header, nullptr);
         EXPECT_EQ(header->text.find('\r'), 80u);
     }
+}
+
+TEST(SrcEditTest, AssemblerLinesAreStyledWhole) {
+    using S = KoSrcStyle;
+    const std::vector<KoStyleRun> runs = AsmStyleRuns("Main PROC uses x ; note");
+    const std::vector<KoStyleRun> expected = {{4, S::Identifier}, {1, S::Default},      {4, S::ReservedWord},
+                                              {1, S::Default},    {4, S::ReservedWord}, {1, S::Default},
+                                              {1, S::Identifier}, {1, S::Default},      {6, S::Comment}};
+    EXPECT_EQ(runs, expected);
+    const std::vector<KoStyleRun> more = AsmStyleRuns("#define 'a;b' [$1F],\xe4x");
+    const std::vector<KoStyleRun> expectedMore = {{7, S::Directive}, {1, S::Default},   {5, S::String},
+                                                  {1, S::Default},   {1, S::Operator},  {3, S::Number},
+                                                  {2, S::Operator},  {2, S::Identifier}};
+    EXPECT_EQ(more, expectedMore);
+    EXPECT_TRUE(AsmStyleRuns("").empty());
+    EXPECT_TRUE(IsAsmReservedWord("NoInit"));
+    EXPECT_FALSE(IsAsmReservedWord("__task"));
+}
+
+TEST(SrcEditTest, TemplateRecord) {
+    KoTemplate record;
+    record.InsertParam(0, "b");
+    record.InsertParam(0, "a");
+    record.InsertParam(9, "c");
+    EXPECT_EQ(record.params, (std::vector<std::string>{"a", "b", "c"}));
+    EXPECT_EQ(record.GetParam(2), "c");
+    EXPECT_EQ(record.GetParam(3), "");
+    record.valid = true;
+    record.task = "Main";
+    KoTemplate copy;
+    copy.Assign(record);
+    EXPECT_TRUE(copy.valid);
+    EXPECT_EQ(copy.task, "Main");
+    EXPECT_EQ(copy.params.size(), 3u);
+    copy.Clear();
+    EXPECT_FALSE(copy.valid);
+    EXPECT_TRUE(copy.params.empty());
+    EXPECT_EQ(record.params.size(), 3u);
 }
 
 TEST(SrcEditTest, UnnamedCaptionsCount) {

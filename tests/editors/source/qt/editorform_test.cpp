@@ -8,6 +8,7 @@
 #include <utime.h>
 
 #include <QMenu>
+#include <QSettings>
 #include <QStandardPaths>
 #include <QTest>
 #include <filesystem>
@@ -228,6 +229,18 @@ TEST_F(EditorFormTest, ACorruptSettingsFileStaysAndTheDefaultsApply) {
     form_.EditOptions();
     form_.LoadSettings();
     EXPECT_EQ(form_.Templates(), mine);
+}
+
+TEST_F(EditorFormTest, StylesAreKeptPerLanguage) {
+    Open("c.kcs", "");
+    form_.EditOptions();
+    Open("a.kas", "");
+    form_.EditOptions();
+    QSettings settings(QStringLiteral("KOVRA Velmor GmbH"), QStringLiteral("KOVRA NARV Editor"));
+    const QStringList groups = settings.childGroups();
+    EXPECT_TRUE(groups.contains(QStringLiteral("C_Editor"))) << groups.join(',').toStdString();
+    EXPECT_TRUE(groups.contains(QStringLiteral("ASM_Editor"))) << groups.join(',').toStdString();
+    EXPECT_TRUE(std::filesystem::exists(SettingsFileName(KoConfigDir(), 'a', KoSrcLanguage::Asm)));
 }
 
 TEST_F(EditorFormTest, StatusOfSelectionReadOnlyAndCaret) {

@@ -19,4 +19,7 @@ void PrintList(const std::string& result, const Kovra::KoStringList& list);
 // Reports wrong arguments of a command on standard error; answers 2.
 int Usage(const std::string& command, const std::string& arguments);
 
+// The handlers of the other command files, one line each; kosrccli.cpp's
+// table lists every command.
+
 }  // namespace KoSrcCli

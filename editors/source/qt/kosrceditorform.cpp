@@ -22,6 +22,7 @@
 #include "editors/source/model/kosrcstrings.h"
 #include "editors/source/qt/kosrceditcontrol.h"
 #include "editors/source/qt/kosrcmainport.h"
+#include "editors/source/qt/kosrcoptionsdialog.h"
 #include "support/koclock.h"
 #include "support/koprofile.h"
 
@@ -390,6 +391,15 @@ bool TEditorForm::InsertText(const std::string& text) {
 }
 
 void TEditorForm::EditOptions() {
+    if (control_->Language() == KoSrcLanguage::None) return;
+    KoSrcOptionsDialog dialog(this, templates_, autoReplace_);
+    if (dialog.exec() != QDialog::Accepted) return;
+    templates_ = dialog.Templates();
+    autoReplace_ = dialog.AutoReplace();
+    SaveSettings();
+}
+
+void TEditorForm::SaveSettings() {
     const KoSrcLanguage language = control_->Language();
     if (language == KoSrcLanguage::None) return;
     const std::string dir = KoConfigDir();

@@ -87,11 +87,16 @@ public:
     void HighlightLine(int line, int column);
     int HighlightedLine() const { return highlightedLine_; }
     bool InsertText(const std::string& text);
-    // Keeps the language's templates, auto-replace list and styles.
+    // The options dialog of the language's templates and auto-replace list;
+    // what it gives is kept with SaveSettings.
     void EditOptions();
+    // Keeps the language's templates, auto-replace list and styles.
+    void SaveSettings();
     void LoadSettings();
     const std::vector<KoCodeTemplate>& Templates() const { return templates_; }
     void SetTemplates(std::vector<KoCodeTemplate> templates) { templates_ = std::move(templates); }
+    const std::vector<KoAutoReplace>& AutoReplaceList() const { return autoReplace_; }
+    void SetAutoReplaceList(std::vector<KoAutoReplace> list) { autoReplace_ = std::move(list); }
 
     // Ctrl+J: the template named by the word before the caret.
     bool InsertTemplateAtCaret();

@@ -7,9 +7,13 @@
 #include <sys/resource.h>
 #include <utime.h>
 
+#include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QSettings>
 #include <QStandardPaths>
+#include <QTableWidget>
 #include <QTest>
 #include <filesystem>
 
@@ -19,6 +23,7 @@
 #include "editors/source/qt/kosrceditcontrol.h"
 #include "editors/source/qt/kosrceditorform.h"
 #include "editors/source/qt/kosrcmainport.h"
+#include "editors/source/qt/kosrcoptionsdialog.h"
 #include "support/koprofile.h"
 #include "tests/components/qt/qtapp.h"
 #include "tests/kit/tempdir.h"
@@ -226,16 +231,16 @@ TEST_F(EditorFormTest, ACorruptSettingsFileStaysAndTheDefaultsApply) {
     // Options written and read back.
     std::vector<KoCodeTemplate> mine = {{"xx", "mine", "x|x"}};
     form_.SetTemplates(mine);
-    form_.EditOptions();
+    form_.SaveSettings();
     form_.LoadSettings();
     EXPECT_EQ(form_.Templates(), mine);
 }
 
 TEST_F(EditorFormTest, StylesAreKeptPerLanguage) {
     Open("c.kcs", "");
-    form_.EditOptions();
+    form_.SaveSettings();
     Open("a.kas", "");
-    form_.EditOptions();
+    form_.SaveSettings();
     QSettings settings(QStringLiteral("KOVRA Velmor GmbH"), QStringLiteral("KOVRA NARV Editor"));
     const QStringList groups = settings.childGroups();
     EXPECT_TRUE(groups.contains(QStringLiteral("C_Editor"))) << groups.join(',').toStdString();
@@ -368,6 +373,26 @@ TEST_F(EditorFormTest, PrintingWritesAPdf) {
     EXPECT_EQ(Control().Language(), KoSrcLanguage::Asm);
     ASSERT_TRUE(form_.Print(dir_ / "p.pdf"));
     EXPECT_GT(std::filesystem::file_size(dir_ / "p.pdf"), 0u);
+}
+
+TEST_F(EditorFormTest, TheOptionsDialogEditsBothLists) {
+    KoSrcOptionsDialog dialog(nullptr, {{"if", "if - statement", "if( | ) {\r  }"}, {"do", "do", "do"}},
+                              {{"_task", "__task"}});
+    EXPECT_EQ(dialog.TextEdit()->toPlainText(), "if( | ) {\n  }");
+    dialog.TextEdit()->setPlainText("if (|)\n{\n}");
+    dialog.TemplateList()->setCurrentRow(1);
+    dialog.DeleteTemplate();
+    dialog.AddTemplate();
+    dialog.NameEdit()->setText("mine");
+    dialog.TextEdit()->setPlainText("x|");
+    dialog.AddWord();
+    dialog.WordTable()->item(1, 0)->setText("teh");
+    dialog.WordTable()->item(1, 1)->setText("the");
+    const std::vector<KoCodeTemplate> expected = {{"if", "if - statement", "if (|)\r{\r}"},
+                                                  {"mine", "", "x|"}};
+    EXPECT_EQ(dialog.Templates(), expected);
+    const std::vector<KoAutoReplace> words = {{"_task", "__task"}, {"teh", "the"}};
+    EXPECT_EQ(dialog.AutoReplace(), words);
 }
 
 }  // namespace

@@ -145,9 +145,22 @@ TEST_F(EditorFormTest, SavingTrimsExpandsAndKeepsTheBackup) {
     EXPECT_EQ(line, 2);
     EXPECT_FALSE(form_.GetModified());
 
+    // The first visible line stays too.
+    form_.resize(400, 200);
+    std::string many;
+    for (int i = 0; i < 100; ++i)
+        many += "line " + std::to_string(i) + "  \r\n";
+    Control().SetBytes(many);
+    Control().SetTopLine(40);
+    const int top = Control().TopLine();
+    ASSERT_GT(top, 0);
+    ASSERT_TRUE(form_.SaveFile());
+    EXPECT_EQ(Control().TopLine(), top);
+    EXPECT_EQ(dir_.Read("prog.~cs"), "int a;\r\n// 02/01/1970\r\nx\r\n");
+
     Control().SetBytes("second\r\n");
     ASSERT_TRUE(form_.SaveFile());
-    EXPECT_EQ(dir_.Read("prog.~cs"), "int a;\r\n// 02/01/1970\r\nx\r\n");
+    EXPECT_EQ(dir_.Read("prog.~cs").substr(0, 10), "line 0\r\nli");
 }
 
 TEST_F(EditorFormTest, AFailedSaveLeavesTheFileAndTheText) {

@@ -31,6 +31,8 @@ endif()
 
 # The folders whose files may include Qt.
 set(qt_folders "^(shell/(window|program)|components/qt|editors/common/qt|editors/[^/]+/(qt|program))/")
+# QScintilla is included only by the source editor's control adapter.
+set(qsci_allowed "^editors/source/qt/kosrceditcontrol\\.cpp$")
 # The make library's exported headers, the editors' one way into the tool chain.
 set(make_exports "toolchain/make/komake.h,toolchain/make/narv32make.h")
 
@@ -80,6 +82,9 @@ foreach(name ${sources})
             # Qt's headers begin with a capital Q.
             if(target MATCHES "^Q" AND NOT qt_allowed)
                 list(APPEND violations "${name}: includes Qt (${target}) outside a window folder")
+            endif()
+            if(target MATCHES "^Qsci/" AND NOT name MATCHES "${qsci_allowed}")
+                list(APPEND violations "${name}: includes QScintilla (${target}) outside SourceEditControl")
             endif()
             continue()
         endif()

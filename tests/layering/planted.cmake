@@ -21,6 +21,7 @@ set(clean
     "editors/palette/program/main.cpp|#include <QApplication>\n#include \"editors/palette/qt/kopalmainform.h\"\n"
     "editors/variables/model/kovardocument.cpp|#include \"editors/variables/model/kovartree.h\"\n#include \"editors/common/koundostack.h\"\n"
     "editors/variables/qt/kovarclipqt.cpp|#include <QClipboard>\n#include \"editors/variables/model/kovarclip.h\"\n"
+    "editors/source/qt/kosrceditcontrol.cpp|#include <Qsci/qsciscintilla.h>\n#include <QWidget>\n"
     "components/CMakeLists.txt|if(KO_GUI)\n    find_package(Qt6 REQUIRED COMPONENTS Widgets)\nendif()\n"
     "tests/components/qt/CMakeLists.txt|find_package(Qt6 REQUIRED COMPONENTS Test)\n")
 set(planted
@@ -49,6 +50,7 @@ set(planted
     "editors/palette/model/bad.cpp|#include <QtGui/QColor>\n"
     "editors/palette/model/bad.h|#include \"toolchain/asm/koasm.h\"\n"
     "editors/palette/qt/bad.cpp|#include \"toolchain/link/imageblocks.h\"\n"
+    "editors/source/qt/bad.cpp|#include <Qsci/qscilexercpp.h>\n"
     "components/CMakeLists.txt|if(KO_GUI)\n    find_package(Qt6 COMPONENTS Widgets)\nendif()\n"
     "tests/components/qt/CMakeLists.txt|find_package(Qt6 COMPONENTS Test)\n")
 

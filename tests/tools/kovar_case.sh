@@ -10,6 +10,8 @@
 #   expected.out  standard output expected (empty when missing)
 #   expected.err  standard error expected (empty when missing)
 #   expected/     the files the run must leave, compared whole
+#   stdin         standard input (empty when missing)
+#   no-backup     present when the run rewrites inputs without backups
 # In the expected texts @DIR@ stands for the work folder. An input that the
 # run rewrote (one under expected/) must have its "~" backup holding its old
 # bytes; every other file the run leaves must be an input unchanged.
@@ -36,7 +38,9 @@ expected_text() {
 }
 
 mapfile -t args < "$case_dir/args"
-(cd "$work" && "$cli" "${args[@]}" >"$work.out" 2>"$work.err")
+stdin=/dev/null
+[ -f "$case_dir/stdin" ] && stdin=$case_dir/stdin
+(cd "$work" && "$cli" "${args[@]}" <"$stdin" >"$work.out" 2>"$work.err")
 rc=$?
 want_rc=0
 [ -f "$case_dir/status" ] && want_rc=$(cat "$case_dir/status")
@@ -76,7 +80,7 @@ while IFS= read -r -d '' file; do
         cmp -s "$file" "$work/$rel" || fail "input $rel changed"
     fi
     backup=$(backup_of "$rel")
-    if [ -f "$case_dir/expected/$rel" ] && [ ! -e "$work/$backup" ]; then
+    if [ -f "$case_dir/expected/$rel" ] && [ ! -e "$work/$backup" ] && [ ! -f "$case_dir/no-backup" ]; then
         fail "no backup $backup of the rewritten $rel"
     elif [ -e "$work/$backup" ] && [ -z "${accounted[$backup]:-}" ]; then
         accounted[$backup]=1

@@ -1,0 +1,22 @@
+#include "editors/source/model/kosrcstrings.h"
+
+namespace KoSrcEdt {
+
+const std::vector<Kovra::KoResString>& SourceStringTable() {
+    static const std::vector<Kovra::KoResString> table = {
+#define KO_SRCSTR(name, id, text) {id, text},
+#include "editors/source/model/kosrcstrings.inc"
+#undef KO_SRCSTR
+    };
+    return table;
+}
+
+std::string SourceText(int id) {
+    std::string text = Kovra::ResLoadStr(id);
+    if (!text.empty()) return text;
+    for (const Kovra::KoResString& entry : SourceStringTable())
+        if (entry.id == id) return entry.text;
+    return {};
+}
+
+}  // namespace KoSrcEdt

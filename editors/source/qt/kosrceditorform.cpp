@@ -1,0 +1,486 @@
+#include "editors/source/qt/kosrceditorform.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QLineEdit>
+#include <QMenu>
+#include <QVBoxLayout>
+#include <filesystem>
+
+#include "components/koresource.h"
+#include "components/kowaitcursor.h"
+#include "components/qt/koqtstring.h"
+#include "editors/common/kofilepaths.h"
+#include "editors/source/model/kosrcedit.h"
+#include "editors/source/model/kosrcfile.h"
+#include "editors/source/model/kosrcsettings.h"
+#include "editors/source/model/kosrcstrings.h"
+#include "editors/source/qt/kosrceditcontrol.h"
+#include "editors/source/qt/kosrcmainport.h"
+#include "editors/source/qt/kosrcoptionsdialog.h"
+#include "support/koclock.h"
+#include "support/koprofile.h"
+
+namespace KoSrcEdt {
+
+bool KoSrcMainPort::ClipboardHasText() const {
+    const QClipboard* clipboard = QGuiApplication::clipboard();
+    return clipboard && !clipboard->text().isEmpty();
+}
+
+namespace {
+
+bool IsNameChar(int c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+}
+
+QString Text(int id) {
+    return KoToQString(SourceText(id));
+}
+
+// The find and replace dialogs: the text, for Replace the new text, and the options.
+class FindDialog : public QDialog {
+public:
+    FindDialog(QWidget* parent, bool replace, const std::string& text, KoSearchOptions options)
+        : QDialog(parent) {
+        setWindowTitle(replace ? tr("Replace") : tr("Find"));
+        auto* form = new QFormLayout;
+        what_ = new QLineEdit(KoToQString(text), this);
+        form->addRow(tr("Text to find:"), what_);
+        if (replace) {
+            with_ = new QLineEdit(this);
+            form->addRow(tr("Replace with:"), with_);
+        }
+        caseSensitive_ = new QCheckBox(tr("Case sensitive"), this);
+        caseSensitive_->setChecked(options.caseSensitive);
+        wholeWord_ = new QCheckBox(tr("Whole words only"), this);
+        wholeWord_->setChecked(options.wholeWord);
+        form->addRow(caseSensitive_);
+        form->addRow(wholeWord_);
+        auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+        connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+        connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+        auto* layout = new QVBoxLayout(this);
+        layout->addLayout(form);
+        layout->addWidget(buttons);
+    }
+    std::string What() const { return KoFromQString(what_->text()); }
+    std::string With() const { return with_ ? KoFromQString(with_->text()) : std::string(); }
+    KoSearchOptions Options() const { return {caseSensitive_->isChecked(), wholeWord_->isChecked()}; }
+
+private:
+    QLineEdit* what_ = nullptr;
+    QLineEdit* with_ = nullptr;
+    QCheckBox* caseSensitive_ = nullptr;
+    QCheckBox* wholeWord_ = nullptr;
+};
+
+}  // namespace
+
+TEditorForm::TEditorForm(QWidget* parent) : QWidget(parent), control_(new SourceEditControl(this)) {
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(control_);
+    setFocusProxy(control_);
+    programDir_ = KoFromQString(QCoreApplication::applicationDirPath()) + "/";
+
+    connect(control_, &SourceEditControl::TextChanged, this, &TEditorForm::Changed);
+    connect(control_, &SourceEditControl::Clicked, this, &TEditorForm::Changed);
+    connect(control_, &SourceEditControl::FocusIn, this, &TEditorForm::UpdateStatus);
+    connect(control_, &SourceEditControl::FocusOut, this, &TEditorForm::UpdateStatus);
+    connect(control_, &SourceEditControl::TemplateKey, this, &TEditorForm::InsertTemplateAtCaret);
+    connect(control_, &SourceEditControl::OpenFileKey, this, &TEditorForm::OpenFileAtCursor);
+    connect(control_, &SourceEditControl::CharAdded, this, &TEditorForm::CharAdded);
+
+    // The context menu; its captions come from the string table.
+    menu_ = new QMenu(this);
+    auto add = [this](const QString& caption, const QKeySequence& keys, auto slot) {
+        QAction* action = menu_->addAction(caption);
+        action->setShortcut(keys);
+        action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+        connect(action, &QAction::triggered, this, slot);
+        return action;
+    };
+    compileAction_ = add(Text(kStrCompileFile), {}, [this] {
+        if (port_) port_->MenuCompileFile();
+    });
+    add(Text(kStrFileClose), QKeySequence(Qt::CTRL | Qt::Key_F4), [this] {
+        if (port_) port_->MenuFileClose();
+    });
+    add(Text(kStrOpenFileAtCursor), QKeySequence(Qt::CTRL | Qt::Key_Return), [this] { OpenFileAtCursor(); });
+    menu_->addSeparator();
+    cutAction_ = add(tr("Cu&t"), QKeySequence(Qt::CTRL | Qt::Key_X), [this] { Cut(); });
+    cutAction_->setToolTip(Text(kStrHintCut));
+    copyAction_ = add(tr("&Copy"), QKeySequence(Qt::CTRL | Qt::Key_C), [this] { Copy(); });
+    copyAction_->setToolTip(Text(kStrHintCopy));
+    pasteAction_ = add(tr("&Paste"), QKeySequence(Qt::CTRL | Qt::Key_V), [this] { Paste(); });
+    pasteAction_->setToolTip(Text(kStrHintPaste));
+    menu_->addSeparator();
+    add(Text(kStrAssignTask), {}, [this] {
+        if (port_) port_->MenuEditAssignTask();
+    });
+    add(Text(kStrCodeTemplate), {}, [this] {
+        if (port_) port_->MenuEditCodeTemplate();
+    });
+    menu_->addSeparator();
+    add(Text(kStrIdentifierWizard), {}, [this] {
+        if (port_) port_->MenuIdentifierWizard();
+    });
+    add(Text(kStrGoTo), {}, [this] {
+        if (port_) port_->MenuSearchGoTo();
+    });
+    connect(menu_, &QMenu::aboutToShow, this, &TEditorForm::PrepareContextMenu);
+    control_->Editor()->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(control_->Editor(), &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& at) { menu_->popup(control_->Editor()->mapToGlobal(at)); });
+}
+
+TEditorForm::~TEditorForm() = default;
+
+void TEditorForm::PrepareContextMenu() {
+    compileAction_->setVisible(port_ && !port_->DefFileName().empty());
+    UpdateStatus();
+}
+
+bool TEditorForm::GetModified() const {
+    return control_->IsModified();
+}
+
+void TEditorForm::JumpToBookmark(int number) {
+    control_->JumpToBookmark(number);
+}
+
+void TEditorForm::GoTo(int line, int column) {
+    control_->SetCaret(column, line);
+    control_->FocusEditor();
+}
+
+void TEditorForm::GoToLine(int line) {
+    GoTo(line, 1);
+}
+
+void TEditorForm::SetLanguage(KoSrcLanguage language) {
+    control_->SetLanguage(language);
+}
+
+bool TEditorForm::SetFileName(const std::string& name) {
+    std::string caption;
+    if (!name.empty()) {
+        caption = Kovra::NameOf(name);
+        fileName_ = name;
+    } else {
+        caption = NextUnnamedCaption();
+        fileName_.clear();
+    }
+    setWindowTitle(KoToQString(caption));
+    return port_ ? port_->RenameTab(this, caption) : true;
+}
+
+KoExpandContext TEditorForm::Context() const {
+    KoExpandContext context;
+    context.record = &template_;
+    context.sourcePath = fileName_;
+    if (port_) context.defFile = port_->DefFileName();
+    context.programDir = programDir_;
+    context.now = KoNow();
+    context.fileExists = [](const std::string& path) { return Kovra::IsRegularFile(path); };
+    return context;
+}
+
+std::string TEditorForm::ExpandPlaceholders(const std::string& text) const {
+    return KoSrcEdt::ExpandPlaceholders(text, Context());
+}
+
+bool TEditorForm::NewFile() {
+    Kovra::KoWaitCursor busy;
+    LoadSettings();
+    const KoCodeTemplate* header = FindTemplate(templates_, "mhdr");
+    const KoTemplateInsert text = TemplateInsertion(header ? header->text : std::string(), "\n");
+    control_->SetBytes(ExpandPlaceholders(text.text));
+    return true;
+}
+
+bool TEditorForm::LoadFile(const std::string& name) {
+    Kovra::KoWaitCursor busy;
+    std::string bytes;
+    if (name.empty() || !ReadSourceFile(name, &bytes)) return false;
+    control_->SetBytes(bytes);
+    SetFileName(name);
+    Kovra::KoDateTime time;
+    fileTime_ = ReadFileTime(&time) ? time : Kovra::KoDateTime{};
+    LoadSettings();
+    UpdateStatus();
+    return true;
+}
+
+bool TEditorForm::ReadFileTime(Kovra::KoDateTime* time) const {
+    return time && !fileName_.empty() && Kovra::ReadFileAge(fileName_, *time);
+}
+
+bool TEditorForm::SaveFile() {
+    Kovra::KoWaitCursor busy;
+    if (fileName_.empty()) return false;
+    int column = 1;
+    int line = 1;
+    control_->Caret(&column, &line);
+    const int top = control_->TopLine();
+    const std::string text = SaveTransform(control_->Bytes(), control_->LineEnd(), Context());
+    // A failed write leaves the file and the window's text as they were.
+    if (!WriteSourceFile(fileName_, text)) return false;
+    const bool reloaded = LoadFile(fileName_);
+    control_->SetCaret(column, line);
+    control_->SetTopLine(top);
+    return reloaded;
+}
+
+bool TEditorForm::CloseFile() {
+    Kovra::KoWaitCursor busy;
+    return port_ && port_->CloseEditor(this);
+}
+
+void TEditorForm::FormActivate() {
+    UpdateStatus();
+    Kovra::KoDateTime time;
+    if (fileName_.empty() || !ReadFileTime(&time) || time == fileTime_) return;
+    // Stored first, so that No is not asked again until the file changes once more.
+    fileTime_ = time;
+    if (Kovra::ResMessageBox(kMsgSourceChanged, {fileName_}, Kovra::kMbYesNo | Kovra::kMbIconQuestion) ==
+        Kovra::kIdYes)
+        LoadFile(fileName_);
+}
+
+void TEditorForm::Cut() {
+    control_->Cut();
+    control_->FocusEditor();
+}
+
+void TEditorForm::Copy() {
+    control_->Copy();
+    control_->FocusEditor();
+}
+
+void TEditorForm::Paste() {
+    control_->Paste();
+    control_->FocusEditor();
+}
+
+void TEditorForm::Delete() {
+    control_->ClearSelection();
+    control_->FocusEditor();
+}
+
+void TEditorForm::SelectAll() {
+    control_->SelectAll();
+    control_->FocusEditor();
+}
+
+void TEditorForm::Undo() {
+    if (control_->CanUndo()) control_->Undo();
+    control_->FocusEditor();
+}
+
+void TEditorForm::Redo() {
+    if (control_->CanRedo()) control_->Redo();
+    control_->FocusEditor();
+}
+
+bool TEditorForm::Print(const std::string& pdfFile) {
+    return control_->Print(KoToQString(pdfFile));
+}
+
+void TEditorForm::Find() {
+    FindDialog dialog(this, false, control_->HasSelection() ? control_->SelectedBytes() : lastSearch_,
+                      lastOptions_);
+    if (dialog.exec() == QDialog::Accepted) FindText(dialog.What(), dialog.Options());
+}
+
+void TEditorForm::Replace() {
+    FindDialog dialog(this, true, control_->HasSelection() ? control_->SelectedBytes() : lastSearch_,
+                      lastOptions_);
+    if (dialog.exec() == QDialog::Accepted) ReplaceAll(dialog.What(), dialog.With(), dialog.Options());
+}
+
+bool TEditorForm::FindText(const std::string& text, KoSearchOptions options) {
+    lastSearch_ = text;
+    lastOptions_ = options;
+    return control_->FindForward(text, options.caseSensitive, options.wholeWord, control_->CaretOffset());
+}
+
+int TEditorForm::ReplaceAll(const std::string& text, const std::string& with, KoSearchOptions options) {
+    lastSearch_ = text;
+    lastOptions_ = options;
+    int count = 0;
+    size_t from = 0;
+    while (control_->FindForward(text, options.caseSensitive, options.wholeWord, from)) {
+        const size_t start = control_->SelectionStart();
+        control_->ReplaceSelection(with);
+        from = start + with.size();
+        ++count;
+    }
+    return count;
+}
+
+void TEditorForm::SearchAgain() {
+    if (control_->HasSelection()) {
+        const std::string text = control_->SelectedBytes();
+        control_->FindForward(text, true, false, control_->SelectionStart() + text.size());
+        return;
+    }
+    if (lastSearch_.empty()) return;
+    control_->FindForward(lastSearch_, lastOptions_.caseSensitive, lastOptions_.wholeWord,
+                          control_->CaretOffset());
+}
+
+void TEditorForm::UpdateStatus() {
+    if (!port_) return;
+    KoStatusInput in;
+    in.selection = control_->HasSelection();
+    in.readOnly = control_->IsReadOnly();
+    in.focus = control_->HasEditorFocus();
+    in.clipboardText = port_->ClipboardHasText();
+    in.canUndo = control_->CanUndo();
+    in.canRedo = control_->CanRedo();
+    in.modified = control_->IsModified();
+    in.insertMode = control_->InsertMode();
+    control_->Caret(&in.column, &in.line);
+    const KoStatus status = StatusOf(in);
+    cutAction_->setEnabled(status.cut);
+    copyAction_->setEnabled(status.copy);
+    pasteAction_->setEnabled(status.paste);
+    port_->SetStatus(status);
+}
+
+bool TEditorForm::FindTaskDefinition(const std::string& task) {
+    const int top = control_->TopLine();
+    const size_t at = KoSrcEdt::FindTaskDefinition(control_->Bytes(), task);
+    if (at == std::string::npos) {
+        control_->SetCaretOffset(0);
+        control_->SetTopLine(top);
+        return false;
+    }
+    control_->SetCaretOffset(at);
+    int column = 1;
+    int line = 1;
+    control_->Caret(&column, &line);
+    control_->SetTopLine(std::max(0, line - 1 - 3));
+    control_->FocusEditor();
+    return true;
+}
+
+void TEditorForm::HighlightLine(int line, int column) {
+    control_->SetErrorLine(-1);
+    highlightedLine_ = -1;
+    if (line == -1) return;
+    GoTo(line, column);
+    control_->SetErrorLine(line);
+    highlightedLine_ = control_->ErrorLine();
+}
+
+bool TEditorForm::InsertText(const std::string& text) {
+    if (text.empty()) return false;
+    control_->ReplaceSelection(text);
+    control_->FocusEditor();
+    const size_t end = control_->CaretOffset();
+    control_->SelectOffsets(end - std::min(end, text.size()), text.size());
+    return true;
+}
+
+void TEditorForm::EditOptions() {
+    if (control_->Language() == KoSrcLanguage::None) return;
+    KoSrcOptionsDialog dialog(this, templates_, autoReplace_);
+    if (dialog.exec() != QDialog::Accepted) return;
+    templates_ = dialog.Templates();
+    autoReplace_ = dialog.AutoReplace();
+    SaveSettings();
+}
+
+void TEditorForm::SaveSettings() {
+    const KoSrcLanguage language = control_->Language();
+    if (language == KoSrcLanguage::None) return;
+    const std::string dir = KoConfigDir();
+    SaveTemplates(SettingsFileName(dir, 't', language), templates_);
+    SaveAutoReplace(SettingsFileName(dir, 'a', language), autoReplace_);
+    control_->SaveStyles();
+}
+
+void TEditorForm::LoadSettings() {
+    const KoSrcLanguage language = control_->Language();
+    const std::string dir = KoConfigDir();
+    templates_ = LoadTemplates(SettingsFileName(dir, 't', language), language);
+    autoReplace_ = LoadAutoReplace(SettingsFileName(dir, 'a', language), language);
+}
+
+bool TEditorForm::InsertTemplateAtCaret() {
+    int column = 1;
+    int line = 1;
+    control_->Caret(&column, &line);
+    const std::string word = WordBeforeCaret(control_->LineBytes(line), static_cast<size_t>(column - 1));
+    const KoCodeTemplate* found = word.empty() ? nullptr : FindTemplate(templates_, word);
+    if (!found || control_->IsReadOnly()) return false;
+    // The caret mark is found first, so that no expanded value moves it.
+    const KoTemplateInsert insert = TemplateInsertion(found->text, control_->LineEnd());
+    const std::string before = ExpandPlaceholders(insert.text.substr(0, insert.caret));
+    const std::string after = ExpandPlaceholders(insert.text.substr(insert.caret));
+    const size_t start = control_->CaretOffset() - word.size();
+    control_->SelectOffsets(start, word.size());
+    control_->ReplaceSelection(before + after);
+    control_->SetCaretOffset(start + before.size());
+    return true;
+}
+
+void TEditorForm::CharAdded(int character) {
+    if (IsNameChar(character) || autoReplace_.empty() || replacing_) return;
+    int column = 1;
+    int line = 1;
+    control_->Caret(&column, &line);
+    const size_t caret = control_->CaretOffset();
+    std::string word;
+    size_t wordEnd = 0;
+    if (character == '\n' || character == '\r') {
+        // The word ended the line before.
+        if (line < 2) return;
+        const std::string previous = control_->LineBytes(line - 1);
+        word = WordBeforeCaret(previous, previous.size());
+        control_->SetCaret(static_cast<int>(previous.size()) + 1, line - 1);
+        wordEnd = control_->CaretOffset();
+        control_->SetCaretOffset(caret);
+    } else {
+        if (column < 2) return;
+        word = WordBeforeCaret(control_->LineBytes(line), static_cast<size_t>(column - 2));
+        wordEnd = caret - 1;
+    }
+    const std::string replacement = AutoReplacement(autoReplace_, word);
+    if (word.empty() || replacement.empty()) return;
+    replacing_ = true;
+    control_->SelectOffsets(wordEnd - word.size(), word.size());
+    control_->ReplaceSelection(replacement);
+    control_->SetCaretOffset(caret + replacement.size() - word.size());
+    replacing_ = false;
+}
+
+void TEditorForm::OpenFileAtCursor() {
+    int column = 1;
+    int line = 1;
+    control_->Caret(&column, &line);
+    if (line > control_->LineCount()) return;
+    const KoFileAtCursor file = FileAtCursor(control_->LineBytes(line), static_cast<size_t>(column - 1));
+    if (file.name.empty() || !port_) return;
+    // The name is taken in its folder without changing the working folder.
+    const std::string folder = ExpandPlaceholders(file.library ? "$PATHHDR$" : "$PATHSRC$");
+    std::string path = file.name;
+    if (path.front() != '/' && folder.find('$') == std::string::npos)
+        path = std::filesystem::path(folder + path).lexically_normal().string();
+    if (Kovra::IsRegularFile(path)) port_->OpenFile(path);
+}
+
+void TEditorForm::Changed() {
+    UpdateStatus();
+    if (highlightedLine_ != -1) HighlightLine(-1, -1);
+}
+
+}  // namespace KoSrcEdt

@@ -1,0 +1,137 @@
+// TEditorForm: the window of one open source, a tab of the main window. It
+// holds a SourceEditControl and adds loading and saving (trimmed lines,
+// placeholders expanded, a "~" backup), new-file headers, code templates
+// and auto-replace, the reload question, the status it gives the main
+// window, the task and text searches, Open File at Cursor, the error line
+// and the settings files.
+#pragma once
+
+#include <QWidget>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "components/kofilefuncs.h"
+#include "editors/source/model/kosrcdefaults.h"
+#include "editors/source/model/kosrcexpand.h"
+#include "editors/source/model/kosrctemplate.h"
+
+class QAction;
+class QMenu;
+
+namespace KoSrcEdt {
+
+class KoSrcMainPort;
+class SourceEditControl;
+
+// A search's options as the find dialog sets them.
+struct KoSearchOptions {
+    bool caseSensitive = false;
+    bool wholeWord = false;
+};
+
+class TEditorForm : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit TEditorForm(QWidget* parent = nullptr);
+    ~TEditorForm() override;
+
+    // The main window; null until set, and every operation that needs it
+    // does nothing without it.
+    void SetMainWindow(KoSrcMainPort* port) { port_ = port; }
+    KoSrcMainPort* MainWindow() const { return port_; }
+    // The program's folder, whose lib/ holds headers and code templates.
+    void SetProgramDir(const std::string& dir) { programDir_ = dir; }
+
+    bool GetModified() const;
+    const std::string& GetFileName() const { return fileName_; }
+    const std::string& GetLogName() const { return logName_; }
+    void SetLogName(const std::string& name) { logName_ = name; }
+    SourceEditControl* GetControl() const { return control_; }
+    KoTemplate& Template() { return template_; }
+
+    void JumpToBookmark(int number);
+    void GoTo(int line, int column);
+    void GoToLine(int line);
+    // The highlighting and settings of a language (the main window's parsers).
+    void SetLanguage(KoSrcLanguage language);
+    bool SetFileName(const std::string& name);
+    std::string ExpandPlaceholders(const std::string& text) const;
+    bool NewFile();
+    bool LoadFile(const std::string& name);
+    bool ReadFileTime(Kovra::KoDateTime* time) const;
+    bool SaveFile();
+    bool CloseFile();
+    void FormActivate();
+
+    void Cut();
+    void Copy();
+    void Paste();
+    void Delete();
+    void SelectAll();
+    void Undo();
+    void Redo();
+    // Prints through the print dialog, or into a PDF file when one is named.
+    bool Print(const std::string& pdfFile = {});
+    void Find();
+    void Replace();
+    // Searches for the text from the caret with the options and keeps them
+    // for Search Again; true when found (the match is selected).
+    bool FindText(const std::string& text, KoSearchOptions options);
+    // Replaces every match; answers the count.
+    int ReplaceAll(const std::string& text, const std::string& with, KoSearchOptions options);
+    void SearchAgain();
+    void UpdateStatus();
+    bool FindTaskDefinition(const std::string& task);
+    void HighlightLine(int line, int column);
+    int HighlightedLine() const { return highlightedLine_; }
+    bool InsertText(const std::string& text);
+    // The options dialog of the language's templates and auto-replace list;
+    // what it gives is kept with SaveSettings.
+    void EditOptions();
+    // Keeps the language's templates, auto-replace list and styles.
+    void SaveSettings();
+    void LoadSettings();
+    const std::vector<KoCodeTemplate>& Templates() const { return templates_; }
+    void SetTemplates(std::vector<KoCodeTemplate> templates) { templates_ = std::move(templates); }
+    const std::vector<KoAutoReplace>& AutoReplaceList() const { return autoReplace_; }
+    void SetAutoReplaceList(std::vector<KoAutoReplace> list) { autoReplace_ = std::move(list); }
+
+    // Ctrl+J: the template named by the word before the caret.
+    bool InsertTemplateAtCaret();
+    // Ctrl+Enter: the file named at the caret, opened by the main window.
+    void OpenFileAtCursor();
+
+    // The context menu (built once, shown on a right click).
+    QMenu* ContextMenu() const { return menu_; }
+    QAction* CompileAction() const { return compileAction_; }
+    void PrepareContextMenu();
+
+private:
+    KoExpandContext Context() const;
+    void Changed();
+    void CharAdded(int character);
+
+    KoSrcMainPort* port_ = nullptr;
+    SourceEditControl* control_ = nullptr;
+    std::string fileName_;
+    Kovra::KoDateTime fileTime_{};
+    std::string logName_;
+    KoTemplate template_;
+    int highlightedLine_ = -1;
+    std::string programDir_;
+    std::vector<KoCodeTemplate> templates_;
+    std::vector<KoAutoReplace> autoReplace_;
+    std::string lastSearch_;
+    KoSearchOptions lastOptions_;
+    bool replacing_ = false;
+
+    QMenu* menu_ = nullptr;
+    QAction* compileAction_ = nullptr;
+    QAction* cutAction_ = nullptr;
+    QAction* copyAction_ = nullptr;
+    QAction* pasteAction_ = nullptr;
+};
+
+}  // namespace KoSrcEdt

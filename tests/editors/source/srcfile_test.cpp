@@ -1,0 +1,54 @@
+// Saving a source: the "~" backup and the atomic write.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/resource.h>
+
+#include "editors/source/model/kosrcfile.h"
+#include "tests/kit/tempdir.h"
+
+using namespace KoSrcEdt;
+
+namespace {
+
+TEST(SrcFileTest, TheBackupHoldsThePreviousVersionEachSave) {
+    KoTempDir dir;
+    const std::string file = dir.Write("prog.kcs", "one\n");
+    dir.Write("prog.~cs", "ancient\n");
+    ASSERT_TRUE(WriteSourceFile(file, "two\n"));
+    EXPECT_EQ(dir.Read("prog.kcs"), "two\n");
+    EXPECT_EQ(dir.Read("prog.~cs"), "one\n");
+    ASSERT_TRUE(WriteSourceFile(file, "three\n"));
+    EXPECT_EQ(dir.Read("prog.~cs"), "two\n");
+    std::string bytes;
+    ASSERT_TRUE(ReadSourceFile(file, &bytes));
+    EXPECT_EQ(bytes, "three\n");
+}
+
+TEST(SrcFileTest, AFailedWriteLeavesTheFileAsItWas) {
+    KoTempDir dir;
+    const std::string file = dir.Write("prog.kcs", "old bytes\n");
+    // A file-size limit above the backup and below the new text makes the
+    // write fail, for any user.
+    struct rlimit saved {};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    const auto oldHandler = signal(SIGXFSZ, SIG_IGN);
+    struct rlimit small = saved;
+    small.rlim_cur = 64;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    const bool written = WriteSourceFile(file, std::string(1000, 'x'));
+    setrlimit(RLIMIT_FSIZE, &saved);
+    signal(SIGXFSZ, oldHandler);
+    EXPECT_FALSE(written);
+    EXPECT_EQ(dir.Read("prog.kcs"), "old bytes\n");
+}
+
+TEST(SrcFileTest, MissingAndFolderSourcesAreNotRead) {
+    KoTempDir dir;
+    std::string bytes = "kept";
+    EXPECT_FALSE(ReadSourceFile(dir / "missing.kcs", &bytes));
+    EXPECT_FALSE(ReadSourceFile(dir.path(), &bytes));
+    EXPECT_EQ(bytes, "kept");
+}
+
+}  // namespace

@@ -131,7 +131,9 @@ void WrapLine(const std::string& line, size_t width, std::vector<std::string>& o
         for (size_t p = pos; p < line.size(); ++p) {
             if (line[p] == '"') quoted = !quoted;
             if (quoted || !IsBreak(line[p])) continue;
-            if (p - pos + 1 <= width) {
+            // The line up to a blank, or up to and with a comma.
+            const size_t length = line[p] == ' ' ? p - pos : p - pos + 1;
+            if (length <= width) {
                 cut = p;
             } else {
                 if (cut == std::string::npos) cut = p;

@@ -84,23 +84,30 @@ int TextPrinter::Print(const Kovra::KoStringList& lines, const KoPageMetrics& me
     const QRect area = PrintRect();
     const int lineHeight = std::max(painter.fontMetrics().lineSpacing(), 1);
     const int bodyTop = area.top() + metrics.headerHeight;
-    const int fit = std::max((area.height() - metrics.headerHeight - metrics.footerHeight) / lineHeight, 1);
-    const int rows = metrics.linesPerPage > 0 ? std::min(metrics.linesPerPage, fit) : fit;
+    const int fit = std::max((area.height() - metrics.headerHeight - metrics.footerHeight) / lineHeight, 2);
+    // Pages as the page-break pass counts them: line k (k >= 1) on page
+    // ceil(k / rows), the first line (a report title) above the first
+    // page's rows. The body holds two rows more than a page's lines.
+    const int rows =
+        std::max(metrics.linesPerPage > 0 ? std::min(metrics.linesPerPage, fit - 1) : fit - 1, 1);
     const int count = lines.Count();
     int page = 0;
-    for (int first = 0; first < std::max(count, 1); first += rows) {
+    int first = 0;
+    do {
+        const int last = page == 0 ? std::min(rows, count - 1) : std::min(first + rows - 1, count - 1);
         if (page > 0) printer_->newPage();
         ++page;
         PrintHeader(painter, area, metrics.headerHeight);
-        for (int r = 0; r < rows && first + r < count; ++r) {
-            const QRect row(area.left(), bodyTop + r * lineHeight, area.width(), lineHeight);
-            const QColor background = RowColor(lines, first + r + 1);
+        for (int k = first; k <= last; ++k) {
+            const QRect row(area.left(), bodyTop + (k - first) * lineHeight, area.width(), lineHeight);
+            const QColor background = RowColor(lines, k + 1);
             if (background != Qt::white) painter.fillRect(row, background);
             painter.drawText(row, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-                             KoToQString(lines[first + r]));
+                             KoToQString(lines[k]));
         }
         PrintFooter(painter, area, metrics.footerHeight, page);
-    }
+        first = last + 1;
+    } while (first < count);
     painter.end();
     return page;
 }

@@ -35,8 +35,9 @@ public:
     // none when the printer cannot be measured.
     std::optional<KoPageMetrics> Measure() const;
     // Prints the lines, `metrics.linesPerPage` a page (as many as fit when
-    // that is 0 or more than fit); the pages printed, 0 when the printer
-    // would not start.
+    // that is 0 or more than fit) as the page-break pass counts them: the
+    // first line (a report title) and lines 1 to n on the first page, then
+    // n a page. The pages printed, 0 when the printer would not start.
     int Print(const Kovra::KoStringList& lines, const KoPageMetrics& metrics);
 
     // The page string of page `page`.

@@ -6,6 +6,8 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFontDatabase>
+#include <QFontInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -170,7 +172,12 @@ TEST_F(SearchPrintTest, RowColoursAndPageStrings) {
     EXPECT_EQ(TextPrinter::RowColor(lines, 3), QColor(Qt::white));
     EXPECT_EQ(TextPrinter::RowColor(lines, 4), QColor(Qt::white));
     EXPECT_EQ(TextPrinter::PageString(3), "- 3 -");
-    EXPECT_TRUE(TextPrinter::DefaultFont().fixedPitch());
+    const QFont font = TextPrinter::DefaultFont();
+    EXPECT_TRUE(font.fixedPitch());
+    // The font is there wherever the set-up script ran.
+    if (QFontDatabase::families().contains("Liberation Mono")) {
+        EXPECT_EQ(QFontInfo(font).family().toStdString(), "Liberation Mono");
+    }
 }
 
 // The fixture project plant (terminal 310) in a fresh folder, opened, with
@@ -247,6 +254,29 @@ TEST_F(SearchPrintTest, PrintsThePlantProjectToPdf) {
         for (const auto& entry : std::filesystem::directory_iterator(KO_ARTEFACTS))
             found = found || entry.path().filename().string().rfind("kovaredt-print", 0) == 0;
         EXPECT_TRUE(found);
+    }
+}
+
+TEST_F(SearchPrintTest, SmallPagesBreakBetweenBlocks) {
+    PlantPrint p;
+    p.printer.setPageSize(QPageSize(QSizeF(120, 80), QPageSize::Millimeter, "small"));
+    TPrintCommand command(p.Ports(kReportVariables | kReportScreens | kReportDataBlock));
+    const int pages = command.Run(p.doc, p.doc.GetVarFileName());
+    const int perPage = command.Metrics().linesPerPage;
+    ASSERT_GE(perPage, 4);
+    EXPECT_GE(pages, 3);
+    // Pages as the page-break pass counts them: line k (k >= 1) on page
+    // ceil(k / lines a page), the first line above the first page's rows.
+    EXPECT_EQ(pages, (command.Lines().Count() - 1 + perPage - 1) / perPage);
+    if (std::system("command -v pdftotext >/dev/null 2>&1") == 0) {
+        const std::string text = Capture("pdftotext -layout '" + p.Pdf() + "' -");
+        EXPECT_NE(text.find("- " + std::to_string(pages) + " -"), std::string::npos);
+    }
+    if (std::system("command -v pdftoppm >/dev/null 2>&1") == 0) {
+        std::filesystem::create_directories(KO_ARTEFACTS);
+        const std::string prefix = std::string(KO_ARTEFACTS) + "/kovaredt-print-small";
+        EXPECT_EQ(std::system(("pdftoppm -png -r 80 -f 1 -l 2 '" + p.Pdf() + "' '" + prefix + "'").c_str()),
+                  0);
     }
 }
 

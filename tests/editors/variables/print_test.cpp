@@ -161,6 +161,31 @@ TEST(PrintReports, OverlapsAndTextsOfAVariable) {
     EXPECT_EQ(p.doc.GetTextTable().GetLastTxtLstId(), lastIdBefore);
 }
 
+TEST(PrintReports, ATextVariablePrintsItsTwoTexts) {
+    FileProject p;
+    KoTextList* modes = p.doc.GetTextTable().GetOrCreateList(3, "Modes");
+    modes->SetText(0, "Manual");
+    modes->SetText(1, "Automatic");
+    modes->SetText(2, "Service");
+    KoVariable* state = p.Add(p.Group("G1"), "State", 0x8, 130);
+    KoParams* set = state->GetParams();
+    ASSERT_TRUE(set->CreateDefaults());
+    ASSERT_TRUE(set->SetParam(1, "Modes", 3));
+    Kovra::KoStringList choices;
+    set->GetParamChoices(2, &choices);
+    ASSERT_TRUE(set->SetParam(2, "2: Service", 2));
+    set->GetParamChoices(3, &choices);
+    ASSERT_TRUE(set->SetParam(3, "0: Manual", 0));
+    Kovra::KoStringList lines;
+    AppendVariableBlock(p.doc, p.doc.Groups().Root()->FirstChild()->Child(0), lines);
+    ASSERT_EQ(lines.Count(), 7);
+    // The text for bit 0, then the one for bit 1.
+    EXPECT_EQ(lines[3], "");
+    EXPECT_EQ(lines[4], "     00002: Service" + Blanks(33));
+    EXPECT_EQ(lines[5], "     00000: Manual" + Blanks(34));
+    EXPECT_EQ(lines[6], "");
+}
+
 TEST(PrintReports, ScreenReport) {
     ScreenedProject p({});
     KoVarTree& screens = p.doc.Screens();

@@ -280,6 +280,41 @@ TEST_F(SearchPrintTest, SmallPagesBreakBetweenBlocks) {
     }
 }
 
+// The window as the search commands reach it: the Groups tree shown, its
+// selection, the boxes shown.
+struct SearchView : KoVarView {
+    KoVarNode* selected = nullptr;
+    std::vector<std::string> boxes;
+    int CurrentView() const override { return static_cast<int>(KoTreeView::Groups); }
+    KoVarNode* CurrentTreeNode() const override { return selected; }
+    void SelectTreeNode(KoVarNode* node) override { selected = node; }
+    int ShowMessageBox(const std::string& text, unsigned /*flags*/) override {
+        boxes.push_back(text);
+        return Kovra::kIdOk;
+    }
+};
+
+TEST_F(SearchPrintTest, FindThroughTheDialogThenFindNext) {
+    PlantPrint p;
+    SearchView view;
+    p.doc.SetView(&view);
+    KoSearchSettings kept;
+    Soon([] {
+        auto* shown = dynamic_cast<TDlgSearchVariable*>(QApplication::activeModalWidget());
+        ASSERT_NE(shown, nullptr);
+        QTest::keyClicks(shown->EditSearchText(), "e");
+        shown->BtnOk()->click();
+    });
+    ASSERT_TRUE(FindCommand(p.doc, kept, SearchDialogOn(nullptr)));
+    EXPECT_EQ(kept.text, "e");
+    std::vector<std::string> found = {view.selected->Text()};
+    while (SearchNextCommand(p.doc, kept))
+        found.push_back(view.selected->Text());
+    EXPECT_EQ(found, (std::vector<std::string>{"Torque", "Speed", "Spare", "Level"}));
+    EXPECT_EQ(view.boxes, std::vector<std::string>{"No more records found!"});
+    p.doc.SetView(nullptr);
+}
+
 TEST_F(SearchPrintTest, NothingChosenPrintsNothing) {
     PlantPrint p;
     TPrintCommand command(p.Ports(0));

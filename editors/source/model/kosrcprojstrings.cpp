@@ -1,0 +1,23 @@
+#include "editors/source/model/kosrcprojstrings.h"
+
+namespace KoSrcEdt {
+
+const std::vector<Kovra::KoResString>& SourceProjectStrings() {
+    static const std::vector<Kovra::KoResString> table = {
+#define KO_SRCPROJSTR(name, id, text) {id, text},
+#include "editors/source/model/kosrcprojstrings.inc"
+#undef KO_SRCPROJSTR
+    };
+    return table;
+}
+
+std::string ProjText(int id) {
+    std::string text = Kovra::ResLoadStr(id);
+    if (!text.empty()) return text;
+    for (const Kovra::KoResString& entry : SourceProjectStrings()) {
+        if (entry.id == id) return entry.text;
+    }
+    return {};
+}
+
+}  // namespace KoSrcEdt

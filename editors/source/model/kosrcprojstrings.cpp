@@ -1,5 +1,9 @@
 #include "editors/source/model/kosrcprojstrings.h"
 
+#include <optional>
+
+#include "components/koformat.h"
+
 namespace KoSrcEdt {
 
 const std::vector<Kovra::KoResString>& SourceProjectStrings() {
@@ -18,6 +22,11 @@ std::string ProjText(int id) {
         if (entry.id == id) return entry.text;
     }
     return {};
+}
+
+std::string ProjFormat(int id, const std::string& arg) {
+    const std::optional<std::string> text = Kovra::KoFormat(ProjText(id), {arg.empty() ? "???" : arg});
+    return text ? *text : ProjText(id);
 }
 
 }  // namespace KoSrcEdt

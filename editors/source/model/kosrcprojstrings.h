@@ -18,5 +18,7 @@ const std::vector<Kovra::KoResString>& SourceProjectStrings();
 
 // The text of an entry from the program's table, else from these entries.
 std::string ProjText(int id);
+// That text with its "%s" filled by `arg`; "???" stands for an empty one.
+std::string ProjFormat(int id, const std::string& arg);
 
 }  // namespace KoSrcEdt

@@ -244,4 +244,29 @@ bool KoSrcTreeClock::NeedsRebuild(const std::string& defFile) {
     return true;
 }
 
+namespace {
+
+void AddNode(Kovra::KoTree& tree, Kovra::KoTreeNode* parent, const KoSrcTreeNode& node) {
+    Kovra::KoTreeNode* added = tree.Add(parent, node.text, node.image);
+    for (const KoSrcTreeNode& child : node.children)
+        AddNode(tree, added, child);
+    added->SetExpanded(true);
+}
+
+}  // namespace
+
+void FillTree(Kovra::KoTree& tree, const KoSrcTreeNode& root) {
+    tree.Clear();
+    AddNode(tree, nullptr, root);
+}
+
+bool KoSrcProjectTreeSet::Build(const std::string& defFile) {
+    if (!clock_.NeedsRebuild(defFile)) return false;
+    const KoSrcProjectTrees trees = BuildProjectTrees(defFile);
+    FillTree(screens_, trees.screens);
+    FillTree(tasks_, trees.tasks);
+    FillTree(modules_, trees.modules);
+    return true;
+}
+
 }  // namespace KoSrcEdt

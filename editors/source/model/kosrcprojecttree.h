@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "components/kofilefuncs.h"
+#include "editors/common/kotree.h"
 
 namespace KoSrcEdt {
 
@@ -68,6 +69,27 @@ public:
 
 private:
     Kovra::KoDateTime built_;
+};
+
+// Fills a shared tree with a built tree, every node expanded.
+void FillTree(Kovra::KoTree& tree, const KoSrcTreeNode& root);
+
+// The three trees as the editors' shared trees, which the window shows.
+// Build fills them anew only when the definition file's time changed, so
+// that otherwise their folding (and the views' selection) stays.
+class KoSrcProjectTreeSet {
+public:
+    Kovra::KoTree& Screens() { return screens_; }
+    Kovra::KoTree& Tasks() { return tasks_; }
+    Kovra::KoTree& Modules() { return modules_; }
+    // True when the trees were filled anew; nothing for an empty name.
+    bool Build(const std::string& defFile);
+
+private:
+    Kovra::KoTree screens_;
+    Kovra::KoTree tasks_;
+    Kovra::KoTree modules_;
+    KoSrcTreeClock clock_;
 };
 
 }  // namespace KoSrcEdt

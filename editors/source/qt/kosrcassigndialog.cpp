@@ -111,6 +111,7 @@ TAssignTaskDialog::TAssignTaskDialog(QWidget* parent)
 
     connect(buttonSave_, &QToolButton::clicked, this, [this] { ButtonSaveClick(); });
     connect(buttonExit_, &QToolButton::clicked, this, [this] { close(); });
+    connect(splitter_, &QSplitter::splitterMoved, this, [this] { UpdateHeaders(); });
     connect(assign_, &QComboBox::activated, this, [this](int mode) { AssignChange(mode); });
     for (QListWidget* list : {screenList_, taskList_}) {
         connect(list, &QListWidget::itemChanged, this,

@@ -129,4 +129,30 @@ TEST(SourceProjectTree, RebuildOnlyWhenTheFileTimeChanged) {
     EXPECT_FALSE(clock.NeedsRebuild(""));
 }
 
+TEST(SourceProjectTree, TheSharedTreesKeepTheirFoldingWhileTheFileTimeStays) {
+    srctest::DemoProject project;
+    SetTime(project.Def(), 1600000000);
+    KoSrcProjectTreeSet set;
+    ASSERT_TRUE(set.Build(project.Def()));
+    Kovra::KoTree& screens = set.Screens();
+    ASSERT_EQ(screens.Count(), 5);
+    Kovra::KoTreeNode* main =
+        screens.FindFirst([](const Kovra::KoTreeNode* n) { return n->Text() == "001: Main"; });
+    ASSERT_NE(main, nullptr);
+    EXPECT_TRUE(main->Expanded());
+    EXPECT_EQ(main->FirstChild()->Image(), 4);
+    EXPECT_EQ(set.Tasks().Count(), 3);
+    EXPECT_EQ(set.Modules().Count(), 3);
+    main->SetExpanded(false);
+    EXPECT_FALSE(set.Build(project.Def()));
+    EXPECT_FALSE(main->Expanded());
+    // A changed file fills the trees anew, every node expanded.
+    project.dir.Write("demo.def", "[Screen]\nMain=1\n");
+    SetTime(project.Def(), 1600000100);
+    EXPECT_TRUE(set.Build(project.Def()));
+    EXPECT_EQ(screens.Count(), 2);
+    EXPECT_TRUE(screens.Root()->Expanded());
+    EXPECT_FALSE(set.Build(""));
+}
+
 }  // namespace

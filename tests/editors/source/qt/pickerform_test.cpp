@@ -35,12 +35,10 @@ std::vector<QAbstractButton*> Buttons(const TPickerForm& form, KoFaceKind kind, 
 }
 
 TEST_F(PickerFormTest, ThreeXxAlarmLedsAndTheLedOnF3) {
-    const std::vector<QAbstractButton*> alarms = [] {
+    {
         TPickerForm form(KoFamily::F3xx, "KEY_F1", "");
-        return Buttons(form, KoFaceKind::RedLed, 32771).size() == 6 ? std::vector<QAbstractButton*>{}
-                                                                    : std::vector<QAbstractButton*>{nullptr};
-    }();
-    EXPECT_TRUE(alarms.empty()) << "six alarm LEDs";
+        EXPECT_EQ(Buttons(form, KoFaceKind::RedLed, 32771).size(), 6u);
+    }
     for (int i = 0; i < 6; ++i) {
         TPickerForm form(KoFamily::F3xx, "KEY_F1", "");
         form.show();

@@ -20,6 +20,8 @@
 //             IdentifierKindNumber SECTION
 //       the definition file's operations: the result (true, false, the
 //       module, the kind number), then the list filled, one item a line.
+//   kosrc-cli tree DEF               the three project trees of a definition file
+//   kosrc-cli nodename IMAGE TEXT    NodeName|IsAutoTaskNode|ModuleFileName of a node
 #include "tests/tools/kosrccli.h"
 
 #include <cstdio>
@@ -245,6 +247,8 @@ const Command kCommands[] = {
     {"IsTaskOnScreen", IsTaskOnScreenCmd},
     {"FindTaskModule", FindTaskModuleCmd},
     {"IdentifierKindNumber", IdentifierKindNumberCmd},
+    {"tree", TreeCmd},
+    {"nodename", NodeNameCmd},
 };
 
 }  // namespace

@@ -21,5 +21,7 @@ int Usage(const std::string& command, const std::string& arguments);
 
 // The handlers of the other command files, one line each; kosrccli.cpp's
 // table lists every command.
+int TreeCmd(const Args& args);      // tree DEF
+int NodeNameCmd(const Args& args);  // nodename IMAGE TEXT
 
 }  // namespace KoSrcCli

@@ -1,5 +1,9 @@
 #include "editors/source/model/kosrcstrings.h"
 
+#include <optional>
+
+#include "components/koformat.h"
+
 namespace KoSrcEdt {
 
 const std::vector<Kovra::KoResString>& SourceStringTable() {
@@ -17,6 +21,11 @@ std::string SourceText(int id) {
     for (const Kovra::KoResString& entry : SourceStringTable())
         if (entry.id == id) return entry.text;
     return {};
+}
+
+std::string SourceFormat(int id, const std::string& arg) {
+    const std::optional<std::string> text = Kovra::KoFormat(SourceText(id), {arg.empty() ? "???" : arg});
+    return text ? *text : SourceText(id);
 }
 
 }  // namespace KoSrcEdt

@@ -21,5 +21,7 @@ const std::vector<Kovra::KoResString>& SourceStringTable();
 // Text `id` of the installed table, or of the source editor's own table
 // when the installed one lacks it.
 std::string SourceText(int id);
+// The text of id with its one "%s" filled ("???" for an empty argument).
+std::string SourceFormat(int id, const std::string& arg);
 
 }  // namespace KoSrcEdt

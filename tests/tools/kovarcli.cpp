@@ -162,8 +162,9 @@ private:
     }
     // The next argument when it is no command; empty otherwise.
     std::string Operand() {
-        static const std::vector<std::string> commands = {"types",  "kinds", "open", "show",  "place", "check",
-                                                          "resave", "add",   "copy", "paste", "clip", "actions"};
+        static const std::vector<std::string> commands = {"types", "kinds", "open",   "show",
+                                                          "place", "check", "resave", "add",
+                                                          "copy",  "paste", "clip",   "actions"};
         if (at_ >= args_.size()) return {};
         for (const std::string& c : commands) {
             if (args_[at_] == c) return {};

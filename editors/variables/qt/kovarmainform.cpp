@@ -296,6 +296,8 @@ void TMainForm::CreateLayout() {
     pageControlSelect_ = new QTabWidget(this);
     pageControlSelect_->setObjectName("PageControlSelect");
     pageControlSelect_->setTabPosition(QTabWidget::South);
+    // All four view tabs stay in sight: the pane is never narrower than they are.
+    pageControlSelect_->setUsesScrollButtons(false);
     const int tabTexts[kTreeViewCount] = {kStrTabGroup, kStrTabScreen, kStrTabVariable, kStrTabText};
     const char* names[kTreeViewCount] = {"Groups", "Screens", "Variables", "Texts"};
     for (int i = 0; i < kTreeViewCount; ++i) {

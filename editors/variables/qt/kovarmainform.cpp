@@ -829,7 +829,9 @@ void TMainForm::MessagesCleared() {
 }
 
 int TMainForm::CurrentMessage() const {
-    return messages_->currentRow();
+    // The focus gives the pane a current line without selecting it: that
+    // counts as none, so that a copy takes the whole pane.
+    return messages_->selectionModel()->hasSelection() ? messages_->currentRow() : -1;
 }
 
 std::vector<int> TMainForm::SelectedMessages() const {

@@ -5,6 +5,8 @@
 #include <unistd.h>
 
 #include <QAction>
+#include <QApplication>
+#include <QClipboard>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
@@ -16,6 +18,7 @@
 
 #include "editors/common/kofilepaths.h"
 #include "editors/common/qt/koenvironment.h"
+#include "editors/variables/model/kovarclip.h"
 #include "editors/variables/model/kovartreerules.h"
 #include "editors/variables/qt/kovartreemodel.h"
 #include "tests/editors/variables/qt/varedtest.h"
@@ -353,6 +356,48 @@ TEST_F(WindowTest, AMissingManualIsReported) {
     ASSERT_EQ(boxes.texts.size(), 1u);
     EXPECT_EQ(boxes.texts[0].rfind("Unable to open file '", 0), 0u) << boxes.texts[0];
     EXPECT_NE(boxes.texts[0].find("/pdf/kovaredt_gb.pdf'!"), std::string::npos) << boxes.texts[0];
+}
+
+}  // namespace
+
+namespace {
+
+using namespace KoVarEdt;
+using varedtest::WindowTest;
+
+TEST_F(WindowTest, FindFindNextAndPrintRunTheirHooks) {
+    int find = 0, next = 0, print = 0;
+    window->Hooks().find = [&find] { ++find; };
+    window->Hooks().findNext = [&next] { ++next; };
+    window->Hooks().print = [&print] { ++print; };
+    Process({project.Kvf()});
+    window->Action(kActionSearchFind)->trigger();
+    EXPECT_FALSE(window->Action(kActionSearchAgain)->isEnabled());
+    window->SetSearchText("Speed");
+    ASSERT_TRUE(window->Action(kActionSearchAgain)->isEnabled());
+    window->Action(kActionSearchAgain)->trigger();
+    window->Action(kActionFilePrint)->trigger();
+    EXPECT_EQ(find, 1);
+    EXPECT_EQ(next, 1);
+    EXPECT_EQ(print, 1);
+    EXPECT_EQ(window->PrintRuns(), 1);
+}
+
+TEST_F(WindowTest, CtrlCCopiesMessagesInTheMessagesPaneAndNodesElsewhere) {
+    Process({project.Kvf()});
+    window->Document().AddMessage("first line", nullptr);
+    window->SelectTreeNode(FindVariableNode(&window->Document().Groups(), "Speed"));
+    QApplication::setActiveWindow(window.get());
+    window->Messages()->setFocus();
+    QCoreApplication::processEvents();
+    if (!window->Messages()->hasFocus()) GTEST_SKIP() << "the platform gives no keyboard focus";
+    QGuiApplication::clipboard()->clear();
+    window->ShortcutCopy();
+    EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), "first line\r\n");
+    window->TreeView(KoTreeView::Groups)->setFocus();
+    QCoreApplication::processEvents();
+    window->ShortcutCopy();
+    EXPECT_TRUE(window->Clipboard()->HasFormat(kCfVariable));
 }
 
 }  // namespace

@@ -31,7 +31,15 @@ protected:
         kotest::QtApp();
         varedtest::PrepareApplication();
         QSettings(kVarSettingsOrganization, kVarEditorProduct).clear();
-        ASSERT_TRUE(environment.Start());
+        // The frame's name is one per user: a run of other tests on the
+        // machine may hold it for a while.
+        bool started = environment.Start();
+        for (int i = 0; i < 600 && !started; ++i) {
+            environment.Stop();
+            std::this_thread::sleep_for(100ms);
+            started = environment.Start();
+        }
+        ASSERT_TRUE(started);
         mkdir((dir / "new").c_str(), 0700);
     }
     void TearDown() override { Kovra::ResSetMessageHandler(nullptr); }

@@ -2,7 +2,8 @@
 # there: programs in bin/, libraries in lib/ with the kit's data beside them,
 # each program loading only installed libraries. narv32 builds the sample
 # project in batch mode; kopaledt, started as the environment starts it,
-# creates and saves a palette project and closes.
+# creates and saves a palette project and closes; kovaredt, started so,
+# creates a variable project and closes without the environment.
 # Arguments: BUILD (build folder), SOURCE (source tree), WORK (scratch
 # folder), LIBDIR (the library folder below the prefix).
 cmake_minimum_required(VERSION 3.25)
@@ -98,6 +99,26 @@ foreach(program ${programs})
         if(NOT written STREQUAL expected)
             message(FATAL_ERROR "the installed kopaledt wrote x.kpf as:\n${written}")
         endif()
+    elseif(program STREQUAL "kovaredt")
+        # Started as the environment starts it, with a project that does not
+        # exist yet and no environment running: the editor creates and saves
+        # the project's files, finds no environment frame and closes.
+        set(home ${WORK}/variables)
+        file(MAKE_DIRECTORY ${home}/runtime ${home}/config)
+        file(CHMOD ${home}/runtime DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE)
+        execute_process(COMMAND ${CMAKE_COMMAND} -E env QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR=${home}/runtime
+                                XDG_CONFIG_HOME=${home}/config
+                                ${prefix}/bin/kovaredt -kovra x.kvf
+                        WORKING_DIRECTORY ${home} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE out
+                        TIMEOUT 60)
+        if(NOT rc EQUAL 0)
+            message(FATAL_ERROR "the installed kovaredt answered ${rc}:\n${out}")
+        endif()
+        foreach(file x.kvf x.ktf x.def)
+            if(NOT EXISTS ${home}/${file})
+                message(FATAL_ERROR "the installed kovaredt wrote no ${file}:\n${out}")
+            endif()
+        endforeach()
     else()
         message(FATAL_ERROR "bin/${program} is installed but the install check does not start it")
     endif()

@@ -20,6 +20,12 @@
 //             paste TREE NAME Edit Paste at the first node of that text
 //             clip FORMAT     prints the clipboard's text of a format
 //                             (variable, text, csv, plain), one line a line
+//   kovar-cli actions [SYMBOL...]
+//                             the window's enable rules for the conditions
+//                             named (L, Pr, U, GT, N, E, C, R, A, P, S, M,
+//                             Env; the others false): each action and its
+//                             state (1 enabled), then the menus' and the
+//                             File items' visible states
 // The clipboard lives in memory for the run, across documents.
 #include <cstdio>
 #include <cstdlib>
@@ -28,6 +34,7 @@
 
 #include "components/koresource.h"
 #include "editors/common/kobackup.h"
+#include "editors/variables/model/kovaractions.h"
 #include "editors/variables/model/kovarclip.h"
 #include "editors/variables/model/kovardocument.h"
 #include "editors/variables/model/kovariable.h"
@@ -44,7 +51,8 @@ const char* const kUsage =
     "usage: kovar-cli COMMAND...\n"
     "  types [CLASS]  kinds  open FILE  show [groups|screens|variables|texts]\n"
     "  place NAME  check  resave  add GROUP NAME TYPE WORD\n"
-    "  copy TREE NAME  paste TREE NAME  clip variable|text|csv|plain\n";
+    "  copy TREE NAME  paste TREE NAME  clip variable|text|csv|plain\n"
+    "  actions [SYMBOL...]\n";
 
 // The window as the commands need it: the tree shown, its selected node and
 // the clipboard.
@@ -138,6 +146,8 @@ public:
                 ok = Focus() && doc_.EditPaste();
             else if (command == "clip")
                 ok = Clip();
+            else if (command == "actions")
+                ok = Actions();
             else
                 return Usage();
             if (!ok) return 1;
@@ -152,8 +162,9 @@ private:
     }
     // The next argument when it is no command; empty otherwise.
     std::string Operand() {
-        static const std::vector<std::string> commands = {"types",  "kinds", "open", "show",  "place", "check",
-                                                          "resave", "add",   "copy", "paste", "clip"};
+        static const std::vector<std::string> commands = {"types", "kinds", "open",   "show",
+                                                          "place", "check", "resave", "add",
+                                                          "copy",  "paste", "clip",   "actions"};
         if (at_ >= args_.size()) return {};
         for (const std::string& c : commands) {
             if (args_[at_] == c) return {};
@@ -311,6 +322,24 @@ private:
         if (!text) return true;
         for (const KoStringList::Item& line : GlobalToStringList(*text))
             Print(line.text);
+        return true;
+    }
+
+    bool Actions() {
+        KoVarActionInput in;
+        for (std::string symbol = Operand(); !symbol.empty(); symbol = Operand()) {
+            if (!SetVarActionSymbol(in, symbol)) {
+                std::fprintf(stderr, "kovar-cli: no condition '%s'\n", symbol.c_str());
+                return false;
+            }
+        }
+        const KoVarActionStates s = VarActionStates(in);
+        for (int a = 0; a < kActionCount; ++a)
+            Print(VarActionName(a) + (s.enabled[static_cast<size_t>(a)] ? " 1" : " 0"));
+        Print(std::string("MenuEdit ") + (s.menuEdit ? "1" : "0"));
+        Print(std::string("MenuSearch ") + (s.menuSearch ? "1" : "0"));
+        Print(std::string("MenuExtra ") + (s.menuExtra ? "1" : "0"));
+        Print(std::string("FileItems ") + (s.fileItems ? "1" : "0"));
         return true;
     }
 

@@ -164,6 +164,44 @@ public:
     // nested stack, so that Undo removes the node with the group.
     KoVarNode* AddTextListNode(int listId, KoVarUndoItem* group = nullptr);
 
+    // --- What the pages ask of the model (kovarfacade.cpp) ---
+    // The node of the tree shown that stands for a node of another tree:
+    // for a variable node the first node of the same variable, for a screen
+    // node the first screen node of the same text (none when there is none),
+    // for anything else (and none) the root; none while no tree is shown.
+    KoVarNode* MatchingNode(const KoVarNode* node) const;
+    // Counts the other variables whose ranges overlap the item; their names
+    // go into the list (cleared first) when given.
+    int GetOverlapping(const KoDbItem& item, Kovra::KoStringList* names, const KoVariable* except);
+    // Clears the list and adds the screens that use the variable (the screen
+    // children of its first node in the Variables tree); their number.
+    int GetVariableScreens(const KoVariable* variable, Kovra::KoStringList* screens);
+    // 1 when the item ends beyond the data block's last word, -1 when it
+    // starts before its first, else 0.
+    int CompareWithDataBlock(const KoDbItem& item) const;
+    // A free place of the item's length for the variable (see
+    // KoVariableTable::FindFreeRange).
+    bool FindFreeRange(KoDbItem& item, const KoVariable* variable);
+    // The text lists by id: each answers the default given when there is no
+    // such list. AddTextListText: the new text's id (-1).
+    int AddTextListText(int listId);
+    // The text of an id; empty when there is none.
+    std::string GetTextListText(int listId, int textId);
+    // Inserts an empty text at the id; the list's answer (-1).
+    int InsertTextListText(int listId, int textId);
+    bool DeleteTextListText(int listId, int textId);
+    bool ChangeTextListTextId(int listId, int textId, int newId);
+    bool SetTextListText(int listId, int textId, const std::string& text);
+    bool RenameTextList(int listId, const std::string& name);
+    bool SaveTextListForUndo(int listId, KoVarUndoItem* item);
+    // Pastes the clipboard's texts into the list; the lines read (0).
+    int PasteTextListLines(int listId);
+    void CopyTextListLines(Kovra::KoStringList* lines, int format, int listId);
+    bool IsTextListAuto(int listId);
+    // The last number given to an automatic symbol list (1 at first).
+    int GetLastSymbolNumber() const { return lastSymbolNumber_; }
+    void SetLastSymbolNumber(int number) { lastSymbolNumber_ = number; }
+
     // --- Clipboard ---
     // Edit Copy: the focused node and everything below it go to the
     // clipboard: the variable format for a node of the Groups tree, the text
@@ -316,6 +354,7 @@ private:
     // The undo group of the paste under way, which records text-list nodes
     // made on the way.
     KoVarUndoItem* pasteItem_ = nullptr;
+    int lastSymbolNumber_ = 1;
 
     // The steps of Edit Undo, one per item kind.
     void UndoInsert(KoVarTree& tree, const KoVarUndoItem& item);

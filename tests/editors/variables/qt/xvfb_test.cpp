@@ -1,0 +1,94 @@
+// The variable editor on a real X server (a private Xvfb display, through
+// scripts/with-xvfb): the program opens the project named on its command
+// line; a screenshot of the screen is kept in the build's artefacts folder.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QImage>
+#include <QLabel>
+#include <QPixmap>
+#include <QScreen>
+#include <QTest>
+#include <chrono>
+#include <cstdio>
+#include <string>
+#include <thread>
+
+#include "tests/editors/variables/qt/varedtest.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+QApplication& XApp() {
+    return kotest::QtAppOn("xcb");
+}
+
+std::string Artefact(const std::string& name) {
+    QDir().mkpath(KO_ARTEFACTS);
+    return std::string(KO_ARTEFACTS) + "/" + name;
+}
+
+bool Holds(const QImage& image, QRgb colour) {
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if ((image.pixel(x, y) & 0xFFFFFF) == (colour & 0xFFFFFF)) return true;
+    return false;
+}
+
+// The names of the X server's windows (xwininfo), empty without the tool.
+std::string WindowNames() {
+    std::string out;
+    if (FILE* pipe = popen("xwininfo -root -tree 2>/dev/null", "r")) {
+        char buffer[4096];
+        for (size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;)
+            out.append(buffer, n);
+        pclose(pipe);
+    }
+    return out;
+}
+
+TEST(VariableEditorOnX, ProgramShowsTheProject) {
+    XApp();
+    varedtest::ProjectCopy project;
+    varedtest::Program program(KO_KOVAREDT, {project.Kvf()}, project.dir.path(), "xcb",
+                               project.dir / "stderr.txt");
+    ASSERT_GT(program.Pid(), 0);
+    // The trees' images of a group and of a variable appear on the screen
+    // (the project's node is selected, its image drawn tinted).
+    const QRgb variableImage = qRgb(200, 230, 200);
+    const QRgb groupImage = qRgb(235, 200, 90);
+    QImage shot;
+    bool shown = false;
+    const auto end = std::chrono::steady_clock::now() + 60s;
+    while (!shown && std::chrono::steady_clock::now() < end && program.Running()) {
+        std::this_thread::sleep_for(250ms);
+        shot = XApp().primaryScreen()->grabWindow(0).toImage();
+        shown = Holds(shot, variableImage) && Holds(shot, groupImage);
+    }
+    if (shown) std::this_thread::sleep_for(300ms), shot = XApp().primaryScreen()->grabWindow(0).toImage();
+    ASSERT_FALSE(shot.isNull());
+    EXPECT_TRUE(shot.save(QString::fromStdString(Artefact("kovaredt-main.png"))));
+    EXPECT_TRUE(shown) << "no project tree on the screen; see " << Artefact("kovaredt-main.png") << "\n"
+                       << project.dir.Read("stderr.txt");
+    // Without a window manager no title bar is drawn: the window's name
+    // carries the caption.
+    const std::string names = WindowNames();
+    if (!names.empty()) EXPECT_NE(names.find("\"KOVRA Variable Editor"), std::string::npos) << names;
+}
+
+TEST(VariableEditorOnX, TheStatusBarShowsTheLockKeys) {
+    XApp();
+    varedtest::PrepareApplication();
+    KoVarEdt::TMainForm window;
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QTest::qWait(1100);
+    // A fresh server has every lock key off.
+    EXPECT_EQ(window.InfoLabel(1)->text().toStdString(), "Num: Off");
+    EXPECT_EQ(window.InfoLabel(2)->text().toStdString(), "Scroll: Off");
+    EXPECT_EQ(window.InfoLabel(3)->text().toStdString(), "Caps: Off");
+}
+
+}  // namespace

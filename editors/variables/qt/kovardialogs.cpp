@@ -4,12 +4,13 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QMessageBox>
-#include <QPageSetupDialog>
+#include <QPrintDialog>
 #include <QPrinter>
 
 #include "components/koresource.h"
 #include "components/qt/koqtstring.h"
 #include "editors/variables/qt/kovaredtstrings.h"
+#include "editors/variables/qt/kovarprintdialogs.h"
 
 namespace KoVarEdt {
 
@@ -61,11 +62,11 @@ KoVarDialogs DefaultVarDialogs() {
                           const std::string& current) {
         return RunFileDialog(parent, QFileDialog::AcceptSave, ext, filter, current);
     };
-    d.setupPrinter = [](QWidget* parent) {
-        QPrinter printer;
-        QPageSetupDialog dialog(&printer, parent);
+    d.setupPrinter = [](QWidget* parent, QPrinter* printer) {
+        QPrintDialog dialog(printer, parent);
         return dialog.exec() == QDialog::Accepted;
     };
+    d.printOptions = ExecPrintOptions;
     d.about = [](QWidget* parent) {
         const QString version = QCoreApplication::applicationVersion();
         QMessageBox::about(

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+class QPrinter;
 class QWidget;
 
 namespace KoVarEdt {
@@ -21,8 +22,10 @@ struct KoVarDialogs {
     std::function<std::optional<std::string>(QWidget* parent, const std::string& defaultExt,
                                              const std::string& filter, const std::string& current)>
         chooseSaveName;
-    // The printer set-up; whether it was confirmed.
-    std::function<bool(QWidget* parent)> setupPrinter;
+    // The set-up of the window's printer; whether it was confirmed.
+    std::function<bool(QWidget* parent, QPrinter* printer)> setupPrinter;
+    // The print options: the reports chosen as a mask, 0 for Cancel.
+    std::function<int(QWidget* parent)> printOptions;
     // The About box with the program's version.
     std::function<void(QWidget* parent)> about;
 };

@@ -17,6 +17,7 @@
 #include <QMouseEvent>
 #include <QPersistentModelIndex>
 #include <QPointer>
+#include <QPrinter>
 #include <QScreen>
 #include <QSettings>
 #include <QShortcut>
@@ -46,6 +47,8 @@
 #include "editors/variables/qt/kovarclipqt.h"
 #include "editors/variables/qt/kovareditorform.h"
 #include "editors/variables/qt/kovaredtstrings.h"
+#include "editors/variables/qt/kovarprintcommand.h"
+#include "editors/variables/qt/kovarsearchdialog.h"
 #include "editors/variables/qt/kovartreemodel.h"
 #include "support/filestatus.h"
 #include "support/koclock.h"
@@ -100,8 +103,27 @@ TMainForm::TMainForm(QWidget* parent)
       doc_(this),
       dialogs_(DefaultVarDialogs()),
       clipboard_(std::make_unique<KoQtVarClipboard>()),
-      lockKeys_(std::make_unique<Kovra::KoLockKeyReader>()) {
+      lockKeys_(std::make_unique<Kovra::KoLockKeyReader>()),
+      printer_(std::make_unique<QPrinter>()) {
     doc_.SetSettings(&settings_);
+    printCommand_ = std::make_unique<TPrintCommand>(
+        KoPrintPorts{[this](QWidget* parent) { return dialogs_.printOptions(parent); },
+                     [this] { return printer_.get(); }});
+    hooks_.find = [this] {
+        FindCommand(doc_, searchSettings_, SearchDialogOn(this));
+        SetSearchText(searchSettings_.text);
+    };
+    hooks_.findNext = [this] { SearchNextCommand(doc_, searchSettings_); };
+    hooks_.print = [this] {
+        // A PDF printer without a file prints beside the project.
+        if (printer_->outputFormat() == QPrinter::PdfFormat && printer_->outputFileName().isEmpty()) {
+            std::string pdf = doc_.GetVarFileName();
+            const size_t dot = pdf.find_last_of('.');
+            if (dot != std::string::npos && pdf.find('/', dot) == std::string::npos) pdf.resize(dot);
+            printer_->setOutputFileName(QFile::decodeName(QByteArray::fromStdString(pdf + ".pdf")));
+        }
+        printCommand_->Run(doc_, doc_.GetVarFileName(), this);
+    };
     setWindowTitle(Text(kStrCaption));
     CreateActions();
     CreateMenus();
@@ -189,7 +211,7 @@ void TMainForm::CreateActions() {
     on(kActionFileSaveAs, [this] { doc_.FileSaveAs(); });
     on(kActionFileClose, [this] { doc_.FileClose(); });
     on(kActionFilePrint, [this] { ActionFilePrintExecute(); });
-    on(kActionFileSetupPrinter, [this] { dialogs_.setupPrinter(this); });
+    on(kActionFileSetupPrinter, [this] { dialogs_.setupPrinter(this, printer_.get()); });
     on(kActionFileExit, [this] { close(); });
     on(kActionEditUndo, [this] { doc_.EditUndo(); });
     on(kActionEditCopy, [this] { doc_.EditCopy(); });
@@ -577,7 +599,7 @@ void TMainForm::HandleCommandMessage(int command) {
         setWindowState(windowState() | Qt::WindowMinimized);
         BringToFront();
         bool confirmed = false;
-        Run([this, &confirmed] { confirmed = dialogs_.setupPrinter(this); });
+        Run([this, &confirmed] { confirmed = dialogs_.setupPrinter(this, printer_.get()); });
         if (confirmed) Run([this] { ActionFilePrintExecute(); });
     }
     if (closeAfterCommand_) {

@@ -22,6 +22,7 @@
 #include "editors/variables/model/korecentfiles.h"
 #include "editors/variables/model/kovaractions.h"
 #include "editors/variables/model/kovardocument.h"
+#include "editors/variables/model/kovarsearch.h"
 #include "editors/variables/model/kovarview.h"
 #include "editors/variables/qt/kovardialogs.h"
 #include "editors/variables/qt/kovareditorform.h"
@@ -35,6 +36,7 @@ class QTabWidget;
 class QTimer;
 class QTreeView;
 class KoFrameWatch;
+class QPrinter;
 
 namespace Kovra {
 class KoLockKeyReader;
@@ -44,6 +46,7 @@ namespace KoVarEdt {
 
 class KoQtVarClipboard;
 class KoVarTreeModel;
+class TPrintCommand;
 
 constexpr const char* kVarEditorProduct = "KOVRA Variable Editor";
 constexpr const char* kVarSettingsOrganization = "KOVRA Velmor GmbH";
@@ -60,8 +63,9 @@ public:
 
 class TMainForm : public QMainWindow, public KoVarView {
 public:
-    // What the window leaves to other parts of the editor: the search and
-    // printing. Each runs when its action does (Print only with a document).
+    // The search and printing, each run when its action does (Print only
+    // with a document); the window sets them to the Find dialog, Find Next
+    // and the print command, tests replace them.
     struct KoVarHooks {
         std::function<void()> find;
         std::function<void()> findNext;
@@ -227,6 +231,9 @@ private:
     bool watchWanted_ = false;  // a file argument was handled in project mode
     bool moveOption_ = false;
     std::string searchText_;
+    KoSearchSettings searchSettings_;
+    std::unique_ptr<QPrinter> printer_;
+    std::unique_ptr<TPrintCommand> printCommand_;
     int printRuns_ = 0;
     Kovra::KoStringList programArgs_;
     bool shown_ = false;

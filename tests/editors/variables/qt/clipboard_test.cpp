@@ -42,7 +42,8 @@ TEST(QtVarClipboard, FormatsTravelUnderTheirMimeTypes) {
     ASSERT_NE(data, nullptr);
     EXPECT_TRUE(data->hasFormat("application/x-kovra-variable-editor"));
     EXPECT_FALSE(data->hasFormat("application/x-kovra-text-editor"));
-    EXPECT_EQ(data->data("application/x-kovra-variable-editor"), QByteArray("{{Project: x\xE4.prj\r\nProject}}\r\n"));
+    EXPECT_EQ(data->data("application/x-kovra-variable-editor"),
+              QByteArray("{{Project: x\xE4.prj\r\nProject}}\r\n"));
     EXPECT_EQ(data->data("text/csv"), QByteArray("Gr\xC3\xA4n,1\r\n"));  // UTF-8 for other programs
     EXPECT_EQ(data->text(), QString::fromUtf8("Gr\xC3\xA4n\t1\r\n"));
 

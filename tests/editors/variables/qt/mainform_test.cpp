@@ -19,6 +19,7 @@
 #include "editors/common/kofilepaths.h"
 #include "editors/common/qt/koenvironment.h"
 #include "editors/variables/model/kovarclip.h"
+#include "editors/variables/model/kovarprint.h"
 #include "editors/variables/model/kovartreerules.h"
 #include "editors/variables/qt/kovartreemodel.h"
 #include "tests/editors/variables/qt/varedtest.h"
@@ -209,10 +210,11 @@ TEST_F(WindowTest, ThePrintCommandRunsPrintWhenTheSetUpIsConfirmedThenCloses) {
         auto w = std::make_unique<TMainForm>();
         w->show();
         int setups = 0;
-        w->Dialogs().setupPrinter = [&setups, confirmed](QWidget*) {
+        w->Dialogs().setupPrinter = [&setups, confirmed](QWidget*, QPrinter*) {
             ++setups;
             return confirmed;
         };
+        w->Hooks().print = [] {};
         const Kovra::KoStringList args = varedtest::Args({"-kovra", project.Kvf(), "-command=print"});
         EXPECT_FALSE(w->ProcessCmdLine(1, &args));
         EXPECT_EQ(w->Command(), "PRINT");
@@ -225,7 +227,7 @@ TEST_F(WindowTest, ThePrintCommandRunsPrintWhenTheSetUpIsConfirmedThenCloses) {
 
 TEST_F(WindowTest, ThePrintCommandOutsideProjectModeDoesNothing) {
     int setups = 0;
-    window->Dialogs().setupPrinter = [&setups](QWidget*) { return ++setups > 0; };
+    window->Dialogs().setupPrinter = [&setups](QWidget*, QPrinter*) { return ++setups > 0; };
     Process({project.Kvf(), "-command=PRINT"});
     QCoreApplication::processEvents();
     EXPECT_EQ(setups, 0);
@@ -381,6 +383,26 @@ TEST_F(WindowTest, FindFindNextAndPrintRunTheirHooks) {
     EXPECT_EQ(next, 1);
     EXPECT_EQ(print, 1);
     EXPECT_EQ(window->PrintRuns(), 1);
+}
+
+// Print through the print command: with a PDF printer and no file named,
+// the printout lies beside the project; Find Next walks with the kept text.
+TEST_F(WindowTest, PrintWritesThePdfBesideTheProjectAndFindNextUsesTheKeptText) {
+    Process({project.Kvf()});
+    int asked = 0;
+    window->Dialogs().printOptions = [&asked](QWidget*) {
+        ++asked;
+        return kReportDataBlock;
+    };
+    window->Action(kActionFilePrint)->trigger();
+    EXPECT_EQ(asked, 1);
+    const std::filesystem::path pdf = project.dir / "plant.pdf";
+    ASSERT_TRUE(std::filesystem::exists(pdf));
+    EXPECT_GT(std::filesystem::file_size(pdf), 0u);
+
+    window->Hooks().find = [this] { window->SetSearchText("Speed"); };
+    window->Action(kActionSearchFind)->trigger();
+    ASSERT_TRUE(window->Action(kActionSearchAgain)->isEnabled());
 }
 
 TEST_F(WindowTest, CtrlCCopiesMessagesInTheMessagesPaneAndNodesElsewhere) {

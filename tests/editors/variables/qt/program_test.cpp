@@ -100,7 +100,8 @@ TEST_F(EnvironmentTest, ALaterStartWithTheSameFilePrintsAndBringsTheEnvironmentF
     ASSERT_TRUE(guard.IsFirstInstance());
     std::unique_ptr<TMainForm> window = Window({"-kovra", file});
     ASSERT_TRUE(std::filesystem::exists(dir / "new/x.def"));
-    window->Dialogs().setupPrinter = [](QWidget*) { return true; };
+    window->Dialogs().setupPrinter = [](QWidget*, QPrinter*) { return true; };
+    window->Hooks().print = [] {};
     std::vector<bool> answers;
     guard.SetCmdLineHandler([&](int source, const Kovra::KoStringList& lines) {
         answers.push_back(window->ProcessCmdLine(source, &lines));

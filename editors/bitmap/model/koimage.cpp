@@ -5,6 +5,7 @@
 #include "support/kooutputfile.h"
 
 #include "editors/bitmap/model/kobmpfunction.h"
+#include "editors/bitmap/model/kocolorres.h"
 
 namespace KoBmpEdt {
 
@@ -321,6 +322,14 @@ bool SaveBitmapImage(const std::string& path, const KoImage& image) {
     if (out.Good() && out.Commit()) return true;
     out.Fail(KoOutputFile::kKeepTarget);
     return false;
+}
+
+bool SaveImageFile(const std::string& path, const KoImage& image, int format, int bits) {
+    if (!IsBitmapFormat(format) || !image.HasBitmap()) return false;
+    if (bits == 0 || bits == image.Bits()) return SaveBitmapImage(path, image);
+    KoImage copy = image;
+    if (!ColorRes(copy, bits, kPaletteOptimized, kDitherNone, 0)) return false;
+    return SaveBitmapImage(path, copy);
 }
 
 }  // namespace KoBmpEdt

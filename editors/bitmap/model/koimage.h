@@ -142,5 +142,10 @@ bool ReadBitmapInfo(const std::string& path, KoImageFileInfo& info);
 std::string EncodeBitmapImage(const KoImage& image);
 // Writes it through KoOutputFile; false when the file cannot be written.
 bool SaveBitmapImage(const std::string& path, const KoImage& image);
+// The save step: a BMP format code (IsBitmapFormat) and the bits to write
+// (0: the image's own); other bits write a copy reduced to them (an
+// optimised palette, nearest colour, up to 8 bits). False for another
+// format, bits the image cannot take, or a file that cannot be written.
+bool SaveImageFile(const std::string& path, const KoImage& image, int format, int bits);
 
 }  // namespace KoBmpEdt

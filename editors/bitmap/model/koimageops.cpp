@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "editors/bitmap/model/koimage.h"
+#include "editors/common/komuldiv.h"
 
 namespace KoBmpEdt {
 
@@ -233,6 +234,26 @@ bool ChangeSize(KoImage& image, int64_t width, int64_t height, uint32_t backgrou
     }
     image = std::move(result);
     return true;
+}
+
+bool ApplySize(KoImage& image, KoSizeMode mode, int64_t width, int64_t height, uint32_t background) {
+    switch (mode) {
+        case KoSizeMode::kTrimAdd:
+            return ChangeSize(image, width, height, background);
+        case KoSizeMode::kStretch:
+            return Resize(image, width, height);
+        case KoSizeMode::kAntiAlias:
+            return Resample(image, width, height);
+    }
+    return false;
+}
+
+int32_t AspectHeight(int32_t width, int32_t pictureWidth, int32_t pictureHeight) {
+    return MulDiv(width, pictureHeight, pictureWidth);
+}
+
+int32_t AspectWidth(int32_t height, int32_t pictureWidth, int32_t pictureHeight) {
+    return MulDiv(height, pictureWidth, pictureHeight);
 }
 
 }  // namespace KoBmpEdt

@@ -37,4 +37,17 @@ bool AutoTrim(KoImage& image, int threshold);
 // picture).
 bool ChangeSize(KoImage& image, int64_t width, int64_t height, uint32_t background);
 
+// The new bitmap assistant's size page: how a picture comes to the size
+// typed in.
+enum class KoSizeMode {
+    kTrimAdd,    // ChangeSize: cut or add at the right and bottom
+    kStretch,    // Resize: stretch or shorten by the nearest pixel
+    kAntiAlias,  // Resample
+};
+bool ApplySize(KoImage& image, KoSizeMode mode, int64_t width, int64_t height, uint32_t background);
+// The other side that keeps a picture's aspect: height for a width, width
+// for a height (rounded; -1 for a picture without width or height).
+int32_t AspectHeight(int32_t width, int32_t pictureWidth, int32_t pictureHeight);
+int32_t AspectWidth(int32_t height, int32_t pictureWidth, int32_t pictureHeight);
+
 }  // namespace KoBmpEdt

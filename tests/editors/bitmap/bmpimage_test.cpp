@@ -223,6 +223,23 @@ TEST(BmpImageTest, SizesOverTheLimitsAreRefused) {
     EXPECT_EQ(image.UserPalette().At(255), Kovra::KoPaletteEntry{});
 }
 
+TEST(BmpImageTest, TheSaveStepWritesBmpFormatsAtTheBitsAsked) {
+    KoTempDir dir;
+    const KoImage image = Direct(24, {{kRed, kGreen, kRed}});
+    ASSERT_TRUE(SaveImageFile(dir / "same.bmp", image, 73, 0));
+    ASSERT_TRUE(SaveImageFile(dir / "eight.bmp", image, 71, 8));
+    EXPECT_FALSE(SaveImageFile(dir / "other.bmp", image, 10, 0));
+    EXPECT_FALSE(SaveImageFile(dir / "three.bmp", image, 6, 3));
+    EXPECT_FALSE(dir.Exists("other.bmp"));
+    KoImage back;
+    ASSERT_TRUE(LoadBitmapImage(dir / "eight.bmp", back));
+    EXPECT_EQ(back.Bits(), 8);
+    EXPECT_EQ(back.Palette().Count(), 2);
+    EXPECT_EQ(back.Pixel(2, 0), kRed);
+    ASSERT_TRUE(LoadBitmapImage(dir / "same.bmp", back));
+    EXPECT_TRUE(back.SamePicture(image));
+}
+
 TEST(BmpImageTest, FileInformationAndFormatCodes) {
     KoTempDir dir;
     KoImage image = Direct(24, {{kRed, kGreen}});

@@ -154,4 +154,21 @@ TEST(ImageOpsTest, ChangeSizeKeepsThePaletteAndThePictureAtTheTopLeft) {
     EXPECT_TRUE(deep.SamePicture(before));
 }
 
+TEST(ImageOpsTest, TheSizePageAndItsAspect) {
+    KoImage image = FourByThree();
+    ASSERT_TRUE(ApplySize(image, KoSizeMode::kTrimAdd, 2, 2, kBlack));
+    EXPECT_EQ(image.Indexes(), (std::vector<uint8_t>{0, 1, 4, 5}));
+    image = FourByThree();
+    ASSERT_TRUE(ApplySize(image, KoSizeMode::kStretch, 2, 3, kBlack));
+    EXPECT_EQ(image.Indexes(), (std::vector<uint8_t>{0, 2, 4, 6, 8, 10}));
+    image = FourByThree();
+    ASSERT_TRUE(ApplySize(image, KoSizeMode::kAntiAlias, 8, 6, kBlack));
+    EXPECT_EQ(image.Width(), 8);
+    EXPECT_FALSE(ApplySize(image, KoSizeMode::kTrimAdd, 0, 1, kBlack));
+    // 1000 x 500 typed as 600 wide proposes 300 high, and back.
+    EXPECT_EQ(AspectHeight(600, 1000, 500), 300);
+    EXPECT_EQ(AspectWidth(300, 1000, 500), 600);
+    EXPECT_EQ(AspectHeight(600, 0, 500), -1);
+}
+
 }  // namespace

@@ -23,9 +23,9 @@ std::string Repeat(size_t n, char c) {
 
 struct PackCase {
     const char* name;
-    std::string rows;   // the converted rows, top row first
-    size_t length;      // bytes per row
-    const char* packed; // hex text
+    std::string rows;    // the converted rows, top row first
+    size_t length;       // bytes per row
+    const char* packed;  // hex text
 };
 
 std::string PackName(const testing::TestParamInfo<PackCase>& info) {
@@ -39,13 +39,13 @@ TEST_P(PackBits8, Golden) {
 }
 INSTANTIATE_TEST_SUITE_P(
     Bitmap, PackBits8,
-    testing::Values(
-        PackCase{"ZeroRunByteRunEscape", Bytes("00 00 00 00 05 05 05 10"), 8, "10 84  05 10 02  10 00"},
-        PackCase{"OneRun", Bytes("ff ff ff"), 3, "10 43"},
-        PackCase{"TwoEqualBytesStayLiteral", Bytes("07 07 08"), 3, "07 07 08"},
-        PackCase{"CopyFromAbove", Bytes("01 02 03 04  01 02 03 05"), 4, "01 02 03 04  10 c3  05"},
-        PackCase{"RunsStopAt63", Repeat(70, 0x05), 70, "05 10 3e  05 10 06"},
-        PackCase{"RunsStopAtTheRowEnd", Bytes("00 00 00  00 00 00"), 3, "10 83  10 c3"}),
+    testing::Values(PackCase{"ZeroRunByteRunEscape", Bytes("00 00 00 00 05 05 05 10"), 8,
+                             "10 84  05 10 02  10 00"},
+                    PackCase{"OneRun", Bytes("ff ff ff"), 3, "10 43"},
+                    PackCase{"TwoEqualBytesStayLiteral", Bytes("07 07 08"), 3, "07 07 08"},
+                    PackCase{"CopyFromAbove", Bytes("01 02 03 04  01 02 03 05"), 4, "01 02 03 04  10 c3  05"},
+                    PackCase{"RunsStopAt63", Repeat(70, 0x05), 70, "05 10 3e  05 10 06"},
+                    PackCase{"RunsStopAtTheRowEnd", Bytes("00 00 00  00 00 00"), 3, "10 83  10 c3"}),
     PackName);
 
 // 16-bit terminal, 1-bit image.
@@ -55,19 +55,19 @@ TEST_P(PackBits16, Golden) {
 }
 INSTANTIATE_TEST_SUITE_P(
     Bitmap, PackBits16,
-    testing::Values(
-        PackCase{"HundredZeros", Repeat(100, 0x00), 100, "10 81 24"},
-        PackCase{"ZeroRunOf64", Repeat(64, 0x00), 64, "10 81 00"},
-        PackCase{"ZeroRunsStopAt319", Repeat(320, 0x00), 320, "10 81 ff  00"},
-        PackCase{"OneRunOf5", Repeat(5, '\xff'), 5, "10 45"},
-        PackCase{"ThreeEqualBytesStayLiteral", Bytes("05 05 05"), 3, "05 05 05"},
-        PackCase{"ByteRunOf4", Bytes("05 05 05 05"), 4, "05 10 03"},
-        PackCase{"ByteRunOf63", Repeat(63, 0x05), 63, "05 10 3e"},
-        // The long form counts from 65: a run of 64 is a run of 63 and a literal.
-        PackCase{"ByteRunOf64", Repeat(64, 0x05), 64, "05 10 3e  05"},
-        PackCase{"ByteRunOf65", Repeat(65, 0x05), 65, "05 10 01 00"},
-        PackCase{"ByteRunOf10", Repeat(10, 0x10), 10, "10 00  10 09"},
-        PackCase{"CopyFromAboveOf64", Repeat(64, 0x01) + Repeat(64, 0x01), 64, "01 10 3e 01  10 c1 00"}),
+    testing::Values(PackCase{"HundredZeros", Repeat(100, 0x00), 100, "10 81 24"},
+                    PackCase{"ZeroRunOf64", Repeat(64, 0x00), 64, "10 81 00"},
+                    PackCase{"ZeroRunsStopAt319", Repeat(320, 0x00), 320, "10 81 ff  00"},
+                    PackCase{"OneRunOf5", Repeat(5, '\xff'), 5, "10 45"},
+                    PackCase{"ThreeEqualBytesStayLiteral", Bytes("05 05 05"), 3, "05 05 05"},
+                    PackCase{"ByteRunOf4", Bytes("05 05 05 05"), 4, "05 10 03"},
+                    PackCase{"ByteRunOf63", Repeat(63, 0x05), 63, "05 10 3e"},
+                    // The long form counts from 65: a run of 64 is a run of 63 and a literal.
+                    PackCase{"ByteRunOf64", Repeat(64, 0x05), 64, "05 10 3e  05"},
+                    PackCase{"ByteRunOf65", Repeat(65, 0x05), 65, "05 10 01 00"},
+                    PackCase{"ByteRunOf10", Repeat(10, 0x10), 10, "10 00  10 09"},
+                    PackCase{"CopyFromAboveOf64", Repeat(64, 0x01) + Repeat(64, 0x01), 64,
+                             "01 10 3e 01  10 c1 00"}),
     PackName);
 
 // 16-bit terminal, 8-bit image.
@@ -141,13 +141,17 @@ TEST_F(BitmapFileTest, OneBitPictureIsConvertedAndPacked) {
 
 TEST_F(BitmapFileTest, HeaderFormsGiveTheSameData) {
     const std::string expected = Import(OneBit()).Data();
-    for (uint32_t size : {12u, 108u, 124u}) {
+    for (uint32_t size : {12u, 16u, 64u, 108u, 124u}) {
         KoBmpSpec spec = OneBit();
         spec.headerSize = size;
         const KoBitmapReader reader = Import(spec);
         ASSERT_TRUE(reader.Good()) << size;
         EXPECT_EQ(reader.Data(), expected) << size;
     }
+    // Rows from the top down give the same picture.
+    KoBmpSpec topDown = OneBit();
+    topDown.topDown = true;
+    EXPECT_EQ(Import(topDown).Data(), expected);
 }
 
 TEST_F(BitmapFileTest, EightBitPicturesOnlyForSixteenBitTerminals) {
@@ -187,11 +191,17 @@ INSTANTIATE_TEST_SUITE_P(
                     BadHeader{"ThirtyTwoBits", [](KoBmpSpec& s) { s.bitCount = 32; }, kMsgAsmBitmapColors},
                     BadHeader{"Compressed", [](KoBmpSpec& s) { s.compression = 1; }, kMsgAsmBitmapFormat},
                     BadHeader{"TwoPlanes", [](KoBmpSpec& s) { s.planes = 2; }, kMsgAsmBitmapFormat},
-                    BadHeader{"TopDown", [](KoBmpSpec& s) { s.topDown = true; }, kMsgAsmBitmapFormat},
+                    BadHeader{"TopDownRunLength",
+                              [](KoBmpSpec& s) {
+                                  s.bitCount = 8;
+                                  s.compression = 1;
+                                  s.topDown = true;
+                              },
+                              kMsgAsmBitmapFormat},
                     BadHeader{"NoWidth", [](KoBmpSpec& s) { s.width = 0; }, kMsgAsmBitmapFormat},
                     BadHeader{"TooWide", [](KoBmpSpec& s) { s.width = 65536; }, kMsgAsmBitmapFormat},
                     BadHeader{"TooManyColours", [](KoBmpSpec& s) { s.colorsUsed = 3; }, kMsgAsmBitmapFormat},
-                    BadHeader{"HeaderOf64", [](KoBmpSpec& s) { s.headerSize = 64; }, kMsgAsmBitmapFormat}),
+                    BadHeader{"HeaderOf11", [](KoBmpSpec& s) { s.headerSize = 11; }, kMsgAsmBitmapFormat}),
     [](const testing::TestParamInfo<BadHeader>& info) { return std::string(info.param.name); });
 
 TEST_F(BitmapFileTest, ShortAndForeignFiles) {

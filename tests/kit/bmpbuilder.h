@@ -17,6 +17,9 @@ struct KoBmpSpec {
     bool topDown = false;           // rows from the top (a negative height)
     uint32_t gap = 0;               // bytes between the colour table and the rows
     std::vector<std::string> rows;  // pixel bytes of each row, top row first, without padding
+    std::string codes;              // when not empty: the bytes in place of the rows (run-length codes)
+    std::vector<uint32_t> masks;    // bit-field masks written after a 40-byte header
+    std::vector<uint32_t> extra;    // fields after the 40 bytes of a longer header (masks there)
 };
 
 inline void KoBmpPut16(std::string& out, uint32_t v) {
@@ -36,9 +39,10 @@ inline std::string KoMakeBmp(const KoBmpSpec& spec) {
     uint32_t colors = spec.colorsUsed;
     if (colors == 0) colors = spec.bitCount == 1 ? 2 : spec.bitCount == 4 ? 16 : spec.bitCount == 8 ? 256 : 0;
     const uint32_t entry = spec.headerSize == 12 ? 3 : 4;
-    const uint32_t offset = 14 + spec.headerSize + colors * entry + spec.gap;
-    std::string pixels;
-    for (size_t i = spec.rows.size(); i-- > 0;) {
+    const uint32_t offset =
+        14 + spec.headerSize + static_cast<uint32_t>(spec.masks.size()) * 4 + colors * entry + spec.gap;
+    std::string pixels = spec.codes;
+    for (size_t i = spec.rows.size(); spec.codes.empty() && i-- > 0;) {
         std::string row = spec.rows[spec.topDown ? spec.rows.size() - 1 - i : i];
         row.resize(stride, '\0');
         pixels += row;
@@ -65,8 +69,12 @@ inline std::string KoMakeBmp(const KoBmpSpec& spec) {
         KoBmpPut32(out, 2835);
         KoBmpPut32(out, spec.colorsUsed);
         KoBmpPut32(out, 0);
+        for (uint32_t v : spec.extra)
+            KoBmpPut32(out, v);
         out.resize(14 + spec.headerSize, '\0');
     }
+    for (uint32_t mask : spec.masks)
+        KoBmpPut32(out, mask);
     for (uint32_t i = 0; i < colors; ++i) {
         const char grey = static_cast<char>(colors > 1 ? i * 255 / (colors - 1) : 0);
         out += std::string(3, grey);

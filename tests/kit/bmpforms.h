@@ -62,20 +62,86 @@ inline std::vector<KoBmpForm> KoBmpForms() {
         {"TwentyFourBits", bytes(KoBmpFormPicture(24)), E::kNone, kMsgAsmBitmapColors, E::kColors},
         {"TwentyFourBitsWithATable", with(KoBmpFormPicture(24), [](KoBmpSpec& s) { s.colorsUsed = 16; }),
          E::kNone, kMsgAsmBitmapColors, E::kColors},
-        // Bit counts without a colour count.
-        {"SixteenBits", bytes(KoBmpFormPicture(16)), E::kColors, kMsgAsmBitmapColors, E::kColors},
-        {"ThirtyTwoBits", bytes(KoBmpFormPicture(32)), E::kColors, kMsgAsmBitmapColors, E::kColors},
+        // 16 and 32 bits are read; the terminal and a palette have no use for them.
+        {"SixteenBits", bytes(KoBmpFormPicture(16)), E::kNone, kMsgAsmBitmapColors, E::kColors},
+        {"ThirtyTwoBits", bytes(KoBmpFormPicture(32)), E::kNone, kMsgAsmBitmapColors, E::kColors},
+        {"SixteenBitFields565",
+         with(KoBmpFormPicture(16),
+              [](KoBmpSpec& s) {
+                  s.compression = 3;
+                  s.masks = {0xF800, 0x07E0, 0x001F};
+              }),
+         E::kNone, kMsgAsmBitmapColors, E::kColors},
+        {"BitFieldsInAHeader108",
+         with(KoBmpFormPicture(32, 108),
+              [](KoBmpSpec& s) {
+                  s.compression = 3;
+                  s.extra = {0xFF, 0xFF00, 0xFF0000};
+              }),
+         E::kNone, kMsgAsmBitmapColors, E::kColors},
+        // A bit count without a colour count.
         {"TwoBits", bytes(KoBmpFormPicture(2)), E::kColors, kMsgAsmBitmapColors, E::kColors},
+        // Run-length codes (bottom line first: the 0xf0 row, end of line,
+        // the 0x0f row, end of picture) and rows from the top down.
+        {"Rle8",
+         with(KoBmpFormPicture(8),
+              [](KoBmpSpec& s) {
+                  s.compression = 1;
+                  s.codes = std::string("\x08\xf0\x00\x00\x08\x0f\x00\x01", 8);
+              }),
+         E::kNone, 0, E::kNone},
+        {"Rle4",
+         with(KoBmpFormPicture(4),
+              [](KoBmpSpec& s) {
+                  s.compression = 2;
+                  s.codes = std::string("\x08\xf0\x00\x00\x08\x0f\x00\x01", 8);
+              }),
+         E::kNone, kMsgAsmBitmapColors, E::kNone},
+        {"TopDown", with(KoBmpFormPicture(8), [](KoBmpSpec& s) { s.topDown = true; }), E::kNone, 0, E::kNone},
+        {"Header16", bytes(KoBmpFormPicture(1, 16)), E::kNone, 0, E::kNone},
+        {"Header64", with(KoBmpFormPicture(8), [](KoBmpSpec& s) { s.headerSize = 64; }), E::kNone, 0,
+         E::kNone},
         // Refused forms.
-        {"Rle8", with(KoBmpFormPicture(8), [](KoBmpSpec& s) { s.compression = 1; }), E::kFormat,
+        {"Rle8RunPastTheRow", with(KoBmpFormPicture(8), [](KoBmpSpec& s) { s.compression = 1; }), E::kFormat,
          kMsgAsmBitmapFormat, E::kFormat},
-        {"Rle4", with(KoBmpFormPicture(4), [](KoBmpSpec& s) { s.compression = 2; }), E::kFormat,
+        {"Rle4RunPastTheRow", with(KoBmpFormPicture(4), [](KoBmpSpec& s) { s.compression = 2; }), E::kFormat,
          kMsgAsmBitmapFormat, E::kFormat},
-        {"TopDown", with(KoBmpFormPicture(8), [](KoBmpSpec& s) { s.topDown = true; }), E::kFormat,
+        {"RleWithoutEndCode",
+         with(KoBmpFormPicture(8),
+              [](KoBmpSpec& s) {
+                  s.compression = 1;
+                  s.codes = std::string("\x08\xf0\x00\x00\x08\x0f", 6);
+              }),
+         E::kFormat, kMsgAsmBitmapFormat, E::kFormat},
+        {"RleDeltaOutside",
+         with(KoBmpFormPicture(8),
+              [](KoBmpSpec& s) {
+                  s.compression = 1;
+                  s.codes = std::string("\x00\x02\x01\x02\x00\x01", 6);
+              }),
+         E::kFormat, kMsgAsmBitmapFormat, E::kFormat},
+        {"RleTopDown",
+         with(KoBmpFormPicture(8),
+              [](KoBmpSpec& s) {
+                  s.compression = 1;
+                  s.topDown = true;
+                  s.codes = std::string("\x00\x01", 2);
+              }),
+         E::kFormat, kMsgAsmBitmapFormat, E::kFormat},
+        {"BitFieldsThatOverlap",
+         with(KoBmpFormPicture(16),
+              [](KoBmpSpec& s) {
+                  s.compression = 3;
+                  s.masks = {0xF800, 0x0FE0, 0x001F};
+              }),
+         E::kFormat, kMsgAsmBitmapFormat, E::kFormat},
+        {"BitFieldsOnEightBits", with(KoBmpFormPicture(8), [](KoBmpSpec& s) { s.compression = 3; }),
+         E::kFormat, kMsgAsmBitmapFormat, E::kFormat},
+        {"ColourCount300", with(KoBmpFormPicture(8), [](KoBmpSpec& s) { s.colorsUsed = 300; }), E::kFormat,
          kMsgAsmBitmapFormat, E::kFormat},
         {"TwoPlanes", with(KoBmpFormPicture(8), [](KoBmpSpec& s) { s.planes = 2; }), E::kFormat,
          kMsgAsmBitmapFormat, E::kFormat},
-        {"Header64", with(KoBmpFormPicture(8), [](KoBmpSpec& s) { s.headerSize = 64; }), E::kFormat,
+        {"Header125", with(KoBmpFormPicture(8), [](KoBmpSpec& s) { s.headerSize = 125; }), E::kFormat,
          kMsgAsmBitmapFormat, E::kFormat},
         {"Header52", header52, E::kFormat, kMsgAsmBitmapFormat, E::kFormat},
         {"NoWidth", with(KoBmpFormPicture(1), [](KoBmpSpec& s) { s.width = 0; }), E::kFormat,

@@ -103,6 +103,146 @@ TEST(BmpFileTest, AFailedReadLeavesNoRows) {
     EXPECT_TRUE(file.Colors().empty());
 }
 
+TEST(BmpFileTest, RunLengthEightBitsWithDeltaAndEndOfLine) {
+    KoBmpSpec spec;
+    spec.width = 6;
+    spec.height = 3;
+    spec.bitCount = 8;
+    spec.compression = 1;
+    // Bottom line: 2 x 07, end of line; middle: move 3 right and 1 up (to the
+    // top line, column 3), then 3 x 09; end of picture.
+    spec.codes = std::string("\x02\x07\x00\x00\x00\x02\x03\x01\x03\x09\x00\x01", 12);
+    KoBmpFile file;
+    ASSERT_EQ(file.Parse(KoMakeBmp(spec)), KoBmpError::kNone);
+    EXPECT_EQ(file.Row(0), std::string("\0\0\0\x09\x09\x09\0\0", 8));
+    EXPECT_EQ(file.Row(1), std::string(8, '\0'));  // skipped pixels are index 0
+    EXPECT_EQ(file.Row(2), std::string("\x07\x07\0\0\0\0\0\0", 8));
+}
+
+TEST(BmpFileTest, RunLengthFourBitsAbsoluteRunsArePaddedTo16Bits) {
+    KoBmpSpec spec;
+    spec.width = 8;
+    spec.height = 1;
+    spec.bitCount = 4;
+    spec.compression = 2;
+    // 3 nibbles as they stand (in two bytes), a run of 4 x (5, 6),
+    // then a run of 1 x 0xA; end of picture.
+    spec.codes = std::string("\x00\x03\x12\x30\x04\x56\x01\xa0\x00\x01", 10);
+    KoBmpFile file;
+    ASSERT_EQ(file.Parse(KoMakeBmp(spec)), KoBmpError::kNone);
+    EXPECT_EQ(file.Row(0), std::string("\x12\x35\x65\x6a", 4));
+}
+
+TEST(BmpFileTest, BadRunLengthCodes) {
+    const struct {
+        const char* name;
+        std::string codes;
+    } cases[] = {
+        {"run past the row", std::string("\x09\x01\x00\x01", 4)},
+        {"absolute run past the row", std::string("\x00\x09"
+                                                  "123456789\x00\x00\x01",
+                                                  14)},
+        {"absolute run past the data", std::string("\x00\x05\x01\x02", 4)},
+        {"delta past the top", std::string("\x00\x02\x00\x02\x00\x01", 6)},
+        {"pixels after the last line", std::string("\x00\x00\x00\x00\x01\x01\x00\x01", 8)},
+        {"no end code", std::string("\x08\x01\x00\x00", 4)},
+        {"nothing", std::string()},
+    };
+    for (const auto& c : cases) {
+        KoBmpSpec spec;
+        spec.width = 8;
+        spec.height = 2;
+        spec.bitCount = 8;
+        spec.compression = 1;
+        spec.codes = c.codes;
+        if (c.codes.empty()) spec.rows = {std::string(), std::string()};
+        KoBmpFile file;
+        EXPECT_EQ(file.Parse(KoMakeBmp(spec)), KoBmpError::kFormat) << c.name;
+    }
+}
+
+TEST(BmpFileTest, ARunLengthPictureLargerThanAnyFileIsRefusedBeforeUnpacking) {
+    KoBmpSpec spec;
+    spec.width = 65535;
+    spec.height = 65535;
+    spec.bitCount = 8;
+    spec.compression = 1;
+    spec.codes = std::string("\x00\x01", 2);
+    KoBmpFile file;
+    EXPECT_EQ(file.Parse(KoMakeBmp(spec)), KoBmpError::kFormat);
+}
+
+TEST(BmpFileTest, TopDownRowsComeInTheSameOrder) {
+    KoBmpSpec spec;
+    spec.width = 8;
+    spec.height = 3;
+    spec.bitCount = 8;
+    spec.rows = {"aaaaaaaa", "bbbbbbbb", "cccccccc"};
+    KoBmpFile bottomUp;
+    ASSERT_EQ(bottomUp.Parse(KoMakeBmp(spec)), KoBmpError::kNone);
+    spec.topDown = true;
+    KoBmpFile topDown;
+    ASSERT_EQ(topDown.Parse(KoMakeBmp(spec)), KoBmpError::kNone);
+    EXPECT_TRUE(topDown.TopDown());
+    for (uint32_t y = 0; y < 3; ++y)
+        EXPECT_EQ(topDown.Row(y), bottomUp.Row(y)) << y;
+    EXPECT_EQ(topDown.Row(0), "aaaaaaaa");
+}
+
+TEST(BmpFileTest, SixteenAndThirtyTwoBitColoursGoThroughTheirMasks) {
+    KoBmpSpec spec;
+    spec.width = 1;
+    spec.height = 1;
+    spec.bitCount = 16;
+    spec.rows = {std::string("\x1f\x7c", 2)};
+    KoBmpFile file;
+    ASSERT_EQ(file.Parse(KoMakeBmp(spec)), KoBmpError::kNone);
+    EXPECT_EQ(file.RedMask(), 0x7C00u);
+    EXPECT_EQ(file.ColorOfValue(0x7C1F), (KoBmpColor{255, 0, 255}));
+    EXPECT_EQ(file.ColorOfValue(0x0200), (KoBmpColor{0, 132, 0}));  // 16 of 31
+    spec.compression = 3;
+    spec.masks = {0xF800, 0x07E0, 0x001F};
+    ASSERT_EQ(file.Parse(KoMakeBmp(spec)), KoBmpError::kNone);
+    EXPECT_EQ(file.ColorOfValue(0x07E0), (KoBmpColor{0, 255, 0}));
+    spec = KoBmpSpec{};
+    spec.width = 1;
+    spec.height = 1;
+    spec.bitCount = 32;
+    spec.rows = {std::string("\x01\x02\x03\x04", 4)};
+    ASSERT_EQ(file.Parse(KoMakeBmp(spec)), KoBmpError::kNone);
+    EXPECT_EQ(file.ColorOfValue(0x04030201), (KoBmpColor{3, 2, 1}));
+}
+
+TEST(BmpFileTest, TheWriterRefusesPicturesOutsideItsForm) {
+    KoBmpPicture picture;
+    picture.width = 2;
+    picture.height = 1;
+    picture.bitCount = 8;
+    picture.colors = {KoBmpColor{}, KoBmpColor{1, 2, 3}};
+    picture.rows = std::string("\x00\x01", 2);
+    EXPECT_FALSE(KoBmpFile::Encode(picture).empty());
+    KoBmpPicture wrong = picture;
+    wrong.rows.pop_back();
+    EXPECT_TRUE(KoBmpFile::Encode(wrong).empty());
+    wrong = picture;
+    wrong.bitCount = 2;
+    EXPECT_TRUE(KoBmpFile::Encode(wrong).empty());
+    wrong = picture;
+    wrong.colors.clear();
+    EXPECT_TRUE(KoBmpFile::Encode(wrong).empty());
+    wrong = picture;
+    wrong.bitCount = 24;
+    EXPECT_TRUE(KoBmpFile::Encode(wrong).empty());  // a table above 8 bits
+    wrong = picture;
+    wrong.width = 0;
+    EXPECT_TRUE(KoBmpFile::Encode(wrong).empty());
+    KoTempDir dir;
+    EXPECT_FALSE(KoBmpFile::Write(dir.path(), picture));  // a folder
+    const std::string path = dir / "two.bmp";
+    ASSERT_TRUE(KoBmpFile::Write(path, picture));
+    EXPECT_EQ(dir.Read("two.bmp"), KoBmpFile::Encode(picture));
+}
+
 TEST(BmpFileTest, ColourCounts) {
     EXPECT_EQ(KoBmpFile::ColorCount(1), 2);
     EXPECT_EQ(KoBmpFile::ColorCount(4), 16);

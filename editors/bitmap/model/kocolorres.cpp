@@ -1,0 +1,295 @@
+#include "editors/bitmap/model/kocolorres.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <unordered_map>
+
+#include "editors/bitmap/model/kobmpfunction.h"
+#include "editors/bitmap/model/koimage.h"
+
+namespace KoBmpEdt {
+
+namespace {
+
+int Channel(uint32_t color, int c) {
+    return static_cast<int>((color >> (8 * c)) & 0xFF);
+}
+
+// The nearest entry of a palette, remembered per colour.
+class Nearest {
+public:
+    explicit Nearest(const Kovra::KoLogPalette& palette) : palette_(palette) {}
+    uint8_t operator()(uint32_t color) {
+        color &= 0xFFFFFF;
+        const auto found = cache_.find(color);
+        if (found != cache_.end()) return found->second;
+        const int index = palette_.NearestIndex(static_cast<uint8_t>(Channel(color, 0)),
+                                                static_cast<uint8_t>(Channel(color, 1)),
+                                                static_cast<uint8_t>(Channel(color, 2)));
+        const auto result = static_cast<uint8_t>(index < 0 ? 0 : index);
+        if (cache_.size() < kMaxCached) cache_.emplace(color, result);
+        return result;
+    }
+
+private:
+    static constexpr size_t kMaxCached = 1 << 16;
+    const Kovra::KoLogPalette& palette_;
+    std::unordered_map<uint32_t, uint8_t> cache_;
+};
+
+// The ordered dither's threshold matrix, 0 to 63.
+constexpr std::array<std::array<int, 8>, 8> kBayer = {{
+    {0, 32, 8, 40, 2, 34, 10, 42},
+    {48, 16, 56, 24, 50, 18, 58, 26},
+    {12, 44, 4, 36, 14, 46, 6, 38},
+    {60, 28, 52, 20, 62, 30, 54, 22},
+    {3, 35, 11, 43, 1, 33, 9, 41},
+    {51, 19, 59, 27, 49, 17, 57, 25},
+    {15, 47, 7, 39, 13, 45, 5, 37},
+    {63, 31, 55, 23, 61, 29, 53, 21},
+}};
+
+struct Weight {
+    int dx;
+    int dy;
+    int weight;
+};
+constexpr Weight kFloydSteinberg[] = {{1, 0, 7}, {-1, 1, 3}, {0, 1, 5}, {1, 1, 1}};
+constexpr int kFloydSteinbergSum = 16;
+constexpr Weight kStucki[] = {{1, 0, 8}, {2, 0, 4},  {-2, 1, 2}, {-1, 1, 4}, {0, 1, 8}, {1, 1, 4},
+                              {2, 1, 2}, {-2, 2, 1}, {-1, 2, 2}, {0, 2, 4},  {1, 2, 2}, {2, 2, 1}};
+constexpr int kStuckiSum = 42;
+
+// The indexes of `image`'s pixels on `palette`.
+std::vector<uint8_t> MapPixels(const KoImage& image, const Kovra::KoLogPalette& palette, int dither) {
+    const int32_t w = image.Width();
+    const int32_t h = image.Height();
+    std::vector<uint8_t> out(static_cast<size_t>(w) * static_cast<size_t>(h));
+    Nearest nearest(palette);
+    if (dither == kDitherNone) {
+        for (int32_t y = 0; y < h; ++y)
+            for (int32_t x = 0; x < w; ++x)
+                out[static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)] =
+                    nearest(image.Pixel(x, y));
+        return out;
+    }
+    if (dither == kDitherOrdered) {
+        const int levels =
+            std::max(2, static_cast<int>(std::cbrt(static_cast<double>(palette.Count())) + 0.5));
+        const int spread = 255 / (levels - 1);
+        for (int32_t y = 0; y < h; ++y) {
+            for (int32_t x = 0; x < w; ++x) {
+                const uint32_t c = image.Pixel(x, y);
+                const int offset = ((2 * kBayer[y % 8][x % 8] + 1) * spread) / 128 - spread / 2;
+                uint32_t shifted = 0;
+                for (int ch = 0; ch < 3; ++ch)
+                    shifted |= static_cast<uint32_t>(std::clamp(Channel(c, ch) + offset, 0, 255)) << (8 * ch);
+                out[static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)] =
+                    nearest(shifted);
+            }
+        }
+        return out;
+    }
+    // Error diffusion: three rows of errors (in the sum's units), two
+    // columns of margin on each side.
+    const Weight* weights = dither == kDitherStucki ? kStucki : kFloydSteinberg;
+    const size_t weightCount = dither == kDitherStucki ? std::size(kStucki) : std::size(kFloydSteinberg);
+    const int sum = dither == kDitherStucki ? kStuckiSum : kFloydSteinbergSum;
+    const size_t stride = static_cast<size_t>(w) + 4;
+    std::vector<int> errors(3 * stride * 3, 0);
+    auto error = [&](int32_t row, int32_t x, int ch) -> int& {
+        return errors[(static_cast<size_t>(row % 3) * stride + static_cast<size_t>(x + 2)) * 3 +
+                      static_cast<size_t>(ch)];
+    };
+    for (int32_t y = 0; y < h; ++y) {
+        for (int32_t x = 0; x < w; ++x) {
+            const uint32_t c = image.Pixel(x, y);
+            int wanted[3];
+            uint32_t target = 0;
+            for (int ch = 0; ch < 3; ++ch) {
+                wanted[ch] = std::clamp(Channel(c, ch) + error(y, x, ch) / sum, 0, 255);
+                target |= static_cast<uint32_t>(wanted[ch]) << (8 * ch);
+            }
+            const uint8_t index = nearest(target);
+            out[static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)] = index;
+            const uint32_t got = palette.At(index).Value();
+            for (int ch = 0; ch < 3; ++ch) {
+                const int diff = wanted[ch] - Channel(got, ch);
+                if (diff == 0) continue;
+                for (size_t i = 0; i < weightCount; ++i) {
+                    const int32_t nx = x + weights[i].dx;
+                    if (nx < 0 || nx >= w || y + weights[i].dy >= h) continue;
+                    error(y + weights[i].dy, nx, ch) += diff * weights[i].weight;
+                }
+            }
+        }
+        // The row just done becomes the row two below.
+        for (size_t i = 0; i < stride * 3; ++i)
+            errors[static_cast<size_t>(y % 3) * stride * 3 + i] = 0;
+    }
+    return out;
+}
+
+bool KnownDither(int dither) {
+    return dither == kDitherNone || dither == kDitherFloydSteinberg || dither == kDitherStucki ||
+           dither == kDitherOrdered;
+}
+
+// The colours of the images in the order they first appear, with their
+// pixel counts.
+std::vector<std::pair<uint32_t, uint64_t>> Histogram(const std::vector<KoImage*>& images) {
+    std::unordered_map<uint32_t, size_t> position;
+    std::vector<std::pair<uint32_t, uint64_t>> histogram;
+    for (const KoImage* image : images) {
+        for (int32_t y = 0; y < image->Height(); ++y) {
+            for (int32_t x = 0; x < image->Width(); ++x) {
+                const uint32_t c = image->Pixel(x, y);
+                const auto [it, added] = position.emplace(c, histogram.size());
+                if (added)
+                    histogram.emplace_back(c, 1);
+                else
+                    ++histogram[it->second].second;
+            }
+        }
+    }
+    return histogram;
+}
+
+// The palette the images are converted to; empty when the arguments do not
+// fit.
+Kovra::KoLogPalette PaletteFor(const std::vector<KoImage*>& images, int bits, int kind, int count) {
+    const int64_t most = BitsToColors(bits);
+    if (count < 0 || count > most) return {};
+    switch (kind) {
+        case kPaletteFixed:
+            return FixedPalette(bits, count == 0 ? most : count);
+        case kPaletteOptimized:
+            return MedianCut(Histogram(images), count == 0 ? static_cast<int>(most) : count);
+        case kPaletteUser: {
+            if (count < 1) return {};
+            Kovra::KoLogPalette palette(count);
+            for (int i = 0; i < count; ++i)
+                palette.Set(i, images.front()->UserPalette().At(i));
+            return palette;
+        }
+        default:
+            return {};
+    }
+}
+
+bool Convert(const std::vector<KoImage*>& images, int bits, int kind, int dither, int count) {
+    if (images.empty() || !KoImage::KnownBits(bits) || !KnownDither(dither)) return false;
+    for (const KoImage* image : images)
+        if (!image || !image->HasBitmap() || !KoImage::SizeFits(image->Width(), image->Height(), bits))
+            return false;
+    if (bits > 8) {
+        for (KoImage* image : images) {
+            std::vector<uint32_t> colors;
+            colors.reserve(static_cast<size_t>(image->Width()) * static_cast<size_t>(image->Height()));
+            for (int32_t y = 0; y < image->Height(); ++y)
+                for (int32_t x = 0; x < image->Width(); ++x)
+                    colors.push_back(image->Pixel(x, y));
+            image->AssignDirect(image->Width(), image->Height(), bits, std::move(colors));
+        }
+        return true;
+    }
+    const Kovra::KoLogPalette palette = PaletteFor(images, bits, kind, count);
+    if (palette.Count() < 1) return false;
+    for (KoImage* image : images)
+        image->AssignIndexed(image->Width(), image->Height(), bits, palette,
+                             MapPixels(*image, palette, dither));
+    return true;
+}
+
+// A box of median cut: a range of the colour list.
+struct Box {
+    size_t begin;
+    size_t end;
+    int channel = 0;  // its widest channel
+    int range = 0;    // the width of that channel
+};
+
+void Measure(const std::vector<std::pair<uint32_t, uint64_t>>& colors, Box& box) {
+    int lo[3] = {255, 255, 255};
+    int hi[3] = {0, 0, 0};
+    for (size_t i = box.begin; i < box.end; ++i)
+        for (int ch = 0; ch < 3; ++ch) {
+            lo[ch] = std::min(lo[ch], Channel(colors[i].first, ch));
+            hi[ch] = std::max(hi[ch], Channel(colors[i].first, ch));
+        }
+    box.range = -1;
+    for (int ch = 0; ch < 3; ++ch)
+        if (hi[ch] - lo[ch] > box.range) {
+            box.range = hi[ch] - lo[ch];
+            box.channel = ch;
+        }
+}
+
+}  // namespace
+
+Kovra::KoLogPalette MedianCut(const std::vector<std::pair<uint32_t, uint64_t>>& histogram, int count) {
+    if (count < 1) return {};
+    if (histogram.size() <= static_cast<size_t>(count)) {
+        Kovra::KoLogPalette palette(static_cast<int>(histogram.size()));
+        for (size_t i = 0; i < histogram.size(); ++i)
+            palette.Set(static_cast<int>(i), Kovra::KoPaletteEntry::FromValue(histogram[i].first & 0xFFFFFF));
+        return palette;
+    }
+    std::vector<std::pair<uint32_t, uint64_t>> colors = histogram;
+    std::vector<Box> boxes{Box{0, colors.size()}};
+    Measure(colors, boxes[0]);
+    while (boxes.size() < static_cast<size_t>(count)) {
+        // Split the box with the widest channel at its weighted median.
+        size_t widest = 0;
+        for (size_t i = 1; i < boxes.size(); ++i)
+            if (boxes[i].range > boxes[widest].range) widest = i;
+        Box& box = boxes[widest];
+        if (box.range <= 0) break;
+        const int ch = box.channel;
+        std::sort(colors.begin() + static_cast<std::ptrdiff_t>(box.begin),
+                  colors.begin() + static_cast<std::ptrdiff_t>(box.end),
+                  [ch](const auto& a, const auto& b) { return Channel(a.first, ch) < Channel(b.first, ch); });
+        uint64_t total = 0;
+        for (size_t i = box.begin; i < box.end; ++i)
+            total += colors[i].second;
+        uint64_t seen = 0;
+        size_t cut = box.begin + 1;
+        for (size_t i = box.begin; i + 1 < box.end; ++i) {
+            seen += colors[i].second;
+            cut = i + 1;
+            if (seen * 2 >= total) break;
+        }
+        Box upper{cut, box.end};
+        box.end = cut;
+        Measure(colors, box);
+        Measure(colors, upper);
+        boxes.push_back(upper);
+    }
+    Kovra::KoLogPalette palette(static_cast<int>(boxes.size()));
+    for (size_t b = 0; b < boxes.size(); ++b) {
+        uint64_t sum[3] = {0, 0, 0};
+        uint64_t weight = 0;
+        for (size_t i = boxes[b].begin; i < boxes[b].end; ++i) {
+            for (int ch = 0; ch < 3; ++ch)
+                sum[ch] += static_cast<uint64_t>(Channel(colors[i].first, ch)) * colors[i].second;
+            weight += colors[i].second;
+        }
+        Kovra::KoPaletteEntry e;
+        e.red = static_cast<uint8_t>((sum[0] + weight / 2) / weight);
+        e.green = static_cast<uint8_t>((sum[1] + weight / 2) / weight);
+        e.blue = static_cast<uint8_t>((sum[2] + weight / 2) / weight);
+        palette.Set(static_cast<int>(b), e);
+    }
+    return palette;
+}
+
+bool ColorRes(KoImage& image, int bits, int kind, int dither, int count) {
+    return Convert({&image}, bits, kind, dither, count);
+}
+
+bool ColorResList(const std::vector<KoImage*>& images, int bits, int kind, int dither, int count) {
+    return Convert(images, bits, kind, dither, count);
+}
+
+}  // namespace KoBmpEdt

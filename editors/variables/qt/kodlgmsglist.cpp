@@ -22,7 +22,8 @@ QString Text(int id) {
 }  // namespace
 
 TDlgMsgList::TDlgMsgList(QWidget* parent) : QDialog(parent) {
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    // No border icons.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     setFixedSize(384, 214);
     label1_ = new QLabel(this);
     label1_->setObjectName("Label1");

@@ -141,8 +141,27 @@ bool TListEditor::ShowNode(KoVarNode* node) {
         for (KoVarNode* n = node->FirstChild(); n; n = n->NextSibling())
             if (n->Kind() == kNodeVariable) AddRow(n);
     }
+    shownTree_ = node->Tree();
+    shownIndex_ = shownTree_ ? shownTree_->AbsoluteIndex(node) : -1;
+    shownKind_ = kind;
+    shownText_ = node->Text();
     SetEditorKind(2);
     return true;
+}
+
+void TListEditor::RefreshOnActivate() {
+    if (!shownTree_) return;
+    // The rows' nodes may be gone: nothing of them is read before the node
+    // shown is found again.
+    QTreeWidgetItem* current = list_->currentItem();
+    const int row = current && current->isSelected() ? list_->indexOfTopLevelItem(current) : -1;
+    KoVarNode* node = shownTree_->NodeAt(shownIndex_);
+    if (!node || node->Kind() != shownKind_ || node->Text() != shownText_ || !ShowNode(node)) {
+        list_->clear();
+        return;
+    }
+    SortByColumn(sortColumn_);
+    if (row >= 0 && row < RowCount()) SelectNode(RowNode(row));
 }
 
 void TListEditor::AddRow(KoVarNode* node) {

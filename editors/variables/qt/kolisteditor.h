@@ -11,6 +11,7 @@
 #include <string>
 
 #include "editors/variables/model/kovarlistrows.h"
+#include "editors/variables/model/kovartree.h"
 #include "editors/variables/qt/kovareditorform.h"
 
 class QCheckBox;
@@ -41,6 +42,10 @@ public:
     bool SelectNode(KoVarNode* node) override;
     bool SaveUndoState(KoUndoStamp& stamp) override;
     bool RestoreUndoState(const KoUndoStamp& stamp) override;
+    // The trees may have been built again from changed files: the rows are
+    // filled anew from the node at the place of the one shown, when it is
+    // still that node, else the page is emptied.
+    void RefreshOnActivate() override;
 
     // The events of the list and the switch.
     void ListBoxVariableClick();
@@ -82,6 +87,11 @@ private:
     bool dataWordMode_ = false;
     bool ready_ = false;
     bool editable_ = false;
+    // Where the node shown stands, to find it again after its tree was built anew.
+    KoVarTree* shownTree_ = nullptr;
+    int shownIndex_ = -1;
+    int shownKind_ = -1;
+    std::string shownText_;
 };
 
 // The pages of the main window by node kind: the list page for the

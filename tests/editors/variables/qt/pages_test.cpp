@@ -1,5 +1,8 @@
 // The variable editor's tree editing in the main window, its list page and
 // the question dialog with an item list, offscreen.
+#include <fcntl.h>
+#include <sys/stat.h>
+
 #include <QAction>
 #include <QCheckBox>
 #include <QHeaderView>
@@ -189,6 +192,19 @@ TEST_F(Pages, AScreenUnderAVariableOpensTheScreensPage) {
     EXPECT_EQ(page->RowCount(), variables);
 }
 
+TEST_F(Pages, PrintSetupAboutAndExit) {
+    int setups = 0;
+    int abouts = 0;
+    window->Dialogs().setupPrinter = [&setups](QWidget*) { return ++setups < 0; };
+    window->Dialogs().about = [&abouts](QWidget*) { ++abouts; };
+    window->Action(kActionFileSetupPrinter)->trigger();
+    window->Action(kActionHelpAbout)->trigger();
+    EXPECT_EQ(setups, 1);
+    EXPECT_EQ(abouts, 1);
+    window->Action(kActionFileExit)->trigger();  // nothing to save: the window closes
+    EXPECT_FALSE(window->isVisible());
+}
+
 // --- the list page
 
 TEST_F(Pages, TheListPageSortsByAClickedColumn) {
@@ -328,6 +344,29 @@ TEST_F(Pages, TheContextMenuOnlyFromGroups) {
     QTreeWidget* list = page->ListBoxVariable();
     emit list->customContextMenuRequested(QPoint(5, 5));
     EXPECT_FALSE(page->PopupMenuList()->isVisible());
+}
+
+TEST_F(Pages, AScreensPageFollowsTheScreensTreeBuiltAgain) {
+    window->SetCurrentView(static_cast<int>(KoTreeView::Screens));
+    KoVarNode* main = FindScreenNode(&Doc().Screens(), "Main");
+    ASSERT_NE(main, nullptr);
+    window->SelectTreeNode(main);
+    TListEditor* page = ListPage();
+    ASSERT_NE(page, nullptr);
+    ASSERT_EQ(page->RowCount(), 2);
+    page->SelectNode(page->RowNode(1));
+    // The definition file changes on disk: Main now uses one variable.
+    const std::string def = project.dir / "plant.def";
+    std::string text = project.dir.Read("plant.def");
+    text.replace(text.find("Main=Variable1, Variable2"), 25, "Main=Variable1");
+    project.dir.Write("plant.def", text);
+    const struct timespec times[2] = {{2000000000, 0}, {2000000000, 0}};
+    ASSERT_EQ(utimensat(AT_FDCWD, def.c_str(), times, 0), 0);
+    Doc().Activate();
+    ASSERT_EQ(ListPage(), page);
+    ASSERT_EQ(page->RowCount(), 1);
+    EXPECT_EQ(page->RowNode(0)->Tree(), &Doc().Screens());
+    EXPECT_EQ(page->RowNode(0)->Parent(), FindScreenNode(&Doc().Screens(), "Main"));
 }
 
 // --- the question dialog

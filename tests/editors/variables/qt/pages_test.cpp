@@ -98,6 +98,26 @@ TEST_F(Pages, NewGroupsAndVariablesAreSelectedWithTheirPages) {
     EXPECT_EQ(Doc().GetUndoStack().Count(), 3);
 }
 
+TEST_F(Pages, NewFromThePagesListGoesAfterItsRow) {
+    KoVarNode* mix = Mix();
+    window->SelectTreeNode(mix);
+    TListEditor* page = ListPage();
+    ASSERT_NE(page, nullptr);
+    page->SelectNode(Find("A"));
+    window->activateWindow();
+    page->ListBoxVariable()->setFocus();
+    if (!varedtest::WaitFor([page] { return page->IsListFocused(); }, std::chrono::seconds(5)))
+        GTEST_SKIP() << "no keyboard focus on this display";
+    window->Action(kActionEditNew)->trigger();
+    KoVarNode* made = Find("A")->NextSibling();
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->Text(), "Variable_1");
+    EXPECT_EQ(window->CurrentTreeNode(), mix);  // the group's page again
+    page = ListPage();
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->GetSelectedNode(), made);
+}
+
 TEST_F(Pages, DragAndDropMovesTheSelectionAndUndoPutsItBack) {
     KoVarNode* mix = Mix();
     KoVarNode* b = Find("b");

@@ -13,12 +13,14 @@ bool IsDigit(char c) {
 }
 
 // The name without a trailing "_" followed by digits (Speed_3 gives Speed,
-// Speed3 stays); unchanged when nothing would be left.
-std::string CutNumber(const std::string& name) {
+// Speed3 stays); unchanged when nothing would be left. A "_" without digits
+// after it goes only with `bare`.
+std::string CutNumber(const std::string& name, bool bare) {
     size_t end = name.size();
     while (end > 0 && IsDigit(name[end - 1]))
         --end;
     if (end <= 1 || name[end - 1] != '_') return name;
+    if (!bare && end == name.size()) return name;
     return name.substr(0, end - 1);
 }
 
@@ -35,7 +37,7 @@ std::string KoCleanIdentifier(const std::string& name) {
 }
 
 std::string KoUniqueIdentifier(const std::string& name, const std::string& baseWord,
-                               const std::unordered_set<std::string>& taken) {
+                               const std::unordered_set<std::string>& taken, bool cutBareUnderscore) {
     const std::string cleaned = KoCleanIdentifier(name);
     // The stem numbers are added to, and the form the name had.
     std::string stem;
@@ -46,7 +48,7 @@ std::string KoUniqueIdentifier(const std::string& name, const std::string& baseW
         stem = proposed = baseWord;
         a = b = baseWord + "_1";
     } else {
-        stem = CutNumber(cleaned);
+        stem = CutNumber(cleaned, cutBareUnderscore);
         proposed = cleaned;
         a = stem;
         b = cleaned;

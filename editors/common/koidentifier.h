@@ -19,8 +19,10 @@ KO_EXPORT std::string KoCleanIdentifier(const std::string& name);
 // when that stem or the name is taken, the stem gets "_" and the lowest
 // number that frees both stem and name with it. An empty name gives
 // `baseWord` with "_" and a number; a name whose stem is `baseWord` keeps its
-// number while it is free (Palette_3 stays).
+// number while it is free (Palette_3 stays). A bare trailing "_" goes too
+// (Cyan_ -> Cyan) unless `cutBareUnderscore` is false (Torque_ stays).
 KO_EXPORT std::string KoUniqueIdentifier(const std::string& name, const std::string& baseWord,
-                                         const std::unordered_set<std::string>& taken);
+                                         const std::unordered_set<std::string>& taken,
+                                         bool cutBareUnderscore = true);
 
 }  // namespace Kovra

@@ -83,7 +83,8 @@ std::string MakeTreeIdentifier(const KoVarTree* tree, int kind, const std::strin
     tree->ForEach([&](KoVarNode* n) {
         if (n->Kind() == kind) taken.insert(n->Text());
     });
-    return Kovra::KoUniqueIdentifier(name, defaultName, taken);
+    // Only "_" with digits after it is cut here: Torque_ stays.
+    return Kovra::KoUniqueIdentifier(name, defaultName, taken, false);
 }
 
 bool MoveTreeNode(KoVarNode* node, KoVarNode* target) {

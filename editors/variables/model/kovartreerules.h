@@ -15,7 +15,7 @@ std::string NodeName(const KoVarNode* node);
 
 // An identifier unique among the nodes of `kind` in `tree` (all levels,
 // compared with regard to case): the cleaned name without a trailing "_" and
-// digits, else that base with "_" and the lowest free number; an empty name
+// digits (a bare trailing "_" stays), else that base with "_" and the lowest free number; an empty name
 // gives `defaultName` with "_" and a number, and a name whose base is the
 // default name is kept as proposed. Without a tree only the cleaned name.
 std::string MakeTreeIdentifier(const KoVarTree* tree, int kind, const std::string& name,

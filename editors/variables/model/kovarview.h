@@ -79,6 +79,8 @@ public:
     virtual KoVarEditorPage* ActiveEditor() const { return nullptr; }
     // Gives the tree shown the keyboard focus.
     virtual void FocusCurrentTree() {}
+    // Opens the page of a node under a caption; whether the page shows it.
+    virtual bool OpenEditor(const std::string& /*caption*/, KoVarNode* /*node*/) { return false; }
 
     // --- The document's files ---
     // The open dialog with its filter ("text|pattern"); none when cancelled.

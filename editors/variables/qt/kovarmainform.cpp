@@ -44,6 +44,7 @@
 #include "editors/variables/model/kotextlist.h"
 #include "editors/variables/model/kovarclip.h"
 #include "editors/variables/model/kovarstrings.h"
+#include "editors/variables/qt/kolisteditor.h"
 #include "editors/variables/qt/kovarclipqt.h"
 #include "editors/variables/qt/kovareditorform.h"
 #include "editors/variables/qt/kovaredtstrings.h"
@@ -140,6 +141,8 @@ TMainForm::TMainForm(QWidget* parent)
 
     connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, [this] { UpdateActionStates(); });
     RestoreSettings();
+    SetPageFactory(MakeVarEditorPage);
+    ConnectTreeEditing();
     UpdateActionStates();
 }
 

@@ -23,6 +23,7 @@
 #include "editors/variables/model/kovaractions.h"
 #include "editors/variables/model/kovardocument.h"
 #include "editors/variables/model/kovarsearch.h"
+#include "editors/variables/model/kovartreeedit.h"
 #include "editors/variables/model/kovarview.h"
 #include "editors/variables/qt/kovardialogs.h"
 #include "editors/variables/qt/kovareditorform.h"
@@ -144,7 +145,7 @@ public:
     TEditorForm* OpenEditorTab(int kind);
     // Opens the page of a node under a caption; false (no page) when the
     // page cannot show it.
-    bool OpenEditor(const std::string& caption, KoVarNode* node);
+    bool OpenEditor(const std::string& caption, KoVarNode* node) override;
     // Takes a page out of the tab control (it is destroyed); true.
     bool RemoveEditor(TEditorForm* page);
     // The tab text of a hosted page; false for a page that is not hosted.
@@ -188,6 +189,29 @@ public:
     // in the Messages pane copies messages.
     void ShortcutNew();
     void ShortcutCopy();
+
+    // --- tree editing (kovarmainformtree.cpp)
+    // Edit New, Delete and Cut at the focused node; Rename starts editing
+    // the label of the tree's selected node.
+    void ActionEditNewExecute();
+    void ActionEditDeleteExecute();
+    void ActionEditCutExecute();
+    void ActionEditRenameExecute();
+    // Whether the selection of the tree shown may be dropped on the target;
+    // the drop moves it there.
+    bool GroupsDragOver(const KoVarNode* target) const;
+    void GroupsDragDrop(KoVarNode* target);
+    // In-place renaming: whether a node's label may be edited, and the text
+    // typed for it.
+    bool LabelEditing(const KoVarNode* node);
+    void LabelEdited(KoVarNode* node, const std::string& text);
+    // A tree's selection is about to change / has changed to `node`: the
+    // active page closes, the node's page opens.
+    void ViewChanging();
+    void ViewChange(KoVarNode* node);
+    // Move Up / Move Down of the page's selected variable in the data block.
+    void ActionVarMoveUpExecute();
+    void ActionVarMoveDownExecute();
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -261,6 +285,13 @@ private:
     std::array<QLabel*, 4> infoLabels_{};
     QTimer* infoTimer_ = nullptr;
     KoFrameWatch* closeWatch_ = nullptr;
+
+    // Tree editing: the commands' connections, the edits and the guard of
+    // Move Up and Move Down.
+    void ConnectTreeEditing();
+    void MoveVariable(bool down);
+    KoVarTreeEditor treeEditor_{doc_};
+    bool moveGuard_ = false;
 };
 
 }  // namespace KoVarEdt

@@ -22,6 +22,10 @@ TEST(Identifier, UniqueAmongTheTakenLabels) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(KoUniqueIdentifier(c.name, "Item", taken), c.identifier) << c.name;
+    // Without the bare cut only "_" followed by digits goes.
+    EXPECT_EQ(KoUniqueIdentifier("Cyan_", "Item", taken, false), "Cyan_");
+    EXPECT_EQ(KoUniqueIdentifier("Red_", "Item", taken, false), "Red_");
+    EXPECT_EQ(KoUniqueIdentifier("Red_7", "Item", taken, false), "Red_2");
     EXPECT_EQ(KoCleanIdentifier("@x y\xE4"), "_x_y_");
     EXPECT_EQ(KoCleanIdentifier(""), "");
 }

@@ -135,7 +135,7 @@ TEST_F(Trees, IdentifierRule) {
         {kNodeVariable, "Speed_3", "Speed_1"},
         {kNodeVariable, "Torque_3", "Torque"},
         {kNodeVariable, "Torque3", "Torque3"},
-        {kNodeVariable, "Torque_", "Torque"},
+        {kNodeVariable, "Torque_", "Torque_"},  // only "_" with digits is cut
         {kNodeVariable, "Variable_3", "Variable_3"},
         {kNodeVariable, "Variable_1", "Variable_2"},
         {kNodeVariable, "Level", "Level"},

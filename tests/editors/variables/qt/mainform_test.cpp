@@ -238,6 +238,7 @@ TEST_F(WindowTest, ThePrintCommandOutsideProjectModeDoesNothing) {
 
 TEST_F(WindowTest, ANodeOfKindFiveOpensNoPage) {
     Process({project.Kvf()});
+    window->CloseAllEditors();  // the page of the node selected on loading
     KoVarNode* odd = window->Document().Groups().Add(window->Document().Groups().Root(), "odd", 5);
     window->SetPageFactory([](int) { return new TestPage(); });
     EXPECT_FALSE(window->OpenEditor("odd", odd));
@@ -251,6 +252,7 @@ TEST_F(WindowTest, ANodeOfKindFiveOpensNoPage) {
 
 TEST_F(WindowTest, AnEmptyCaptionShowsQuestionMarks) {
     Process({project.Kvf()});
+    window->CloseAllEditors();  // the page of the node selected on loading
     window->SetPageFactory([](int) { return new TestPage(); });
     KoVarNode* speed = FindVariableNode(&window->Document().Groups(), "Speed");
     ASSERT_TRUE(window->OpenEditor("", speed));

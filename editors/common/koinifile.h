@@ -21,12 +21,10 @@
 #pragma once
 
 #include <cstdint>
-#include <list>
-#include <map>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "components/kostringlist.h"
@@ -123,47 +121,60 @@ public:
     void ParseIniText(std::string_view text);
     // The text UpdateFile writes.
     std::string FormatIniText() const;
+    // A copy of an object with its file names and contents, made without
+    // reading the file again (a file kept parsed while it stays the same).
+    static std::unique_ptr<KoMemIniFile> CopyOf(const KoMemIniFile& source);
 
 private:
+    // A key; its name and value are views into the text read or into the
+    // strings the object keeps (see Store).
     struct Key {
-        std::string name;
-        std::string value;
-        char quote = 0;  // 0, ' or "
-    };
-    // A name and its hash; the text lives in the entry it orders.
-    struct NameKey {
-        uint32_t hash;
         std::string_view name;
+        std::string_view value;
+        uint32_t hash = 0;  // IndexHash of the name
+        char quote = 0;     // 0, ' or "
+        bool removed = false;
     };
-    struct NameHash {
-        size_t operator()(const NameKey& k) const { return k.hash; }
+    // An open-addressing table of positions in a vector, found by name hash.
+    struct Slot {
+        uint32_t hash;
+        uint32_t at;  // position + 1; 0 for an empty slot
     };
-    struct NameEqual {
-        bool operator()(const NameKey& a, const NameKey& b) const;
-    };
-    template <typename Where>
-    using NameIndex = std::unordered_map<NameKey, Where, NameHash, NameEqual>;
+    using Slots = std::vector<Slot>;
     struct Section {
-        std::string name;
-        std::list<Key> keys;  // file order
-        NameIndex<std::list<Key>::iterator> index;
+        std::string_view name;
+        uint32_t hash = 0;
+        std::vector<Key> keys;  // file order; a removed key is marked
+        size_t live = 0;        // keys not removed
+        Slots index;            // made once the section holds many keys
+        bool removed = false;
     };
-    using SectionList = std::list<Section>;
+    // The texts the views point into: the text read and the strings written.
+    struct Store;
 
+    long FindSectionAt(std::string_view name) const;
     const Section* FindSection(std::string_view name) const;
     Section* FindSection(std::string_view name);
     Section& AddSection(std::string_view name);
-    void SetKey(Section& section, std::string_view name, std::string_view value);
+    // The key's position in its section, or -1; the name is trimmed.
+    static long FindKey(const Section& section, std::string_view name, uint32_t hash);
+    static const Key* FindKey(const Section& section, std::string_view name);
+    void IndexKey(Section& section, size_t at);
+    static void RemoveKey(Section& section, size_t at);
+    void SetKey(Section& section, std::string_view name, std::string_view value, bool fromText);
     void LoadFile();
-    // A key's line in the class's layout.
-    static std::string FormatKey(const Key& key);
+    void Parse();
+    std::string_view Keep(std::string_view s);
+    // A key's line in the class's layout, added to `out`.
+    static void FormatKey(const Key& key, std::string& out);
 
     std::string fileName_;
     std::string path_;
-    SectionList sections_;  // file order
-    NameIndex<SectionList::iterator> index_;
+    std::vector<Section> sections_;  // file order; a removed section is marked
+    size_t removedSections_ = 0;
+    Slots index_;
     // The section found last: reads and writes go section by section.
-    mutable const Section* lastFound_ = nullptr;
+    mutable long lastFound_ = -1;
     bool modified_ = false;
     bool updateOnDestroy_ = false;
     KoIniLayout layout_ = KoIniLayout::Fresh;
@@ -172,6 +183,9 @@ private:
     // How the file was written, kept when it is written again.
     std::string lineEnd_ = "\n";
     bool bom_ = false;
+    // This object's store first, then those of the object it was copied
+    // from, which its views may point into.
+    std::vector<std::shared_ptr<Store>> stores_;
 };
 
 // The name the source editor uses for the same class.

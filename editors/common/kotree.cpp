@@ -193,13 +193,26 @@ KoTreeNode* KoTree::NodeAt(int index) const {
 }
 
 void KoTree::ForEach(const std::function<void(KoTreeNode*)>& visit) const {
-    for (KoTreeNode* node = Root(); node; node = node->Next())
-        visit(node);
+    FindFirst([&](const KoTreeNode* node) {
+        visit(const_cast<KoTreeNode*>(node));
+        return false;
+    });
 }
 
 KoTreeNode* KoTree::FindFirst(const std::function<bool(const KoTreeNode*)>& match) const {
-    for (KoTreeNode* node = Root(); node; node = node->Next()) {
+    // Tree order, each node's children taken by position: Next() would look
+    // every node's place up among its siblings again.
+    std::vector<std::pair<const KoTreeNode*, size_t>> stack{{root_.get(), 0}};
+    while (!stack.empty()) {
+        const KoTreeNode* parent = stack.back().first;
+        const size_t at = stack.back().second++;
+        if (at >= parent->children_.size()) {
+            stack.pop_back();
+            continue;
+        }
+        KoTreeNode* node = parent->children_[at].get();
         if (match(node)) return node;
+        stack.emplace_back(node, 0);
     }
     return nullptr;
 }

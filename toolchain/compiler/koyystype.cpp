@@ -1,6 +1,11 @@
 // Construction, ownership, binding and chains of syntax-tree nodes.
 #include "toolchain/compiler/koyystype.h"
 
+#include <cstddef>
+#include <mutex>
+#include <new>
+#include <vector>
+
 #include "toolchain/compiler/kocompiler.h"
 #include "toolchain/compiler/kofuncitem.h"
 #include "toolchain/compiler/kolabitem.h"
@@ -16,6 +21,84 @@ bool IsLabelKind(int32_t kind) {
 }
 
 }  // namespace
+
+namespace {
+
+#if defined(__SANITIZE_ADDRESS__)
+#define KO_NODE_POOL 0
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define KO_NODE_POOL 0
+#endif
+#endif
+#ifndef KO_NODE_POOL
+#define KO_NODE_POOL 1
+#endif
+
+#if KO_NODE_POOL
+// A free node's place.
+struct FreeNode {
+    FreeNode* next;
+};
+
+constexpr size_t kNodesPerBlock = 256;
+constexpr size_t kNodeSize =
+    (sizeof(KoYYSTYPE) + alignof(std::max_align_t) - 1) & ~(alignof(std::max_align_t) - 1);
+
+// Each thread frees into and takes from its own list; the blocks stay for
+// the process, so a node may end on any thread. The list lies in the
+// threads' static storage, reached without a call.
+#if defined(__GNUC__)
+__attribute__((tls_model("initial-exec")))
+#endif
+thread_local FreeNode* freeNodes = nullptr;
+
+FreeNode* NewBlock() {
+    static std::mutex mutex;
+    // Never freed: nodes of any thread may live in a block until the end.
+    static auto* blocks = new std::vector<void*>;
+    void* block = ::operator new(kNodeSize* kNodesPerBlock);
+    {
+        const std::lock_guard<std::mutex> lock(mutex);
+        blocks->push_back(block);
+    }
+    char* bytes = static_cast<char*>(block);
+    FreeNode* list = nullptr;
+    for (size_t i = kNodesPerBlock; i-- > 0;) {
+        auto* node = reinterpret_cast<FreeNode*>(bytes + i * kNodeSize);
+        node->next = list;
+        list = node;
+    }
+    return list;
+}
+#endif
+
+}  // namespace
+
+void* KoYYSTYPE::operator new(size_t size) {
+#if KO_NODE_POOL
+    if (size == sizeof(KoYYSTYPE)) {
+        if (!freeNodes) freeNodes = NewBlock();
+        FreeNode* node = freeNodes;
+        freeNodes = node->next;
+        return node;
+    }
+#endif
+    return ::operator new(size);
+}
+
+void KoYYSTYPE::operator delete(void* node, size_t size) noexcept {
+    if (!node) return;
+#if KO_NODE_POOL
+    if (size == sizeof(KoYYSTYPE)) {
+        auto* free = static_cast<FreeNode*>(node);
+        free->next = freeNodes;
+        freeNodes = free;
+        return;
+    }
+#endif
+    ::operator delete(node, size);
+}
 
 KoYYSTYPE::KoYYSTYPE(KoCompiler* compiler) : compiler(compiler) {}
 

@@ -45,6 +45,10 @@ public:
     KoYYSTYPE& operator=(const KoYYSTYPE&) = delete;
     // Deletes the next chain, both operands, the index list and an owned name.
     ~KoYYSTYPE();
+    // Nodes come from blocks of the compiler's own and go back to a free
+    // list: a compilation makes and frees a great many of them.
+    static void* operator new(size_t size);
+    static void operator delete(void* node, size_t size) noexcept;
 
     // Frees an owned name and sets the kind.
     void SetKind(int32_t kind);

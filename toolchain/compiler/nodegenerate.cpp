@@ -146,8 +146,11 @@ void KoYYSTYPE::Emit() {
 bool KoYYSTYPE::OptimizeJumps() {
     bool changed = false;
     // The statements passed and kept, in chain order; the first node is the
-    // caller's and stays.
-    std::vector<KoYYSTYPE*> kept{this};
+    // caller's and stays. The list's storage is used again by the next pass.
+    static thread_local std::vector<KoYYSTYPE*> spare;
+    std::vector<KoYYSTYPE*> kept = std::move(spare);
+    kept.clear();
+    kept.push_back(this);
     // Takes the statement on top of the stack out of the chain and frees it.
     auto dropTop = [&] {
         KoYYSTYPE* before = kept[kept.size() - 2];
@@ -205,6 +208,7 @@ bool KoYYSTYPE::OptimizeJumps() {
         kept.push_back(s);
         s = s->next.get();
     }
+    spare = std::move(kept);
     return changed;
 }
 

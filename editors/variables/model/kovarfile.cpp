@@ -335,7 +335,10 @@ bool KoVarDocument::WriteFiles(const std::string& name) {
     std::unique_ptr<KoMemIniFile> texts;
     std::unique_ptr<KoMemIniFile> defs;
     try {
-        vars = std::make_unique<KoMemIniFile>(varTarget.path);
+        // The document's own file, still as it was read, is not parsed again.
+        const KoMemIniFile* read =
+            name == variableTable_.GetVarFileName() ? variableTable_.VarFile() : nullptr;
+        vars = read ? KoMemIniFile::CopyOf(*read) : std::make_unique<KoMemIniFile>(varTarget.path);
         texts = std::make_unique<KoMemIniFile>(textTarget.path);
         // The definition file is the user's: its comments and blank lines stay.
         defs = std::make_unique<KoMemIniFile>(defTarget.path, KoIniLayout::Keep);

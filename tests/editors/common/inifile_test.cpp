@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <memory>
 #include <filesystem>
 
 #include "support/koprofile.h"
@@ -329,6 +331,101 @@ TEST(MemIniIndex, NamesFoundWhateverTheirCase) {
     ini.Clear();
     EXPECT_EQ(ini.ReadString("S", "Other", "gone"), "gone");
     EXPECT_EQ(ini.ReadInteger("Variable7", "Index", -1), -1);
+}
+
+// Many writes, deletes and erased sections, in sections small and large,
+// give the text a plain list of sections and keys gives.
+TEST(MemIniIndex, EditsMatchAPlainModel) {
+    struct Section {
+        std::string name;
+        std::vector<std::pair<std::string, std::string>> keys;
+    };
+    std::vector<Section> model;
+    const auto fold = [](std::string s) {
+        for (char& c : s)
+            if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+        return s;
+    };
+    const auto find = [&](const std::string& name) {
+        for (auto it = model.begin(); it != model.end(); ++it)
+            if (fold(it->name) == fold(name)) return it;
+        return model.end();
+    };
+    const auto text = [&]() {
+        std::string out;
+        for (const Section& s : model) {
+            out += "[" + s.name + "]\n";
+            for (const auto& [k, v] : s.keys)
+                out += k + "=" + v + "\n";
+            out += "\n";
+        }
+        return out;
+    };
+    KoMemIniFile ini("");
+    uint32_t seed = 12345;
+    const auto next = [&](uint32_t n) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 8) % n;
+    };
+    for (int step = 0; step < 20000; ++step) {
+        // Section 0 grows large; the others stay small.
+        const uint32_t sn = next(4) == 0 ? 0 : 1 + next(6);
+        std::string section = "Sec" + std::to_string(sn);
+        std::string key = "Key" + std::to_string(next(sn == 0 ? 300 : 20));
+        if (next(2)) section[0] = 's';
+        if (next(2)) key[1] = 'E';
+        const std::string value = std::to_string(step);
+        const uint32_t op = next(100);
+        auto s = find(section);
+        if (op < 70) {
+            ini.WriteString(section, key, value);
+            if (s == model.end()) s = model.insert(model.end(), Section{section, {}});
+            auto k = std::find_if(s->keys.begin(), s->keys.end(),
+                                  [&](const auto& kv) { return fold(kv.first) == fold(key); });
+            if (k == s->keys.end())
+                s->keys.emplace_back(key, value);
+            else
+                k->second = value;
+        } else if (op < 97) {
+            ini.DeleteKey(section, key);
+            if (s != model.end())
+                s->keys.erase(std::remove_if(s->keys.begin(), s->keys.end(),
+                                             [&](const auto& kv) { return fold(kv.first) == fold(key); }),
+                              s->keys.end());
+        } else {
+            ini.EraseSection(section);
+            if (s != model.end()) model.erase(s);
+        }
+        if (step % 997 == 0) ASSERT_EQ(ini.FormatIniText(), text()) << step;
+    }
+    ASSERT_EQ(ini.FormatIniText(), text());
+    // Read again, the text is the same and every key is found.
+    KoMemIniFile again("");
+    again.ParseIniText(ini.FormatIniText());
+    EXPECT_EQ(again.FormatIniText(), text());
+    for (const Section& s : model)
+        for (const auto& [k, v] : s.keys)
+            ASSERT_EQ(again.ReadString(fold(s.name), fold(k), "-"), v) << s.name << " " << k;
+}
+
+// A copy made without reading the file has its names and contents, and each
+// changes alone, whichever is gone first.
+TEST_F(MemIni, CopyIsIndependent) {
+    auto source = std::make_unique<KoMemIniFile>(file_);
+    source->WriteString("Variable1", "Record", "1");
+    const std::string before = source->FormatIniText();
+    std::unique_ptr<KoMemIniFile> copy = KoMemIniFile::CopyOf(*source);
+    EXPECT_EQ(copy->Path(), source->Path());
+    EXPECT_EQ(copy->FormatIniText(), before);
+    copy->WriteString("Variable1", "Type", "10");
+    copy->EraseSection("Variable");
+    source->WriteString("Variable1", "IO", "2");
+    EXPECT_EQ(source->ReadString("Variable1", "Type", ""), "8");
+    EXPECT_EQ(source->ReadString("Variable", "Variable1", ""), "Speed");
+    source.reset();
+    EXPECT_EQ(copy->ReadString("Variable1", "IO", ""), " 1");
+    ASSERT_TRUE(copy->UpdateFile());
+    EXPECT_EQ(ReadBytes(file_), "[Variable1]\nType=10\nIO= 1\nRecord=1\n\n");
 }
 
 TEST_F(MemIni, DestructorWritesOnlyWhenAsked) {

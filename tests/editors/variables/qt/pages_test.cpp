@@ -215,7 +215,7 @@ TEST_F(Pages, AScreenUnderAVariableOpensTheScreensPage) {
 TEST_F(Pages, PrintSetupAboutAndExit) {
     int setups = 0;
     int abouts = 0;
-    window->Dialogs().setupPrinter = [&setups](QWidget*) { return ++setups < 0; };
+    window->Dialogs().setupPrinter = [&setups](QWidget*, QPrinter*) { return ++setups < 0; };
     window->Dialogs().about = [&abouts](QWidget*) { ++abouts; };
     window->Action(kActionFileSetupPrinter)->trigger();
     window->Action(kActionHelpAbout)->trigger();

@@ -703,7 +703,8 @@ void TMainForm::TimerTimer() {
         shell_->start();
         return;
     }
-    if (projectMode_ && frameExists_ && !frameExists_())
+    // A build that runs is waited for; the window closes at the tick after it.
+    if (projectMode_ && !shell_ && frameExists_ && !frameExists_())
         QMetaObject::invokeMethod(
             this, [this] { close(); }, Qt::QueuedConnection);
 }
@@ -714,7 +715,7 @@ void TMainForm::StarterBeforeStart() {
     setEnabled(false);
     compileDialog_ = new TCompileDialog(this);
     compileDialog_->SetFileText(ActiveEditor()->GetFileName());
-    // The dialog stays usable... as a display only: it has no buttons.
+    // A display only: the dialog has no buttons and closes with the build.
     compileDialog_->show();
 }
 

@@ -115,6 +115,11 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
     connect(clock_, &QTimer::timeout, this, [this] { UpdateInfoLabels(); });
     clock_->start();
     UpdateInfoLabels();
+    // Coming back to the program checks the active source's date on disk.
+    connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
+        if (state == Qt::ApplicationActive && isEnabled())
+            if (TEditorForm* editor = ActiveEditor()) editor->FormActivate();
+    });
     LoadSettings();
     UpdateActionStates();
 }

@@ -67,7 +67,7 @@ const char* const kFakeShell =
     "printf '%s\\n' \"$@\" > \"$d/args.txt\"\n"
     "printf 'main.kcs[12,4] Error 1003: bad (x)\\nother.kcs[3,0] Warning 2001: w\\n' > \"$d/message.log\"\n";
 
-class MainFormTest : public ::testing::Test {
+class SrcMainFormTest : public ::testing::Test {
 protected:
     void SetUp() override {
         kotest::QtApp();
@@ -105,7 +105,7 @@ protected:
     std::unique_ptr<TMainForm> form_;
 };
 
-TEST_F(MainFormTest, NoArgumentsGiveCodeWidth0AndNoCompilerMenu) {
+TEST_F(SrcMainFormTest, NoArgumentsGiveCodeWidth0AndNoCompilerMenu) {
     EXPECT_EQ(form_->GetCodeWidth(), 16);
     EXPECT_FALSE(Cmd({}));
     EXPECT_EQ(form_->GetCodeWidth(), 0);
@@ -116,7 +116,7 @@ TEST_F(MainFormTest, NoArgumentsGiveCodeWidth0AndNoCompilerMenu) {
     EXPECT_FALSE(form_->Actions().fileSave->isVisible());
 }
 
-TEST_F(MainFormTest, OpeningASourceFindsTheDefinitionThroughTheProjectFile) {
+TEST_F(SrcMainFormTest, OpeningASourceFindsTheDefinitionThroughTheProjectFile) {
     Cmd({});
     ASSERT_TRUE(form_->OpenFile(project_ + "main.kcs", false));
     EXPECT_EQ(form_->DefFileName(), project_ + "demo.def");
@@ -127,7 +127,18 @@ TEST_F(MainFormTest, OpeningASourceFindsTheDefinitionThroughTheProjectFile) {
     EXPECT_EQ(form_->MainTabControl()->tabText(0).toStdString(), "main.kcs");
 }
 
-TEST_F(MainFormTest, ProjectModeCreatesAMissingSourceAndReopeningSwitchesTabs) {
+TEST_F(SrcMainFormTest, TabCaptionsComeFromTheCompanionFileBesideTheDefinition) {
+    WriteAll(project_ + "demo.kft", "[Files]\nmain.kcs=MainModule\nother.kcs=Other\n");
+    WriteAll(project_ + "src/other.kcs", "\n");
+    Cmd({"-def=" + project_ + "demo.def"});
+    ASSERT_TRUE(form_->OpenFile(project_ + "main.kcs", false));
+    ASSERT_TRUE(form_->OpenFile(project_ + "src/other.kcs", false));
+    EXPECT_EQ(form_->MainTabControl()->tabText(0).toStdString(), "MainModule");
+    // Outside the definition file's folder the file's own name stands.
+    EXPECT_EQ(form_->MainTabControl()->tabText(1).toStdString(), "other.kcs");
+}
+
+TEST_F(SrcMainFormTest, ProjectModeCreatesAMissingSourceAndReopeningSwitchesTabs) {
     BoxCapture boxes(Kovra::kIdOk);
     EXPECT_TRUE(Cmd({"-kovra", "-def=" + project_ + "demo.def", "New.kcs"}));
     EXPECT_TRUE(form_->ProjectMode());
@@ -145,7 +156,7 @@ TEST_F(MainFormTest, ProjectModeCreatesAMissingSourceAndReopeningSwitchesTabs) {
     EXPECT_TRUE(boxes.texts.empty());
 }
 
-TEST_F(MainFormTest, AnExistingSourceThatCannotBeLoadedIsNotWrittenOver) {
+TEST_F(SrcMainFormTest, AnExistingSourceThatCannotBeLoadedIsNotWrittenOver) {
     // A source too large to load stands for any that fails to load.
     const std::string big = project_ + "big.kcs";
     { std::ofstream(big, std::ios::binary).write("x", 1); }
@@ -158,7 +169,7 @@ TEST_F(MainFormTest, AnExistingSourceThatCannotBeLoadedIsNotWrittenOver) {
     EXPECT_EQ(fs::file_size(big), (size_t{64} << 20) + 1);
 }
 
-TEST_F(MainFormTest, StoppingTheFrameClosesTheWindow) {
+TEST_F(SrcMainFormTest, StoppingTheFrameClosesTheWindow) {
     ShowForm();
     Cmd({"-kovra", "-def=" + project_ + "demo.def"});
     form_->TimerTimer();
@@ -170,7 +181,7 @@ TEST_F(MainFormTest, StoppingTheFrameClosesTheWindow) {
     EXPECT_FALSE(form_->isVisible());
 }
 
-TEST_F(MainFormTest, AssignCommandRunsItsHookThenCloses) {
+TEST_F(SrcMainFormTest, AssignCommandRunsItsHookThenCloses) {
     ShowForm();
     int assigned = 0;
     form_->Hooks().assignTask = [&assigned] { ++assigned; };
@@ -182,7 +193,7 @@ TEST_F(MainFormTest, AssignCommandRunsItsHookThenCloses) {
     EXPECT_FALSE(form_->isVisible());
 }
 
-TEST_F(MainFormTest, KeyRunsTheAssistantWithItsWordAndAnUnknownWordPostsNothing) {
+TEST_F(SrcMainFormTest, KeyRunsTheAssistantWithItsWordAndAnUnknownWordPostsNothing) {
     ShowForm();
     std::vector<std::string> words;
     form_->Hooks().codeAssistant = [&words](const std::string& word) { words.push_back(word); };
@@ -198,7 +209,7 @@ TEST_F(MainFormTest, KeyRunsTheAssistantWithItsWordAndAnUnknownWordPostsNothing)
     EXPECT_EQ(words, std::vector<std::string>{"KEY"});
 }
 
-TEST_F(MainFormTest, YesOnAnUnnamedSourceAsksForANameAndCancelKeepsTheTab) {
+TEST_F(SrcMainFormTest, YesOnAnUnnamedSourceAsksForANameAndCancelKeepsTheTab) {
     int asked = 0;
     form_->SetSaveAsQuery([&asked](const std::string&) {
         ++asked;
@@ -224,7 +235,7 @@ TEST_F(MainFormTest, YesOnAnUnnamedSourceAsksForANameAndCancelKeepsTheTab) {
     EXPECT_EQ(form_->EditorCount(), 1);
 }
 
-TEST_F(MainFormTest, BuildThroughAFakeShell) {
+TEST_F(SrcMainFormTest, BuildThroughAFakeShell) {
     const std::string programDir = dir_.path() + "/prog/";
     WriteAll(programDir + "narv32", kFakeShell);
     chmod((programDir + "narv32").c_str(), 0755);
@@ -265,7 +276,7 @@ TEST_F(MainFormTest, BuildThroughAFakeShell) {
     EXPECT_EQ(form_->ActiveEditor()->HighlightedLine(), 12);
 }
 
-TEST_F(MainFormTest, AMissingShellEndsTheBuildWithAnEmptyList) {
+TEST_F(SrcMainFormTest, AMissingShellEndsTheBuildWithAnEmptyList) {
     form_->SetProgramDir(dir_.path() + "/none/");
     ShowForm();
     Cmd({"-def=" + project_ + "demo.def"});
@@ -277,7 +288,7 @@ TEST_F(MainFormTest, AMissingShellEndsTheBuildWithAnEmptyList) {
     EXPECT_EQ(form_->Message()->count(), 0);
 }
 
-TEST_F(MainFormTest, RefusedBuildNamesTheMakeFile) {
+TEST_F(SrcMainFormTest, RefusedBuildNamesTheMakeFile) {
     WriteAll(project_ + "my prog.kcs", "void main()\n{\n}\n");
     Cmd({"-def=" + project_ + "demo.def"});
     ASSERT_TRUE(form_->OpenFile(project_ + "my prog.kcs", false));
@@ -291,7 +302,7 @@ TEST_F(MainFormTest, RefusedBuildNamesTheMakeFile) {
 
 #ifdef KO_NARV32
 // The sample project built from the editor by the real narv32.
-TEST_F(MainFormTest, EndToEndOnTheSampleProject) {
+TEST_F(SrcMainFormTest, EndToEndOnTheSampleProject) {
     const std::string programDir = dir_.path() + "/prog/";
     fs::create_directories(programDir + "lib");
     fs::create_symlink(KO_NARV32, programDir + "narv32");

@@ -3,7 +3,8 @@
 # each program loading only installed libraries. narv32 builds the sample
 # project in batch mode; kopaledt, started as the environment starts it,
 # creates and saves a palette project and closes; kovaredt, started so,
-# creates a variable project and closes without the environment.
+# creates a variable project and closes without the environment; kosrcedt
+# likewise creates and saves a source.
 # Arguments: BUILD (build folder), SOURCE (source tree), WORK (scratch
 # folder), LIBDIR (the library folder below the prefix).
 cmake_minimum_required(VERSION 3.25)
@@ -119,6 +120,25 @@ foreach(program ${programs})
                 message(FATAL_ERROR "the installed kovaredt wrote no ${file}:\n${out}")
             endif()
         endforeach()
+    elseif(program STREQUAL "kosrcedt")
+        # Started by the environment with a source that does not exist yet
+        # and the ASSIGN command: the editor creates and saves the source,
+        # runs the command and closes.
+        set(home ${WORK}/source)
+        file(MAKE_DIRECTORY ${home}/runtime ${home}/config)
+        file(CHMOD ${home}/runtime DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE)
+        file(COPY ${SOURCE}/examples/demo/ DESTINATION ${home}/project)
+        execute_process(COMMAND ${CMAKE_COMMAND} -E env QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR=${home}/runtime
+                                XDG_CONFIG_HOME=${home}/config
+                                ${prefix}/bin/kosrcedt -kovra -def=${home}/project/out/demo.def new.kcs -command=ASSIGN
+                        WORKING_DIRECTORY ${home} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE out
+                        TIMEOUT 60)
+        if(NOT rc EQUAL 0)
+            message(FATAL_ERROR "the installed kosrcedt answered ${rc}:\n${out}")
+        endif()
+        if(NOT EXISTS ${home}/project/out/new.kcs)
+            message(FATAL_ERROR "the installed kosrcedt wrote no new.kcs:\n${out}")
+        endif()
     else()
         message(FATAL_ERROR "bin/${program} is installed but the install check does not start it")
     endif()

@@ -22,6 +22,12 @@
 //       module, the kind number), then the list filled, one item a line.
 //   kosrc-cli tree DEF               the three project trees of a definition file
 //   kosrc-cli nodename IMAGE TEXT    NodeName|IsAutoTaskNode|ModuleFileName of a node
+//   kosrc-cli makefile FILE DEF WIDTH [-program-dir=DIR]
+//       writes the make file of a build of FILE (DEF the definition file,
+//       WIDTH the code width) and prints its path and the shell's two
+//       arguments, one a line; a refused build exits 1 with its message
+//   kosrc-cli logline TEXT
+//       a message-log line's file, line, column, code, kind and text joined by "|"
 #include "tests/tools/kosrccli.h"
 
 #include <cstdio>
@@ -32,11 +38,13 @@
 #include <string_view>
 
 #include "editors/common/kofilepaths.h"
+#include "editors/source/model/kosrcbuild.h"
 #include "editors/source/model/kosrcdefaults.h"
 #include "editors/source/model/kosrcdeffile.h"
 #include "editors/source/model/kosrcedit.h"
 #include "editors/source/model/kosrcexpand.h"
 #include "editors/source/model/kosrcfile.h"
+#include "editors/source/model/kosrcstrings.h"
 #include "support/koclock.h"
 
 namespace KoSrcCli {
@@ -225,6 +233,51 @@ int IdentifierKindNumberCmd(const Args& a) {
     return 0;
 }
 
+std::string Absolute(const std::string& path) {
+    return path.empty() ? path : std::filesystem::absolute(path).lexically_normal().string();
+}
+
+int MakefileCmd(const Args& a) {
+    const char* const usage = "FILE DEF WIDTH [-program-dir=DIR]";
+    if (a.size() < 3 || a.size() > 4) return Usage("makefile", usage);
+    KoExpandContext context;
+    context.sourcePath = Absolute(a[0]);
+    context.defFile = Absolute(a[1]);
+    context.now = KoNow();
+    context.fileExists = [](const std::string& path) { return Kovra::IsRegularFile(path); };
+    if (a.size() == 4) {
+        if (a[3].rfind("-program-dir=", 0) != 0) return Usage("makefile", usage);
+        context.programDir = a[3].substr(13);
+    }
+    size_t used = 0;
+    int width = 0;
+    try {
+        width = std::stoi(a[2], &used);
+    } catch (const std::exception&) {
+        return Usage("makefile", usage);
+    }
+    if (used != a[2].size()) return Usage("makefile", usage);
+    const KoMakePlan plan = PlanMakeFile(context, width);
+    if (!WriteMakeFile(plan)) {
+        std::string message = SourceText(kMsgWriteFile);
+        message.replace(message.find("%s"), 2, plan.makeFile);
+        std::fprintf(stderr, "%s\n", message.c_str());
+        return 1;
+    }
+    Print(plan.makeFile);
+    for (const std::string& argument : plan.arguments)
+        Print(argument);
+    return 0;
+}
+
+int LoglineCmd(const Args& a) {
+    if (a.size() != 1) return Usage("logline", "TEXT");
+    const XLogInfo info(a[0]);
+    Print(info.file + "|" + std::to_string(info.line) + "|" + std::to_string(info.column) + "|" +
+          std::to_string(info.code) + "|" + std::to_string(info.kind) + "|" + info.text);
+    return 0;
+}
+
 struct Command {
     const char* name;
     Handler handler;
@@ -249,6 +302,8 @@ const Command kCommands[] = {
     {"IdentifierKindNumber", IdentifierKindNumberCmd},
     {"tree", TreeCmd},
     {"nodename", NodeNameCmd},
+    {"makefile", MakefileCmd},
+    {"logline", LoglineCmd},
 };
 
 }  // namespace

@@ -9,7 +9,7 @@
 #   status        the exit code expected (0 when missing)
 #   expected.out  standard output expected (empty when missing)
 #   expected.err  standard error expected (empty when missing)
-#   expected/     the files the run must leave, compared whole
+#   expected/     the files the run must leave, compared whole (@DIR@ filled in)
 #   stdin         standard input (empty when missing)
 #   no-backup     present when the run rewrites inputs without backups
 # In the expected texts @DIR@ stands for the work folder. An input that the
@@ -67,6 +67,11 @@ if [ -d "$case_dir/expected" ]; then
         accounted[$rel]=1
         if [ ! -f "$work/$rel" ]; then
             fail "missing $rel"
+        elif grep -q "@DIR@" "$file"; then
+            # A file naming the work folder is compared with @DIR@ filled in.
+            [ "$(cat "$work/$rel"; echo .)" == "$(expected_text "$file")" ] ||
+                fail "$rel differs from the expected file:
+$(diff <(sed "s|@DIR@|$work|g" "$file") "$work/$rel")"
         elif ! cmp -s "$file" "$work/$rel"; then
             fail "$rel differs from the expected file:
 $(diff "$file" "$work/$rel")"

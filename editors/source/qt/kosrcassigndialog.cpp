@@ -130,8 +130,8 @@ TAssignTaskDialog::~TAssignTaskDialog() = default;
 
 void TAssignTaskDialog::SetCaptions() {
     setWindowTitle(Text(kStrAssignCaption));
-    buttonSave_->setToolTip(Text(kStrHintSave));
-    buttonExit_->setToolTip(Text(kStrHintExit));
+    buttonSave_->setToolTip(Text(kStrHintSaveChanges));
+    buttonExit_->setToolTip(Text(kStrHintCloseDialog));
     assign_->setToolTip(Text(kStrHintMode));
     screenList_->setToolTip(Text(kStrHintScreens));
     taskList_->setToolTip(Text(kStrHintTasks));

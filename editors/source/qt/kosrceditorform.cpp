@@ -16,6 +16,7 @@
 #include "components/kowaitcursor.h"
 #include "components/qt/koqtstring.h"
 #include "editors/common/kofilepaths.h"
+#include "editors/source/model/kosrcbuild.h"
 #include "editors/source/model/kosrcedit.h"
 #include "editors/source/model/kosrcfile.h"
 #include "editors/source/model/kosrcsettings.h"
@@ -370,6 +371,18 @@ bool TEditorForm::FindTaskDefinition(const std::string& task) {
     control_->SetTopLine(std::max(0, line - 1 - 3));
     control_->FocusEditor();
     return true;
+}
+
+void TEditorForm::CompileFile() {
+    if (fileName_.empty() || !port_) return;
+    const KoMakePlan plan = PlanMakeFile(Context(), port_->CodeWidth());
+    if (!WriteMakeFile(plan)) {
+        Kovra::ResMessageBox(kMsgWriteFile, {plan.makeFile.empty() ? std::string("???") : plan.makeFile},
+                             Kovra::kMbOk | Kovra::kMbIconError);
+        return;
+    }
+    logName_ = plan.logFile;
+    port_->StartShell(plan.arguments);
 }
 
 void TEditorForm::HighlightLine(int line, int column) {

@@ -85,6 +85,9 @@ public:
     void UpdateStatus();
     bool FindTaskDefinition(const std::string& task);
     void HighlightLine(int line, int column);
+    // Writes the make file of a build of this source and asks the main
+    // window to start it; a make file that cannot be written gives message 5.
+    void CompileFile();
     int HighlightedLine() const { return highlightedLine_; }
     bool InsertText(const std::string& text);
     // The options dialog of the language's templates and auto-replace list;

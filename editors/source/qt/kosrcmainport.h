@@ -5,6 +5,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "editors/source/model/kosrcedit.h"
 
@@ -29,6 +30,11 @@ public:
     virtual void SetStatus(const KoStatus& /*status*/) {}
     // Whether the clipboard holds text (the system clipboard unless faked).
     virtual bool ClipboardHasText() const;
+
+    // The terminal's code width (8 or 16; 0 after a start without arguments).
+    virtual int CodeWidth() const { return 16; }
+    // Requests a build: the development shell with these arguments.
+    virtual void StartShell(const std::vector<std::string>& /*arguments*/) {}
 
     // The main menu's commands that the context menu runs too.
     virtual void MenuFileClose() {}

@@ -1,123 +1,88 @@
-// The 750 picker and the assignment dialog on a real X server (a private
-// Xvfb display, through scripts/with-xvfb), their screenshots kept in the
-// build's artefacts folder: kosrcedt-picker750.png, kosrcedt-assign.png.
+// The source editor's main window on a real X server (a private Xvfb
+// display, through scripts/with-xvfb): a source of the sample project built
+// by the real narv32, its message list and the drawn window. The screenshot
+// is kept in the build's artefacts folder.
 #include <gtest/gtest.h>
 
-#include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
 #include <QImage>
-#include <QLabel>
 #include <QListWidget>
 #include <QScreen>
-#include <QStatusBar>
+#include <QStandardPaths>
 #include <QTest>
-#include <chrono>
-#include <functional>
-#include <string>
+#include <filesystem>
 
-#include "editors/source/qt/kosrcassigndialog.h"
-#include "editors/source/qt/kosrcpickerform.h"
+#include "components/koresource.h"
+#include "editors/source/model/kosrcstrings.h"
+#include "editors/source/qt/kosrceditorform.h"
+#include "editors/source/qt/kosrcmainform.h"
 #include "tests/components/qt/qtapp.h"
-#include "tests/editors/source/qt/srcqttest.h"
-#include "tests/tempdir.h"
+#include "tests/kit/tempdir.h"
 
 namespace {
 
 using namespace KoSrcEdt;
-using namespace std::chrono_literals;
-
-QApplication& XApp() {
-    return kotest::QtAppOn("xcb");
-}
+namespace fs = std::filesystem;
 
 std::string Artefact(const std::string& name) {
     QDir().mkpath(KO_ARTEFACTS);
     return std::string(KO_ARTEFACTS) + "/" + name;
 }
 
-// The pixel at a point of a widget, as the window's shot shows it.
-QRgb PixelOf(const QImage& shot, const QWidget* window, const QWidget* widget, QPoint at) {
-    const QPoint p = widget->mapTo(window, at);
-    return shot.valid(p) ? shot.pixel(p) & 0xFFFFFF : 0x1000000;
-}
-
-// Takes shots of the window until `good` answers true or a generous
-// deadline passes (the server paints on its own time); keeps the last.
-QImage Shoot(QWidget& window, const std::function<bool(const QImage&)>& good) {
-    QImage shot;
-    const auto end = std::chrono::steady_clock::now() + 30s;
-    do {
-        QTest::qWait(50);
-        shot = window.screen()->grabWindow(window.winId()).toImage();
-    } while ((shot.isNull() || !good(shot)) && std::chrono::steady_clock::now() < end);
-    return shot;
-}
-
-TEST(SourceEditorOnX, SevenFiftyPicker) {
-    XApp();
-    srcqttest::PrepareApplication();
-    TPickerForm form(KoFamily::F750, "KEY_F1", "");
-    form.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
-    QAbstractButton* firstStatus = form.Element(KoFaceKind::RedLed, 32774);
-    QAbstractButton* f1Led = form.Element(KoFaceKind::GreenLed, 128);
-    QAbstractButton* enter = form.Element(KoFaceKind::Key, 10);
-    ASSERT_TRUE(firstStatus && f1Led && enter);
-    const QPoint centre(firstStatus->width() / 2, firstStatus->height() / 2);
-    const auto good = [&](const QImage& shot) {
-        return PixelOf(shot, &form, firstStatus, centre) == 0xE00000 &&
-               PixelOf(shot, &form, f1Led, QPoint(f1Led->width() / 2, f1Led->height() / 2)) == 0x00C000 &&
-               PixelOf(shot, &form, enter, QPoint(3, 3)) != PixelOf(shot, &form, &form, QPoint(2, 2));
-    };
-    const QImage shot = Shoot(form, good);
-    ASSERT_FALSE(shot.isNull());
-    EXPECT_TRUE(shot.save(QString::fromStdString(Artefact("kosrcedt-picker750.png"))));
-    EXPECT_TRUE(good(shot)) << "LEDs or keys not drawn; see " << Artefact("kosrcedt-picker750.png");
-    QTest::mouseClick(firstStatus, Qt::LeftButton);
-    EXPECT_EQ(form.LedName(), "LED_QST");
-}
-
-TEST(SourceEditorOnX, AssignmentDialog) {
-    XApp();
-    srcqttest::PrepareApplication();
+TEST(SourceEditorOnX, MainWindowAfterABuild) {
+    kotest::QtAppOn("xcb");
     KoTempDir dir;
-    dir.Write("demo.def",
-              "[Screen]\nMain=1\nAlarm=12\nService=20\n\n"
-              "[Task]\n_Blink=-1\n_Clock=-1\n_Horn=-1\n_Pump=-1\n\n"
-              "[UseTask]\nMain=_Blink,_Clock\nAlarm=_Horn,_Blink\n");
-    TAssignTaskDialog dialog;
-    dialog.SetDefinitionFile(dir / "demo.def");
-    dialog.SetInitialScreen("Main");
-    dialog.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
-    dialog.MarkAll(dialog.ScreenList(), false);
-    dialog.ScreenList()->item(0)->setCheckState(Qt::Checked);          // Alarm
-    dialog.ScreenList()->item(1)->setCheckState(Qt::Checked);          // Main
-    EXPECT_EQ(dialog.TaskList()->item(0)->checkState(), Qt::Checked);  // Blink, on both
-    EXPECT_EQ(dialog.TaskHeader()->text(), "Tasks (Alarm, Main)");
-    // The lock keys show their state on an X display (all off on a fresh server).
-    QStringList panels;
-    for (QLabel* label : dialog.StatusBar()->findChildren<QLabel*>())
-        panels << label->text();
-    EXPECT_TRUE(panels.contains("Num: Off")) << panels.join('|').toStdString();
-    const auto good = [&](const QImage& shot) {
-        // The list's selected row is drawn in the highlight colour.
-        const QListWidget* list = dialog.ScreenList();
-        const QRect row = list->visualItemRect(list->item(1));
-        const QRgb highlight = list->palette().color(QPalette::Highlight).rgb() & 0xFFFFFF;
-        for (int x = row.left(); x < row.right(); ++x) {
-            if (PixelOf(shot, &dialog, list->viewport(), QPoint(x, row.center().y())) == highlight)
-                return true;
-        }
+    QStandardPaths::setTestModeEnabled(true);
+    setenv("XDG_CONFIG_HOME", dir.File("config").c_str(), 1);
+    Kovra::ResSetStringTable(SourceStringTable());
+    const std::string programDir = dir.path() + "/prog/";
+    fs::create_directories(programDir + "lib");
+    fs::create_symlink(KO_NARV32, programDir + "narv32");
+    const std::string demo = dir.path() + "/demo/";
+    fs::copy(KO_EXAMPLES "/demo", demo, fs::copy_options::recursive);
+    fs::copy_file(demo + "src/narvall.kch", programDir + "lib/narvall.kch");
+
+    TMainForm window;
+    window.SetProgramDir(programDir);
+    window.resize(900, 700);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    const Kovra::KoStringList args{"-def=" + demo + "out/demo.def", demo + "src/panel.kas",
+                                   demo + "src/main.kcs"};
+    window.ProcessCmdLine(1, &args);
+    ASSERT_EQ(window.EditorCount(), 2);
+    window.MenuCompileFileClick();
+    window.TimerTimer();
+    ASSERT_TRUE(QTest::qWaitFor([&window] { return window.isEnabled() && !window.Shell(); }, 120000));
+    ASSERT_GE(window.Message()->count(), 1);
+    window.ActiveEditor()->HighlightLine(5, 1);
+
+    // The server paints on its own time: the shot is taken again until the
+    // message list's first row shows its text (dark pixels on the list's
+    // light ground) and no progress dialog is left, or a generous deadline
+    // passes.
+    EXPECT_EQ(window.CompileDialog(), nullptr);
+    QListWidget* list = window.Message();
+    const QRect row = list->visualItemRect(list->item(0));
+    const QPoint origin = list->viewport()->mapTo(&window, row.topLeft());
+    const auto rowHasText = [&](const QImage& image) {
+        for (int y = origin.y(); y < origin.y() + row.height() && y < image.height(); ++y)
+            for (int x = origin.x(); x < origin.x() + 60 && x < image.width(); ++x)
+                if (qGray(image.pixel(x, y)) < 100) return true;
         return false;
     };
-    const QImage shot = Shoot(dialog, good);
-    ASSERT_FALSE(shot.isNull());
-    EXPECT_TRUE(shot.save(QString::fromStdString(Artefact("kosrcedt-assign.png"))));
-    EXPECT_TRUE(good(shot)) << "no selected row drawn; see " << Artefact("kosrcedt-assign.png");
-    srcqttest::BoxCapture boxes({Kovra::kIdNo});
-    dialog.close();
+    QImage shot;
+    const bool drawn = QTest::qWaitFor(
+        [&] {
+            window.repaint();
+            shot = window.screen()->grabWindow(window.winId()).toImage();
+            return !shot.isNull() && rowHasText(shot);
+        },
+        30000);
+    EXPECT_TRUE(shot.save(QString::fromStdString(Artefact("kosrcedt-main.png"))));
+    EXPECT_TRUE(drawn) << "the message list is not drawn; see " << Artefact("kosrcedt-main.png");
+    window.CloseAll();
 }
 
 }  // namespace

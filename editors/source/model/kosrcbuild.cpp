@@ -1,0 +1,193 @@
+#include "editors/source/model/kosrcbuild.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "editors/common/kofilepaths.h"
+#include "editors/source/model/kosrcfile.h"
+
+namespace KoSrcEdt {
+
+namespace {
+
+constexpr std::string_view kPaths =
+    "@path_src=$PATHSRC$\n"
+    "@path_tmp=$PATHTMP$\n"
+    "@path_dst=$PATHDST$\n"
+    "@path_hdr=$PATHHDR$\n"
+    "@path_lib=$PATHLIB$\n"
+    "\n";
+
+constexpr std::string_view kFull8 =
+    "$(HDR) $FILEDEF$ narv.kch\n"
+    "\n"
+    "$FILETMP$?: $FILEKCS$\n"
+    "   $(PRC) /d $FILEKCS$ $FILETMP$ $FILEDEF$\n"
+    "$FILEKAS$?: $FILETMP$\n"
+    "   $(CMP) $FILETMP$ $FILEKAS$\n"
+    "$FILEOBJ$?: $FILEKAS$\n"
+    "   $(ASM) /e /c /d $FILEKAS$ $FILEOBJ$ $FILEDEF$\n"
+    "\n"
+    "$FILETMP$?: $FILETMP$\n"
+    "   $(FILE) /t $FILETMP$\n"
+    "$FILEKAS$?: $FILEKAS$\n"
+    "   $(FILE) /t $FILEKAS$\n"
+    "$FILEOBJ$?: $FILEOBJ$\n"
+    "   $(FILE) /t $FILEOBJ$\n";
+
+constexpr std::string_view kAssembler8 =
+    "$FILEOBJ$?: $FILEKAS$\n"
+    "   $(ASM) /e /c /d $FILEKAS$ $FILEOBJ$ $FILEDEF$\n"
+    "\n"
+    "$FILEOBJ$?: $FILEOBJ$\n"
+    "   $(FILE) /t $FILEOBJ$\n";
+
+// The 16-bit texts differ only in the assembler's code switch.
+std::string WithSwitch(std::string_view body, bool wide) {
+    std::string text = std::string(kPaths) + std::string(body);
+    if (wide) {
+        const size_t at = text.find(" /e ");
+        text.replace(at, 4, " /x ");
+    }
+    return text;
+}
+
+const std::string& Text(KoMakeTemplate which) {
+    static const std::string texts[] = {WithSwitch(kFull8, false), WithSwitch(kFull8, true),
+                                        WithSwitch(kAssembler8, false), WithSwitch(kAssembler8, true)};
+    return texts[static_cast<int>(which)];
+}
+
+std::string Lower(std::string text) {
+    for (char& c : text)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return text;
+}
+
+std::string StemOf(const std::string& name) {
+    const size_t dot = name.rfind('.');
+    return dot == std::string::npos ? name : name.substr(0, dot);
+}
+
+// A name the make file cannot hold even quoted.
+bool Unquotable(const std::string& text) {
+    return std::any_of(text.begin(), text.end(), [](char c) {
+        const auto u = static_cast<unsigned char>(c);
+        return c == '"' || u < ' ' || u == 0x7f;
+    });
+}
+
+// The make language splits a line at blanks; a double-quoted word keeps them.
+std::string Quoted(const std::string& text) {
+    return text.find(' ') == std::string::npos ? text : "\"" + text + "\"";
+}
+
+void ReplaceAll(std::string& text, std::string_view name, const std::string& value) {
+    size_t at = 0;
+    while ((at = text.find(name, at)) != std::string::npos) {
+        text.replace(at, name.size(), value);
+        at += value.size();
+    }
+}
+
+// The decimal number at `at` (an optional sign, then digits), held within
+// the range of 32 bits; `end` is where the reading stopped.
+int64_t ReadNumber(std::string_view text, size_t at, size_t* end) {
+    bool negative = false;
+    if (at < text.size() && (text[at] == '-' || text[at] == '+')) negative = text[at++] == '-';
+    int64_t value = 0;
+    while (at < text.size() && text[at] >= '0' && text[at] <= '9') {
+        value = std::min<int64_t>(value * 10 + (text[at] - '0'), int64_t{1} << 32);
+        ++at;
+    }
+    if (end) *end = at;
+    return negative ? -value : value;
+}
+
+template <typename T>
+T Held(int64_t value) {
+    return static_cast<T>(
+        std::clamp<int64_t>(value, std::numeric_limits<T>::min(), std::numeric_limits<T>::max()));
+}
+
+}  // namespace
+
+std::string_view MakeTemplateText(KoMakeTemplate which) {
+    return Text(which);
+}
+
+KoMakeTemplate ChooseMakeTemplate(const std::string& source, int codeWidth) {
+    const bool assembler = Lower(source).ends_with(".kas");
+    if (assembler) return codeWidth == 8 ? KoMakeTemplate::Assembler8 : KoMakeTemplate::Assembler16;
+    return codeWidth == 8 ? KoMakeTemplate::Full8 : KoMakeTemplate::Full16;
+}
+
+KoMakePlan PlanMakeFile(const KoExpandContext& context, int codeWidth) {
+    KoMakePlan plan;
+    const std::string& source = context.sourcePath;
+    const std::string def = context.defFile.value_or("");
+    if (source.empty() || def.empty()) return plan;
+    const std::string folder = Kovra::FolderOf(source);
+    plan.makeFile = folder + StemOf(Kovra::NameOf(def)) + ".mak";
+    plan.logFile = folder + "message.log";
+    if (Unquotable(source) || Unquotable(def) || Unquotable(context.programDir) ||
+        Kovra::NameOf(source).find(' ') != std::string::npos)
+        return plan;
+
+    // The values that may hold blanks go in quoted before the expansion fills
+    // in the rest.
+    std::string text(MakeTemplateText(ChooseMakeTemplate(source, codeWidth)));
+    const std::string beside = folder + StemOf(Kovra::NameOf(def)) + ".def";
+    const bool besideExists = context.fileExists && context.fileExists(beside);
+    ReplaceAll(text, "$FILEDEF$", Quoted(besideExists ? Kovra::NameOf(beside) : def));
+    ReplaceAll(text, "$PATHSRC$", Quoted(folder));
+    ReplaceAll(text, "$PATHTMP$", Quoted(folder));
+    ReplaceAll(text, "$PATHDST$", Quoted(folder));
+    if (!context.programDir.empty()) {
+        std::string lib = context.programDir;
+        if (lib.back() != '/') lib += '/';
+        lib += "lib/";
+        ReplaceAll(text, "$PATHHDR$", Quoted(lib));
+        ReplaceAll(text, "$PATHLIB$", Quoted(lib));
+    }
+    plan.text = ExpandPlaceholders(text, context);
+    plan.arguments = {"-visible=false", "-make=" + plan.makeFile};
+    plan.ok = true;
+    return plan;
+}
+
+bool WriteMakeFile(const KoMakePlan& plan) {
+    return plan.ok && WriteSourceFile(plan.makeFile, plan.text);
+}
+
+XLogInfo::XLogInfo(std::string_view input) {
+    if (input.empty()) return;
+    size_t marker = input.find(" Error ");
+    size_t codeStart = 0;
+    if (marker != std::string_view::npos) {
+        kind = 1;
+        codeStart = marker + 7;
+    } else if ((marker = input.find(" Warning ")) != std::string_view::npos) {
+        kind = 2;
+        codeStart = marker + 9;
+    }
+    if (kind != 0 && input.find(':', codeStart) != std::string_view::npos) {
+        size_t end = 0;
+        code = Held<uint16_t>(ReadNumber(input, codeStart, &end));
+        text = std::string(input.substr(std::min(end + 2, input.size())));
+    }
+    const size_t open = input.find('[');
+    if (open == std::string_view::npos || (kind != 0 && open >= marker)) return;
+    file = std::string(input.substr(0, open));
+    const size_t comma = input.find(',', open + 1);
+    const size_t close = input.find(']', comma == std::string_view::npos ? open + 1 : comma + 1);
+    if (comma != std::string_view::npos) {
+        line = Held<int32_t>(ReadNumber(input, open + 1, nullptr));
+        if (close != std::string_view::npos)
+            column = Held<uint16_t>(ReadNumber(input, comma + 1, nullptr) + 1);
+    } else if (close != std::string_view::npos) {
+        line = Held<int32_t>(ReadNumber(input, open + 1, nullptr));
+    }
+}
+
+}  // namespace KoSrcEdt

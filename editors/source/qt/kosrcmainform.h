@@ -1,0 +1,230 @@
+// The source editor's main window: a tab of a source window per open source,
+// the project trees' pages, the message list of the last build, menus, tool
+// bar and status bars; opening, creating, saving and closing sources; the
+// command line of the integrated environment; the build through the
+// development shell (narv32 beside the program, run as a process of its
+// own) and the message log read back.
+//
+// Settings live under the organisation "KOVRA Velmor GmbH" and the product
+// "KOVRA NARV Editor": "MainForm" (position and size), "MainSplitPanel" (the
+// splitter) and the group "MainForm.MRUList" (recent files).
+#pragma once
+
+#include <QDialog>
+#include <QMainWindow>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "components/kostringlist.h"
+#include "editors/source/model/kosrcmain.h"
+#include "editors/source/qt/kosrcmainport.h"
+
+class QAction;
+class QLabel;
+class QListWidget;
+class QMenu;
+class QProcess;
+class QProgressBar;
+class QSplitter;
+class QStatusBar;
+class QTabWidget;
+class QTimer;
+class QTreeWidget;
+
+namespace Kovra {
+class KoMruList;
+}
+
+namespace KoSrcEdt {
+
+constexpr const char* kSourceEditorProduct = "KOVRA NARV Editor";
+constexpr const char* kSourceSettingsOrganization = "KOVRA Velmor GmbH";
+
+// The small window shown while a build runs: the source's name and a bar
+// that moves a step a second.
+class TCompileDialog : public QDialog {
+public:
+    explicit TCompileDialog(QWidget* parent = nullptr);
+    void SetFileText(const std::string& text);
+    QLabel* LabelFile() const { return labelFile_; }
+    QProgressBar* Progress() const { return progress_; }
+
+private:
+    QLabel* labelFile_;
+    QProgressBar* progress_;
+    QTimer* timer_;
+};
+
+// What the project trees, the assignment dialog, the code assistant and the
+// identifier wizard do for the main window; each may stay empty.
+struct KoSrcProjectHooks {
+    std::function<void()> buildTrees;                             // the trees from the definition file
+    std::function<void(const std::string& screen)> selectScreen;  // "-screen=" of the command line
+    std::function<void()> assignTask;                             // ASSIGN and the Edit menu's item
+    std::function<void(const std::string& word)>
+        codeAssistant;  // ASSIST and KEY with the word; the menu with ""
+    std::function<void()> identifierWizard;
+};
+
+class TMainForm : public QMainWindow, public KoSrcMainPort {
+public:
+    // The actions of the menus and of the tool bar's buttons.
+    struct KoSrcActions {
+        QAction *fileNew, *fileOpen, *fileSave, *fileSaveAs, *fileClose, *fileCloseAll, *filePrint,
+            *filePrintSetup, *fileExit;
+        QAction *sepSave, *sepClose;
+        QAction *editUndo, *editRedo, *editCut, *editCopy, *editPaste, *editDelete, *editSelectAll,
+            *editAssignTask, *editCodeTemplate;
+        QAction *searchFind, *searchReplace, *searchAgain, *identifierWizard, *searchGoTo;
+        QAction* compileFile;
+        QAction* extraOptions;
+        QAction* helpAbout;
+        QAction *buttonNew, *buttonOpen, *buttonSave, *buttonPrint, *buttonCut, *buttonCopy, *buttonPaste,
+            *buttonIdentifier, *buttonAssist, *buttonCompile;
+    };
+
+    explicit TMainForm(QWidget* parent = nullptr);
+    ~TMainForm() override;
+
+    // --- what the window holds and what tests set
+    const KoSrcActions& Actions() const { return actions_; }
+    QMenu* FileMenu() const { return fileMenu_; }
+    QMenu* EditMenu() const { return editMenu_; }
+    QMenu* SearchMenu() const { return searchMenu_; }
+    QMenu* CompileMenu() const { return compileMenu_; }
+    QMenu* BookmarkMenu() const { return bookmarkMenu_; }
+    QTabWidget* MainTabControl() const { return mainTabControl_; }
+    QTabWidget* PageControlSelect() const { return pageControlSelect_; }
+    QTreeWidget* Screens() const { return screens_; }
+    QTreeWidget* Tasks() const { return tasks_; }
+    QTreeWidget* Modules() const { return modules_; }
+    QListWidget* Message() const { return message_; }
+    QStatusBar* EditorBar() const { return editorBar_; }
+    QTimer* Timer() const { return timer_; }
+    TCompileDialog* CompileDialog() const { return compileDialog_; }
+    Kovra::KoMruList* MruList() const { return mru_.get(); }
+    KoSrcProjectHooks& Hooks() { return hooks_; }
+
+    // The program's own command line, handled on the first show.
+    void SetProgramArguments(const Kovra::KoStringList& args) { programArgs_ = args; }
+    // The folder of narv32 and of lib/ (the program's own unless set).
+    void SetProgramDir(const std::string& dir);
+    const std::string& ProgramDir() const { return programDir_; }
+    // Whether the environment's frame is open (the frame's server unless set).
+    void SetFrameQuery(std::function<bool()> query) { frameExists_ = std::move(query); }
+    // The name the Save As dialog gives ("" for Cancel); the file dialog unless set.
+    void SetSaveAsQuery(std::function<std::string(const std::string& current)> query) {
+        saveAsQuery_ = std::move(query);
+    }
+
+    bool ProjectMode() const { return projectMode_; }
+    const std::string& CommandWord() const { return commandWord_; }
+    const std::string& ScreenName() const { return screenName_; }
+    bool BuildPending() const { return buildPending_; }
+    QProcess* Shell() const { return shell_; }
+
+    // --- the operations
+    bool ProcessCmdLine(int source, const Kovra::KoStringList* args);
+    void HandleCommandMessage(int command);
+    std::string ResolveFileName(const std::string& name);
+    bool ActivateOpenFile(const std::string& name);
+    bool OpenFile(const std::string& name, bool quiet);
+    bool NewFile(const std::string& name, bool quiet);
+    bool SaveEditor(TEditorForm* editor, bool quiet);
+    bool SaveActiveEditor(bool quiet);
+    bool SaveActiveEditorAs(bool quiet);
+    // Closes every tab, last first; true when none is left.
+    bool CloseAll();
+    void SetEditorTabCaption(TEditorForm* editor, const std::string& fileName);
+    void ApplyParserStyles(const std::string& fileName);
+    void UpdateActionStates();
+    TEditorForm* ActiveEditor() const;
+    int EditorCount() const;
+    TEditorForm* Editor(int index) const;
+    bool InsertTextInEditor(const std::string& text);
+    int GetCodeWidth() const { return codeWidth_; }
+
+    // --- the build
+    void MenuCompileFileClick();
+    void TimerTimer();
+    void MessageDblClick(int row);
+
+    // --- KoSrcMainPort
+    std::string DefFileName() const override { return defFile_; }
+    std::string ProjectDir() const override { return projectDir_; }
+    bool RenameTab(TEditorForm* form, const std::string& caption) override;
+    bool CloseEditor(TEditorForm* form) override;
+    bool OpenFile(const std::string& path) override { return OpenFile(path, false); }
+    void SetStatus(const KoStatus& status) override;
+    int CodeWidth() const override { return codeWidth_; }
+    void StartShell(const std::vector<std::string>& arguments) override;
+    void MenuFileClose() override;
+    void MenuCompileFile() override { MenuCompileFileClick(); }
+    void MenuEditAssignTask() override;
+    void MenuEditCodeTemplate() override;
+    void MenuIdentifierWizard() override;
+    void MenuSearchGoTo() override;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void CreateActions();
+    void CreateLayout();
+    void LoadSettings();
+    void SaveSettings() const;
+    TEditorForm* OpenEditorTab();
+    void RemoveEditorTab(TEditorForm* editor);
+    void ForActive(const std::function<void(TEditorForm*)>& command);
+    void StarterBeforeStart();
+    void StarterError();
+    void StarterFinished();
+    void EndBuild();
+    void UpdateInfoLabels();
+
+    bool projectMode_ = false;
+    std::string projectDir_;
+    std::string defFile_;
+    std::string commandWord_;
+    std::string screenName_;
+    int codeWidth_ = 16;
+    bool buildPending_ = false;
+    bool shown_ = false;
+
+    std::string programDir_;
+    std::string shellProgram_;
+    std::vector<std::string> shellArguments_;
+    Kovra::KoStringList programArgs_;
+    std::function<bool()> frameExists_;
+    std::function<std::string(const std::string&)> saveAsQuery_;
+    KoSrcProjectHooks hooks_;
+
+    KoSrcActions actions_{};
+    QMenu* fileMenu_ = nullptr;
+    QMenu* reopenMenu_ = nullptr;
+    QMenu* editMenu_ = nullptr;
+    QMenu* searchMenu_ = nullptr;
+    QMenu* bookmarkMenu_ = nullptr;
+    QMenu* compileMenu_ = nullptr;
+    QMenu* extraMenu_ = nullptr;
+    QSplitter* splitter_ = nullptr;
+    QTabWidget* pageControlSelect_ = nullptr;
+    QTreeWidget* screens_ = nullptr;
+    QTreeWidget* tasks_ = nullptr;
+    QTreeWidget* modules_ = nullptr;
+    QTabWidget* mainTabControl_ = nullptr;
+    QStatusBar* editorBar_ = nullptr;
+    QLabel* editorPanels_[3] = {};
+    QLabel* infoLabels_[4] = {};
+    QListWidget* message_ = nullptr;
+    QTimer* timer_ = nullptr;
+    QTimer* clock_ = nullptr;
+    QProcess* shell_ = nullptr;
+    TCompileDialog* compileDialog_ = nullptr;
+    std::unique_ptr<Kovra::KoMruList> mru_;
+};
+
+}  // namespace KoSrcEdt

@@ -1,0 +1,328 @@
+// The source editor's main window, offscreen: the command line, opening,
+// creating and closing sources, the frame watch and the environment's
+// commands, and the build through a fake narv32 script and the real one.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <QListWidget>
+#include <QMenu>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTabWidget>
+#include <QTest>
+#include <QTimer>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "components/koresource.h"
+#include "components/qt/komrulist.h"
+#include "editors/source/model/kosrcstrings.h"
+#include "editors/source/qt/kosrceditcontrol.h"
+#include "editors/source/qt/kosrceditorform.h"
+#include "editors/source/qt/kosrcmainform.h"
+#include "tests/components/qt/qtapp.h"
+#include "tests/kit/tempdir.h"
+
+using namespace KoSrcEdt;
+namespace fs = std::filesystem;
+
+namespace {
+
+class BoxCapture {
+public:
+    explicit BoxCapture(int answer) {
+        old_ = Kovra::ResSetMessageHandler([this, answer](const std::string& text, unsigned) {
+            texts.push_back(text);
+            return answer;
+        });
+    }
+    ~BoxCapture() { Kovra::ResSetMessageHandler(old_); }
+    std::vector<std::string> texts;
+
+private:
+    Kovra::KoMessageHandler old_;
+};
+
+std::string ReadAll(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+void WriteAll(const std::string& path, const std::string& text) {
+    fs::create_directories(fs::path(path).parent_path());
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+// A fake narv32: counts its starts, keeps its arguments and writes a message
+// log beside the make file.
+const char* const kFakeShell =
+    "#!/bin/sh\n"
+    "for a in \"$@\"; do case \"$a\" in -make=*) mk=\"${a#-make=}\";; esac; done\n"
+    "d=$(dirname \"$mk\")\n"
+    "echo start >> \"$d/starts.txt\"\n"
+    "printf '%s\\n' \"$@\" > \"$d/args.txt\"\n"
+    "printf 'main.kcs[12,4] Error 1003: bad (x)\\nother.kcs[3,0] Warning 2001: w\\n' > \"$d/message.log\"\n";
+
+class SrcMainFormTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        kotest::QtApp();
+        QStandardPaths::setTestModeEnabled(true);
+        setenv("XDG_CONFIG_HOME", dir_.File("config").c_str(), 1);
+        Kovra::ResSetStringTable(SourceStringTable());
+        project_ = dir_.path() + "/p/";
+        WriteAll(project_ + "demo.kop", "");
+        WriteAll(project_ + "demo.def", "[Define]\n__TERMINAL__=200\n");
+        WriteAll(project_ + "main.kcs", "void main()\n{\n}\n");
+        form_ = std::make_unique<TMainForm>();
+        form_->SetFrameQuery([this] { return frame_; });
+    }
+    void TearDown() override {
+        if (form_) {
+            form_->Hooks() = {};
+            for (int i = form_->EditorCount() - 1; i >= 0; --i)
+                delete form_->Editor(i);
+        }
+        form_.reset();
+    }
+
+    bool Cmd(std::initializer_list<std::string> args) {
+        const Kovra::KoStringList list(args);
+        return form_->ProcessCmdLine(1, &list);
+    }
+    void ShowForm() {
+        form_->show();
+        QCoreApplication::processEvents();
+    }
+
+    KoTempDir dir_;
+    std::string project_;
+    bool frame_ = true;
+    std::unique_ptr<TMainForm> form_;
+};
+
+TEST_F(SrcMainFormTest, NoArgumentsGiveCodeWidth0AndNoCompilerMenu) {
+    EXPECT_EQ(form_->GetCodeWidth(), 16);
+    EXPECT_FALSE(Cmd({}));
+    EXPECT_EQ(form_->GetCodeWidth(), 0);
+    EXPECT_FALSE(form_->ProjectMode());
+    EXPECT_TRUE(form_->DefFileName().empty());
+    EXPECT_FALSE(form_->CompileMenu()->menuAction()->isVisible());
+    EXPECT_FALSE(form_->EditMenu()->menuAction()->isVisible());
+    EXPECT_FALSE(form_->Actions().fileSave->isVisible());
+}
+
+TEST_F(SrcMainFormTest, OpeningASourceFindsTheDefinitionThroughTheProjectFile) {
+    Cmd({});
+    ASSERT_TRUE(form_->OpenFile(project_ + "main.kcs", false));
+    EXPECT_EQ(form_->DefFileName(), project_ + "demo.def");
+    EXPECT_EQ(form_->ProjectDir(), project_);
+    EXPECT_TRUE(form_->CompileMenu()->menuAction()->isVisible());
+    EXPECT_TRUE(form_->Actions().buttonCompile->isEnabled());
+    EXPECT_TRUE(form_->Actions().fileSave->isVisible());
+    EXPECT_EQ(form_->MainTabControl()->tabText(0).toStdString(), "main.kcs");
+}
+
+TEST_F(SrcMainFormTest, TabCaptionsComeFromTheCompanionFileBesideTheDefinition) {
+    WriteAll(project_ + "demo.kft", "[Files]\nmain.kcs=MainModule\nother.kcs=Other\n");
+    WriteAll(project_ + "src/other.kcs", "\n");
+    Cmd({"-def=" + project_ + "demo.def"});
+    ASSERT_TRUE(form_->OpenFile(project_ + "main.kcs", false));
+    ASSERT_TRUE(form_->OpenFile(project_ + "src/other.kcs", false));
+    EXPECT_EQ(form_->MainTabControl()->tabText(0).toStdString(), "MainModule");
+    // Outside the definition file's folder the file's own name stands.
+    EXPECT_EQ(form_->MainTabControl()->tabText(1).toStdString(), "other.kcs");
+}
+
+TEST_F(SrcMainFormTest, ProjectModeCreatesAMissingSourceAndReopeningSwitchesTabs) {
+    BoxCapture boxes(Kovra::kIdOk);
+    EXPECT_TRUE(Cmd({"-kovra", "-def=" + project_ + "demo.def", "New.kcs"}));
+    EXPECT_TRUE(form_->ProjectMode());
+    EXPECT_EQ(form_->GetCodeWidth(), 8);
+    // The name keeps its case.
+    EXPECT_TRUE(fs::is_regular_file(project_ + "New.kcs"));
+    EXPECT_TRUE(form_->Timer()->isActive());
+    ASSERT_TRUE(form_->OpenFile(project_ + "main.kcs", false));
+    const std::vector<std::string> recent = form_->MruList()->Files();
+    EXPECT_EQ(form_->EditorCount(), 2);
+    Cmd({"-kovra", "-def=" + project_ + "demo.def", "New.kcs"});
+    EXPECT_EQ(form_->EditorCount(), 2);
+    EXPECT_EQ(form_->ActiveEditor()->GetFileName(), project_ + "New.kcs");
+    EXPECT_EQ(form_->MruList()->Files(), recent);
+    EXPECT_TRUE(boxes.texts.empty());
+}
+
+TEST_F(SrcMainFormTest, AnExistingSourceThatCannotBeLoadedIsNotWrittenOver) {
+    // A source too large to load stands for any that fails to load.
+    const std::string big = project_ + "big.kcs";
+    { std::ofstream(big, std::ios::binary).write("x", 1); }
+    fs::resize_file(big, (size_t{64} << 20) + 1);
+    BoxCapture boxes(Kovra::kIdOk);
+    Cmd({"-kovra", "-def=" + project_ + "demo.def", "big.kcs"});
+    EXPECT_EQ(form_->EditorCount(), 0);
+    ASSERT_EQ(boxes.texts.size(), 1u);
+    EXPECT_EQ(boxes.texts[0], "Unable to open file '" + big + "'!");
+    EXPECT_EQ(fs::file_size(big), (size_t{64} << 20) + 1);
+}
+
+TEST_F(SrcMainFormTest, StoppingTheFrameClosesTheWindow) {
+    ShowForm();
+    Cmd({"-kovra", "-def=" + project_ + "demo.def"});
+    form_->TimerTimer();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(form_->isVisible());
+    frame_ = false;
+    form_->TimerTimer();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(form_->isVisible());
+}
+
+TEST_F(SrcMainFormTest, AssignCommandRunsItsHookThenCloses) {
+    ShowForm();
+    int assigned = 0;
+    form_->Hooks().assignTask = [&assigned] { ++assigned; };
+    Cmd({"-kovra", "-def=" + project_ + "demo.def", "-command=assign"});
+    EXPECT_EQ(form_->CommandWord(), "ASSIGN");
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(assigned, 1);
+    EXPECT_FALSE(form_->isVisible());
+}
+
+TEST_F(SrcMainFormTest, KeyRunsTheAssistantWithItsWordAndAnUnknownWordPostsNothing) {
+    ShowForm();
+    std::vector<std::string> words;
+    form_->Hooks().codeAssistant = [&words](const std::string& word) { words.push_back(word); };
+    form_->Hooks().assignTask = [&words] { words.push_back("assign"); };
+    Cmd({"-kovra", "-def=" + project_ + "demo.def", "-command=FOO"});
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(words.empty());
+    EXPECT_TRUE(form_->isVisible());
+    Cmd({"-kovra", "-def=" + project_ + "demo.def", "-command=KEY"});
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(words, std::vector<std::string>{"KEY"});
+}
+
+TEST_F(SrcMainFormTest, YesOnAnUnnamedSourceAsksForANameAndCancelKeepsTheTab) {
+    int asked = 0;
+    form_->SetSaveAsQuery([&asked](const std::string&) {
+        ++asked;
+        return std::string();
+    });
+    ASSERT_TRUE(form_->NewFile("", true));
+    ASSERT_TRUE(form_->OpenFile(project_ + "main.kcs", false));
+    form_->MainTabControl()->setCurrentIndex(0);
+    form_->Editor(0)->InsertText("int x;");
+    ASSERT_TRUE(form_->Editor(0)->GetModified());
+    {
+        BoxCapture boxes(Kovra::kIdYes);
+        EXPECT_FALSE(form_->CloseAll());
+        EXPECT_EQ(asked, 1);
+        ASSERT_EQ(boxes.texts.size(), 1u);
+        EXPECT_EQ(boxes.texts[0], "The file 'untitled' was modified! Do you want to save the changes?");
+    }
+    // The unnamed source stays; main.kcs, unmodified, was closed.
+    ASSERT_EQ(form_->EditorCount(), 1);
+    EXPECT_TRUE(form_->Editor(0)->GetFileName().empty());
+    BoxCapture cancel(Kovra::kIdCancel);
+    EXPECT_FALSE(form_->CloseEditor(form_->Editor(0)));
+    EXPECT_EQ(form_->EditorCount(), 1);
+}
+
+TEST_F(SrcMainFormTest, BuildThroughAFakeShell) {
+    const std::string programDir = dir_.path() + "/prog/";
+    WriteAll(programDir + "narv32", kFakeShell);
+    chmod((programDir + "narv32").c_str(), 0755);
+    WriteAll(project_ + "src/main.kcs", "void main()\n{\n}\n");
+    WriteAll(project_ + "other.kcs", "1\n2\n3\n4\n");
+    form_->SetProgramDir(programDir);
+    ShowForm();
+    Cmd({"-def=" + project_ + "demo.def"});
+    ASSERT_TRUE(form_->OpenFile(project_ + "src/main.kcs", false));
+    form_->MenuCompileFileClick();
+    form_->MenuCompileFileClick();
+    EXPECT_TRUE(form_->BuildPending());
+    EXPECT_EQ(form_->Shell(), nullptr);
+    form_->TimerTimer();
+    ASSERT_NE(form_->Shell(), nullptr);
+    EXPECT_FALSE(form_->isEnabled());
+    EXPECT_NE(form_->CompileDialog(), nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return form_->isEnabled(); }, 60000));
+    EXPECT_EQ(form_->CompileDialog(), nullptr);
+    EXPECT_EQ(ReadAll(project_ + "src/starts.txt"), "start\n");
+    EXPECT_EQ(ReadAll(project_ + "src/args.txt"), "-visible=false\n-make=" + project_ + "src/demo.mak\n");
+    QStringList lines;
+    for (int i = 0; i < form_->Message()->count(); ++i)
+        lines << form_->Message()->item(i)->text();
+    EXPECT_EQ(lines,
+              (QStringList{"main.kcs[12,4] Error 1003: bad (x)", "other.kcs[3,0] Warning 2001: w", "-EOF-"}));
+
+    // A bare name is looked up in the project folder, not the source's.
+    form_->MessageDblClick(1);
+    ASSERT_EQ(form_->ActiveEditor()->GetFileName(), project_ + "other.kcs");
+    EXPECT_EQ(form_->ActiveEditor()->HighlightedLine(), 3);
+    WriteAll(project_ + "main.kcs", std::string(20, '\n'));
+    form_->MessageDblClick(0);
+    ASSERT_EQ(form_->ActiveEditor()->GetFileName(), project_ + "main.kcs");
+    int column = 0, line = 0;
+    form_->ActiveEditor()->GetControl()->Caret(&column, &line);
+    EXPECT_EQ(line, 12);
+    EXPECT_EQ(form_->ActiveEditor()->HighlightedLine(), 12);
+}
+
+TEST_F(SrcMainFormTest, AMissingShellEndsTheBuildWithAnEmptyList) {
+    form_->SetProgramDir(dir_.path() + "/none/");
+    ShowForm();
+    Cmd({"-def=" + project_ + "demo.def"});
+    ASSERT_TRUE(form_->OpenFile(project_ + "main.kcs", false));
+    form_->Message()->addItem("old");
+    form_->MenuCompileFileClick();
+    form_->TimerTimer();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return form_->isEnabled() && !form_->Shell(); }, 60000));
+    EXPECT_EQ(form_->Message()->count(), 0);
+}
+
+TEST_F(SrcMainFormTest, RefusedBuildNamesTheMakeFile) {
+    WriteAll(project_ + "my prog.kcs", "void main()\n{\n}\n");
+    Cmd({"-def=" + project_ + "demo.def"});
+    ASSERT_TRUE(form_->OpenFile(project_ + "my prog.kcs", false));
+    BoxCapture boxes(Kovra::kIdOk);
+    form_->MenuCompileFileClick();
+    EXPECT_FALSE(form_->BuildPending());
+    ASSERT_EQ(boxes.texts.size(), 1u);
+    EXPECT_EQ(boxes.texts[0], "Unable to write the file '" + project_ + "demo.mak'!");
+    EXPECT_FALSE(fs::exists(project_ + "demo.mak"));
+}
+
+#ifdef KO_NARV32
+// The sample project built from the editor by the real narv32.
+TEST_F(SrcMainFormTest, EndToEndOnTheSampleProject) {
+    const std::string programDir = dir_.path() + "/prog/";
+    fs::create_directories(programDir + "lib");
+    fs::create_symlink(KO_NARV32, programDir + "narv32");
+    const std::string demo = dir_.path() + "/demo/";
+    fs::copy(KO_EXAMPLES "/demo", demo, fs::copy_options::recursive);
+    fs::copy_file(demo + "src/narvall.kch", programDir + "lib/narvall.kch");
+    ASSERT_EQ(ReadAll(demo + "out/demo.def").find("[DefineTask]"), std::string::npos);
+    form_->SetProgramDir(programDir);
+    ShowForm();
+    Cmd({"-def=" + demo + "out/demo.def"});
+    ASSERT_TRUE(form_->OpenFile(demo + "src/main.kcs", false));
+    form_->MenuCompileFileClick();
+    form_->TimerTimer();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return form_->isEnabled() && !form_->Shell(); }, 120000));
+    ASSERT_GE(form_->Message()->count(), 1);
+    EXPECT_EQ(form_->Message()->item(form_->Message()->count() - 1)->text(), "-EOF-");
+    const std::string def = ReadAll(demo + "out/demo.def");
+    EXPECT_NE(def.find("[DefineTask]"), std::string::npos) << def;
+    EXPECT_NE(def.find("_Monitor"), std::string::npos) << def;
+}
+#endif
+
+}  // namespace

@@ -32,9 +32,4 @@ struct KoPalDialogs {
 // Qt's dialogs and the size dialog.
 KoPalDialogs DefaultPalDialogs();
 
-// A filter of the form "text|patterns|text|patterns" as a Qt name filter
-// ("text (patterns);;..."); a text that already names its patterns in
-// parentheses stays as it is.
-std::string QtNameFilter(const std::string& filter);
-
 }  // namespace KoPalEdt

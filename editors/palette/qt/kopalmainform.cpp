@@ -47,6 +47,7 @@
 #include "editors/common/qt/koeditormain.h"
 #include "editors/common/qt/koeditormsgbox.h"
 #include "editors/common/qt/koenvironment.h"
+#include "editors/common/qt/kowindowlayout.h"
 #include "editors/palette/model/kopaletteclip.h"
 #include "editors/palette/model/kopalettecmdline.h"
 #include "editors/palette/model/kopalettecopy.h"
@@ -380,33 +381,18 @@ void TMainForm::CreateLayout() {
 }
 
 void TMainForm::RestoreSettings() {
-    QSettings settings(QString::fromLatin1(kSettingsOrganization),
-                       QString::fromLatin1(kPaletteEditorProduct));
     resize(701, 446);
     horizontalSplit_->setSizes({168, 533});
     verticalSplit_->setSizes({345, 101});
-    const QByteArray geometry = settings.value("MainForm").toByteArray();
-    if (geometry.isEmpty() || !restoreGeometry(geometry)) {
-        if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-            QRect frame(QPoint(), size());
-            frame.moveCenter(screen->availableGeometry().center());
-            move(frame.topLeft());
-        }
-    }
-    const QStringList splits = settings.value("MainSplitPanel").toStringList();
-    if (splits.size() == 2) {
-        horizontalSplit_->restoreState(QByteArray::fromBase64(splits[0].toLatin1()));
-        verticalSplit_->restoreState(QByteArray::fromBase64(splits[1].toLatin1()));
-    }
+    Kovra::KoRestoreWindowLayout(this, horizontalSplit_, verticalSplit_,
+                                 QString::fromLatin1(kSettingsOrganization),
+                                 QString::fromLatin1(kPaletteEditorProduct));
 }
 
 void TMainForm::SaveSettings() const {
-    QSettings settings(QString::fromLatin1(kSettingsOrganization),
-                       QString::fromLatin1(kPaletteEditorProduct));
-    settings.setValue("MainForm", saveGeometry());
-    settings.setValue("MainSplitPanel",
-                      QStringList{QString::fromLatin1(horizontalSplit_->saveState().toBase64()),
-                                  QString::fromLatin1(verticalSplit_->saveState().toBase64())});
+    Kovra::KoSaveWindowLayout(this, horizontalSplit_, verticalSplit_,
+                              QString::fromLatin1(kSettingsOrganization),
+                              QString::fromLatin1(kPaletteEditorProduct));
 }
 
 void TMainForm::ReportToStandardError() {

@@ -33,9 +33,4 @@ struct KoVarDialogs {
 // Qt's dialogs.
 KoVarDialogs DefaultVarDialogs();
 
-// A filter of the form "text|patterns|text|patterns" as a Qt name filter
-// ("text (patterns);;..."); a text that names its patterns in parentheses
-// stays as it is.
-std::string VarQtNameFilter(const std::string& filter);
-
 }  // namespace KoVarEdt

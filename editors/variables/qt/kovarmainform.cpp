@@ -41,6 +41,7 @@
 #include "editors/common/koeditorstart.h"
 #include "editors/common/kofilepaths.h"
 #include "editors/common/qt/koenvironment.h"
+#include "editors/common/qt/kowindowlayout.h"
 #include "editors/variables/model/kotextlist.h"
 #include "editors/variables/model/kovarclip.h"
 #include "editors/variables/model/kovarstrings.h"
@@ -398,31 +399,18 @@ void TMainForm::CreateLayout() {
 }
 
 void TMainForm::RestoreSettings() {
-    QSettings settings(QString::fromLatin1(kVarSettingsOrganization), QString::fromLatin1(kVarEditorProduct));
     resize(701, 446);
     horizontalSplit_->setSizes({168, 533});
     verticalSplit_->setSizes({345, 101});
-    const QByteArray geometry = settings.value("MainForm").toByteArray();
-    if (geometry.isEmpty() || !restoreGeometry(geometry)) {
-        if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-            QRect frame(QPoint(), size());
-            frame.moveCenter(screen->availableGeometry().center());
-            move(frame.topLeft());
-        }
-    }
-    const QStringList splits = settings.value("MainSplitPanel").toStringList();
-    if (splits.size() == 2) {
-        horizontalSplit_->restoreState(QByteArray::fromBase64(splits[0].toLatin1()));
-        verticalSplit_->restoreState(QByteArray::fromBase64(splits[1].toLatin1()));
-    }
+    Kovra::KoRestoreWindowLayout(this, horizontalSplit_, verticalSplit_,
+                                 QString::fromLatin1(kVarSettingsOrganization),
+                                 QString::fromLatin1(kVarEditorProduct));
 }
 
 void TMainForm::SaveSettings() const {
-    QSettings settings(QString::fromLatin1(kVarSettingsOrganization), QString::fromLatin1(kVarEditorProduct));
-    settings.setValue("MainForm", saveGeometry());
-    settings.setValue("MainSplitPanel",
-                      QStringList{QString::fromLatin1(horizontalSplit_->saveState().toBase64()),
-                                  QString::fromLatin1(verticalSplit_->saveState().toBase64())});
+    Kovra::KoSaveWindowLayout(this, horizontalSplit_, verticalSplit_,
+                              QString::fromLatin1(kVarSettingsOrganization),
+                              QString::fromLatin1(kVarEditorProduct));
 }
 
 void TMainForm::Run(const std::function<void()>& command) {

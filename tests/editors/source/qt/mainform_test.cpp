@@ -5,9 +5,13 @@
 
 #include <sys/stat.h>
 
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QProcess>
+#include <QPushButton>
 #include <QStandardPaths>
 #include <QTabWidget>
 #include <QTest>
@@ -538,4 +542,35 @@ TEST_F(SrcProjectTreeTest, TheWizardPastesIntoTheActiveEditor) {
     EXPECT_TRUE(form_->InsertText("Alarm"));
     EXPECT_NE(form_->ActiveEditor()->GetControl()->Bytes().find("Alarm"), std::string::npos);
     wizard->close();
+}
+
+TEST_F(SrcMainFormTest, GoToLineAsksThroughTheInputQuery) {
+    ShowForm();
+    ASSERT_TRUE(form_->OpenFile(project_ + "main.kcs", true));
+    const auto answer = [](const char* value, const char* button) {
+        QTimer::singleShot(0, [value, button] {
+            QWidget* query = QApplication::activeModalWidget();
+            ASSERT_NE(query, nullptr);
+            EXPECT_EQ(query->objectName(), "TInputQueryForm");
+            query->findChild<QLineEdit*>("Value")->setText(QString::fromLatin1(value));
+            query->findChild<QPushButton*>(button)->click();
+        });
+    };
+    int column = 0;
+    int line = 0;
+    answer("3", "ButtonOk");
+    form_->MenuSearchGoTo();
+    form_->ActiveEditor()->GetControl()->Caret(&column, &line);
+    EXPECT_EQ(line, 3);
+    answer("1", "ButtonCancel");
+    form_->MenuSearchGoTo();
+    form_->ActiveEditor()->GetControl()->Caret(&column, &line);
+    EXPECT_EQ(line, 3);
+}
+
+TEST_F(SrcMainFormTest, LockKeyPanelsShowNoStateOffAnXDisplay) {
+    ShowForm();
+    EXPECT_EQ(form_->InfoLabel(1)->text(), "Num:");
+    EXPECT_EQ(form_->InfoLabel(2)->text(), "Scroll:");
+    EXPECT_EQ(form_->InfoLabel(3)->text(), "Caps:");
 }

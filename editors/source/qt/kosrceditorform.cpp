@@ -163,6 +163,8 @@ void TEditorForm::JumpToBookmark(int number) {
 void TEditorForm::GoTo(int line, int column) {
     control_->SetCaret(column, line);
     control_->FocusEditor();
+    // The position panel shows where the caret went.
+    UpdateStatus();
 }
 
 void TEditorForm::GoToLine(int line) {

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 
 #include <QApplication>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -25,6 +26,7 @@
 #include "components/koresource.h"
 #include "components/qt/komrulist.h"
 #include "editors/source/model/kosrcstrings.h"
+#include "editors/source/qt/kosrcassigndialog.h"
 #include "editors/source/qt/kosrceditcontrol.h"
 #include "editors/source/qt/kosrceditorform.h"
 #include "editors/source/qt/kosrcmainform.h"
@@ -573,4 +575,23 @@ TEST_F(SrcMainFormTest, LockKeyPanelsShowNoStateOffAnXDisplay) {
     EXPECT_EQ(form_->InfoLabel(1)->text(), "Num:");
     EXPECT_EQ(form_->InfoLabel(2)->text(), "Scroll:");
     EXPECT_EQ(form_->InfoLabel(3)->text(), "Caps:");
+}
+
+TEST_F(SrcProjectTreeTest, TheAssignmentDialogStartsOnTheSelectedTask) {
+    Start();
+    Select(form_->Tasks(), "t1");
+    std::string seen;
+    int mode = -1;
+    QTimer::singleShot(0, [&seen, &mode] {
+        auto* dialog = dynamic_cast<TAssignTaskDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        mode = dialog->Assign()->currentIndex();
+        for (int i = 0; i < dialog->TaskList()->count(); ++i)
+            if (dialog->TaskList()->item(i)->checkState() == Qt::Checked)
+                seen += dialog->TaskList()->item(i)->text().toStdString();
+        dialog->close();
+    });
+    form_->PopupActions().assignTask->trigger();
+    EXPECT_EQ(mode, 1);
+    EXPECT_EQ(seen, "t1");
 }

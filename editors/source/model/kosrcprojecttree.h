@@ -66,6 +66,8 @@ class KoSrcTreeClock {
 public:
     // True when the trees must be rebuilt; stores the new time then.
     bool NeedsRebuild(const std::string& defFile);
+    // Forgets the stored time, so that the next call rebuilds.
+    void Reset() { built_ = {}; }
 
 private:
     Kovra::KoDateTime built_;
@@ -82,8 +84,17 @@ public:
     Kovra::KoTree& Screens() { return screens_; }
     Kovra::KoTree& Tasks() { return tasks_; }
     Kovra::KoTree& Modules() { return modules_; }
+    const Kovra::KoTree& Screens() const { return screens_; }
+    const Kovra::KoTree& Tasks() const { return tasks_; }
+    const Kovra::KoTree& Modules() const { return modules_; }
     // True when the trees were filled anew; nothing for an empty name.
     bool Build(const std::string& defFile);
+    // Fills them anew whatever the time: after the editor changed the file
+    // itself, possibly within the time's two-second resolution.
+    bool Rebuild(const std::string& defFile) {
+        clock_.Reset();
+        return Build(defFile);
+    }
 
 private:
     Kovra::KoTree screens_;

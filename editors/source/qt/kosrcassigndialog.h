@@ -8,6 +8,7 @@
 #include <string>
 
 #include "editors/source/model/kosrcassign.h"
+#include "editors/source/qt/kosrcmainport.h"
 
 class QComboBox;
 class QLabel;
@@ -24,10 +25,6 @@ class KoLockKeyReader;
 }
 
 namespace KoSrcEdt {
-
-// Where the editor keeps its window settings.
-constexpr const char* kSourceSettingsOrganization = "KOVRA Velmor GmbH";
-constexpr const char* kSourceEditorProduct = "KOVRA NARV Editor";
 
 class TAssignTaskDialog : public QDialog {
 public:

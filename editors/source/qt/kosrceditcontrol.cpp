@@ -11,6 +11,8 @@
 #include <QPrintDialog>
 #include <QSettings>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <string>
 
 #include "components/qt/koqtstring.h"
 #include "editors/source/model/kosrcexpand.h"
@@ -136,7 +138,7 @@ SourceEditControl::SourceEditControl(QWidget* parent) : QWidget(parent), editor_
     editor_->setEdgeMode(QsciScintilla::EdgeLine);
     editor_->setEdgeColumn(kEdgeColumn);
     editor_->setMarginLineNumbers(0, true);
-    editor_->setMarginWidth(0, QStringLiteral("000000"));
+    FitLineNumberMargin();
     editor_->setMarginWidth(1, 16);
     editor_->setSelectionBackgroundColor(QColor(0, 0, 128));
     editor_->setSelectionForegroundColor(QColor(Qt::white));
@@ -150,6 +152,7 @@ SourceEditControl::SourceEditControl(QWidget* parent) : QWidget(parent), editor_
     editor_->installEventFilter(this);
     editor_->viewport()->installEventFilter(this);
     connect(editor_, &QsciScintilla::textChanged, this, &SourceEditControl::TextChanged);
+    connect(editor_, &QsciScintilla::linesChanged, this, &SourceEditControl::FitLineNumberMargin);
     connect(editor_, &QsciScintillaBase::SCN_CHARADDED, this, &SourceEditControl::CharAdded);
 }
 
@@ -382,6 +385,18 @@ void SourceEditControl::SetLanguage(KoSrcLanguage language) {
     editor_->setLexer(lexer);
     delete old;
     language_ = language;
+    // The lexer brings the line numbers' font: the margin is measured anew.
+    FitLineNumberMargin();
+}
+
+void SourceEditControl::FitLineNumberMargin() {
+    // The digits of the last line's number and one more, at least four.
+    const int digits = static_cast<int>(std::to_string(std::max(1, editor_->lines())).size());
+    editor_->setMarginWidth(0, QString(std::max(digits, 3) + 1, QLatin1Char('9')));
+}
+
+int SourceEditControl::LineNumberMarginWidth() const {
+    return editor_->marginWidth(0);
 }
 
 void SourceEditControl::SaveStyles() const {

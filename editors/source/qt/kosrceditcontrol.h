@@ -31,6 +31,9 @@ public:
     // The line end new lines get: that of the text set, LF for a new one.
     std::string LineEnd() const;
     int LineCount() const;
+    // The width of the line numbers' margin in pixels; it grows with the
+    // line count, so every number shows whole.
+    int LineNumberMarginWidth() const;
     // Line `line` (1-based) without its line end; empty past the end.
     std::string LineBytes(int line) const;
 
@@ -109,6 +112,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void FitLineNumberMargin();
     int PositionOfOffset(size_t offset) const;
     size_t OffsetOfPosition(int position) const;
 

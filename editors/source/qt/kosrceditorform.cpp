@@ -141,7 +141,11 @@ TEditorForm::TEditorForm(QWidget* parent) : QWidget(parent), control_(new Source
             [this](const QPoint& at) { menu_->popup(control_->Editor()->mapToGlobal(at)); });
 }
 
-TEditorForm::~TEditorForm() = default;
+TEditorForm::~TEditorForm() {
+    // The control loses the focus while the window goes: its signals must
+    // not reach this half-destroyed window.
+    control_->disconnect(this);
+}
 
 void TEditorForm::PrepareContextMenu() {
     compileAction_->setVisible(port_ && !port_->DefFileName().empty());
@@ -159,6 +163,8 @@ void TEditorForm::JumpToBookmark(int number) {
 void TEditorForm::GoTo(int line, int column) {
     control_->SetCaret(column, line);
     control_->FocusEditor();
+    // The position panel shows where the caret went.
+    UpdateStatus();
 }
 
 void TEditorForm::GoToLine(int line) {

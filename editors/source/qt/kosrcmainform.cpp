@@ -7,7 +7,7 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QFileDialog>
-#include <QInputDialog>
+#include <QHeaderView>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenuBar>
@@ -24,12 +24,13 @@
 #include <QTabWidget>
 #include <QTimer>
 #include <QToolBar>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <QVBoxLayout>
 #include <algorithm>
 
 #include "components/kocmdline.h"
 #include "components/kofilefuncs.h"
+#include "components/kolockkeys.h"
 #include "components/koresource.h"
 #include "components/qt/komrulist.h"
 #include "components/qt/koqtstring.h"
@@ -37,11 +38,18 @@
 #include "editors/common/kofilepaths.h"
 #include "editors/common/qt/koeditormsgbox.h"
 #include "editors/common/qt/koenvironment.h"
+#include "editors/common/qt/kotreemodel.h"
+#include "editors/source/model/kosrcassign.h"
 #include "editors/source/model/kosrcbuild.h"
 #include "editors/source/model/kosrcdefaults.h"
+#include "editors/source/model/kosrcdeffile.h"
 #include "editors/source/model/kosrcfile.h"
 #include "editors/source/model/kosrcstrings.h"
+#include "editors/source/model/kosrctreerules.h"
+#include "editors/source/qt/kosrcassigndialog.h"
 #include "editors/source/qt/kosrceditorform.h"
+#include "editors/source/qt/kosrcqueryinput.h"
+#include "editors/source/qt/kosrcwizarddialog.h"
 #include "support/koclock.h"
 
 namespace KoSrcEdt {
@@ -70,6 +78,22 @@ bool SameFile(const std::string& a, const std::string& b) {
     if (stat(a.c_str(), &sa) == 0 && stat(b.c_str(), &sb) == 0)
         return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
     return a == b;
+}
+
+int ImageOf(const Kovra::KoTreeNode* node) {
+    return node ? node->Image() : -1;
+}
+
+std::string TextOf(const Kovra::KoTreeNode* node) {
+    return node ? node->Text() : std::string();
+}
+
+std::string NodeNameOf(const Kovra::KoTreeNode* node) {
+    return node ? NodeName(node->Image(), node->Text()) : std::string();
+}
+
+int KindOf(const Kovra::KoTreeNode* node) {
+    return node ? NodeKind(node->Image()) : -1;
 }
 
 }  // namespace
@@ -101,7 +125,8 @@ void TCompileDialog::SetFileText(const std::string& text) {
 
 // --- construction
 
-TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
+TMainForm::TMainForm(QWidget* parent)
+    : QMainWindow(parent), lockKeys_(std::make_unique<Kovra::KoLockKeyReader>()) {
     programDir_ = KoFromQString(QCoreApplication::applicationDirPath()) + "/";
     frameExists_ = [] { return KoEnvironmentFrame::Exists(); };
     setWindowTitle(QStringLiteral("KOVRA NARV Editor"));
@@ -122,9 +147,19 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
     });
     LoadSettings();
     UpdateActionStates();
+    hooks_.buildTrees = [this] { BuildProjectTrees(); };
+    hooks_.selectScreen = [this](const std::string& screen) { SelectScreen(screen); };
+    hooks_.assignTask = [this] { ShowAssignTaskDialog(CurrentTreeNode()); };
+    hooks_.codeAssistant = [this](const std::string&) { RunCodeAssistant(CurrentTreeNode()); };
+    hooks_.identifierWizard = [this] { ShowIdentifierWizard(); };
 }
 
 TMainForm::~TMainForm() {
+    // The models leave the trees before the trees go with the members.
+    for (Kovra::KoTreeItemModel*& model : models_) {
+        delete model;
+        model = nullptr;
+    }
     if (shell_) {
         shell_->disconnect(this);
         shell_->kill();
@@ -287,15 +322,53 @@ void TMainForm::CreateLayout() {
 
     pageControlSelect_ = new QTabWidget(splitter_);
     pageControlSelect_->setTabPosition(QTabWidget::South);
-    const auto tree = [this](int caption) {
-        auto* view = new QTreeWidget(pageControlSelect_);
+    Kovra::KoTree* trees[3] = {&trees_.Screens(), &trees_.Tasks(), &trees_.Modules()};
+    const int captions[3] = {kStrTabScreen, kStrTabTask, kStrTabModule};
+    const char* const viewNames[3] = {"Screens", "Tasks", "Modules"};
+    for (int i = 0; i < 3; ++i) {
+        auto* view = new QTreeView(pageControlSelect_);
+        view->setObjectName(QString::fromLatin1(viewNames[i]));
+        auto* model = new Kovra::KoTreeItemModel(trees[i], {}, view);
+        view->setModel(model);
         view->setHeaderHidden(true);
-        pageControlSelect_->addTab(view, Text(caption));
-        return view;
+        view->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+        view->header()->setStretchLastSection(false);
+        view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        view->setSelectionMode(QAbstractItemView::SingleSelection);
+        view->setIndentation(19);
+        // A double click on a label opens code and never folds the node; the
+        // node's button still does.
+        view->setExpandsOnDoubleClick(false);
+        model->ExpansionChanged = [view, model](Kovra::KoTreeNode* node) {
+            const QModelIndex index = model->IndexOf(node);
+            if (index.isValid() && view->isExpanded(index) != node->Expanded())
+                view->setExpanded(index, node->Expanded());
+        };
+        connect(view, &QTreeView::doubleClicked, this, [this, view] { SelectDblClick(view); });
+        view->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(view, &QWidget::customContextMenuRequested, this, [this, view](const QPoint& at) {
+            const QModelIndex index = view->indexAt(at);
+            if (index.isValid()) view->setCurrentIndex(index);
+            PopupMenuSelectPopup();
+            popupMenu_->popup(view->viewport()->mapToGlobal(at));
+        });
+        pageControlSelect_->addTab(view, Text(captions[i]));
+        views_[i] = view;
+        models_[i] = model;
+    }
+    popupMenu_ = new QMenu(this);
+    const auto item = [this](int caption, std::function<void()> run) {
+        QAction* action = popupMenu_->addAction(Text(caption));
+        connect(action, &QAction::triggered, this, [run] { run(); });
+        return action;
     };
-    screens_ = tree(kStrTabScreen);
-    tasks_ = tree(kStrTabTask);
-    modules_ = tree(kStrTabModule);
+    popup_.assignTask = item(kStrAssignTask, [this] { ShowAssignTaskDialog(CurrentTreeNode()); });
+    popupMenu_->addSeparator();
+    popup_.newTask = item(kStrNewAutoTask, [this] { PopupNewTaskClick(); });
+    popup_.deleteTask = item(kStrDeleteAutoTask, [this] { DeleteAutoTask(CurrentTreeNode()); });
+    popupMenu_->addSeparator();
+    popup_.codeAssistant = item(kStrCodeTemplate, [this] { PopupCodeAssistantClick(); });
+    popup_.jumpToCode = item(kStrJumpToCode, [this] { JumpToTaskCode(CurrentTreeNode()); });
 
     auto* middle = new QWidget(splitter_);
     auto* middleLayout = new QVBoxLayout(middle);
@@ -340,6 +413,17 @@ void TMainForm::UpdateInfoLabels() {
     std::snprintf(when, sizeof when, "%02d/%02d/%02d %02d:%02d:%02d", t.tm_mday, t.tm_mon + 1,
                   t.tm_year % 100, t.tm_hour, t.tm_min, t.tm_sec);
     infoLabels_[0]->setText(QString::fromLatin1(when));
+    // The lock keys' lights are known on an X display only.
+    const std::optional<Kovra::KoLockKeys> keys =
+        QGuiApplication::platformName() == QLatin1String("xcb") ? lockKeys_->Read() : std::nullopt;
+    const auto state = [&keys](const char* name, bool on) {
+        QString text = QString::fromLatin1(name);
+        if (keys) text += on ? QLatin1String(" On") : QLatin1String(" Off");
+        return text;
+    };
+    infoLabels_[1]->setText(state("Num:", keys && keys->num));
+    infoLabels_[2]->setText(state("Scroll:", keys && keys->scroll));
+    infoLabels_[3]->setText(state("Caps:", keys && keys->caps));
 }
 
 void TMainForm::LoadSettings() {
@@ -592,13 +676,197 @@ void TMainForm::MenuIdentifierWizard() {
 void TMainForm::MenuSearchGoTo() {
     TEditorForm* editor = ActiveEditor();
     if (!editor) return;
-    bool confirmed = false;
-    const QString value = QInputDialog::getText(this, Text(kMsgGoToCaption), Text(kMsgGoToPrompt),
-                                                QLineEdit::Normal, QStringLiteral("1"), &confirmed);
-    if (!confirmed) return;
+    std::string value = "1";
+    if (!QueryInput(SourceText(kMsgGoToCaption), SourceText(kMsgGoToPrompt), value, this)) return;
     bool number = false;
-    const int line = value.trimmed().toInt(&number);
+    const int line = KoToQString(value).trimmed().toInt(&number);
     if (number && line >= 0) editor->GoToLine(line);
+}
+
+// --- the project trees
+
+void TMainForm::BuildProjectTrees(bool force) {
+    if (defFile_.empty()) return;
+    if (!(force ? trees_.Rebuild(defFile_) : trees_.Build(defFile_))) return;
+    for (QTreeView* view : views_) {
+        view->expandAll();
+        view->selectionModel()->clear();
+    }
+}
+
+QTreeView* TMainForm::CurrentTreeView() const {
+    QWidget* page = pageControlSelect_->currentWidget();
+    for (QTreeView* view : views_)
+        if (view == page) return view;
+    return nullptr;
+}
+
+Kovra::KoTreeNode* TMainForm::CurrentTreeNode() const {
+    QTreeView* view = CurrentTreeView();
+    if (!view || !view->selectionModel()->hasSelection()) return nullptr;
+    return Kovra::KoTreeItemModel::NodeOf(view->currentIndex());
+}
+
+Kovra::KoTreeNode* TMainForm::FindScreenNode(const std::string& name) const {
+    std::string identifier = name;
+    if (identifier.find('.') != std::string::npos) identifier = LookupFileIdentifier(defFile_, identifier);
+    if (identifier.empty()) return nullptr;
+    return trees_.Screens().FindFirst([&identifier](const Kovra::KoTreeNode* node) {
+        return KindOf(node) == kImageScreen && NodeNameOf(node) == identifier;
+    });
+}
+
+std::string TMainForm::FindTaskModuleFile(const std::string& task) const {
+    if (task.empty()) return {};
+    const Kovra::KoTreeNode* found = trees_.Modules().FindFirst([&task](const Kovra::KoTreeNode* node) {
+        return KindOf(node) == kImageTask && NodeNameOf(node) == task &&
+               KindOf(node->Parent()) == kImageModule;
+    });
+    return found ? ModuleFileName(found->Parent()->Image(), found->Parent()->Text()) : std::string();
+}
+
+void TMainForm::SelectScreen(const std::string& name) {
+    QTreeView* view = Screens();
+    view->selectionModel()->clear();
+    Kovra::KoTreeNode* node = FindScreenNode(name);
+    if (!node) return;
+    view->setCurrentIndex(models_[0]->IndexOf(node));
+    // Without a source open, the module of the screen's first task opens.
+    const Kovra::KoTreeNode* first = node->FirstChild();
+    if (!ActiveEditor() && KindOf(first) == kImageTask) {
+        const std::string file = FindTaskModuleFile(NodeNameOf(first));
+        if (!file.empty()) OpenFile(projectDir_ + Kovra::NameOf(file), true);
+    }
+}
+
+bool TMainForm::OpenModuleAtTask(const std::string& file, const std::string& task) {
+    if (file.empty()) return false;
+    bool ok = OpenFile(projectDir_ + Kovra::NameOf(file), false);
+    if (ok && !task.empty())
+        if (TEditorForm* editor = ActiveEditor()) ok = editor->FindTaskDefinition(task);
+    return ok;
+}
+
+bool TMainForm::JumpToTaskCode(const Kovra::KoTreeNode* node) {
+    if (!node) return false;
+    if (KindOf(node) != kImageTask) return OpenModuleAtTask({}, {});
+    const std::string name = NodeNameOf(node);
+    return OpenModuleAtTask(FindTaskModuleFile(name), name);
+}
+
+void TMainForm::RunCodeAssistant(const Kovra::KoTreeNode* node) {
+    TEditorForm* editor = ActiveEditor();
+    if (editor) {
+        const bool screen = KindOf(node) == kImageScreen;
+        const bool newTask = screen || !node;
+        if (hooks_.editorAssistant &&
+            hooks_.editorAssistant(editor, screen ? NodeNameOf(node) : std::string(), commandWord_,
+                                   newTask)) {
+            SaveActiveEditor(false);
+            BuildProjectTrees(true);
+        }
+    }
+    commandWord_.clear();
+}
+
+void TMainForm::PopupNewTaskClick() {
+    TEditorForm* editor = ActiveEditor();
+    const Kovra::KoTreeNode* node = CurrentTreeNode();
+    if (!editor || KindOf(node) != kImageScreen || !hooks_.editorAssistant) return;
+    if (hooks_.editorAssistant(editor, NodeNameOf(node), "", true)) {
+        SaveActiveEditor(false);
+        BuildProjectTrees(true);
+    }
+}
+
+void TMainForm::PopupCodeAssistantClick() {
+    const Kovra::KoTreeNode* node = CurrentTreeNode();
+    if (JumpToTaskCode(node)) RunCodeAssistant(node);
+}
+
+bool TMainForm::DeleteAutoTask(const Kovra::KoTreeNode* node) {
+    if (KindOf(node) != kImageTask || NodeNameOf(node).empty()) return false;
+    // The node goes with the rebuild: what is needed of it is kept first.
+    const std::string name = NodeNameOf(node);
+    const int image = node->Image();
+    const std::string text = node->Text();
+    const bool jumped = JumpToTaskCode(node);
+    TEditorForm* editor = ActiveEditor();
+    switch (DeleteAutoTaskStep(image, text, jumped, editor != nullptr)) {
+        case KoSrcDeleteTask::Refuse:
+            return false;
+        case KoSrcDeleteTask::AskThenEditor: {
+            const int answer =
+                Kovra::ResMessageBox(kMsgDeleteTask, {name}, Kovra::kMbYesNo | Kovra::kMbIconQuestion);
+            if (answer != Kovra::kIdYes || !hooks_.editorDeleteTask || !hooks_.editorDeleteTask(editor, name))
+                return false;
+            SaveActiveEditor(false);
+            BuildProjectTrees(true);
+            return true;
+        }
+        case KoSrcDeleteTask::DefinitionOnly: {
+            // A definition file that cannot be written is told, not taken
+            // for a deletion.
+            const bool removed = RemoveTask(defFile_, FindTaskModule(defFile_, name), name);
+            if (!removed) ShowError(kMsgWriteFile, defFile_);
+            BuildProjectTrees(true);
+            return removed;
+        }
+    }
+    return false;
+}
+
+void TMainForm::ShowAssignTaskDialog(const Kovra::KoTreeNode* node) {
+    if (defFile_.empty()) return;
+    TAssignTaskDialog dialog(this);
+    if (KindOf(node) == kImageScreen) dialog.SetInitialScreen(NodeNameOf(node));
+    if (KindOf(node) == kImageTask) dialog.SetInitialTask(NodeNameOf(node));
+    dialog.SetDefinitionFile(defFile_);
+    dialog.exec();
+    BuildProjectTrees(true);
+}
+
+void TMainForm::SelectDblClick(QTreeView* view) {
+    const Kovra::KoTreeNode* node = view->selectionModel()->hasSelection()
+                                        ? Kovra::KoTreeItemModel::NodeOf(view->currentIndex())
+                                        : nullptr;
+    if (!node) return;
+    const std::string name = NodeNameOf(node);
+    switch (DblClickAction(node->Image(), node->Text())) {
+        case KoSrcDblClick::OpenTask:
+            OpenModuleAtTask(FindTaskModuleFile(name), name);
+            break;
+        case KoSrcDblClick::OpenTaskAssistant:
+            if (OpenModuleAtTask(FindTaskModuleFile(name), name)) RunCodeAssistant(node);
+            break;
+        case KoSrcDblClick::OpenModule:
+            OpenModuleAtTask(ModuleFileName(node->Image(), node->Text()), {});
+            break;
+        case KoSrcDblClick::CodeAssistant:
+            RunCodeAssistant(node);
+            break;
+        case KoSrcDblClick::Nothing:
+            break;
+    }
+}
+
+void TMainForm::PopupMenuSelectPopup() {
+    const Kovra::KoTreeNode* node = CurrentTreeNode();
+    const KoSrcPopupItems items = PopupItems(ImageOf(node), TextOf(node), ActiveEditor() != nullptr);
+    popup_.assignTask->setEnabled(items.assignTask);
+    popup_.newTask->setEnabled(items.newAutoTask);
+    popup_.deleteTask->setEnabled(items.deleteAutoTask);
+    popup_.codeAssistant->setEnabled(items.codeAssistant);
+    popup_.jumpToCode->setEnabled(items.jumpToCode);
+}
+
+TIdentifierWizardDialog* TMainForm::IdentifierWizard() const {
+    return wizard_.data();
+}
+
+void TMainForm::ShowIdentifierWizard() {
+    KoSrcEdt::ShowIdentifierWizard(
+        wizard_, [this] { return defFile_; }, this, this);
 }
 
 // --- command line
@@ -642,9 +910,9 @@ bool TMainForm::ProcessCmdLine(int /*source*/, const Kovra::KoStringList* args) 
     if (!projectMode_) return false;
 
     if (!screenName_.empty()) {
-        pageControlSelect_->setCurrentWidget(screens_);
+        pageControlSelect_->setCurrentWidget(Screens());
         if (hooks_.selectScreen) hooks_.selectScreen(screenName_);
-        screens_->setFocus();
+        Screens()->setFocus();
     }
     if (const int command = CommandOfWord(commandWord_)) {
         showMinimized();

@@ -12,6 +12,7 @@
 
 #include <QDialog>
 #include <QMainWindow>
+#include <QPointer>
 #include <functional>
 #include <memory>
 #include <string>
@@ -19,6 +20,8 @@
 
 #include "components/kostringlist.h"
 #include "editors/source/model/kosrcmain.h"
+#include "editors/source/model/kosrcprojecttree.h"
+#include "editors/source/model/kosrcwizard.h"
 #include "editors/source/qt/kosrcmainport.h"
 
 class QAction;
@@ -31,16 +34,16 @@ class QSplitter;
 class QStatusBar;
 class QTabWidget;
 class QTimer;
-class QTreeWidget;
+class QTreeView;
 
 namespace Kovra {
+class KoLockKeyReader;
 class KoMruList;
-}
+class KoTreeItemModel;
+class KoTreeNode;
+}  // namespace Kovra
 
 namespace KoSrcEdt {
-
-constexpr const char* kSourceEditorProduct = "KOVRA NARV Editor";
-constexpr const char* kSourceSettingsOrganization = "KOVRA Velmor GmbH";
 
 // The small window shown while a build runs: the source's name and a bar
 // that moves a step a second.
@@ -66,9 +69,22 @@ struct KoSrcProjectHooks {
     std::function<void(const std::string& word)>
         codeAssistant;  // ASSIST and KEY with the word; the menu with ""
     std::function<void()> identifierWizard;
+    // The editor window's code assistant (screen, mode, new task; true when
+    // it produced code) and its removal of a task (true when removed); empty
+    // until the code templates come.
+    std::function<bool(TEditorForm* editor, const std::string& screen, const std::string& mode, bool newTask)>
+        editorAssistant;
+    std::function<bool(TEditorForm* editor, const std::string& task)> editorDeleteTask;
 };
 
-class TMainForm : public QMainWindow, public KoSrcMainPort {
+class TIdentifierWizardDialog;
+
+// The actions of the project trees' popup menu.
+struct KoSrcPopupActions {
+    QAction *assignTask, *newTask, *deleteTask, *codeAssistant, *jumpToCode;
+};
+
+class TMainForm : public QMainWindow, public KoSrcMainPort, public KoSrcInsertPort {
 public:
     // The actions of the menus and of the tool bar's buttons.
     struct KoSrcActions {
@@ -97,9 +113,14 @@ public:
     QMenu* BookmarkMenu() const { return bookmarkMenu_; }
     QTabWidget* MainTabControl() const { return mainTabControl_; }
     QTabWidget* PageControlSelect() const { return pageControlSelect_; }
-    QTreeWidget* Screens() const { return screens_; }
-    QTreeWidget* Tasks() const { return tasks_; }
-    QTreeWidget* Modules() const { return modules_; }
+    QTreeView* Screens() const { return views_[0]; }
+    QTreeView* Tasks() const { return views_[1]; }
+    QTreeView* Modules() const { return views_[2]; }
+    KoSrcProjectTreeSet& ProjectTrees() { return trees_; }
+    QMenu* PopupMenuSelect() const { return popupMenu_; }
+    const KoSrcPopupActions& PopupActions() const { return popup_; }
+    TIdentifierWizardDialog* IdentifierWizard() const;
+    QLabel* InfoLabel(int i) const { return infoLabels_[i]; }
     QListWidget* Message() const { return message_; }
     QStatusBar* EditorBar() const { return editorBar_; }
     QTimer* Timer() const { return timer_; }
@@ -145,6 +166,29 @@ public:
     TEditorForm* Editor(int index) const;
     bool InsertTextInEditor(const std::string& text);
     int GetCodeWidth() const { return codeWidth_; }
+
+    // --- the project trees
+    // Rebuilds the trees when the definition file's time changed (`force`:
+    // whatever the time); a real rebuild expands every node and selects none.
+    void BuildProjectTrees(bool force = false);
+    QTreeView* CurrentTreeView() const;
+    Kovra::KoTreeNode* CurrentTreeNode() const;
+    Kovra::KoTreeNode* FindScreenNode(const std::string& name) const;
+    std::string FindTaskModuleFile(const std::string& task) const;
+    void SelectScreen(const std::string& name);
+    bool OpenModuleAtTask(const std::string& file, const std::string& task);
+    bool JumpToTaskCode(const Kovra::KoTreeNode* node);
+    void RunCodeAssistant(const Kovra::KoTreeNode* node);
+    bool DeleteAutoTask(const Kovra::KoTreeNode* node);
+    void ShowAssignTaskDialog(const Kovra::KoTreeNode* node);
+    void SelectDblClick(QTreeView* view);
+    // Sets the popup items' states for the current node.
+    void PopupMenuSelectPopup();
+    void PopupNewTaskClick();
+    void PopupCodeAssistantClick();
+    void ShowIdentifierWizard();
+    // KoSrcInsertPort: the wizard's paste into the active editor.
+    bool InsertText(const std::string& text) override { return InsertTextInEditor(text); }
 
     // --- the build
     void MenuCompileFileClick();
@@ -212,9 +256,13 @@ private:
     QMenu* extraMenu_ = nullptr;
     QSplitter* splitter_ = nullptr;
     QTabWidget* pageControlSelect_ = nullptr;
-    QTreeWidget* screens_ = nullptr;
-    QTreeWidget* tasks_ = nullptr;
-    QTreeWidget* modules_ = nullptr;
+    KoSrcProjectTreeSet trees_;
+    QTreeView* views_[3] = {};
+    Kovra::KoTreeItemModel* models_[3] = {};
+    QMenu* popupMenu_ = nullptr;
+    KoSrcPopupActions popup_{};
+    QPointer<TIdentifierWizardDialog> wizard_;
+    std::unique_ptr<Kovra::KoLockKeyReader> lockKeys_;
     QTabWidget* mainTabControl_ = nullptr;
     QStatusBar* editorBar_ = nullptr;
     QLabel* editorPanels_[3] = {};

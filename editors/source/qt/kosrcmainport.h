@@ -11,6 +11,10 @@
 
 namespace KoSrcEdt {
 
+// Where the editor keeps its window settings.
+constexpr const char* kSourceEditorProduct = "KOVRA NARV Editor";
+constexpr const char* kSourceSettingsOrganization = "KOVRA Velmor GmbH";
+
 class TEditorForm;
 
 class KoSrcMainPort {

@@ -7,6 +7,7 @@
 #include <sys/resource.h>
 #include <utime.h>
 
+#include <QFontMetrics>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
@@ -409,3 +410,22 @@ TEST_F(EditorFormTest, TheOptionsDialogEditsBothLists) {
 }
 
 }  // namespace
+
+TEST_F(EditorFormTest, TheLineNumberMarginFitsTheLineCount) {
+    Open("m.kcs", "a\n");
+    const QFontMetrics metrics(Control().Editor()->font());
+    const int few = Control().LineNumberMarginWidth();
+    EXPECT_GE(few, metrics.horizontalAdvance(QStringLiteral("10")));
+    std::string many;
+    for (int i = 0; i < 100000; ++i)
+        many += "x\n";
+    Control().SetBytes(many);
+    EXPECT_GT(Control().LineNumberMarginWidth(), few);
+    EXPECT_GE(Control().LineNumberMarginWidth(), metrics.horizontalAdvance(QStringLiteral("100001")));
+}
+
+TEST_F(EditorFormTest, HighlightLineShowsTheNewPosition) {
+    Open("h.kcs", "a\nb\nc\nd\n");
+    form_.HighlightLine(3, 1);
+    EXPECT_EQ(main_.status.position.substr(0, 6), "00003:");
+}

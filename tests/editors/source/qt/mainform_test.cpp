@@ -5,13 +5,20 @@
 
 #include <sys/stat.h>
 
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QProcess>
+#include <QPushButton>
 #include <QStandardPaths>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
+#include <QTreeView>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -19,9 +26,11 @@
 #include "components/koresource.h"
 #include "components/qt/komrulist.h"
 #include "editors/source/model/kosrcstrings.h"
+#include "editors/source/qt/kosrcassigndialog.h"
 #include "editors/source/qt/kosrceditcontrol.h"
 #include "editors/source/qt/kosrceditorform.h"
 #include "editors/source/qt/kosrcmainform.h"
+#include "editors/source/qt/kosrcwizarddialog.h"
 #include "tests/components/qt/qtapp.h"
 #include "tests/kit/tempdir.h"
 
@@ -326,3 +335,263 @@ TEST_F(SrcMainFormTest, EndToEndOnTheSampleProject) {
 #endif
 
 }  // namespace
+
+// --- the project trees
+
+const char* const kTreeDef =
+    "[Define]\n__TERMINAL__=200\n"
+    "[Screen]\nMain=1\nAlarm=12\nX=a\n"
+    "[UseTask]\nMain=_t1, _t2\n"
+    "[Task]\n_t1=-1\n"
+    "[TaskComment]\n_t1=blink\n"
+    "[DefineTask]\n@main_kcs=_t1\n";
+
+class SrcProjectTreeTest : public SrcMainFormTest {
+protected:
+    void SetUp() override {
+        SrcMainFormTest::SetUp();
+        WriteAll(Def(), kTreeDef);
+        WriteAll(project_ + "demo.kft", "[Files]\nmain.KCS=@main_kcs\nalarm.kvs=Alarm\n");
+    }
+    std::string Def() const { return project_ + "demo.def"; }
+    void Start() {
+        ShowForm();
+        Cmd({"-def=" + Def()});
+    }
+    // The index of the first node with the text, in tree order.
+    static QModelIndex Find(QTreeView* view, const std::string& text, const QModelIndex& parent = {}) {
+        QAbstractItemModel* model = view->model();
+        for (int row = 0; row < model->rowCount(parent); ++row) {
+            const QModelIndex at = model->index(row, 0, parent);
+            if (at.data().toString().toStdString() == text) return at;
+            const QModelIndex below = Find(view, text, at);
+            if (below.isValid()) return below;
+        }
+        return {};
+    }
+    QModelIndex Select(QTreeView* view, const std::string& text) {
+        form_->PageControlSelect()->setCurrentWidget(view);
+        const QModelIndex at = Find(view, text);
+        view->setCurrentIndex(at);
+        return at;
+    }
+    void DoubleClick(QTreeView* view, const QModelIndex& at) {
+        form_->PageControlSelect()->setCurrentWidget(view);
+        view->scrollTo(at);
+        const QPoint centre = view->visualRect(at).center();
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, centre);
+        QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, centre);
+    }
+};
+
+TEST_F(SrcProjectTreeTest, TheViewsShowTheTreesOfTheDefinitionFile) {
+    Start();
+    QTreeView* screens = form_->Screens();
+    const QModelIndex root = screens->model()->index(0, 0);
+    EXPECT_EQ(root.data().toString().toStdString(), "demo.prj");
+    ASSERT_EQ(screens->model()->rowCount(root), 3);
+    EXPECT_EQ(screens->model()->index(0, 0, root).data().toString().toStdString(), "-001: X");
+    const QModelIndex main = screens->model()->index(1, 0, root);
+    EXPECT_EQ(main.data().toString().toStdString(), "001: Main");
+    ASSERT_EQ(screens->model()->rowCount(main), 1);
+    EXPECT_EQ(screens->model()->index(0, 0, main).data().toString().toStdString(), "t1 // blink");
+    EXPECT_TRUE(screens->isExpanded(main));
+    EXPECT_TRUE(Find(form_->Tasks(), "001: Main").isValid());
+    EXPECT_TRUE(Find(form_->Modules(), "@main_kcs [main.kcs]").isValid());
+    EXPECT_EQ(form_->FindTaskModuleFile("t1"), "main.kcs");
+    EXPECT_EQ(form_->FindTaskModuleFile("t2"), "");
+    ASSERT_NE(form_->FindScreenNode("alarm.kvs"), nullptr);  // a file name through the companion file
+    EXPECT_EQ(form_->FindScreenNode("alarm.kvs")->Text(), "012: Alarm");
+    EXPECT_EQ(form_->FindScreenNode("Alarm")->Text(), "012: Alarm");
+    EXPECT_EQ(form_->FindScreenNode(""), nullptr);
+}
+
+TEST_F(SrcProjectTreeTest, PopupItemsFollowTheNode) {
+    Start();
+    struct Case {
+        QTreeView* view;
+        const char* node;  // "" for none
+        bool editor;
+        bool assign, newTask, deleteTask, assistant, jump;
+    };
+    const Case cases[] = {
+        {form_->Screens(), "", false, false, false, false, false, false},
+        {form_->Screens(), "demo.prj", true, false, false, false, false, false},
+        {form_->Modules(), "@main_kcs [main.kcs]", true, false, false, false, false, false},
+        {form_->Screens(), "001: Main", false, true, false, false, false, false},
+        {form_->Screens(), "001: Main", true, true, true, false, false, false},
+        {form_->Screens(), "t1 // blink", false, true, false, true, true, true},
+        {form_->Tasks(), "t1", true, true, false, false, true, true},
+        {form_->Tasks(), "001: Main", true, true, true, false, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.node);
+        if (c.editor && form_->EditorCount() == 0) ASSERT_TRUE(form_->OpenFile(project_ + "main.kcs", true));
+        if (!c.editor) form_->CloseAll();
+        form_->PageControlSelect()->setCurrentWidget(c.view);
+        c.view->selectionModel()->clear();
+        if (*c.node) ASSERT_TRUE(Select(c.view, c.node).isValid());
+        form_->PopupMenuSelectPopup();
+        const KoSrcPopupActions& a = form_->PopupActions();
+        EXPECT_EQ(a.assignTask->isEnabled(), c.assign);
+        EXPECT_EQ(a.newTask->isEnabled(), c.newTask);
+        EXPECT_EQ(a.deleteTask->isEnabled(), c.deleteTask);
+        EXPECT_EQ(a.codeAssistant->isEnabled(), c.assistant);
+        EXPECT_EQ(a.jumpToCode->isEnabled(), c.jump);
+    }
+}
+
+TEST_F(SrcProjectTreeTest, ABuildWithTheSameFileTimeKeepsSelectionAndFolding) {
+    Start();
+    QTreeView* screens = form_->Screens();
+    const QModelIndex main = Select(screens, "001: Main");
+    screens->collapse(main);
+    form_->BuildProjectTrees();
+    EXPECT_EQ(form_->CurrentTreeNode()->Text(), "001: Main");
+    EXPECT_FALSE(screens->isExpanded(Find(screens, "001: Main")));
+
+    // A new time on disk: a real rebuild, all expanded, nothing selected.
+    WriteAll(Def(), std::string(kTreeDef) + "[Screen]\nExtra=3\n");
+    fs::last_write_time(Def(), fs::last_write_time(Def()) + std::chrono::seconds(10));
+    form_->BuildProjectTrees();
+    EXPECT_EQ(form_->CurrentTreeNode(), nullptr);
+    EXPECT_TRUE(screens->isExpanded(Find(screens, "001: Main")));
+    EXPECT_TRUE(Find(screens, "003: Extra").isValid());
+}
+
+TEST_F(SrcProjectTreeTest, DeletingAnAutoTaskWhoseCodeIsGoneAsksNothing) {
+    Start();  // main.kcs holds no __task t1
+    Select(form_->Screens(), "t1 // blink");
+    BoxCapture boxes(Kovra::kIdNo);
+    EXPECT_TRUE(form_->DeleteAutoTask(form_->CurrentTreeNode()));
+    EXPECT_TRUE(boxes.texts.empty());
+    const std::string def = ReadAll(Def());
+    EXPECT_EQ(def.find("_t1"), std::string::npos) << def;
+    // The trees show it at once, even within the file time's resolution.
+    EXPECT_FALSE(Find(form_->Screens(), "t1 // blink").isValid());
+    EXPECT_FALSE(Find(form_->Tasks(), "t1").isValid());
+}
+
+TEST_F(SrcProjectTreeTest, DeletingAnAutoTaskWithCodeAsksFirst) {
+    WriteAll(project_ + "main.kcs", "void main()\n{\n}\n__task t1 ()\n{\n}\n");
+    Start();
+    int removals = 0;
+    form_->Hooks().editorDeleteTask = [&removals](TEditorForm*, const std::string& task) {
+        EXPECT_EQ(task, "t1");
+        ++removals;
+        return true;
+    };
+    Select(form_->Screens(), "t1 // blink");
+    {
+        BoxCapture boxes(Kovra::kIdNo);
+        EXPECT_FALSE(form_->DeleteAutoTask(form_->CurrentTreeNode()));
+        ASSERT_EQ(boxes.texts.size(), 1u);
+        EXPECT_NE(boxes.texts[0].find("Delete the task 't1'?"), std::string::npos);
+    }
+    EXPECT_EQ(removals, 0);
+    EXPECT_NE(ReadAll(Def()).find("_t1"), std::string::npos);
+    BoxCapture yes(Kovra::kIdYes);
+    EXPECT_TRUE(form_->DeleteAutoTask(form_->CurrentTreeNode()));
+    EXPECT_EQ(removals, 1);
+}
+
+TEST_F(SrcProjectTreeTest, DoubleClickRules) {
+    Start();
+    std::vector<std::string> assists;
+    form_->Hooks().editorAssistant = [&assists](TEditorForm*, const std::string& screen, const std::string&,
+                                                bool newTask) {
+        assists.push_back(screen + (newTask ? "+new" : ""));
+        return false;
+    };
+    QTreeView* screens = form_->Screens();
+    // The root and a screen without an editor: nothing opens.
+    DoubleClick(screens, Find(screens, "demo.prj"));
+    DoubleClick(screens, Find(screens, "012: Alarm"));
+    EXPECT_EQ(form_->EditorCount(), 0);
+    EXPECT_TRUE(assists.empty());
+    // A module opens its source; the label's double click folds nothing.
+    QTreeView* modules = form_->Modules();
+    DoubleClick(modules, Find(modules, "@main_kcs [main.kcs]"));
+    EXPECT_EQ(form_->EditorCount(), 1);
+    EXPECT_TRUE(modules->isExpanded(Find(modules, "@main_kcs [main.kcs]")));
+    // A screen runs the assistant for it, as a new task.
+    DoubleClick(screens, Find(screens, "012: Alarm"));
+    EXPECT_EQ(assists, std::vector<std::string>{"Alarm+new"});
+    // An auto task whose code is not found runs no assistant.
+    DoubleClick(screens, Find(screens, "t1 // blink"));
+    EXPECT_EQ(assists.size(), 1u);
+}
+
+TEST_F(SrcProjectTreeTest, ATaskWhoseModuleIsMissingGivesMessage2) {
+    fs::remove(project_ + "main.kcs");
+    Start();
+    BoxCapture boxes(Kovra::kIdOk);
+    QTreeView* tasks = form_->Tasks();
+    DoubleClick(tasks, Find(tasks, "t1"));
+    ASSERT_EQ(boxes.texts.size(), 1u);
+    EXPECT_NE(boxes.texts[0].find("main.kcs"), std::string::npos);
+    EXPECT_EQ(form_->EditorCount(), 0);
+}
+
+TEST_F(SrcProjectTreeTest, TheWizardPastesIntoTheActiveEditor) {
+    Start();
+    ASSERT_TRUE(form_->OpenFile(project_ + "main.kcs", true));
+    form_->MenuIdentifierWizard();
+    TIdentifierWizardDialog* wizard = form_->IdentifierWizard();
+    ASSERT_NE(wizard, nullptr);
+    form_->MenuIdentifierWizard();
+    EXPECT_EQ(form_->IdentifierWizard(), wizard);
+    EXPECT_TRUE(form_->InsertText("Alarm"));
+    EXPECT_NE(form_->ActiveEditor()->GetControl()->Bytes().find("Alarm"), std::string::npos);
+    wizard->close();
+}
+
+TEST_F(SrcMainFormTest, GoToLineAsksThroughTheInputQuery) {
+    ShowForm();
+    ASSERT_TRUE(form_->OpenFile(project_ + "main.kcs", true));
+    const auto answer = [](const char* value, const char* button) {
+        QTimer::singleShot(0, [value, button] {
+            QWidget* query = QApplication::activeModalWidget();
+            ASSERT_NE(query, nullptr);
+            EXPECT_EQ(query->objectName(), "TInputQueryForm");
+            query->findChild<QLineEdit*>("Value")->setText(QString::fromLatin1(value));
+            query->findChild<QPushButton*>(button)->click();
+        });
+    };
+    int column = 0;
+    int line = 0;
+    answer("3", "ButtonOk");
+    form_->MenuSearchGoTo();
+    form_->ActiveEditor()->GetControl()->Caret(&column, &line);
+    EXPECT_EQ(line, 3);
+    answer("1", "ButtonCancel");
+    form_->MenuSearchGoTo();
+    form_->ActiveEditor()->GetControl()->Caret(&column, &line);
+    EXPECT_EQ(line, 3);
+}
+
+TEST_F(SrcMainFormTest, LockKeyPanelsShowNoStateOffAnXDisplay) {
+    ShowForm();
+    EXPECT_EQ(form_->InfoLabel(1)->text(), "Num:");
+    EXPECT_EQ(form_->InfoLabel(2)->text(), "Scroll:");
+    EXPECT_EQ(form_->InfoLabel(3)->text(), "Caps:");
+}
+
+TEST_F(SrcProjectTreeTest, TheAssignmentDialogStartsOnTheSelectedTask) {
+    Start();
+    Select(form_->Tasks(), "t1");
+    std::string seen;
+    int mode = -1;
+    QTimer::singleShot(0, [&seen, &mode] {
+        auto* dialog = dynamic_cast<TAssignTaskDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        mode = dialog->Assign()->currentIndex();
+        for (int i = 0; i < dialog->TaskList()->count(); ++i)
+            if (dialog->TaskList()->item(i)->checkState() == Qt::Checked)
+                seen += dialog->TaskList()->item(i)->text().toStdString();
+        dialog->close();
+    });
+    form_->PopupActions().assignTask->trigger();
+    EXPECT_EQ(mode, 1);
+    EXPECT_EQ(seen, "t1");
+}

@@ -15,7 +15,6 @@
 #include <QPageSetupDialog>
 #include <QPointer>
 #include <QPrinter>
-#include <QPrinterInfo>
 #include <QProcess>
 #include <QProgressBar>
 #include <QSettings>
@@ -642,7 +641,7 @@ void TMainForm::UpdateActionStates() {
     KoMainActionInput in;
     in.editorOpen = ActiveEditor() != nullptr;
     in.defFile = !defFile_.empty();
-    in.printer = !QPrinterInfo::availablePrinterNames().isEmpty();
+    in.printer = true;  // the print dialog always offers a PDF file
     const KoMainActionStates s = MainActionStates(in);
     KoSrcActions& a = actions_;
     for (QAction* item : {a.fileSave, a.fileSaveAs, a.fileClose, a.fileCloseAll, a.sepSave})

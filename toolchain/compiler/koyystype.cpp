@@ -96,8 +96,11 @@ void KoYYSTYPE::operator delete(void* node, size_t size) noexcept {
         freeNodes = free;
         return;
     }
+#else
+    (void)size;
 #endif
-    ::operator delete(node, size);
+    // The unsized form: clang declares the sized one only with -fsized-deallocation.
+    ::operator delete(node);
 }
 
 KoYYSTYPE::KoYYSTYPE(KoCompiler* compiler) : compiler(compiler) {}

@@ -145,48 +145,6 @@ protected:
     std::unique_ptr<KoVarEdt::TMainForm> window;
 };
 
-// A run of a program with a private runtime folder and settings in `home`
-// on the Qt platform `platform`; its standard error goes to `errorFile`
-// when given. Ended when the object goes.
-class Program {
-public:
-    Program(const std::string& program, const std::vector<std::string>& args, const std::string& home,
-            const char* platform, const std::string& errorFile = {}) {
-        mkdir((home + "/runtime").c_str(), 0700);
-        std::vector<std::string> settings{"XDG_RUNTIME_DIR=" + home + "/runtime",
-                                          "XDG_CONFIG_HOME=" + home + "/config",
-                                          std::string("QT_QPA_PLATFORM=") + platform};
-        pid_ = kotest::SpawnProgram(program, args, settings, errorFile);
-    }
-    ~Program() {
-        if (Running()) {
-            kill(pid_, SIGTERM);
-            waitpid(pid_, nullptr, 0);
-        }
-    }
-    Program(const Program&) = delete;
-    Program& operator=(const Program&) = delete;
-
-    pid_t Pid() const { return pid_; }
-    bool Running() { return pid_ > 0 && !WaitExit(std::chrono::milliseconds(0)); }
-    // The exit status once the program ended within `timeout`; none while it runs.
-    std::optional<int> WaitExit(std::chrono::milliseconds timeout) {
-        const auto end = std::chrono::steady_clock::now() + timeout;
-        while (!status_ && pid_ > 0) {
-            int status = 0;
-            if (waitpid(pid_, &status, WNOHANG) == pid_) {
-                status_ = status;
-                break;
-            }
-            if (std::chrono::steady_clock::now() >= end) break;
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
-        return status_;
-    }
-
-private:
-    pid_t pid_ = -1;
-    std::optional<int> status_;
-};
+using Program = kotest::EditorProgram;
 
 }  // namespace varedtest

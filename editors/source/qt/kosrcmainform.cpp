@@ -37,6 +37,7 @@
 #include "editors/common/kofilepaths.h"
 #include "editors/common/qt/koeditormsgbox.h"
 #include "editors/common/qt/koenvironment.h"
+#include "editors/common/qt/kostatuspanels.h"
 #include "editors/common/qt/kotreemodel.h"
 #include "editors/source/model/kosrcassign.h"
 #include "editors/source/model/kosrcbuild.h"
@@ -407,22 +408,9 @@ void TMainForm::CreateLayout() {
 }
 
 void TMainForm::UpdateInfoLabels() {
-    const std::tm t = KoLocalTime(KoNow());
-    char when[32];
-    std::snprintf(when, sizeof when, "%02d/%02d/%02d %02d:%02d:%02d", t.tm_mday, t.tm_mon + 1,
-                  t.tm_year % 100, t.tm_hour, t.tm_min, t.tm_sec);
-    infoLabels_[0]->setText(QString::fromLatin1(when));
-    // The lock keys' lights are known on an X display only.
-    const std::optional<Kovra::KoLockKeys> keys =
-        QGuiApplication::platformName() == QLatin1String("xcb") ? lockKeys_->Read() : std::nullopt;
-    const auto state = [&keys](const char* name, bool on) {
-        QString text = QString::fromLatin1(name);
-        if (keys) text += on ? QLatin1String(" On") : QLatin1String(" Off");
-        return text;
-    };
-    infoLabels_[1]->setText(state("Num:", keys && keys->num));
-    infoLabels_[2]->setText(state("Scroll:", keys && keys->scroll));
-    infoLabels_[3]->setText(state("Caps:", keys && keys->caps));
+    const std::array<QString, 4> texts = Kovra::KoStatusPanelTexts(*lockKeys_);
+    for (size_t i = 0; i < texts.size(); ++i)
+        infoLabels_[i]->setText(texts[i]);
 }
 
 void TMainForm::LoadSettings() {

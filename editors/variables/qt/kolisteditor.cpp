@@ -320,9 +320,4 @@ void TListEditor::EnableMoveVarClick() {
     main->UpdateActionStates();
 }
 
-TEditorForm* MakeVarEditorPage(int kind) {
-    if (kind == kNodeProject || kind == kNodeGroup || kind == kNodeScreen) return new TListEditor();
-    return nullptr;
-}
-
 }  // namespace KoVarEdt

@@ -94,8 +94,4 @@ private:
     std::string shownText_;
 };
 
-// The pages of the main window by node kind: the list page for the
-// project, a group or a screen; none for other kinds (a bare page).
-TEditorForm* MakeVarEditorPage(int kind);
-
 }  // namespace KoVarEdt

@@ -50,6 +50,7 @@
 #include "editors/variables/qt/kovarclipqt.h"
 #include "editors/variables/qt/kovareditorform.h"
 #include "editors/variables/qt/kovaredtstrings.h"
+#include "editors/variables/qt/kovarpages.h"
 #include "editors/variables/qt/kovarprintcommand.h"
 #include "editors/variables/qt/kovarsearchdialog.h"
 #include "editors/variables/qt/kovartreemodel.h"

@@ -1,0 +1,19 @@
+#include "editors/variables/qt/kovarpages.h"
+
+#include "editors/variables/model/kovartypes.h"
+#include "editors/variables/qt/kolisteditor.h"
+
+namespace KoVarEdt {
+
+TEditorForm* MakeVarEditorPage(int kind) {
+    switch (kind) {
+        case kNodeProject:
+        case kNodeGroup:
+        case kNodeScreen:
+            return new TListEditor();
+        default:
+            return nullptr;
+    }
+}
+
+}  // namespace KoVarEdt

@@ -1,0 +1,12 @@
+// The editor pages of the main window by node kind.
+#pragma once
+
+namespace KoVarEdt {
+
+class TEditorForm;
+
+// The list page for the project, a group or a screen; none for the other
+// kinds yet (a bare page).
+TEditorForm* MakeVarEditorPage(int kind);
+
+}  // namespace KoVarEdt

@@ -9,6 +9,7 @@
 
 #include "tests/preproc/prctestutil.h"
 #include "toolchain/preproc/koreplace.h"
+#include "toolchain/preproc/prclexer.h"
 
 namespace {
 
@@ -152,6 +153,24 @@ TEST(PrcMacroBound, SelfExpandingMacroEndsWithError) {
         EXPECT_EQ(1u, std::count(r.log.begin(), r.log.end(), '\n')) << r.log;
         EXPECT_NE(std::string::npos, r.out.find("after")) << source;
     }
+}
+
+// An endless macro in a file that includes itself: after the first line
+// that met the bound, the later ones are cut off early, so the run's work
+// stays near one line's bound instead of one per line and level.
+TEST(PrcMacroBound, LaterLinesAfterARefusalCostLittle) {
+    PrcFolder f;
+    f.Write("main.kcs", "#define M(x) M(x)\nM(1)\nM(2)\n#include \"main.kcs\"\n");
+    KoPreprocessor prc;
+    const PrcResult r = f.Run(false, nullptr, false, false, &prc);
+    EXPECT_FALSE(r.ok);
+    EXPECT_NE(std::string::npos, r.log.find("main.kcs[2,0] Error 4000: Could not allocate memory!(Macro: M)"));
+    EXPECT_NE(std::string::npos, r.log.find("main.kcs[3,0] Error 4000: Could not allocate memory!(Macro: M)"));
+    // Each level of the include repeats both lines.
+    const size_t lines = 2 * (KoPreprocessor::kMaxIncludeDepth + 1);
+    EXPECT_LE(prc.expansionCalls,
+              KoPrcLexer::kMaxExpansionsPerLine + lines * KoPrcLexer::kMaxExpansionsAfterRefusal);
+    EXPECT_GT(prc.expansionCalls, KoPrcLexer::kMaxExpansionsPerLine);
 }
 
 // A long expansion at the start of a file, where less text has been read

@@ -117,6 +117,7 @@ bool KoPreprocessor::Compile(const char* src, const char* dst, const char* def, 
     });
     if (!closed) ok = false;
 
+    expansionCalls = newLexer ? newLexer->ExpansionCalls() : 0;
     parser = nullptr;
     lexer = nullptr;
     macro = nullptr;

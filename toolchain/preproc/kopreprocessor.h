@@ -172,6 +172,8 @@ public:
     std::string refusedOutput;
     // The input files read by the run, as opened.
     std::vector<std::string> readFiles;
+    // Macro calls the last run expanded (the work its bounds allowed).
+    size_t expansionCalls = 0;
     // Writes the messages under the name of the file being read (`nameSrc`)
     // and counts them in `event`.
     KoReporter reporter{event, nameSrc};

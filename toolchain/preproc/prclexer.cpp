@@ -12,11 +12,17 @@ void KoPrcLexer::Srcinfo() {
 int KoPrcLexer::CountExpansion(size_t bytes, bool macroCall) {
     FileState& s = Current();
     if (s.refused) return 2;
-    if ((macroCall && s.count >= kMaxExpansionsPerLine) || bytes > kMaxExpansionBytesPerLine - s.bytes) {
+    const size_t maxCalls = refusedOnce_ ? kMaxExpansionsAfterRefusal : kMaxExpansionsPerLine;
+    const size_t maxBytes = refusedOnce_ ? kMaxExpansionBytesAfterRefusal : kMaxExpansionBytesPerLine;
+    if ((macroCall && s.count >= maxCalls) || s.bytes > maxBytes || bytes > maxBytes - s.bytes) {
         s.refused = true;
+        refusedOnce_ = true;
         return 1;
     }
-    if (macroCall) ++s.count;
+    if (macroCall) {
+        ++s.count;
+        ++calls_;
+    }
     s.bytes += bytes;
     return 0;
 }

@@ -92,7 +92,10 @@ public:
     // comes from (text that an expansion put back into the input belongs to
     // the line of the call); a macro expansion counts against the line's
     // expansions too. 0 when it may be written, 1 when the line reached its
-    // bound just now, 2 when it had before.
+    // bound just now, 2 when it had before. Once one line of the run has
+    // reached its bound the run has failed, and every later line gets the
+    // small bound: an endless macro in a file that includes itself then
+    // costs little more than its text at each level.
     int CountExpansion(size_t bytes, bool macroCall);
     // Whether the current line has reached its bound: its names are then
     // no longer looked up.
@@ -120,6 +123,11 @@ public:
 
     static constexpr size_t kMaxExpansionsPerLine = 1000;
     static constexpr size_t kMaxExpansionBytesPerLine = 1u << 20;
+    static constexpr size_t kMaxExpansionsAfterRefusal = 16;
+    static constexpr size_t kMaxExpansionBytesAfterRefusal = 1u << 16;
+
+    // Macro calls expanded in this run, for the bound's tests.
+    size_t ExpansionCalls() const { return calls_; }
 
 private:
     // What one input file's replacements have spent, and where the text put
@@ -152,5 +160,7 @@ private:
     char pending_[kPendingSize];
     size_t pendingUsed_ = 0;
     std::vector<FileState> fileStates_;
+    size_t calls_ = 0;
+    bool refusedOnce_ = false;
     bool atEnd_ = false;
 };

@@ -120,7 +120,10 @@ TCodeTemplateDialog::TCodeTemplateDialog(QWidget* parent) : QDialog(parent) {
     grid_->SetRowCount(1);
     grid_->setHorizontalHeaderLabels(
         {Text(kMsgColParameter), Text(kMsgColType), Text(kMsgColValue), Text(kMsgColDescription)});
-    grid_->verticalHeader()->hide();
+    grid_->horizontalHeader()->show();
+    grid_->SetColWidths(kColParameter, 70);
+    grid_->SetColWidths(kColType, 70);
+    grid_->SetColWidths(kColValue, 140);
     grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grid_->SetPresentations(Kovra::gpAdaptWidth);
     grid_->installEventFilter(this);

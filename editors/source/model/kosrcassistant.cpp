@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <system_error>
+#include <unordered_set>
 
 #include "editors/common/koinifile.h"
 #include "editors/source/model/kosrcdeffile.h"
@@ -207,12 +208,19 @@ KoTaskBlock ReadTaskBlock(const std::vector<std::string>& lines, int line) {
 }
 
 std::string ReverseTemplate(const std::vector<std::string>& lines, const KoTemplate& record) {
-    // What a whole occurrence becomes, earlier entries first.
-    std::vector<std::pair<std::string, std::string>> names;
-    names.emplace_back(record.templateFile, "$TEMPLATE$");
-    names.emplace_back(record.task, "$TASK$");
+    // What a whole occurrence becomes, earlier entries first; a text met
+    // again keeps its first replacement. Each list holds the names that
+    // start with one byte, so a line is not compared with every value.
+    std::vector<std::vector<std::pair<std::string, std::string>>> names(256);
+    std::unordered_set<std::string> seen;
+    const auto add = [&names, &seen](const std::string& from, std::string to) {
+        if (from.empty() || !seen.insert(from).second) return;
+        names[static_cast<unsigned char>(from[0])].emplace_back(from, std::move(to));
+    };
+    add(record.templateFile, "$TEMPLATE$");
+    add(record.task, "$TASK$");
     for (size_t i = 0; i < record.params.size(); ++i)
-        names.emplace_back(record.params[i], "$PARAM" + std::to_string(i + 1) + "$");
+        add(record.params[i], "$PARAM" + std::to_string(i + 1) + "$");
 
     std::string code;
     for (const std::string& line : lines) {
@@ -236,8 +244,8 @@ std::string ReverseTemplate(const std::vector<std::string>& lines, const KoTempl
             for (size_t at = 0; at < line.size();) {
                 bool replaced = false;
                 if (at == 0 || !IsNameChar(line[at - 1])) {
-                    for (const auto& [from, to] : names) {
-                        if (from.empty() || line.compare(at, from.size(), from) != 0) continue;
+                    for (const auto& [from, to] : names[static_cast<unsigned char>(line[at])]) {
+                        if (line.compare(at, from.size(), from) != 0) continue;
                         const size_t after = at + from.size();
                         if (after < line.size() && IsNameChar(line[after])) continue;
                         code += to;

@@ -278,6 +278,7 @@ void TCodeTemplateDialog::FormShow() {
     tree_->clear();
     auto* root = new QTreeWidgetItem(tree_, {QStringLiteral("Templates")});
     root->setData(0, kItemRole, 0);
+    root->setIcon(0, style()->standardIcon(QStyle::SP_DriveHDIcon));
     for (const std::string& name : ListTemplateFiles(templateDir_)) {
         std::optional<KoTemplateFile> file = ReadTemplateFile(templateDir_ + name, userLanguage_);
         if (!file) continue;
@@ -292,10 +293,12 @@ void TCodeTemplateDialog::FormShow() {
             if (!parent) {
                 parent = new QTreeWidgetItem(root, {group});
                 parent->setData(0, kItemRole, 0);
+                parent->setIcon(0, style()->standardIcon(QStyle::SP_DirIcon));
             }
         }
         auto* node = new QTreeWidgetItem(parent, {KoToQString(file->description)});
         node->setData(0, kItemRole, static_cast<int>(items_.size()));
+        node->setIcon(0, style()->standardIcon(QStyle::SP_FileIcon));
         items_.push_back({name, file->taskName, file->suffix, std::move(*file)});
     }
     tree_->sortItems(0, Qt::AscendingOrder);

@@ -603,7 +603,10 @@ bool TEditorForm::CodeAssistant(const std::string& screen, const std::string& mo
             port_ ? LookupFileIdentifier(port_->DefFileName(), fileName_) : std::string();
         if (!module.empty()) AddTaskToModule(defFile, module, template_.task);
     }
-    if (newTask)
+    // The record read back holds only for this run: a save would fill its
+    // placeholders into the source.
+    template_.valid = false;
+    if (newTask && ok)
         FindTaskDefinition(template_.task);
     else
         control_->SelectOffsets(selectionStart, selectionLength);

@@ -252,6 +252,9 @@ TEST_F(CodeTemplateTest, NoToTheCloseQuestionLeavesAllButTheTaskNumber) {
     ASSERT_EQ(boxes.texts.size(), 1u);
     EXPECT_EQ(boxes.texts[0], "Changes have not been saved!\nDo you want to save the changes?");
     EXPECT_EQ(Text(), source);
+    // The record read back is done with: a save fills in no values.
+    EXPECT_FALSE(form.Template().valid);
+    EXPECT_EQ(form.ExpandPlaceholders("$TASK$"), "$TASK$");
     std::string after;
     ASSERT_TRUE(KoReadWholeFile(def, after));
     before.replace(before.find("_KeyF1=4"), 8, "_KeyF1=-1");
@@ -278,11 +281,14 @@ TEST_F(CodeTemplateTest, EndLineOfAnotherTaskStartsANewTask) {
     block.replace(block.find("TASK_END_KeyF1"), 14, "TASK_END_KeyF9");
     Open("int x;\n" + block);
     form.GoTo(3, 1);
+    const size_t caret = form.GetControl()->CaretOffset();
     EXPECT_FALSE(Run("", "", false, [](TCodeTemplateDialog* d) {
         EXPECT_FALSE(d->Template().valid);
         EXPECT_TRUE(d->PreviousTask().empty());
         EXPECT_EQ(d->SelectTemplate()->currentItem(), d->SelectTemplate()->topLevelItem(0));
     }));
+    // A cancelled run leaves the caret where it was.
+    EXPECT_EQ(form.GetControl()->CaretOffset(), caret);
 }
 
 TEST_F(CodeTemplateTest, DeleteTaskRemovesOnlyItsOwnBlockAndEntries) {

@@ -194,13 +194,13 @@ void TCodeTemplateDialog::SetTemplateDir(const std::string& dir) {
 }
 
 void TCodeTemplateDialog::RestoreSettings() {
-    resize(560, 360);
+    resize(620, 380);
     const QSettings settings(QString::fromLatin1(kSourceSettingsOrganization),
                              QString::fromLatin1(kSourceEditorProduct));
     const QByteArray geometry = settings.value("CodeTemplateDialog").toByteArray();
     if (!geometry.isEmpty()) restoreGeometry(geometry);
     const QByteArray split = settings.value("CodeTemplateSplitPanel").toByteArray();
-    if (split.isEmpty() || !splitter_->restoreState(split)) splitter_->setSizes({200, 360});
+    if (split.isEmpty() || !splitter_->restoreState(split)) splitter_->setSizes({240, 380});
 }
 
 void TCodeTemplateDialog::SaveSettings() const {

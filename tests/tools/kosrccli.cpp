@@ -28,6 +28,10 @@
 //       arguments, one a line; a refused build exits 1 with its message
 //   kosrc-cli logline TEXT
 //       a message-log line's file, line, column, code, kind and text joined by "|"
+//   kosrc-cli kct FILE [-lang=ABBR], block FILE LINE,
+//             suggest DEF PATTERN NAME [-typed] [TYPE=VALUE]...
+//       the code assistant's template files, task blocks and task names
+//       (kosrccli_assistant.cpp)
 #include "tests/tools/kosrccli.h"
 
 #include <cstdio>
@@ -304,6 +308,9 @@ const Command kCommands[] = {
     {"nodename", NodeNameCmd},
     {"makefile", MakefileCmd},
     {"logline", LoglineCmd},
+    {"kct", KctCmd},
+    {"block", BlockCmd},
+    {"suggest", SuggestCmd},
 };
 
 }  // namespace

@@ -23,5 +23,8 @@ int Usage(const std::string& command, const std::string& arguments);
 // table lists every command.
 int TreeCmd(const Args& args);      // tree DEF
 int NodeNameCmd(const Args& args);  // nodename IMAGE TEXT
+int KctCmd(const Args& args);       // kct FILE [-lang=ABBR]
+int BlockCmd(const Args& args);     // block FILE LINE
+int SuggestCmd(const Args& args);   // suggest DEF PATTERN NAME [-typed] [TYPE=VALUE]...
 
 }  // namespace KoSrcCli

@@ -225,6 +225,30 @@ bool AddTaskToScreen(const std::string& defFile, const std::string& screen, cons
     return false;
 }
 
+bool RemoveTaskFromScreen(const std::string& defFile, const std::string& screen,
+                          const std::string& task) try {
+    if (!Exists(defFile) || screen.empty() || task.empty()) return false;
+    KoMemIniFile ini(ProjectPath(defFile), KoIniLayout::Keep);
+    const std::string list = ini.ReadString(kUseTask, screen, "");
+    if (!Holds(list, Entry(task))) return true;
+    StoreList(ini, kUseTask, screen, WithoutEntry(list, Entry(task)));
+    return ini.UpdateFile();
+} catch (const std::exception&) {
+    // A file that cannot be read, or a name or comment it cannot hold.
+    return false;
+}
+
+bool ResetTaskNumber(const std::string& defFile, const std::string& task) try {
+    if (!Exists(defFile) || task.empty()) return false;
+    KoMemIniFile ini(ProjectPath(defFile), KoIniLayout::Keep);
+    if (!ini.ValueExists(kTask, Entry(task)) || ini.ReadString(kTask, Entry(task), "") == "-1") return true;
+    ini.WriteString(kTask, Entry(task), "-1");
+    return ini.UpdateFile();
+} catch (const std::exception&) {
+    // A file that cannot be read, or a name or comment it cannot hold.
+    return false;
+}
+
 bool RemoveScreenTasks(const std::string& defFile, const std::string& screen) try {
     if (!Exists(defFile) || screen.empty()) return false;
     KoMemIniFile ini(ProjectPath(defFile), KoIniLayout::Keep);

@@ -39,6 +39,11 @@ bool ReadScreenTasks(const std::string& defFile, const std::string& screen, Kovr
 // Adds the task to the screen's list; true also when the list held it (the
 // file is then not written).
 bool AddTaskToScreen(const std::string& defFile, const std::string& screen, const std::string& task);
+// Takes the task out of the screen's list, the other entries left whole
+// (the key goes when the list comes out empty).
+bool RemoveTaskFromScreen(const std::string& defFile, const std::string& screen, const std::string& task);
+// Gives a task the file holds the number "-1" again.
+bool ResetTaskNumber(const std::string& defFile, const std::string& task);
 // Deletes the screen's list.
 bool RemoveScreenTasks(const std::string& defFile, const std::string& screen);
 // Whether the screen's list holds the task.

@@ -15,12 +15,16 @@
 #include "components/koresource.h"
 #include "components/kowaitcursor.h"
 #include "components/qt/koqtstring.h"
+#include "editors/common/kodeffile.h"
 #include "editors/common/kofilepaths.h"
+#include "editors/source/model/kosrcassistant.h"
 #include "editors/source/model/kosrcbuild.h"
+#include "editors/source/model/kosrcdeffile.h"
 #include "editors/source/model/kosrcedit.h"
 #include "editors/source/model/kosrcfile.h"
 #include "editors/source/model/kosrcsettings.h"
 #include "editors/source/model/kosrcstrings.h"
+#include "editors/source/qt/kosrccodetemplatedialog.h"
 #include "editors/source/qt/kosrceditcontrol.h"
 #include "editors/source/qt/kosrcmainport.h"
 #include "editors/source/qt/kosrcoptionsdialog.h"
@@ -500,6 +504,127 @@ void TEditorForm::OpenFileAtCursor() {
 void TEditorForm::Changed() {
     UpdateStatus();
     if (highlightedLine_ != -1) HighlightLine(-1, -1);
+}
+
+}  // namespace KoSrcEdt
+
+namespace KoSrcEdt {
+
+namespace {
+
+std::string Trimmed(const std::string& text) {
+    const size_t first = text.find_first_not_of(" \t\r\n");
+    if (first == std::string::npos) return {};
+    return text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
+}
+
+// The text with its CR LF and lone LF line ends made `lineEnd`.
+std::string WithLineEnd(const std::string& text, const std::string& lineEnd) {
+    std::string out;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') continue;
+        if (text[i] == '\n')
+            out += lineEnd;
+        else
+            out += text[i];
+    }
+    return out;
+}
+
+}  // namespace
+
+bool TEditorForm::ReadTaskBlock(int line) {
+    template_.Clear();
+    std::vector<std::string> lines;
+    const int count = control_->LineCount();
+    for (int i = 1; i <= count; ++i)
+        lines.push_back(control_->LineBytes(i));
+    const KoTaskBlock block = KoSrcEdt::ReadTaskBlock(lines, line);
+    if (block.beginLine) control_->SetCaret(1, block.beginLine);
+    if (block.endLine) control_->SetCaret(1, block.endLine);
+    if (!block.record.valid) return false;
+    template_ = block.record;
+    control_->SetCaret(1, block.beginLine);
+    const size_t start = control_->CaretOffset();
+    control_->SetCaret(static_cast<int>(lines[static_cast<size_t>(block.endLine - 1)].size()) + 1,
+                       block.endLine);
+    const size_t end = control_->CaretOffset();
+    control_->SelectOffsets(start, end - start);
+    return true;
+}
+
+bool TEditorForm::CodeAssistant(const std::string& screen, const std::string& mode, bool newTask) {
+    TCodeTemplateDialog dialog(this);
+    const bool hadSelection = control_->HasSelection();
+    const size_t selectionStart = hadSelection ? control_->SelectionStart() : control_->CaretOffset();
+    const size_t selectionLength = hadSelection ? control_->SelectedBytes().size() : 0;
+    int column = 1;
+    int line = 1;
+    control_->Caret(&column, &line);
+    bool edit = false;
+    if (!newTask) {
+        edit = ReadTaskBlock(line);
+        if (edit) dialog.Template() = template_;
+    }
+    // A new task never replaces what happens to be selected.
+    if (!edit) control_->SetCaretOffset(control_->CaretOffset());
+    std::string defFile;
+    if (port_ && !port_->DefFileName().empty()) {
+        const std::string name = std::filesystem::path(port_->DefFileName()).filename().string();
+        const std::string dir = port_->ProjectDir();
+        defFile = dir.empty() || dir.back() == '/' ? dir + name : dir + "/" + name;
+    }
+    dialog.SetDefinitionFile(defFile);
+    dialog.SetTemplateDir(programDir_ + "lib/");
+    dialog.SetScreen(screen);
+    dialog.SetMode(mode);
+    if (assistantSetup_) assistantSetup_(dialog);
+    const bool ok = dialog.exec() == QDialog::Accepted;
+    if (ok) {
+        template_ = dialog.Template();
+        template_.code = Trimmed(ExpandPlaceholders(template_.code));
+        template_.comment = Trimmed(ExpandPlaceholders(template_.comment));
+        template_.valid = false;
+        WriteTaskComment(defFile, template_.task, template_.comment);
+        const std::string code = WithLineEnd(template_.code, control_->LineEnd());
+        if (control_->HasSelection()) {
+            control_->ReplaceSelection(code);
+        } else {
+            // Only the changed tail is replaced, as one step to undo.
+            const std::string old = control_->Bytes();
+            const std::string text = AppendTaskCode(old, code, control_->LineEnd());
+            size_t same = 0;
+            while (same < old.size() && same < text.size() && old[same] == text[same])
+                ++same;
+            control_->SelectOffsets(same, old.size() - same);
+            control_->ReplaceSelection(text.substr(same));
+        }
+        const std::string module =
+            port_ ? LookupFileIdentifier(port_->DefFileName(), fileName_) : std::string();
+        if (!module.empty()) AddTaskToModule(defFile, module, template_.task);
+    }
+    // The record read back holds only for this run: a save would fill its
+    // placeholders into the source.
+    template_.valid = false;
+    if (newTask && ok)
+        FindTaskDefinition(template_.task);
+    else
+        control_->SelectOffsets(selectionStart, selectionLength);
+    return ok;
+}
+
+bool TEditorForm::DeleteTask(const std::string& task) {
+    if (task.empty() || !control_ || !FindTaskDefinition(task)) return false;
+    int column = 1;
+    int line = 1;
+    control_->Caret(&column, &line);
+    // The block at the caret must be the task's own: a definition found in
+    // another task's block is no reason to delete that block.
+    if (!ReadTaskBlock(line) || template_.task != task) return false;
+    const std::string defFile = port_ ? port_->DefFileName() : std::string();
+    if (!RemoveTask(defFile, LookupFileIdentifier(defFile, fileName_), task)) return false;
+    control_->ReplaceSelection("");
+    return true;
 }
 
 }  // namespace KoSrcEdt

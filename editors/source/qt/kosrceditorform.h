@@ -7,6 +7,7 @@
 #pragma once
 
 #include <QWidget>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -23,6 +24,7 @@ namespace KoSrcEdt {
 
 class KoSrcMainPort;
 class SourceEditControl;
+class TCodeTemplateDialog;
 
 // A search's options as the find dialog sets them.
 struct KoSearchOptions {
@@ -106,6 +108,21 @@ public:
     // Ctrl+Enter: the file named at the caret, opened by the main window.
     void OpenFileAtCursor();
 
+    // The code assistant's dialog for the screen and mode given: a new task,
+    // or the block at the caret edited. True when code was produced: the
+    // block replaced or appended, the task registered in its module.
+    bool CodeAssistant(const std::string& screen, const std::string& mode, bool newTask);
+    // Reads the task block around a line (1-based) into the window's record
+    // and selects it; the record's valid flag.
+    bool ReadTaskBlock(int line);
+    // Deletes the block of the task at the caret and its definition-file
+    // entries, when the block there is that task's.
+    bool DeleteTask(const std::string& task);
+    // Prepares each assistant's dialog before it shows (tests fake its pickers).
+    void SetAssistantSetup(std::function<void(TCodeTemplateDialog&)> setup) {
+        assistantSetup_ = std::move(setup);
+    }
+
     // The context menu (built once, shown on a right click).
     QMenu* ContextMenu() const { return menu_; }
     QAction* CompileAction() const { return compileAction_; }
@@ -129,6 +146,7 @@ private:
     std::string lastSearch_;
     KoSearchOptions lastOptions_;
     bool replacing_ = false;
+    std::function<void(TCodeTemplateDialog&)> assistantSetup_;
 
     QMenu* menu_ = nullptr;
     QAction* compileAction_ = nullptr;

@@ -152,6 +152,13 @@ TMainForm::TMainForm(QWidget* parent)
     hooks_.assignTask = [this] { ShowAssignTaskDialog(CurrentTreeNode()); };
     hooks_.codeAssistant = [this](const std::string&) { RunCodeAssistant(CurrentTreeNode()); };
     hooks_.identifierWizard = [this] { ShowIdentifierWizard(); };
+    hooks_.editorAssistant = [](TEditorForm* editor, const std::string& screen, const std::string& mode,
+                                bool newTask) {
+        return editor && editor->CodeAssistant(screen, mode, newTask);
+    };
+    hooks_.editorDeleteTask = [](TEditorForm* editor, const std::string& task) {
+        return editor && editor->DeleteTask(task);
+    };
 }
 
 TMainForm::~TMainForm() {

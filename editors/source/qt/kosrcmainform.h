@@ -70,8 +70,8 @@ struct KoSrcProjectHooks {
         codeAssistant;  // ASSIST and KEY with the word; the menu with ""
     std::function<void()> identifierWizard;
     // The editor window's code assistant (screen, mode, new task; true when
-    // it produced code) and its removal of a task (true when removed); empty
-    // until the code templates come.
+    // it produced code) and its removal of a task (true when removed); the
+    // editor window's CodeAssistant and DeleteTask unless replaced.
     std::function<bool(TEditorForm* editor, const std::string& screen, const std::string& mode, bool newTask)>
         editorAssistant;
     std::function<bool(TEditorForm* editor, const std::string& task)> editorDeleteTask;

@@ -495,6 +495,18 @@ TEST_F(SrcProjectTreeTest, DeletingAnAutoTaskWithCodeAsksFirst) {
     EXPECT_EQ(removals, 1);
 }
 
+TEST_F(SrcProjectTreeTest, DeletingAnAutoTaskRemovesItsBlockThroughTheEditor) {
+    WriteAll(
+        project_ + "main.kcs",
+        "void main()\n{\n}\n//{{TASK_BEGIN_t1[x.kct]()\n__task t1 ()\n{\n}\n//{{TASK_END_t1}\n/* EOF */\n");
+    Start();
+    Select(form_->Screens(), "t1 // blink");
+    BoxCapture yes(Kovra::kIdYes);
+    EXPECT_TRUE(form_->DeleteAutoTask(form_->CurrentTreeNode()));
+    EXPECT_EQ(ReadAll(project_ + "main.kcs"), "void main()\n{\n}\n\n/* EOF */\n");
+    EXPECT_EQ(ReadAll(Def()).find("_t1"), std::string::npos);
+}
+
 TEST_F(SrcProjectTreeTest, DoubleClickRules) {
     Start();
     std::vector<std::string> assists;

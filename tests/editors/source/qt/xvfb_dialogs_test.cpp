@@ -1,10 +1,12 @@
-// The 750 picker and the assignment dialog on a real X server (a private
-// Xvfb display, through scripts/with-xvfb), their screenshots kept in the
-// build's artefacts folder: kosrcedt-picker750.png, kosrcedt-assign.png.
+// The 750 picker, the assignment dialog and the code assistant on a real X
+// server (a private Xvfb display, through scripts/with-xvfb), their
+// screenshots kept in the build's artefacts folder: kosrcedt-picker750.png,
+// kosrcedt-assign.png, kosrcedt-codetemplate.png.
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QImage>
 #include <QLabel>
@@ -12,11 +14,14 @@
 #include <QScreen>
 #include <QStatusBar>
 #include <QTest>
+#include <QTreeWidget>
 #include <chrono>
+#include <filesystem>
 #include <functional>
 #include <string>
 
 #include "editors/source/qt/kosrcassigndialog.h"
+#include "editors/source/qt/kosrccodetemplatedialog.h"
 #include "editors/source/qt/kosrcpickerform.h"
 #include "tests/components/qt/qtapp.h"
 #include "tests/editors/source/qt/srcqttest.h"
@@ -116,6 +121,42 @@ TEST(SourceEditorOnX, AssignmentDialog) {
     ASSERT_FALSE(shot.isNull());
     EXPECT_TRUE(shot.save(QString::fromStdString(Artefact("kosrcedt-assign.png"))));
     EXPECT_TRUE(good(shot)) << "no selected row drawn; see " << Artefact("kosrcedt-assign.png");
+    srcqttest::BoxCapture boxes({Kovra::kIdNo});
+    dialog.close();
+}
+
+TEST(SourceEditorOnX, CodeTemplateDialog) {
+    XApp();
+    srcqttest::PrepareApplication();
+    KoTempDir dir;
+    std::filesystem::create_directories(dir / "lib");
+    dir.Write("lib/key1scr.kct",
+              "[Template]\nGroup=Keys\nDescription=Key on one screen\nTaskName=Key$PARAM1$\n\n"
+              "[Param1]\nType=Key\nDescription=The key\n\n[Param2]\nType=Screen\nDescription=The screen\n\n"
+              "//{{CodeBegin}}\n__task $TASK$ {\n}\n//{{CodeEnd}}\n");
+    dir.Write("lib/led.kct", "[Template]\nGroup=LEDs\nDescription=LED blinks\n");
+    dir.Write("demo.def", "[Define]\n__TERMINAL__=750\n\n[Screen]\nMain=1\nAlarm=12\nService=20\n");
+    TCodeTemplateDialog dialog;
+    dialog.SetDefinitionFile(dir / "demo.def");
+    dialog.SetTemplateDir(dir / "lib");
+    dialog.SetScreen("Main");
+    dialog.SetUserLanguage("ENG");
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    dialog.SelectTemplate()->setCurrentItem(dialog.TemplateNode("key1scr.kct"));
+    dialog.ParametersClick(1);
+    dialog.ValueChange("KEY_F2");
+    dialog.ParametersClick(2);
+    const auto good = [&](const QImage& shot) {
+        // The value editor stands over the second row's value cell.
+        const QWidget* value = dialog.Value();
+        return value->isVisible() && PixelOf(shot, &dialog, value, QPoint(value->width() / 2, 2)) !=
+                                         PixelOf(shot, &dialog, &dialog, QPoint(2, 2));
+    };
+    const QImage shot = Shoot(dialog, good);
+    ASSERT_FALSE(shot.isNull());
+    EXPECT_TRUE(shot.save(QString::fromStdString(Artefact("kosrcedt-codetemplate.png"))));
+    EXPECT_TRUE(good(shot)) << "no value editor drawn; see " << Artefact("kosrcedt-codetemplate.png");
     srcqttest::BoxCapture boxes({Kovra::kIdNo});
     dialog.close();
 }

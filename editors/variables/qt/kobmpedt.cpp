@@ -38,6 +38,15 @@ constexpr KOVARTYPE kTypeBitmap = 0x10008;
 constexpr KOVARTYPE kTypeBitmap16 = 0x10009;
 constexpr int kMaxColumnWidth = 4000;
 
+// The variable's parameters, read (or built with their defaults) first.
+KoParams* LoadedParams(KoVariable* variable) {
+    if (!variable) return nullptr;
+    variable->LoadParams();
+    KoParams* params = variable->GetParams();
+    if (params && !params->HasParams()) params->CreateDefaults();
+    return params;
+}
+
 QString Text(int id) {
     return KoToQString(Kovra::ResLoadStr(id));
 }
@@ -164,7 +173,7 @@ bool TFormBmpEdt::FillBitmapList(const std::string& listName, int listId, int sy
 
     KoVariable* variable = host_->HostVariable();
     const KOVARTYPE type = variable ? variable->GetType() : -1;
-    KoParams* params = variable ? variable->GetParams() : nullptr;
+    KoParams* params = LoadedParams(variable);
     if (listId == -1) {
         const int count = type == kTypeBitmap16 ? 3 : 2;
         for (int i = 0; i < count; ++i) {

@@ -36,6 +36,15 @@ constexpr const char* kDelimiter = "\x1e";
 constexpr const char* kDefaultWidths = "80, 200";
 constexpr int kMaxColumnWidth = 4000;
 
+// The variable's parameters, read (or built with their defaults) first.
+KoParams* LoadedParams(KoVariable* variable) {
+    if (!variable) return nullptr;
+    variable->LoadParams();
+    KoParams* params = variable->GetParams();
+    if (params && !params->HasParams()) params->CreateDefaults();
+    return params;
+}
+
 QString Text(int id) {
     return KoToQString(Kovra::ResLoadStr(id));
 }
@@ -183,7 +192,7 @@ bool TFormTxtEdt::ShowTextList(const std::string& name, int listId) {
     if (listId_ == -1) return false;
     if (listId != listId_) {
         KoVariable* variable = host_->HostVariable();
-        KoParams* params = variable ? variable->GetParams() : nullptr;
+        KoParams* params = LoadedParams(variable);
         const KOVARTYPE type = variable ? variable->GetType() : -1;
         if (params && (type == 0x8 || type == 0x9)) {
             std::string listName = doc.GetTextListName(listId_);

@@ -347,11 +347,13 @@ void TFormBmpEdt::ListBoxBitmapClick(int row) {
 }
 
 void TFormBmpEdt::PostApplyEdit() {
+    // Only the edit it was posted for: one opened meanwhile stays open.
     QPointer<TFormBmpEdt> self(this);
+    const int tag = editTag_;
     QMetaObject::invokeMethod(
         this,
-        [self] {
-            if (self) self->ApplyEdit();
+        [self, tag] {
+            if (self && tag != -1 && self->editTag_ == tag) self->ApplyEdit();
         },
         Qt::QueuedConnection);
 }

@@ -317,11 +317,13 @@ void TFormTxtEdt::OpenEdit(int row, int column) {
 }
 
 void TFormTxtEdt::PostApplyEdit() {
+    // Only the edit it was posted for: one opened meanwhile stays open.
     QPointer<TFormTxtEdt> self(this);
+    const int tag = editTag_;
     QMetaObject::invokeMethod(
         this,
-        [self] {
-            if (self) self->ApplyEdit();
+        [self, tag] {
+            if (self && tag != -1 && self->editTag_ == tag) self->ApplyEdit();
         },
         Qt::QueuedConnection);
 }

@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QMenu>
+#include <QScrollBar>
 #include <QTest>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -219,6 +220,27 @@ TEST_F(LowerPages, EnterAppliesATextAfterTheEvent) {
     page->OpenEdit(0, 1);
     page->ApplyEdit();
     EXPECT_EQ(UndoCount(), 1);
+}
+
+TEST_F(LowerPages, AnApplyPostedForOneEditLeavesTheNextOpenAndScrollingApplies) {
+    std::vector<std::pair<int, std::string>> texts;
+    for (int i = 0; i < 60; ++i)
+        texts.emplace_back(i, "t" + std::to_string(i));
+    const int id = MakeList("Long", texts);
+    TFormTxtEdt* page = OpenTab(id);
+    ASSERT_NE(page, nullptr);
+    page->OpenEdit(0, 1);
+    Type(page->TextEdit(), "first");
+    page->PostApplyEdit();  // as the edit losing the focus to a click does
+    page->OpenEdit(1, 1);   // the click on another row
+    QCoreApplication::processEvents();
+    EXPECT_EQ(page->EditTag(), 1 << 16 | 1);
+    EXPECT_EQ(Doc().GetTextListText(id, 0), "first");
+    Type(page->TextEdit(), "second");
+    page->ListBoxText()->verticalScrollBar()->setValue(10);
+    ASSERT_TRUE(varedtest::WaitFor([page] { return page->EditTag() == -1; }));
+    EXPECT_EQ(Doc().GetTextListText(id, 1), "second");
+    EXPECT_EQ(UndoCount(), 2);
 }
 
 TEST_F(LowerPages, SortingTheIdsIsNumericAndASecondClickReverses) {

@@ -1,31 +1,46 @@
-// The lower pages until their editors exist: an empty page of the right
-// kind, so the host's choice of page can be seen.
+// The lower pages of the variable page: each is made, handed the main
+// window and the host, and loaded; a page that has nothing to show is
+// destroyed again.
 #include "editors/variables/qt/kovarlowerpage.h"
+
+#include "editors/variables/model/kovariable.h"
+#include "editors/variables/qt/kobmpedt.h"
+#include "editors/variables/qt/kocoloredt.h"
+#include "editors/variables/qt/kotxtedt.h"
 
 namespace KoVarEdt {
 
-namespace {
-
-TVarLowerPage* MakeBarePage(const char* name, QWidget* parent) {
-    auto* page = new TVarLowerPage(parent);
-    page->setObjectName(QString::fromLatin1(name));
-    return page;
+TVarLowerPage* MakeTextLowerPage(TMainForm* mainForm, KoVarPageHost* host, const std::string& listName,
+                                 int listId, QWidget* parent) {
+    if (listName.empty()) return nullptr;
+    auto* page = new TFormTxtEdt(parent);
+    page->SetMainForm(mainForm);
+    page->SetHost(host);
+    if (page->ShowTextList(listName, listId)) return page;
+    delete page;
+    return nullptr;
 }
 
-}  // namespace
-
-TVarLowerPage* MakeTextLowerPage(TMainForm*, KoVarPageHost*, const std::string& listName, int,
-                                 QWidget* parent) {
-    return listName.empty() ? nullptr : MakeBarePage("FormTxtEdt", parent);
+TVarLowerPage* MakeBitmapLowerPage(TMainForm* mainForm, KoVarPageHost* host, const std::string& listName,
+                                   int listId, int symbolList, const std::string& symbolListName,
+                                   QWidget* parent) {
+    if (listName.empty() || symbolListName.empty()) return nullptr;
+    auto* page = new TFormBmpEdt(parent);
+    page->SetMainForm(mainForm);
+    page->SetHost(host);
+    if (page->FillBitmapList(listName, listId, symbolList, symbolListName)) return page;
+    delete page;
+    return nullptr;
 }
 
-TVarLowerPage* MakeBitmapLowerPage(TMainForm*, KoVarPageHost*, const std::string& listName, int, int,
-                                   const std::string& symbolListName, QWidget* parent) {
-    return listName.empty() || symbolListName.empty() ? nullptr : MakeBarePage("FormBmpEdt", parent);
-}
-
-TVarLowerPage* MakeColorLowerPage(TMainForm*, KoVarPageHost*, KoVariable* variable, QWidget* parent) {
-    return variable == nullptr ? nullptr : MakeBarePage("FormColorEdt", parent);
+TVarLowerPage* MakeColorLowerPage(TMainForm* mainForm, KoVarPageHost*, KoVariable* variable,
+                                  QWidget* parent) {
+    if (!variable || !variable->GetColorTable()) return nullptr;
+    auto* page = new TFormColorEdt(parent);
+    page->SetMainForm(mainForm);
+    if (page->LoadVariable(variable)) return page;
+    delete page;
+    return nullptr;
 }
 
 }  // namespace KoVarEdt

@@ -2,6 +2,7 @@
 
 #include "editors/variables/model/kovartypes.h"
 #include "editors/variables/qt/kolisteditor.h"
+#include "editors/variables/qt/kovarvariableeditor.h"
 
 namespace KoVarEdt {
 
@@ -11,6 +12,8 @@ TEditorForm* MakeVarEditorPage(int kind) {
         case kNodeGroup:
         case kNodeScreen:
             return new TListEditor();
+        case kNodeVariable:
+            return new TVariableEditor();
         default:
             return nullptr;
     }

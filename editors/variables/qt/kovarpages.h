@@ -5,8 +5,8 @@ namespace KoVarEdt {
 
 class TEditorForm;
 
-// The list page for the project, a group or a screen; none for the other
-// kinds yet (a bare page).
+// The list page for the project, a group or a screen, the variable page
+// for a variable; none for the other kinds yet (a bare page).
 TEditorForm* MakeVarEditorPage(int kind);
 
 }  // namespace KoVarEdt

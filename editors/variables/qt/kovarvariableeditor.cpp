@@ -4,7 +4,6 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QLineEdit>
 #include <QPainter>
 #include <QScrollBar>
 #include <QSettings>
@@ -321,7 +320,6 @@ void TVariableEditor::ListBoxVariableClick() {
     value_->blockSignals(true);
     value_->clear();
     value_->setEditable(box.typed);
-    if (QLineEdit* edit = value_->lineEdit()) edit->installEventFilter(this);
     for (int i = 0; i < box.items.Count(); ++i)
         value_->addItem(KoToQString(box.items[i]), QVariant::fromValue<qlonglong>(box.items.Object(i)));
     const QString shown = KoToQString(RowParts(RowText(row))[1]);
@@ -368,11 +366,10 @@ bool TVariableEditor::eventFilter(QObject* watched, QEvent* event) {
         PostLayoutHeader();
     } else if (watched == lowerPane_ && event->type() == QEvent::Resize) {
         SaveSplitterPosition();
-    } else if (watched == value_ || watched == value_->lineEdit()) {
+    } else if (watched == value_) {
+        // The box keeps the focus and hands typed keys on to its edit field.
         if (event->type() == QEvent::KeyPress) {
             auto* key = static_cast<QKeyEvent*>(event);
-            // The combo box hands its keys on to its edit field: one filter.
-            if (watched == value_ && value_->lineEdit()) return false;
             if (ValueKeyPress(key->text(), key->key())) return true;
         } else if (event->type() == QEvent::FocusOut) {
             auto* focus = static_cast<QFocusEvent*>(event);
@@ -515,8 +512,11 @@ bool TVariableEditor::InstallLowerPage(TVarLowerPage* page, LowerKind kind) {
 }
 
 bool TVariableEditor::ShowTextPage(const std::string& listName, int listId) {
+    // A hiding call keeps nothing of another kind: a text variable whose
+    // colour change was dropped keeps no colour page.
     const bool same = listName == pageListName_ && listId == pageListId_;
-    if (same && (lowerKind_ == LowerKind::Text || listName.empty())) return true;
+    if (same && (lowerKind_ == LowerKind::Text || (listName.empty() && lowerKind_ == LowerKind::None)))
+        return true;
     pageListName_ = listName;
     pageListId_ = listId;
     ClearFormDisplay();
@@ -532,7 +532,8 @@ bool TVariableEditor::ShowTextPage(const std::string& listName, int listId) {
 bool TVariableEditor::ShowBitmapPage(const std::string& listName, int listId, int symbolList,
                                      const std::string& symbolListName) {
     const bool same = listName == pageListName_ && listId == pageListId_ && symbolList == pageSymbolList_;
-    if (same && (lowerKind_ == LowerKind::Bitmap || listName.empty())) return true;
+    if (same && (lowerKind_ == LowerKind::Bitmap || (listName.empty() && lowerKind_ == LowerKind::None)))
+        return true;
     pageListName_ = listName;
     pageListId_ = listId;
     pageSymbolList_ = symbolList;
@@ -548,7 +549,9 @@ bool TVariableEditor::ShowBitmapPage(const std::string& listName, int listId, in
 }
 
 bool TVariableEditor::ShowColorPage(bool show) {
-    if (show == colorPageShown_ && (lowerKind_ == LowerKind::Color || !show)) return true;
+    if (show == colorPageShown_ &&
+        (lowerKind_ == LowerKind::Color || (!show && lowerKind_ == LowerKind::None)))
+        return true;
     colorPageShown_ = show;
     ClearFormDisplay();
     if (!show || !variable_) {

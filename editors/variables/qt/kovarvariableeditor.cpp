@@ -78,6 +78,14 @@ void KoVarRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
     painter->restore();
 }
 
+QSize KoVarRowDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const {
+    QSize size = QStyledItemDelegate::sizeHint(option, index);
+    QFont bold = option.font;
+    bold.setBold(true);
+    size.setHeight(std::max(size.height(), QFontMetrics(bold).height() + 6));
+    return size;
+}
+
 // --- the page
 
 TVariableEditor::TVariableEditor(QWidget* parent) : TEditorForm(parent) {

@@ -36,6 +36,8 @@ public:
     static CellStyle StyleOf(int column, bool selected);
     void paint(QPainter* painter, const QStyleOptionViewItem& option,
                const QModelIndex& index) const override;
+    // Room for a bold line of text below the cell's 2-pixel offset.
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 };
 
 class TVariableEditor : public TEditorForm, public KoVarPageHost {

@@ -164,7 +164,7 @@ TVariableEditor::TVariableEditor(QWidget* parent) : TEditorForm(parent) {
     display->setContentsMargins(0, 0, 0, 0);
     lower->addWidget(formDisplay_);
     lowerPane_->hide();
-    lowerPane_->installEventFilter(this);
+    // The bar's position is kept when the user moves it.
     connect(splitter_, &QSplitter::splitterMoved, this, [this] { SaveSplitterPosition(); });
 
     edit_.SetOverlapQuestion(
@@ -372,8 +372,6 @@ bool TVariableEditor::ValueKeyPress(const QString& text, int key) {
 bool TVariableEditor::eventFilter(QObject* watched, QEvent* event) {
     if (watched == headerPanel_ && event->type() == QEvent::Resize) {
         PostLayoutHeader();
-    } else if (watched == lowerPane_ && event->type() == QEvent::Resize) {
-        SaveSplitterPosition();
     } else if (watched == value_) {
         // The box keeps the focus and hands typed keys on to its edit field.
         if (event->type() == QEvent::KeyPress) {
@@ -493,8 +491,8 @@ void TVariableEditor::ShowLowerPane() {
     const int position = Settings().value(kSplitterKey, kDefaultSplitterPosition).toInt();
     lowerPane_->show();
     lowerPaneShown_ = true;
-    const int total = std::max(splitter_->height(), position + 1);
-    splitter_->setSizes({position, total - position});
+    const int rest = std::max(1, splitter_->height() - splitter_->handleWidth() - position);
+    splitter_->setSizes({position, rest});
 }
 
 void TVariableEditor::HideLowerPane() {

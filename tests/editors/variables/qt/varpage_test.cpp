@@ -10,6 +10,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QSplitter>
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
@@ -419,6 +420,16 @@ TEST_F(VarPage, ClosingSavesTheColumnWidths) {
     EXPECT_TRUE(page->SplitterPaneEditor()->isHidden());
     QSettings settings(kVarSettingsOrganization, kVarEditorProduct);
     EXPECT_EQ(settings.value("Common/ListBoxHeader/VWidth").toString().toStdString(), "100, 150, 300");
+}
+
+TEST_F(VarPage, TheLowerPaneKeepsItsSplitterPosition) {
+    QSettings(kVarSettingsOrganization, kVarEditorProduct).setValue("VarSplitPanel", 250);
+    Load("varpage16");
+    TVariableEditor* page = Open("Lamp");
+    ASSERT_NE(page, nullptr);
+    QCoreApplication::processEvents();
+    ASSERT_FALSE(page->SplitterPaneEditor()->isHidden());
+    EXPECT_NEAR(page->VariableSplitterPanel()->sizes().value(0), 250, 4);
 }
 
 }  // namespace

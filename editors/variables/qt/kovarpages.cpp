@@ -3,6 +3,7 @@
 #include "editors/variables/model/kovartypes.h"
 #include "editors/variables/qt/kolisteditor.h"
 #include "editors/variables/qt/kotxtedt.h"
+#include "editors/variables/qt/kovarvariableeditor.h"
 
 namespace KoVarEdt {
 
@@ -12,6 +13,8 @@ TEditorForm* MakeVarEditorPage(int kind) {
         case kNodeGroup:
         case kNodeScreen:
             return new TListEditor();
+        case kNodeVariable:
+            return new TVariableEditor();
         case kNodeTextList:
             return new TTextListEditor();
         default:

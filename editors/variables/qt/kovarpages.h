@@ -5,8 +5,9 @@ namespace KoVarEdt {
 
 class TEditorForm;
 
-// The list page for the project, a group or a screen, the text-list page
-// for a text list; none for the other kinds yet (a bare page).
+// The list page for the project, a group or a screen, the variable page
+// for a variable, the text-list page for a text list; none for the other
+// kinds (a bare page).
 TEditorForm* MakeVarEditorPage(int kind);
 
 }  // namespace KoVarEdt

@@ -15,6 +15,7 @@
 #include <string>
 #include <thread>
 
+#include "editors/variables/qt/kovarvariableeditor.h"
 #include "tests/editors/variables/qt/varedtest.h"
 
 namespace {
@@ -89,6 +90,39 @@ TEST(VariableEditorOnX, TheStatusBarShowsTheLockKeys) {
     EXPECT_EQ(window.InfoLabel(1)->text().toStdString(), "Num: Off");
     EXPECT_EQ(window.InfoLabel(2)->text().toStdString(), "Scroll: Off");
     EXPECT_EQ(window.InfoLabel(3)->text().toStdString(), "Caps: Off");
+}
+
+TEST(VariableEditorOnX, TheVariablePageShowsItsColourPage) {
+    XApp();
+    varedtest::PrepareApplication();
+    QSettings(KoVarEdt::kVarSettingsOrganization, KoVarEdt::kVarEditorProduct).clear();
+    KoTempDir dir;
+    for (const char* name : {"page.kvf", "page.def", "page.ktf"})
+        std::filesystem::copy_file(std::string(KO_FIXTURES) + "/variables/varpage16/input/" + name,
+                                   dir / name);
+    KoVarEdt::TMainForm window;
+    window.resize(1000, 700);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    const Kovra::KoStringList args = varedtest::Args({dir / "page.kvf"});
+    window.ProcessCmdLine(1, &args);
+    window.SetCurrentView(static_cast<int>(KoVarEdt::KoTreeView::Groups));
+    KoVarEdt::KoVarNode* lamp = window.Document().Groups().FindFirst(
+        [](const KoVarEdt::KoVarNode* n) { return n->Text() == "Lamp"; });
+    ASSERT_NE(lamp, nullptr);
+    window.SelectTreeNode(lamp);
+    auto* page = dynamic_cast<KoVarEdt::TVariableEditor*>(window.ActiveEditor());
+    ASSERT_NE(page, nullptr);
+    ASSERT_NE(page->LowerPage(), nullptr);
+    EXPECT_EQ(page->LowerPage()->objectName().toStdString(), "FormColorEdt");
+    page->SelectRow(6);
+    QTest::qWait(300);
+    const QImage shot = window.grab().toImage();
+    ASSERT_FALSE(shot.isNull());
+    EXPECT_TRUE(shot.save(QString::fromStdString(Artefact("kovaredt-varpage.png"))));
+    // The type line is drawn in blue.
+    EXPECT_TRUE(Holds(shot, qRgb(0, 0, 255)));
+    window.Document().ClearUndo(false);
 }
 
 }  // namespace

@@ -164,8 +164,10 @@ TEST(PrcMacroBound, LaterLinesAfterARefusalCostLittle) {
     KoPreprocessor prc;
     const PrcResult r = f.Run(false, nullptr, false, false, &prc);
     EXPECT_FALSE(r.ok);
-    EXPECT_NE(std::string::npos, r.log.find("main.kcs[2,0] Error 4000: Could not allocate memory!(Macro: M)"));
-    EXPECT_NE(std::string::npos, r.log.find("main.kcs[3,0] Error 4000: Could not allocate memory!(Macro: M)"));
+    EXPECT_NE(std::string::npos,
+              r.log.find("main.kcs[2,0] Error 4000: Could not allocate memory!(Macro: M)"));
+    EXPECT_NE(std::string::npos,
+              r.log.find("main.kcs[3,0] Error 4000: Could not allocate memory!(Macro: M)"));
     // Each level of the include repeats both lines.
     const size_t lines = 2 * (KoPreprocessor::kMaxIncludeDepth + 1);
     EXPECT_LE(prc.expansionCalls,

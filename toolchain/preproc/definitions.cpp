@@ -10,8 +10,10 @@ void KoPreprocessor::Define(std::unique_ptr<std::string> name, std::unique_ptr<s
     if (!write || !name) return;
     auto entry = std::make_unique<KoReplace>(*name, std::move(list));
     if (KoReplace* old = replace->Find(*name)) {
-        const bool differs =
-            entry->tlPtr ? entry->GetReplace() != old->GetReplace() : !old->GetReplace().empty();
+        std::string newScratch;
+        std::string oldScratch;
+        const std::string_view oldText = old->ReplaceView(oldScratch);
+        const bool differs = entry->tlPtr ? entry->ReplaceView(newScratch) != oldText : !oldText.empty();
         if (differs) ErrorOut(kMsgPrcDuplicateName, GetLine(), name->c_str());
         // An identical definition is not entered a second time.
         return;
@@ -30,6 +32,13 @@ void KoPreprocessor::Undefine(std::unique_ptr<std::string> name) {
 }
 
 KoPreprocessor::DEFTYP KoPreprocessor::IsDefined(std::string_view name, std::string* text) {
+    std::string_view view;
+    const DEFTYP t = LookUp(name, text ? &view : nullptr);
+    if (text && t == dDefined) *text = view;
+    return t;
+}
+
+KoPreprocessor::DEFTYP KoPreprocessor::LookUp(std::string_view name, std::string_view* text) {
     test.clear();
     if (message->Size() != 0) {
         if (KoReplace* m = message->Find(name); m && m->isMessage) {
@@ -42,7 +51,7 @@ KoPreprocessor::DEFTYP KoPreprocessor::IsDefined(std::string_view name, std::str
         }
     }
     KoReplace* last = nullptr;
-    std::string wanted;
+    std::string_view wanted;
     KoReplace* e = replace->Find(name);
     while (e) {
         if (std::find(test.begin(), test.end(), e) != test.end()) return dUndefined;
@@ -53,12 +62,12 @@ KoPreprocessor::DEFTYP KoPreprocessor::IsDefined(std::string_view name, std::str
         }
         macro = nullptr;
         last = e;
-        wanted = e->GetReplace();
+        wanted = e->ReplaceView(lookupScratch_);
         if (wanted.empty()) break;
         e = replace->Find(wanted);
     }
     if (!last) return dUndefined;
-    if (text) *text = std::move(wanted);
+    if (text) *text = wanted;
     return dDefined;
 }
 

@@ -132,6 +132,9 @@ public:
     void Define(std::unique_ptr<std::string> name, std::unique_ptr<string_list> list);
     void Undefine(std::unique_ptr<std::string> name);
     DEFTYP IsDefined(std::string_view name, std::string* text);
+    // The same with the text as a view, valid until the next lookup or
+    // definition: a caller that may refuse a long text copies none of it.
+    DEFTYP LookUp(std::string_view name, std::string_view* text);
     void Macro(std::unique_ptr<std::string> name, std::unique_ptr<string_list> params,
                std::unique_ptr<string_list> body);
     void UseMacro(std::unique_ptr<string_list> args);
@@ -172,6 +175,8 @@ public:
     std::string refusedOutput;
     // The input files read by the run, as opened.
     std::vector<std::string> readFiles;
+    // Text made by the last lookup of a system name.
+    std::string lookupScratch_;
     // Macro calls the last run expanded (the work its bounds allowed).
     size_t expansionCalls = 0;
     // Writes the messages under the name of the file being read (`nameSrc`)

@@ -24,6 +24,14 @@ std::string KoReplace::GetReplace() {
     return std::string();
 }
 
+std::string_view KoReplace::ReplaceView(std::string& /*scratch*/) {
+    if (tlPtr) {
+        tokenlist = tlPtr->GetData();
+        tlPtr.reset();
+    }
+    return tokenlist ? std::string_view(*tokenlist) : std::string_view();
+}
+
 namespace {
 
 std::string Quoted(const std::string& text) {

@@ -28,6 +28,10 @@ public:
 
     // The replacement text; joins the token list on first use.
     virtual std::string GetReplace();
+    // The same without a copy: a view of the entry's own text, or of
+    // `scratch` for text made on each lookup. Valid until the entry or
+    // `scratch` changes.
+    virtual std::string_view ReplaceView(std::string& scratch);
 
     std::string identifier;
     uint32_t hash = 0;
@@ -43,6 +47,10 @@ public:
     enum TYP { tNone, tLine, tFile, tDate, tTime, tVersion, tTimeStamp };
     KoSysReplace(std::string name, TYP typ, KoPreprocessor* prz);
     std::string GetReplace() override;
+    std::string_view ReplaceView(std::string& scratch) override {
+        scratch = GetReplace();
+        return scratch;
+    }
 
     TYP typ;
     KoPreprocessor* prz;
@@ -56,6 +64,10 @@ public:
     KoMacro(std::string name, std::unique_ptr<string_list> params, std::unique_ptr<string_list> body);
     // The body with the current arguments in place of the parameters.
     std::string GetReplace() override;
+    std::string_view ReplaceView(std::string& scratch) override {
+        scratch = GetReplace();
+        return scratch;
+    }
     // Takes the arguments of a call; false when their number does not fit.
     bool SetParams(std::unique_ptr<string_list> args);
     int GetNumParams() const { return param ? param->GetItemsInContainer() : 0; }

@@ -62,6 +62,7 @@ public:
             pending_[pendingUsed_++] = *text;  // the most frequent case
             return;
         }
+        if (n == 0) return;  // an empty text may come without a buffer
         std::memcpy(pending_ + pendingUsed_, text, n);
         pendingUsed_ += n;
     }

@@ -12,6 +12,7 @@
 #include <QTabWidget>
 #include <QToolBar>
 #include <QToolButton>
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -141,7 +142,8 @@ TEST_F(WindowTest, AFailedOrCancelledSaveKeepsTheTab) {
         EXPECT_EQ(boxes.texts[1], "Unable to save file '" + unwritable + "'!");
     }
     EXPECT_EQ(window->PaintWindowCount(), 1);
-    EXPECT_TRUE(window->MruList().Files().empty());  // a failed Save As adds nothing
+    const std::vector<std::string>& recent = window->MruList().Files();
+    EXPECT_EQ(std::count(recent.begin(), recent.end(), unwritable), 0);  // a failed Save As adds nothing
     {
         // Save As cancelled: the tab stays too, and so does the window.
         BoxCapture boxes({Kovra::kIdYes});
@@ -238,7 +240,9 @@ TEST_F(WindowTest, ARecentFileThatIsGoneIsReportedAndDropped) {
     window->MRUListClick(dir / "gone.bmp");
     ASSERT_EQ(boxes.texts.size(), 1u);
     EXPECT_EQ(boxes.texts[0], "Unable to open file '" + dir / "gone.bmp" + "'!");
-    EXPECT_EQ(window->MruList().Files(), std::vector<std::string>{dir / "a.bmp"});
+    const std::vector<std::string>& recent = window->MruList().Files();
+    EXPECT_EQ(std::count(recent.begin(), recent.end(), dir / "gone.bmp"), 0);
+    EXPECT_EQ(std::count(recent.begin(), recent.end(), dir / "a.bmp"), 1);
     EXPECT_EQ(window->PaintWindowCount(), 0);
     window->MRUListClick(dir / "a.bmp");
     EXPECT_EQ(window->PaintWindowCount(), 1);

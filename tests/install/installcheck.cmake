@@ -139,6 +139,21 @@ foreach(program ${programs})
         if(NOT EXISTS ${home}/project/out/new.kcs)
             message(FATAL_ERROR "the installed kosrcedt wrote no new.kcs:\n${out}")
         endif()
+    elseif(program STREQUAL "kobmpedt")
+        # Started by the environment with CREATE: the editor writes the
+        # bitmap and closes, since no environment frame is there.
+        set(home ${WORK}/bitmap)
+        file(MAKE_DIRECTORY ${home}/runtime ${home}/config)
+        file(CHMOD ${home}/runtime DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE)
+        file(WRITE ${home}/x.def "[Define]\n__TERMINAL__=300\n")
+        execute_process(COMMAND ${CMAKE_COMMAND} -E env QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR=${home}/runtime
+                                XDG_CONFIG_HOME=${home}/config
+                                ${prefix}/bin/kobmpedt -kovra -command=create -def=${home}/x.def -file=x.bmp
+                        WORKING_DIRECTORY ${home} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE out
+                        TIMEOUT 60)
+        if(NOT rc EQUAL 0 OR NOT EXISTS ${home}/x.bmp)
+            message(FATAL_ERROR "the installed kobmpedt answered ${rc} and wrote no x.bmp:\n${out}")
+        endif()
     else()
         message(FATAL_ERROR "bin/${program} is installed but the install check does not start it")
     endif()

@@ -392,7 +392,18 @@ void KoImageView::Commit(const KoFigure& figure) {
     const KoFigureLayer layer = PaintFigure(figure, QSize(image_->Width(), image_->Height()));
     if (layer.image.isNull()) return;
     PutStrokePixels(*image_, LayerPixels(layer));
-    viewport()->update();
+    UpdatePixels(QRect(layer.origin, layer.image.size()));
+}
+
+void KoImageView::UpdatePixels(const QRect& pixels) {
+    const KoViewRects r = Rects();
+    const double sx = r.ScaleX();
+    const double sy = r.ScaleY();
+    const QRect client(QPoint(static_cast<int>(std::floor(r.dstLeft + pixels.left() * sx)) - 1,
+                              static_cast<int>(std::floor(r.dstTop + pixels.top() * sy)) - 1),
+                       QPoint(static_cast<int>(std::ceil(r.dstLeft + (pixels.right() + 1) * sx)) + 1,
+                              static_cast<int>(std::ceil(r.dstTop + (pixels.bottom() + 1) * sy)) + 1));
+    viewport()->update(client & viewport()->rect());
 }
 
 void KoImageView::mousePressEvent(QMouseEvent* event) {
@@ -492,8 +503,18 @@ void KoImageView::mouseMoveEvent(QMouseEvent* event) {
         default:
             break;
     }
+    if (tool_ == kToolPencil || tool_ == kToolBrush) {
+        // Commit repainted the segment.
+    } else if (tool_ == kToolLine || tool_ == kToolRectangle || tool_ == kToolEllipse) {
+        // Only the boxes of the previous and the new figure, with the pen's margin.
+        const int margin = stroke_.penWidth + 1;
+        const QRect before = QRect(startPixel_, currentPixel_).normalized();
+        const QRect after = QRect(startPixel_, pixel).normalized();
+        UpdatePixels((before | after).adjusted(-margin, -margin, margin, margin));
+    } else {
+        viewport()->update();
+    }
     currentPixel_ = pixel;
-    viewport()->update();
     ShowStatus(startPixel_, pixel, true);
 }
 

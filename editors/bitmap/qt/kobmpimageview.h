@@ -143,6 +143,8 @@ private:
     void MakeRegion(QPoint endPixel);
     // Lifts the region's pixels from the picture as they are now.
     void LiftRegion();
+    // Repaints the client area over these bitmap pixels.
+    void UpdatePixels(const QRect& pixels);
     // Paints a bitmap-sized layer at its bitmap place.
     void DrawLayer(QPainter& painter, const QImage& layer, QPoint origin) const;
     void UpdatePan();

@@ -186,4 +186,11 @@ KoPanSize PanWindowSize(int32_t width, int32_t height) {
     return size;
 }
 
+bool FileAgeChanged(const std::string& fileName, Kovra::KoDateTime& age) {
+    Kovra::KoDateTime now;
+    if (!Kovra::ReadFileAge(fileName, now) || now == age) return false;
+    age = now;
+    return true;
+}
+
 }  // namespace KoBmpEdt

@@ -1,12 +1,15 @@
 // The rules of the paint window without a window: the mapping between the
 // view's client points and bitmap pixels, the zoom steps and their walks,
 // the choice of menu items by tag, the status texts, the square rule of
-// Shift, the pixel grid and the size of the pan window.
+// Shift, the pixel grid, the size of the pan window and the watch on the
+// file's time.
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <vector>
+
+#include "components/kofilefuncs.h"
 
 namespace KoBmpEdt {
 
@@ -141,5 +144,10 @@ struct KoPanSize {
     int32_t height = 0;
 };
 KoPanSize PanWindowSize(int32_t width, int32_t height);
+
+// The watch on a paint window's file: true when the file's time is read
+// and differs from `age`, which then takes it (so that the question is asked
+// once per change); false for no name, a missing file or the same time.
+bool FileAgeChanged(const std::string& fileName, Kovra::KoDateTime& age);
 
 }  // namespace KoBmpEdt

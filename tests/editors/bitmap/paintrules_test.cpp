@@ -1,9 +1,13 @@
 // The paint window's rules: coordinates, zoom walks, tags, status texts,
 // the Shift square, the grid and the pan window.
 #include <gtest/gtest.h>
+#include <utime.h>
+
+#include <ctime>
 
 #include "components/koresource.h"
 #include "editors/bitmap/model/kopaintrules.h"
+#include "tests/kit/tempdir.h"
 
 namespace {
 
@@ -218,6 +222,29 @@ TEST(PaintRulesTest, PanWindowSizes) {
         EXPECT_EQ(s.width, c.pw) << c.w << " x " << c.h;
         EXPECT_EQ(s.height, c.ph) << c.w << " x " << c.h;
     }
+}
+
+TEST(PaintRulesTest, FileAgeIsAskedOncePerChange) {
+    KoTempDir dir;
+    const std::string file = dir.Write("picture.bmp", "BM");
+    const time_t base = time(nullptr) - 3600;
+    auto setTime = [&](time_t t) {
+        const utimbuf times{t, t};
+        ASSERT_EQ(utime(file.c_str(), &times), 0);
+    };
+    setTime(base);
+    Kovra::KoDateTime age;
+    EXPECT_TRUE(FileAgeChanged(file, age));  // a window that never saw the file
+    EXPECT_FALSE(FileAgeChanged(file, age));
+    // Moved by two seconds: asked once.
+    setTime(base + 2);
+    EXPECT_TRUE(FileAgeChanged(file, age));
+    EXPECT_FALSE(FileAgeChanged(file, age));
+    // No name, a missing file: never.
+    Kovra::KoDateTime none;
+    EXPECT_FALSE(FileAgeChanged("", none));
+    EXPECT_FALSE(FileAgeChanged(dir / "gone.bmp", none));
+    EXPECT_TRUE(none.Empty());
 }
 
 }  // namespace

@@ -2,11 +2,13 @@
 // modifiers, the zoom, the grid, status texts, regions and the pan window.
 #include <gtest/gtest.h>
 
+#include <QClipboard>
 #include <QMouseEvent>
 #include <QTest>
 
 #include "components/koresource.h"
 #include "editors/bitmap/model/kopaint.h"
+#include "editors/bitmap/qt/kobmpclipboard.h"
 #include "editors/bitmap/qt/kobmpimageview.h"
 #include "editors/bitmap/qt/kobmppanwindow.h"
 #include "tests/components/qt/qtapp.h"
@@ -438,6 +440,35 @@ TEST_F(ImageViewTest, PanWindowSizeAndRectangle) {
     QTest::mouseClick(view->PanWindow(), Qt::LeftButton, {}, QPoint(200, 100));
     EXPECT_GT(view->VisibleBitmapRect().left(), 500);
     view->SetPanWindow(false);
+}
+
+TEST_F(ImageViewTest, ClipboardCarriesPictures) {
+    QApplication::clipboard()->clear();
+    EXPECT_FALSE(ClipboardHasPicture());
+    KoImage pasted;
+    EXPECT_FALSE(PasteFromClipboard(pasted));
+    EXPECT_FALSE(pasted.HasBitmap());
+    // A palette picture comes back with its palette and indexes.
+    KoImage picture;
+    ASSERT_TRUE(picture.Create(20, 30, 8, kWhite));
+    picture.SetPixel(3, 4, kRed);
+    ASSERT_TRUE(CopyToClipboard(picture));
+    EXPECT_TRUE(ClipboardHasPicture());
+    ASSERT_TRUE(PasteFromClipboard(pasted));
+    EXPECT_EQ(pasted.Width(), 20);
+    EXPECT_EQ(pasted.Height(), 30);
+    EXPECT_EQ(pasted.Bits(), 8);
+    EXPECT_EQ(pasted.Palette(), picture.Palette());
+    EXPECT_EQ(pasted.Indexes(), picture.Indexes());
+    // Any other image becomes 24 bits a pixel.
+    QImage argb(5, 4, QImage::Format_ARGB32);
+    argb.fill(QColor(0, 0, 255));
+    ASSERT_TRUE(FromQImage(argb, pasted));
+    EXPECT_EQ(pasted.Bits(), 24);
+    EXPECT_EQ(pasted.Pixel(4, 3), kBlue);
+    EXPECT_FALSE(FromQImage(QImage(), pasted));
+    EXPECT_EQ(pasted.Width(), 5);
+    QApplication::clipboard()->clear();
 }
 
 }  // namespace

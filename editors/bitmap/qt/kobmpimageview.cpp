@@ -49,6 +49,36 @@ QImage PictureRect(const KoImage& image, const QRect& r) {
     return part;
 }
 
+// The client rectangle `client` of a picture shown smaller than 1:1: every
+// client pixel the colour of the bitmap pixel under it.
+QImage SampledRect(const KoImage& image, const KoViewRects& r, const QRect& client) {
+    QImage part(client.size(), QImage::Format_RGB32);
+    std::vector<int32_t> columns(static_cast<size_t>(client.width()));
+    for (int x = 0; x < client.width(); ++x) {
+        int32_t bx = client.left() + x, by = 0;
+        ClientToBitmap(r, bx, by);
+        columns[static_cast<size_t>(x)] = std::clamp(bx, 0, image.Width() - 1);
+    }
+    std::vector<QRgb> table;
+    if (image.Indexed()) {
+        table.assign(256, qRgb(0, 0, 0));
+        for (int i = 0; i < std::min(image.Palette().Count(), 256); ++i)
+            table[static_cast<size_t>(i)] = RgbOf(image.Palette().At(i).Value());
+    }
+    for (int y = 0; y < client.height(); ++y) {
+        int32_t bx = 0, by = client.top() + y;
+        ClientToBitmap(r, bx, by);
+        by = std::clamp(by, 0, image.Height() - 1);
+        auto* row = reinterpret_cast<QRgb*>(part.scanLine(y));
+        const size_t rowStart = static_cast<size_t>(by) * static_cast<size_t>(image.Width());
+        for (int x = 0; x < client.width(); ++x) {
+            const size_t at = rowStart + static_cast<size_t>(columns[static_cast<size_t>(x)]);
+            row[x] = image.Indexed() ? table[image.Indexes()[at]] : RgbOf(image.Colors()[at]);
+        }
+    }
+    return part;
+}
+
 // The shape of a region marked from one pixel to another (both inside).
 QPainterPath RegionShape(int type, QPoint from, QPoint to, const std::vector<QPoint>& freehand) {
     QPainterPath path;
@@ -274,14 +304,20 @@ void KoImageView::paintEvent(QPaintEvent* event) {
     if (visible.isEmpty()) return;
     p.setClipRect(visible);
 
-    // Only the bitmap pixels under the visible part are converted and drawn.
-    int32_t left = visible.left(), top = visible.top();
-    int32_t right = visible.right(), bottom = visible.bottom();
-    KoBmpEdt::ClientToBitmap(r, left, top);
-    KoBmpEdt::ClientToBitmap(r, right, bottom);
-    const QRect pixels =
-        QRect(QPoint(left, top), QPoint(right, bottom)) & QRect(0, 0, r.srcWidth, r.srcHeight);
-    if (!pixels.isEmpty()) DrawLayer(p, PictureRect(*image_, pixels), pixels.topLeft());
+    if (sx < 1.0f || sy < 1.0f) {
+        // Zoomed out: each visible client pixel takes the bitmap pixel under it.
+        p.drawImage(visible.topLeft(), SampledRect(*image_, r, visible));
+    } else {
+        // Zoomed in: only the bitmap pixels under the visible part are
+        // converted, and drawn enlarged.
+        int32_t left = visible.left(), top = visible.top();
+        int32_t right = visible.right(), bottom = visible.bottom();
+        KoBmpEdt::ClientToBitmap(r, left, top);
+        KoBmpEdt::ClientToBitmap(r, right, bottom);
+        const QRect pixels =
+            QRect(QPoint(left, top), QPoint(right, bottom)) & QRect(0, 0, r.srcWidth, r.srcHeight);
+        if (!pixels.isEmpty()) DrawLayer(p, PictureRect(*image_, pixels), pixels.topLeft());
+    }
 
     // Lifted pixels float over the place they left.
     if (moved_) {

@@ -9,7 +9,8 @@
 
 namespace KoBmpEdt {
 
-KoPanWindow::KoPanWindow(KoImageView* view) : QWidget(view, Qt::Tool), view_(view) {
+KoPanWindow::KoPanWindow(KoImageView* view)
+    : QWidget(view, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint), view_(view) {
     setCursor(Qt::PointingHandCursor);
     setAttribute(Qt::WA_OpaquePaintEvent);
 }

@@ -274,6 +274,31 @@ TEST_F(ImageViewTest, GridFromSixHundredPercent) {
     EXPECT_EQ(gridColumns().first, 0);
 }
 
+TEST_F(ImageViewTest, ShowsThePixelUnderEachClientPoint) {
+    host.image.SetPixel(10, 10, kRed);
+    host.image.SetPixel(30, 30, kBlue);
+    struct Case {
+        int zoom;
+        QPoint client;
+        QColor colour;
+    };
+    const Case cases[] = {{100, {10, 10}, Qt::red}, {50, {5, 5}, Qt::red},    {50, {6, 5}, Qt::white},
+                          {33, {10, 10}, Qt::blue}, {800, {87, 87}, Qt::red}, {800, {89, 86}, Qt::white},
+                          {150, {15, 15}, Qt::red}};
+    for (const Case& c : cases) {
+        view->SetZoom(c.zoom);
+        view->ScrollToPixel(0, 0);
+        const QImage shown = view->viewport()->grab().toImage();
+        EXPECT_EQ(shown.pixelColor(c.client), c.colour) << c.zoom << "% at " << c.client.x();
+        // The view shows the pixel the tools take there.
+        int32_t x = c.client.x(), y = c.client.y();
+        view->ClientToBitmap(x, y);
+        const uint32_t value =
+            static_cast<uint32_t>(c.colour.red() | c.colour.green() << 8 | c.colour.blue() << 16);
+        EXPECT_EQ(host.image.Pixel(x, y), value) << c.zoom << "% at " << c.client.x();
+    }
+}
+
 TEST_F(ImageViewTest, StatusTexts) {
     host.image.SetPixel(7, 8, kRed);
     Mouse(QEvent::MouseMove, QPoint(3, 4), Qt::NoButton);

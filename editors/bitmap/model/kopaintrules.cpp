@@ -6,18 +6,18 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "components/koresource.h"
+#include "components/koformat.h"
+#include "editors/bitmap/model/kobmpstrings.h"
 #include "editors/common/komuldiv.h"
 
 namespace KoBmpEdt {
 
 namespace {
 
-// The string-table texts of the status bar.
-constexpr int kStrPosition = 165;
-constexpr int kStrStartEnd = 166;
-constexpr int kStrColorPosition = 167;
-constexpr int kStrColorStartEnd = 168;
+// A status text of the string table with its arguments.
+std::string StatusFormat(int id, const Kovra::KoFmtArgs& args) {
+    return Kovra::KoFormat(BitmapText(id), args).value_or(std::string());
+}
 
 // A whole integer of the text (an optional sign, digits, nothing else);
 // none when it is not one or does not fit 32 bits.
@@ -148,12 +148,11 @@ std::string StatusText(bool hasBitmap, int tool, uint32_t color, int32_t x1, int
         const int red = color & 0xFF;
         const int green = (color >> 8) & 0xFF;
         const int blue = (color >> 16) & 0xFF;
-        if (dragging)
-            return Kovra::ResFmtLoadStr(kStrColorStartEnd, {red, green, blue, x1, y1, x2, y2, dx, dy});
-        return Kovra::ResFmtLoadStr(kStrColorPosition, {red, green, blue, x1, y1});
+        if (dragging) return StatusFormat(kStrRGB33d33d168, {red, green, blue, x1, y1, x2, y2, dx, dy});
+        return StatusFormat(kStrRGB33d33d, {red, green, blue, x1, y1});
     }
-    if (dragging) return Kovra::ResFmtLoadStr(kStrStartEnd, {x1, y1, x2, y2, dx, dy});
-    return Kovra::ResFmtLoadStr(kStrPosition, {x1, y1});
+    if (dragging) return StatusFormat(kStrStartDDEndD, {x1, y1, x2, y2, dx, dy});
+    return StatusFormat(kStrPositionDD, {x1, y1});
 }
 
 void SquareEnd(int32_t sx, int32_t sy, int32_t& nx, int32_t& ny) {

@@ -9,14 +9,18 @@
 
 namespace KoBmpEdt {
 
-QImage ToQImage(const KoImage& picture) {
+namespace {
+
+// The picture as a platform image at its depth, with its palette.
+QImage ClipboardImage(const KoImage& picture) {
     const std::string bytes = EncodeBitmapImage(picture);
     if (bytes.empty()) return {};
     return QImage::fromData(reinterpret_cast<const uchar*>(bytes.data()), static_cast<int>(bytes.size()),
                             "BMP");
 }
 
-bool FromQImage(const QImage& image, KoImage& picture) {
+// A platform image as a picture: a palette image keeps its palette.
+bool PictureOfImage(const QImage& image, KoImage& picture) {
     if (image.isNull()) return false;
     // A picture over the limits is refused before it is written out.
     if (!KoImage::SizeFits(image.width(), image.height(), 24)) return false;
@@ -30,8 +34,10 @@ bool FromQImage(const QImage& image, KoImage& picture) {
     return ParseBitmapImage(std::string(bytes.constData(), static_cast<size_t>(bytes.size())), picture);
 }
 
+}  // namespace
+
 bool CopyToClipboard(const KoImage& picture) {
-    const QImage image = ToQImage(picture);
+    const QImage image = ClipboardImage(picture);
     if (image.isNull()) return false;
     QApplication::clipboard()->setImage(image);
     return true;
@@ -44,7 +50,7 @@ bool ClipboardHasPicture() {
 
 bool PasteFromClipboard(KoImage& picture) {
     if (!ClipboardHasPicture()) return false;
-    return FromQImage(QApplication::clipboard()->image(), picture);
+    return PictureOfImage(QApplication::clipboard()->image(), picture);
 }
 
 }  // namespace KoBmpEdt

@@ -1,21 +1,12 @@
-// Pictures on the system clipboard: the image view's copy and paste. A
-// picture goes over as a BMP file's bytes, so that the bitmap reader's
-// limits hold for whatever the clipboard brings.
+// Pictures on the system clipboard: the Edit menu's Copy and Paste. A
+// picture goes over as a BMP file's bytes: a palette picture keeps its depth
+// and palette, and the bitmap reader's limits hold for whatever the
+// clipboard brings (any other image becomes 24 bits a pixel).
 #pragma once
-
-#include <QImage>
 
 #include "editors/bitmap/model/koimage.h"
 
 namespace KoBmpEdt {
-
-// The picture as a platform image (its depth's colours, a palette picture
-// with its palette); null for no bitmap.
-QImage ToQImage(const KoImage& picture);
-// A platform image as a picture: a palette image keeps its palette, others
-// become 24 bits a pixel. False (the picture unchanged) for a null image or
-// one over the picture's limits.
-bool FromQImage(const QImage& image, KoImage& picture);
 
 // Puts the picture on the clipboard; false without a bitmap.
 bool CopyToClipboard(const KoImage& picture);

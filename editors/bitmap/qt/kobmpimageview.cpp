@@ -135,7 +135,8 @@ void KoImageView::ImageReplaced() {
     regionPath_ = {};
     offset_ = {};
     moved_ = false;
-    floaterLayer_ = holeLayer_ = {};
+    under_.Clear();
+    regionMask_.clear();
     frameTimer_.stop();
     LayOut();
     if (pan_ && panShown_ && HasBitmap()) {
@@ -319,11 +320,6 @@ void KoImageView::paintEvent(QPaintEvent* event) {
         if (!pixels.isEmpty()) DrawLayer(p, PictureRect(*image_, pixels), pixels.topLeft());
     }
 
-    // Lifted pixels float over the place they left.
-    if (moved_) {
-        DrawLayer(p, holeLayer_, QPoint(floater_.Left(), floater_.Top()));
-        DrawLayer(p, floaterLayer_, QPoint(floater_.Left(), floater_.Top()) + offset_);
-    }
     // The figure of the drag, as it will be put into the picture.
     if (drawing_ && (tool_ == kToolLine || tool_ == kToolRectangle || tool_ == kToolEllipse)) {
         const KoFigureLayer layer =
@@ -527,11 +523,7 @@ void KoImageView::mouseMoveEvent(QMouseEvent* event) {
             break;
         case kToolRegion:
             if (floaterDrag_) {
-                const QPoint step = pixel - currentPixel_;
-                if (!step.isNull()) {
-                    offset_ += step;
-                    moved_ = true;
-                }
+                if (pixel != currentPixel_) MoveFloater(pixel - currentPixel_);
             } else if (freehand_.back() != pixel) {
                 freehand_.push_back(pixel);
             }
@@ -603,11 +595,14 @@ void KoImageView::mouseReleaseEvent(QMouseEvent* event) {
             break;
         }
         case kToolRegion:
-            if (floaterDrag_)
+            if (floaterDrag_) {
+                if (pixel != currentPixel_) MoveFloater(pixel - currentPixel_);
                 floaterDrag_ = false;
-            else
+                if (moved_) host_->ImageChanged();
+            } else {
                 MakeRegion(pixel);
-            viewport()->update();
+            }
+            ForceRepaint();
             break;
         default:
             break;
@@ -661,30 +656,13 @@ void KoImageView::LiftRegion() {
         }
     }
     if (!any || !floater_.Lift(*image_, bounds.left(), bounds.top(), bounds.width(), bounds.height(), mask)) {
+        regionMask_.clear();
         floater_.Clear();
         regionPath_ = {};
         return;
     }
-    // The colour left behind where the pixels are lifted: the background,
-    // as the picture holds it.
-    holeColor_ = KoImage::AtDepth(host_->BackgroundColor(), image_->Bits());
-    if (image_->Indexed()) {
-        const Kovra::KoPaletteEntry e = Kovra::KoPaletteEntry::FromValue(holeColor_);
-        holeColor_ = image_->Palette()
-                         .At(std::max(0, image_->Palette().NearestIndex(e.red, e.green, e.blue)))
-                         .Value() &
-                     0xFFFFFF;
-    }
-    floaterLayer_ = QImage(bounds.size(), QImage::Format_ARGB32);
-    holeLayer_ = QImage(bounds.size(), QImage::Format_ARGB32);
-    floaterLayer_.fill(Qt::transparent);
-    holeLayer_.fill(Qt::transparent);
-    for (int y = 0; y < floater_.Height(); ++y)
-        for (int x = 0; x < floater_.Width(); ++x)
-            if (floater_.Inside(x, y)) {
-                floaterLayer_.setPixel(x, y, RgbOf(floater_.Color(x, y)));
-                holeLayer_.setPixel(x, y, RgbOf(holeColor_));
-            }
+    regionMask_ = std::move(mask);
+    regionBounds_ = bounds;
 }
 
 KoImage KoImageView::RegionPicture() {
@@ -693,19 +671,42 @@ KoImage KoImageView::RegionPicture() {
     return floater_.Picture();
 }
 
-void KoImageView::CancelRegion() {
-    if (moved_ && HasBitmap() && HasRegion()) {
+void KoImageView::MoveFloater(QPoint step) {
+    if (!moved_) {
+        // The first move lifts the pixels: one undo step for all the moves,
+        // and the place they leave takes the background colour.
         host_->SaveUndo();
-        floater_.Vacate(*image_, holeColor_);
-        floater_.PutDown(*image_, floater_.Left() + offset_.x(), floater_.Top() + offset_.y());
-        host_->ImageChanged();
+        floater_.Vacate(*image_, host_->BackgroundColor());
+        moved_ = true;
+    } else {
+        under_.PutDown(*image_, under_.Left(), under_.Top());
     }
+    offset_ += step;
+    // What the pixels cover is kept, so that they can move on over it.
+    const QPoint at = regionBounds_.topLeft() + offset_;
+    under_.Lift(*image_, at.x(), at.y(), regionBounds_.width(), regionBounds_.height(), regionMask_);
+    floater_.PutDown(*image_, floater_.Left() + offset_.x(), floater_.Top() + offset_.y());
+    ForceRepaint();
+}
+
+void KoImageView::SettleRegion() {
+    if (!HasRegion()) return;
+    regionPath_.translate(offset_);
+    regionBounds_.translate(offset_);
+    offset_ = {};
+    moved_ = false;
+    under_.Clear();
+    LiftRegion();
+}
+
+void KoImageView::CancelRegion() {
     const bool had = HasRegion();
     floater_.Clear();
+    under_.Clear();
+    regionMask_.clear();
     regionPath_ = {};
     offset_ = {};
     moved_ = false;
-    floaterLayer_ = holeLayer_ = {};
     frameTimer_.stop();
     if (had) ForceRepaint();
 }

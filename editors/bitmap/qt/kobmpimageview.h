@@ -3,9 +3,9 @@
 // part is drawn), with the pixel grid at high zoom, and turns mouse
 // gestures into the drawing tools: pencil and brush, line, rectangle,
 // ellipse, flood fill, colour picker, zoom rectangle and regions with a
-// floater (a drag inside the region moves its pixels, which are put down
-// when the region is cancelled). Every mouse point snaps to a whole bitmap
-// pixel; figures are drawn in bitmap pixels.
+// floater (a drag inside the region moves its pixels over the picture; they
+// stay where they are when the region is cancelled). Every mouse point
+// snaps to a whole bitmap pixel; figures are drawn in bitmap pixels.
 //
 // The picture belongs to the document; the view reaches the document and
 // the main window only through KoImageViewHost.
@@ -98,11 +98,14 @@ public:
     KoImage RegionPicture();
     // The region's bounding rectangle where it is now (bitmap pixels).
     QRect RegionRect() const;
-    // Cancels the region: moved pixels are put down (one undo step with the
-    // move), then the region is gone.
+    // Cancels the region: the pixels stay where they were moved to (the
+    // moves were one undo step), the region is gone.
     void CancelRegion();
-    // Whether the region's pixels were moved and wait to be put down.
+    // Whether the region's pixels were moved since it was lifted.
     bool RegionMoved() const { return moved_; }
+    // The region stays where it is, its pixels part of the picture: a later
+    // drag lifts them anew (before an image command changes the picture).
+    void SettleRegion();
 
     // --- tools
     // The colour of the bitmap pixel under a client point; 0 outside or
@@ -143,6 +146,8 @@ private:
     void MakeRegion(QPoint endPixel);
     // Lifts the region's pixels from the picture as they are now.
     void LiftRegion();
+    // Moves the lifted pixels by a step over the picture.
+    void MoveFloater(QPoint step);
     // Repaints the client area over these bitmap pixels.
     void UpdatePixels(const QRect& pixels);
     // Paints a bitmap-sized layer at its bitmap place.
@@ -169,14 +174,14 @@ private:
     bool floaterDrag_ = false;
 
     // The region: its lifted pixels, where they came from and how far they
-    // moved.
+    // moved, and the pixels they cover now.
     KoFloater floater_;
+    KoFloater under_;
     QPainterPath regionPath_;  // bitmap pixels, at the place it was lifted from
+    QRect regionBounds_;       // the mask's rectangle there
+    std::vector<uint8_t> regionMask_;
     QPoint offset_;
     bool moved_ = false;
-    uint32_t holeColor_ = 0xFFFFFF;
-    QImage floaterLayer_;
-    QImage holeLayer_;
     QTimer frameTimer_;
     int frameDash_ = 0;
 

@@ -5,7 +5,6 @@
 
 #include <ctime>
 
-#include "components/koresource.h"
 #include "editors/bitmap/model/kopaintrules.h"
 #include "tests/kit/tempdir.h"
 
@@ -138,11 +137,7 @@ TEST(PaintRulesTest, FirstTagAtLeast) {
 }
 
 TEST(PaintRulesTest, StatusTexts) {
-    Kovra::ResSetStringTable(
-        {{165, "Position: %d, %d"},
-         {166, "Start: %d, %d - End: %d, %d - Difference: %d, %d"},
-         {167, "RGB: %3.3d, %3.3d, %3.3d - Position: %d, %d"},
-         {168, "RGB: %3.3d, %3.3d, %3.3d - Start: %d, %d - End: %d, %d - Difference: %d, %d"}});
+    // The editor's own texts 165 to 168, with no table installed.
     struct Case {
         bool bitmap;
         int tool;
@@ -162,7 +157,6 @@ TEST(PaintRulesTest, StatusTexts) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(StatusText(c.bitmap, c.tool, c.color, c.x1, c.y1, c.x2, c.y2, c.dragging), c.text);
-    Kovra::ResSetStringTable({});
 }
 
 TEST(PaintRulesTest, ShiftSquares) {

@@ -7,6 +7,7 @@
 #include <QTest>
 
 #include "components/koresource.h"
+#include "editors/bitmap/model/kobmpstrings.h"
 #include "editors/bitmap/model/kopaint.h"
 #include "editors/bitmap/qt/kobmpclipboard.h"
 #include "editors/bitmap/qt/kobmpimageview.h"
@@ -65,11 +66,7 @@ class ImageViewTest : public ::testing::Test {
 protected:
     void SetUp() override {
         kotest::QtApp();
-        Kovra::ResSetStringTable(
-            {{165, "Position: %d, %d"},
-             {166, "Start: %d, %d - End: %d, %d - Difference: %d, %d"},
-             {167, "RGB: %3.3d, %3.3d, %3.3d - Position: %d, %d"},
-             {168, "RGB: %3.3d, %3.3d, %3.3d - Start: %d, %d - End: %d, %d - Difference: %d, %d"}});
+        Kovra::ResSetStringTable(BitmapStringTable());
         view = std::make_unique<KoImageView>(&host);
         host.view = view.get();
         view->setFrameStyle(QFrame::NoFrame);
@@ -383,26 +380,50 @@ TEST_F(ImageViewTest, RegionDragMovesItsPixels) {
     EXPECT_EQ(copied.Height(), 30);
     EXPECT_EQ(copied.Pixel(0, 0), kRed);
 
-    // A drag inside moves the lifted pixels 50 to the right; the picture
-    // changes only when they are put down.
-    Drag(QPoint(15, 15), QPoint(65, 15));
+    // A drag inside moves the lifted pixels 50 to the right in two steps;
+    // the place they left takes the background colour.
+    Drag(QPoint(15, 15), QPoint(45, 15));
+    Drag(QPoint(45, 15), QPoint(65, 15));
     EXPECT_TRUE(view->RegionMoved());
     EXPECT_EQ(view->RegionRect(), QRect(60, 10, 20, 30));
     EXPECT_TRUE(view->IsPtInRgn(60, 10));
     EXPECT_FALSE(view->IsPtInRgn(10, 10));
-    EXPECT_TRUE(Changed(before).empty());
+    EXPECT_EQ(host.saves, 1);
+    for (QPoint p : {QPoint(60, 10), QPoint(79, 39), QPoint(62, 12)})
+        EXPECT_EQ(host.image.Pixel(p.x(), p.y()), kRed) << p.x() << "," << p.y();
+    for (QPoint p : {QPoint(10, 10), QPoint(29, 39), QPoint(59, 10), QPoint(80, 10)})
+        EXPECT_EQ(host.image.Pixel(p.x(), p.y()), kWhite) << p.x() << "," << p.y();
     const QImage shown = view->viewport()->grab().toImage();
     EXPECT_EQ(shown.pixelColor(62, 12), QColor(255, 0, 0));
     EXPECT_EQ(shown.pixelColor(12, 12), QColor(255, 255, 255));
+    // Cancelling puts them down there, without another undo step.
     view->CancelRegion();
     EXPECT_FALSE(view->HasRegion());
     EXPECT_EQ(host.image.Pixel(60, 10), kRed);
-    EXPECT_EQ(host.image.Pixel(79, 39), kRed);
-    EXPECT_EQ(host.image.Pixel(10, 10), kWhite);
     EXPECT_EQ(host.saves, 1);
     // One undo step takes the move and the putting down back.
     host.RestoreUndo();
     EXPECT_TRUE(Changed(before).empty());
+}
+
+TEST_F(ImageViewTest, LiftedPixelsPassOverOthers) {
+    host.background = kBlue;
+    host.image.SetPixel(10, 10, kRed);
+    host.image.SetPixel(20, 10, kBlack);
+    host.tools.tool = kToolRegion;
+    Drag(QPoint(10, 10), QPoint(12, 12));
+    // Over the black pixel and on: it is there again afterwards.
+    Drag(QPoint(10, 10), QPoint(20, 10));
+    EXPECT_EQ(host.image.Pixel(20, 10), kRed);
+    Drag(QPoint(20, 10), QPoint(30, 10));
+    EXPECT_EQ(host.image.Pixel(20, 10), kBlack);
+    EXPECT_EQ(host.image.Pixel(30, 10), kRed);
+    EXPECT_EQ(host.image.Pixel(10, 10), kBlue);  // the place it left
+    // Past the edge and back: nothing of it is lost.
+    Drag(QPoint(30, 10), QPoint(99, 10));
+    Drag(QPoint(99, 10), QPoint(40, 10));
+    EXPECT_EQ(host.image.Pixel(40, 10), kRed);
+    EXPECT_EQ(host.saves, 1);
 }
 
 TEST_F(ImageViewTest, AnotherToolPutsTheRegionDownFirst) {
@@ -488,11 +509,10 @@ TEST_F(ImageViewTest, ClipboardCarriesPictures) {
     // Any other image becomes 24 bits a pixel.
     QImage argb(5, 4, QImage::Format_ARGB32);
     argb.fill(QColor(0, 0, 255));
-    ASSERT_TRUE(FromQImage(argb, pasted));
+    QApplication::clipboard()->setImage(argb);
+    ASSERT_TRUE(PasteFromClipboard(pasted));
     EXPECT_EQ(pasted.Bits(), 24);
     EXPECT_EQ(pasted.Pixel(4, 3), kBlue);
-    EXPECT_FALSE(FromQImage(QImage(), pasted));
-    EXPECT_EQ(pasted.Width(), 5);
     QApplication::clipboard()->clear();
 }
 

@@ -212,6 +212,7 @@ int KoImageView::GetZoom() const {
 }
 
 void KoImageView::LayOut() {
+    laidOut_ = HasBitmap() ? QSize(image_->Width(), image_->Height()) : QSize();
     const KoViewRects r = Rects();
     const bool scrolls = sizeMode_ == kSizeNormal || sizeMode_ == kSizeZoom;
     const int step = std::max(16, static_cast<int>(r.ScaleX()));
@@ -297,6 +298,11 @@ void KoImageView::paintEvent(QPaintEvent* event) {
     QPainter p(viewport());
     p.fillRect(event->rect(), palette().color(QPalette::Dark));
     if (!HasBitmap()) return;
+    if (laidOut_ != QSize(image_->Width(), image_->Height())) {
+        // The picture got another size without a word: scroll bars anew.
+        LayOut();
+        return;
+    }
     const KoViewRects r = Rects();
     const float sx = r.ScaleX();
     const float sy = r.ScaleY();

@@ -158,6 +158,7 @@ private:
     KoImage* image_ = nullptr;
     int sizeMode_ = kSizeNormal;
     int zoom_ = 100;
+    QSize laidOut_;  // the picture's size the scroll bars are set for
 
     // The drag in progress.
     bool drawing_ = false;

@@ -79,6 +79,8 @@ void TMainWindow::ConnectToolControls() {
             [this](int index) { Run([this, index] { ComboBoxFillStyleClick(index); }); });
     connect(comboBoxZoom_, &QComboBox::editTextChanged, this,
             [this](const QString&) { Run([this] { ComboBoxZoomChange(); }); });
+    // A typed factor stands as typed: no completion from the list.
+    comboBoxZoom_->setCompleter(nullptr);
     comboBoxZoom_->lineEdit()->installEventFilter(new KoZoomKeyFilter(this));
 }
 

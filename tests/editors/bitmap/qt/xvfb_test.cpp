@@ -1,93 +1,134 @@
-// The image view on a real X server (a private Xvfb display, through
-// scripts/with-xvfb): a picture with figures, a region whose pixels were
-// moved, the grid at 800% and the pan window. Screenshots of the view and
-// the pan window are kept in the build's artefacts folder.
+// The bitmap editor on a real X server (a private Xvfb display, through
+// scripts/with-xvfb): the main window with two bitmaps, and the open dialog
+// with its preview. Screenshots of both are kept in the build's artefacts
+// folder.
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QDir>
+#include <QFileDialog>
 #include <QImage>
-#include <QMouseEvent>
+#include <QPixmap>
+#include <QScreen>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QTabWidget>
 #include <QTest>
+#include <QTimer>
+#include <chrono>
 #include <string>
 
-#include "editors/bitmap/qt/kobmpimageview.h"
-#include "editors/bitmap/qt/kobmppanwindow.h"
+#include "components/koresource.h"
+#include "editors/bitmap/model/kobmpdocument.h"
+#include "editors/bitmap/model/kobmpstrings.h"
+#include "editors/bitmap/qt/kobmpdialogs.h"
+#include "editors/bitmap/qt/kobmpmainwindow.h"
+#include "editors/bitmap/qt/kobmppaintwindow.h"
 #include "tests/components/qt/qtapp.h"
+#include "tests/kit/tempdir.h"
 
 namespace {
 
 using namespace KoBmpEdt;
+using namespace std::chrono_literals;
+
+QApplication& XApp() {
+    return kotest::QtAppOn("xcb");
+}
 
 std::string Artefact(const std::string& name) {
     QDir().mkpath(KO_ARTEFACTS);
     return std::string(KO_ARTEFACTS) + "/" + name;
 }
 
-// Whether the image holds a pixel of exactly this colour.
-bool Holds(const QImage& image, QColor colour) {
+bool Holds(const QImage& image, QRgb colour) {
     for (int y = 0; y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x)
-            if (image.pixelColor(x, y) == colour) return true;
+            if ((image.pixel(x, y) & 0xFFFFFF) == (colour & 0xFFFFFF)) return true;
     return false;
 }
 
-class Host : public KoImageViewHost {
-public:
-    KoToolSettings Tools() const override { return tools; }
-    uint32_t ForegroundColor() const override { return 0x0000FF; }
-    uint32_t BackgroundColor() const override { return 0x00A000; }
-    std::string Caption() const override { return "picture.bmp"; }
-    KoToolSettings tools{kToolRectangle, 1, 2, 4};
-};
-
-void Drag(QWidget* target, QPoint from, QPoint to) {
-    QTest::mousePress(target, Qt::LeftButton, {}, from);
-    QTest::mouseMove(target, to);
-    QTest::mouseRelease(target, Qt::LeftButton, {}, to);
+// A 240 x 126 bitmap of 8 bits, white with a red block, saved as `path`;
+// the red of the terminal palette it holds.
+QRgb WriteRedBlock(const std::string& path) {
+    KoBmpDocument doc;
+    EXPECT_TRUE(CreateSheet(doc, 240, 126, 0xFFFFFF, 8));
+    for (int y = 20; y < 60; ++y)
+        for (int x = 30; x < 120; ++x)
+            doc.Image().SetPixel(x, y, 0x0000FF);
+    EXPECT_TRUE(SaveSheet(doc, path, kBitmapFormat, 8));
+    const uint32_t red = doc.Image().Pixel(30, 20);
+    return qRgb(static_cast<int>(red & 0xFF), static_cast<int>((red >> 8) & 0xFF),
+                static_cast<int>((red >> 16) & 0xFF));
 }
 
-TEST(ImageViewOnX, FiguresRegionGridAndPanWindow) {
-    kotest::QtAppOn("xcb");
-    Host host;
-    KoImage image;
-    ASSERT_TRUE(image.Create(240, 126, 24, 0xFFFFFF));
-    KoImageView view(&host);
-    view.resize(500, 400);
-    view.setWindowTitle("Image view");
-    view.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
-    view.SetImage(&image);
-    // A rectangle with a forward-diagonal hatch, an ellipse and a line at 200%.
-    view.SetZoom(200);
-    view.ScrollToPixel(0, 0);
-    Drag(view.viewport(), QPoint(10, 10), QPoint(90, 70));
-    host.tools.tool = kToolEllipse;
-    host.tools.fillStyle = 0;
-    Drag(view.viewport(), QPoint(100, 20), QPoint(180, 80));
-    host.tools.tool = kToolLine;
-    Drag(view.viewport(), QPoint(10, 100), QPoint(200, 140));
-    // A region over part of the ellipse, moved to the right.
-    host.tools.tool = kToolRegion;
-    Drag(view.viewport(), QPoint(100, 20), QPoint(140, 60));
-    Drag(view.viewport(), QPoint(120, 40), QPoint(260, 60));
-    ASSERT_TRUE(view.RegionMoved());
-    view.SetPanWindow(true);
-    QTest::qWait(100);
-    const QImage shown = view.grab().toImage();
-    ASSERT_TRUE(shown.save(QString::fromStdString(Artefact("bitmap-view-200.png"))));
-    EXPECT_TRUE(Holds(shown, QColor(255, 0, 0)));
-    const QImage pan = view.PanWindow()->grab().toImage();
-    ASSERT_TRUE(pan.save(QString::fromStdString(Artefact("bitmap-panwindow.png"))));
-    EXPECT_EQ(pan.size(), QSize(150, 79));
-    EXPECT_TRUE(Holds(pan, QColor(0, 0, 255)));
-    // At 800% with the grid.
-    view.SetZoom(800);
-    view.ScrollToPixel(0, 0);
-    QTest::qWait(50);
-    const QImage zoomed = view.grab().toImage();
-    ASSERT_TRUE(zoomed.save(QString::fromStdString(Artefact("bitmap-view-800.png"))));
-    EXPECT_TRUE(Holds(zoomed, QColor(127, 127, 127)));
+class OnX : public ::testing::Test {
+protected:
+    void SetUp() override {
+        XApp();
+        QStandardPaths::setTestModeEnabled(true);
+        Kovra::ResSetStringTable(BitmapStringTable());
+        QSettings(kSettingsOrganization, kBitmapEditorProduct).clear();
+    }
+    KoTempDir dir;
+};
+
+TEST_F(OnX, MainWindowWithTwoBitmaps) {
+    const QRgb red = WriteRedBlock(dir / "logo.bmp");
+    TMainWindow window;
+    window.resize(900, 640);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ASSERT_TRUE(window.OpenFile(dir / "logo.bmp"));
+    TPaintWindow* mono = window.AddPaintWindow();
+    ASSERT_TRUE(CreateSheet(mono->Document(), 100, 50, 0xFFFFFF, 1));
+    window.MainTabControl()->setCurrentIndex(0);
+    QImage shot;
+    bool shown = false;
+    const auto end = std::chrono::steady_clock::now() + 30s;
+    while (!shown && std::chrono::steady_clock::now() < end) {
+        QTest::qWait(50);
+        shot = window.screen()->grabWindow(window.winId()).toImage();
+        // The red block of the bitmap and the yellow of the palette bar.
+        shown = !shot.isNull() && Holds(shot, red) && Holds(shot, qRgb(255, 255, 63));
+    }
+    ASSERT_FALSE(shot.isNull());
+    EXPECT_TRUE(shot.save(QString::fromStdString(Artefact("kobmpedt-main.png"))));
+    EXPECT_TRUE(shown) << "see " << Artefact("kobmpedt-main.png");
+    EXPECT_EQ(window.MainTabControl()->tabText(0), QStringLiteral("logo.bmp"));
+}
+
+TEST_F(OnX, OpenDialogWithPreview) {
+    const QRgb red = WriteRedBlock(dir / "logo.bmp");
+    QImage shot;
+    bool shown = false;
+    // The dialog is modal: a timer looks at it, takes the shot and closes it.
+    auto* timer = new QTimer(&XApp());
+    const auto end = std::chrono::steady_clock::now() + 30s;
+    QObject::connect(timer, &QTimer::timeout, [&] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (!dialog) return;
+        if (dialog->selectedFiles().value(0) != QString::fromStdString(dir / "logo.bmp"))
+            dialog->selectFile(QString::fromStdString(dir / "logo.bmp"));
+        // As a click does: the selected file becomes the current one.
+        for (QAbstractItemView* view : dialog->findChildren<QAbstractItemView*>()) {
+            const QModelIndexList selected =
+                view->selectionModel() ? view->selectionModel()->selectedIndexes() : QModelIndexList();
+            if (!selected.isEmpty() && view->currentIndex() != selected.front())
+                view->setCurrentIndex(selected.front());
+        }
+        shot = dialog->screen()->grabWindow(dialog->winId()).toImage();
+        shown = !shot.isNull() && Holds(shot, red);
+        if (shown || std::chrono::steady_clock::now() > end) dialog->reject();
+    });
+    timer->start(100);
+    const KoBmpDialogs dialogs = DefaultBmpDialogs();
+    EXPECT_FALSE(dialogs.chooseOpenName(nullptr).has_value());
+    delete timer;
+    ASSERT_FALSE(shot.isNull());
+    EXPECT_TRUE(shot.save(QString::fromStdString(Artefact("kobmpedt-open.png"))));
+    EXPECT_TRUE(shown) << "no preview; see " << Artefact("kobmpedt-open.png");
 }
 
 }  // namespace

@@ -202,6 +202,28 @@ TEST_F(PaintWindowTest, CopyTakesTheRegionOrTheWholeBitmap) {
     QApplication::clipboard()->clear();
 }
 
+TEST_F(PaintWindowTest, AnImageCommandFindsMovedPixelsInThePicture) {
+    TPaintWindow* tab = Tab();
+    tab->Image().SetPixel(10, 10, 0x0000FF);
+    Trigger("ToolRegion");
+    Drag(tab, QPoint(10, 10), QPoint(14, 14));
+    Drag(tab, QPoint(10, 10), QPoint(30, 10));
+    ASSERT_TRUE(tab->View()->RegionMoved());
+    {
+        ImageCommandGuard guard(window.get());
+        // The command's undo copy holds the moved pixels.
+        EXPECT_EQ(tab->Image().Pixel(30, 10), 0x0000FFu);
+    }
+    // The region stays where it was moved to, its pixels settled.
+    EXPECT_TRUE(tab->HasRegion());
+    EXPECT_FALSE(tab->View()->RegionMoved());
+    EXPECT_EQ(tab->View()->RegionRect(), QRect(30, 10, 5, 5));
+    // Undo takes the command's step back, not the move.
+    OpenMenu("MainMenuEdit");
+    Trigger("MainMenuUndo");
+    EXPECT_EQ(tab->Image().Pixel(30, 10), 0x0000FFu);
+}
+
 TEST_F(PaintWindowTest, PasteReplacesTheBitmapAsOneUndoStep) {
     TPaintWindow* tab = Tab();
     tab->Document().SetFileName(dir / "logo.bmp");

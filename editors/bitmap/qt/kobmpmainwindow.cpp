@@ -118,6 +118,7 @@ TMainWindow::TMainWindow(QWidget* parent)
     CreateMenus();
     CreateBars();
     SetCaptions();
+    ConnectToolControls();
     timerClose_ = new KoFrameWatch(this, KoEditorProfileOf(KoEditorKind::Bitmap).watchMs);
     mru_ = std::make_unique<Kovra::KoMruList>(
         Menu("MainMenuReopen"), QString::fromLatin1(kSettingsOrganization),
@@ -661,7 +662,17 @@ void TMainWindow::ShowZoom(int percent) {
             break;
         }
     }
-    comboBoxZoom_->setEditText(QString::number(percent) + QLatin1Char('%'));
+    // The size mode of the active bitmap has its own item.
+    const TPaintWindow* window = ActivePaintWindow();
+    if (window && window->Document().HasBitmap()) {
+        for (const char* name : {"MainMenuZoomNormal", "MainMenuZoomFitSides", "MainMenuZoomFit"})
+            if (RowOf(name)->tag == window->SizeMode()) Item(name)->setChecked(true);
+    }
+    // While the user types a factor the box keeps the text.
+    if (!zoomTyping_) {
+        const QSignalBlocker quiet(comboBoxZoom_);
+        comboBoxZoom_->setEditText(QString::number(percent) + QLatin1Char('%'));
+    }
 }
 
 // --- the project pane

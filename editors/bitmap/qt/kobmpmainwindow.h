@@ -201,6 +201,32 @@ public:
     void MRUListClick(const std::string& file);
 
     // --- paint window and drawing tools
+    void ToolClick(int tag);
+    void RegionClick(int tag);
+    // A line-width item (its tag); the line-width box passes its text through
+    // PenWidthBoxChange.
+    void PenWidthClick(int tag);
+    void PenWidthBoxChange();
+    void ShowPenWidth(int width);
+    void FillStyleClick(int tag);
+    void ComboBoxFillStyleClick(int index);
+    // A zoom step item (its tag; 0 means 100).
+    void ZoomClick(int tag);
+    // 1:1, fit and fit sides (the size mode as tag).
+    void MainMenuZoomClick(int tag);
+    void ComboBoxZoomChange();
+    // Whether the zoom box takes a typed character; others are refused with
+    // a beep.
+    bool ComboBoxZoomKeyPress(int key);
+    void MainMenuCopyClick(int tag);
+    void MainMenuPasteClick(int tag);
+    void MenuPasteFromFileClick(int tag);
+    // The tool settings in force (region type 0 counts as a rectangle).
+    int RegionType() const { return regionType_; }
+    int PenWidth() const { return penWidth_; }
+    int FillStyle() const { return fillStyle_; }
+    // The beep of a refused key; tests count it.
+    std::function<void()> Beep;
 
     // --- project view, new bitmap and assistant
 
@@ -231,12 +257,18 @@ private:
     // The first show: the starting tool state, the no-document state and
     // the program's own arguments.
     void FormShow();
+    // The line-width, pattern and zoom boxes call their handlers.
+    void ConnectToolControls();
 
     TSettings settings_;
     KoBmpDialogs dialogs_;
     Kovra::KoStringList programArgs_;
     bool shown_ = false;
     int currentTool_ = 0;
+    int regionType_ = 0;
+    int penWidth_ = 1;
+    int fillStyle_ = 1;
+    bool zoomTyping_ = false;
     std::unique_ptr<QPrinter> printer_;
 
     std::map<std::string, QAction*> items_;

@@ -39,52 +39,52 @@ const std::vector<KoBmpMenuRow>& MainMenuTable() {
     {"MainMenuEdit", nullptr, 0, nullptr, 0, kMenuSeparator, nullptr},
     {"MainMenuEdit", "MainMenuUndo", 559, "Undo", 0, 0, &TMainWindow::MainMenuUndoClick},
     {"MainMenuEdit", nullptr, 0, nullptr, 0, kMenuSeparator, nullptr},
-    {"MainMenuEdit", "MainMenuCopy", 560, "&Copy", 0, 0, nullptr},  // MainMenuCopyClick
-    {"MainMenuEdit", "MainMenuPaste", 561, "&Paste", 0, 0, nullptr},  // MainMenuPasteClick
+    {"MainMenuEdit", "MainMenuCopy", 560, "&Copy", 0, 0, &TMainWindow::MainMenuCopyClick},
+    {"MainMenuEdit", "MainMenuPaste", 561, "&Paste", 0, 0, &TMainWindow::MainMenuPasteClick},
     {"MainMenuEdit", nullptr, 0, nullptr, 0, kMenuSeparator, nullptr},
-    {"MainMenuEdit", "MenuPasteFromFile", 562, "Paste from &File...", 0, 0, nullptr},  // MenuPasteFromFileClick
+    {"MainMenuEdit", "MenuPasteFromFile", 562, "Paste from &File...", 0, 0, &TMainWindow::MenuPasteFromFileClick},
     {nullptr, "MainMenuSetting", 563, "&Settings", 0, 0, &TMainWindow::MenuNothingClick},
     {"MainMenuSetting", "MainMenuSettingTool", 564, "&Tool", 0, 0, nullptr},
-    {"MainMenuSettingTool", "ToolRegion", 565, "&Options", 1, kMenuRadio, nullptr},  // ToolClick
+    {"MainMenuSettingTool", "ToolRegion", 565, "&Options", 1, kMenuRadio, &TMainWindow::ToolClick},
     {"MainMenuSettingTool", nullptr, 0, nullptr, 0, kMenuSeparator, nullptr},
-    {"MainMenuSettingTool", "ToolZoom", 566, "&Zoom", 2, kMenuRadio, nullptr},  // ToolClick
-    {"MainMenuSettingTool", "ToolSelectColor", 567, "Select &Color", 8, kMenuRadio, nullptr},  // ToolClick
+    {"MainMenuSettingTool", "ToolZoom", 566, "&Zoom", 2, kMenuRadio, &TMainWindow::ToolClick},
+    {"MainMenuSettingTool", "ToolSelectColor", 567, "Select &Color", 8, kMenuRadio, &TMainWindow::ToolClick},
     {"MainMenuSettingTool", nullptr, 0, nullptr, 0, kMenuSeparator, nullptr},
     {"MainMenuSettingTool", "ToolRubber", 568, "&Eraser", 0, kMenuRadio | kMenuHidden | kMenuDisabled, nullptr},  // ToolClick
-    {"MainMenuSettingTool", "ToolFill", 569, "&Fill", 9, kMenuRadio, nullptr},  // ToolClick
-    {"MainMenuSettingTool", "ToolPencil", 570, "&Pencil", 3, kMenuRadio | kMenuChecked, nullptr},  // ToolClick
-    {"MainMenuSettingTool", "ToolBrush", 571, "&Brush", 7, kMenuRadio, nullptr},  // ToolClick
+    {"MainMenuSettingTool", "ToolFill", 569, "&Fill", 9, kMenuRadio, &TMainWindow::ToolClick},
+    {"MainMenuSettingTool", "ToolPencil", 570, "&Pencil", 3, kMenuRadio | kMenuChecked, &TMainWindow::ToolClick},
+    {"MainMenuSettingTool", "ToolBrush", 571, "&Brush", 7, kMenuRadio, &TMainWindow::ToolClick},
     {"MainMenuSettingTool", "ToolAirbrush", 572, "A&irbrush", 0, kMenuRadio | kMenuHidden | kMenuDisabled, nullptr},  // ToolClick
     {"MainMenuSettingTool", nullptr, 0, nullptr, 0, kMenuSeparator, nullptr},
-    {"MainMenuSettingTool", "ToolLine", 573, "&Line", 4, kMenuRadio, nullptr},  // ToolClick
+    {"MainMenuSettingTool", "ToolLine", 573, "&Line", 4, kMenuRadio, &TMainWindow::ToolClick},
     {"MainMenuSettingTool", "Bgen1", 574, "&Arc", 0, kMenuRadio | kMenuHidden | kMenuDisabled, nullptr},  // ToolClick
-    {"MainMenuSettingTool", "ToolRectangle", 575, "Rec&tangle", 5, kMenuRadio, nullptr},  // ToolClick
+    {"MainMenuSettingTool", "ToolRectangle", 575, "Rec&tangle", 5, kMenuRadio, &TMainWindow::ToolClick},
     {"MainMenuSettingTool", "Vieleck1", 576, "&Polygon", 0, kMenuRadio | kMenuHidden | kMenuDisabled, nullptr},  // ToolClick
-    {"MainMenuSettingTool", "ToolEllipse", 577, "&Ellipse", 6, kMenuRadio, nullptr},  // ToolClick
+    {"MainMenuSettingTool", "ToolEllipse", 577, "&Ellipse", 6, kMenuRadio, &TMainWindow::ToolClick},
     {"MainMenuSettingTool", "ToolRoundRectangle", 578, "&Rounded Rectangle", 0, kMenuRadio | kMenuHidden | kMenuDisabled, nullptr},  // ToolClick
     {"MainMenuSettingTool", nullptr, 0, nullptr, 0, kMenuSeparator | kMenuHidden, nullptr},
     {"MainMenuSettingTool", "ToolText", 579, "&Text", 0, kMenuRadio | kMenuHidden | kMenuDisabled, nullptr},  // ToolClick
     {"MainMenuSetting", "MainMenuSettingPenWidth", 580, "&Line Width", 0, 0, nullptr},
-    {"MainMenuSettingPenWidth", "PenWidth1", 0, "1", 1, kMenuRadio | kMenuChecked, nullptr},  // PenWidthClick
-    {"MainMenuSettingPenWidth", "PenWidth2", 0, "2", 2, kMenuRadio, nullptr},  // PenWidthClick
-    {"MainMenuSettingPenWidth", "PenWidth3", 0, "3", 3, kMenuRadio, nullptr},  // PenWidthClick
-    {"MainMenuSettingPenWidth", "PenWidth4", 0, "4", 4, kMenuRadio, nullptr},  // PenWidthClick
-    {"MainMenuSettingPenWidth", "PenWidth5", 0, "5", 5, kMenuRadio, nullptr},  // PenWidthClick
-    {"MainMenuSettingPenWidth", "PenWidth6", 0, "6", 6, kMenuRadio, nullptr},  // PenWidthClick
-    {"MainMenuSettingPenWidth", "PenWidth7", 0, "7", 7, kMenuRadio, nullptr},  // PenWidthClick
-    {"MainMenuSettingPenWidth", "PenWidth8", 0, "8", 8, kMenuRadio, nullptr},  // PenWidthClick
-    {"MainMenuSettingPenWidth", "PenWidth9", 0, "9", 9, kMenuRadio, nullptr},  // PenWidthClick
-    {"MainMenuSettingPenWidth", "PenWidth10", 0, "10", 10, kMenuRadio, nullptr},  // PenWidthClick
+    {"MainMenuSettingPenWidth", "PenWidth1", 0, "1", 1, kMenuRadio | kMenuChecked, &TMainWindow::PenWidthClick},
+    {"MainMenuSettingPenWidth", "PenWidth2", 0, "2", 2, kMenuRadio, &TMainWindow::PenWidthClick},
+    {"MainMenuSettingPenWidth", "PenWidth3", 0, "3", 3, kMenuRadio, &TMainWindow::PenWidthClick},
+    {"MainMenuSettingPenWidth", "PenWidth4", 0, "4", 4, kMenuRadio, &TMainWindow::PenWidthClick},
+    {"MainMenuSettingPenWidth", "PenWidth5", 0, "5", 5, kMenuRadio, &TMainWindow::PenWidthClick},
+    {"MainMenuSettingPenWidth", "PenWidth6", 0, "6", 6, kMenuRadio, &TMainWindow::PenWidthClick},
+    {"MainMenuSettingPenWidth", "PenWidth7", 0, "7", 7, kMenuRadio, &TMainWindow::PenWidthClick},
+    {"MainMenuSettingPenWidth", "PenWidth8", 0, "8", 8, kMenuRadio, &TMainWindow::PenWidthClick},
+    {"MainMenuSettingPenWidth", "PenWidth9", 0, "9", 9, kMenuRadio, &TMainWindow::PenWidthClick},
+    {"MainMenuSettingPenWidth", "PenWidth10", 0, "10", 10, kMenuRadio, &TMainWindow::PenWidthClick},
     {"MainMenuSetting", "MainMenuSettingFillStyle", 581, "&Pattern", 0, 0, nullptr},
-    {"MainMenuSettingFillStyle", "FillStyleSolid", 582, "&Solid", 0, kMenuRadio, nullptr},  // FillStyleClick
-    {"MainMenuSettingFillStyle", "FillStyleClear", 583, "&None", 1, kMenuRadio | kMenuChecked, nullptr},  // FillStyleClick
+    {"MainMenuSettingFillStyle", "FillStyleSolid", 582, "&Solid", 0, kMenuRadio, &TMainWindow::FillStyleClick},
+    {"MainMenuSettingFillStyle", "FillStyleClear", 583, "&None", 1, kMenuRadio | kMenuChecked, &TMainWindow::FillStyleClick},
     {"MainMenuSettingFillStyle", nullptr, 0, nullptr, 0, kMenuSeparator, nullptr},
-    {"MainMenuSettingFillStyle", "FillStyleHorizontal", 584, "Horizontal", 2, kMenuRadio, nullptr},  // FillStyleClick
-    {"MainMenuSettingFillStyle", "FillStyleVertical", 585, "Vertical", 3, kMenuRadio, nullptr},  // FillStyleClick
-    {"MainMenuSettingFillStyle", "FillStyleFDiagonal", 586, "Forward diagonal", 4, kMenuRadio, nullptr},  // FillStyleClick
-    {"MainMenuSettingFillStyle", "FillStyleBDiagonal", 587, "Backward diagonal", 5, kMenuRadio, nullptr},  // FillStyleClick
-    {"MainMenuSettingFillStyle", "FillStyleCross", 588, "Cross", 6, kMenuRadio, nullptr},  // FillStyleClick
-    {"MainMenuSettingFillStyle", "FillStyleDiagCross", 589, "Diagonal cross", 7, kMenuRadio, nullptr},  // FillStyleClick
+    {"MainMenuSettingFillStyle", "FillStyleHorizontal", 584, "Horizontal", 2, kMenuRadio, &TMainWindow::FillStyleClick},
+    {"MainMenuSettingFillStyle", "FillStyleVertical", 585, "Vertical", 3, kMenuRadio, &TMainWindow::FillStyleClick},
+    {"MainMenuSettingFillStyle", "FillStyleFDiagonal", 586, "Forward diagonal", 4, kMenuRadio, &TMainWindow::FillStyleClick},
+    {"MainMenuSettingFillStyle", "FillStyleBDiagonal", 587, "Backward diagonal", 5, kMenuRadio, &TMainWindow::FillStyleClick},
+    {"MainMenuSettingFillStyle", "FillStyleCross", 588, "Cross", 6, kMenuRadio, &TMainWindow::FillStyleClick},
+    {"MainMenuSettingFillStyle", "FillStyleDiagCross", 589, "Diagonal cross", 7, kMenuRadio, &TMainWindow::FillStyleClick},
     {nullptr, "MainMenuImage", 590, "&Picture", 0, 0, &TMainWindow::MenuNothingClick},
     {"MainMenuImage", "ImageMirror", 591, "&Mirror", 0, 0, nullptr},
     {"ImageMirror", "ImageReverse", 592, "&Horizontal", 0, 0, nullptr},  // ImageReverseClick
@@ -169,35 +169,35 @@ const std::vector<KoBmpMenuRow>& MainMenuTable() {
     {"ImageBinaryFilter", "ImageMax", 665, "Maximum...", 0, 0, nullptr},  // ImageMaxClick
     {nullptr, "MainMenuRegion", 666, "&Region", 0, 0, &TMainWindow::MenuNothingClick},
     {"MainMenuRegion", "MainMenuRegionTyp", 667, "&Region", 0, 0, nullptr},
-    {"MainMenuRegionTyp", "RegionRectangle", 668, "&Rectangle Region", 1, kMenuRadio | kMenuChecked, nullptr},  // RegionClick
-    {"MainMenuRegionTyp", "RegionRoundRect", 669, "Ro&unded Rectangle Region", 2, kMenuRadio, nullptr},  // RegionClick
-    {"MainMenuRegionTyp", "RegionEllipse", 670, "&Ellipse Region", 3, kMenuRadio, nullptr},  // RegionClick
-    {"MainMenuRegionTyp", "RegionFreeHand", 671, "&Freehand Region", 4, kMenuRadio, nullptr},  // RegionClick
+    {"MainMenuRegionTyp", "RegionRectangle", 668, "&Rectangle Region", 1, kMenuRadio | kMenuChecked, &TMainWindow::RegionClick},
+    {"MainMenuRegionTyp", "RegionRoundRect", 669, "Ro&unded Rectangle Region", 2, kMenuRadio, &TMainWindow::RegionClick},
+    {"MainMenuRegionTyp", "RegionEllipse", 670, "&Ellipse Region", 3, kMenuRadio, &TMainWindow::RegionClick},
+    {"MainMenuRegionTyp", "RegionFreeHand", 671, "&Freehand Region", 4, kMenuRadio, &TMainWindow::RegionClick},
     {"MainMenuRegion", "MainMenuRegionDelete", 672, "&Delete", 0, 0, &TMainWindow::MainMenuRegionDeleteClick},
     {nullptr, "MainMenuView", 673, "&View", 0, 0, &TMainWindow::MenuNothingClick},
     {"MainMenuView", "MainMenuZoom", 674, "Zoo&m", 4, kMenuRadio, nullptr},
-    {"MainMenuZoom", "Zoom10", 0, "10%", 10, kMenuRadio, nullptr},  // ZoomClick
-    {"MainMenuZoom", "Zoom25", 0, "25%", 25, kMenuRadio, nullptr},  // ZoomClick
-    {"MainMenuZoom", "Zoom33", 0, "33%", 33, kMenuRadio, nullptr},  // ZoomClick
-    {"MainMenuZoom", "Zoom50", 0, "50%", 50, kMenuRadio, nullptr},  // ZoomClick
-    {"MainMenuZoom", "Zoom75", 0, "75%", 75, kMenuRadio, nullptr},  // ZoomClick
+    {"MainMenuZoom", "Zoom10", 0, "10%", 10, kMenuRadio, &TMainWindow::ZoomClick},
+    {"MainMenuZoom", "Zoom25", 0, "25%", 25, kMenuRadio, &TMainWindow::ZoomClick},
+    {"MainMenuZoom", "Zoom33", 0, "33%", 33, kMenuRadio, &TMainWindow::ZoomClick},
+    {"MainMenuZoom", "Zoom50", 0, "50%", 50, kMenuRadio, &TMainWindow::ZoomClick},
+    {"MainMenuZoom", "Zoom75", 0, "75%", 75, kMenuRadio, &TMainWindow::ZoomClick},
     {"MainMenuZoom", nullptr, 0, nullptr, 0, kMenuSeparator, nullptr},
-    {"MainMenuZoom", "Zoom100", 0, "100%", 100, kMenuRadio | kMenuChecked, nullptr},  // ZoomClick
+    {"MainMenuZoom", "Zoom100", 0, "100%", 100, kMenuRadio | kMenuChecked, &TMainWindow::ZoomClick},
     {"MainMenuZoom", nullptr, 0, nullptr, 0, kMenuSeparator, nullptr},
-    {"MainMenuZoom", "Zoom150", 0, "150%", 150, kMenuRadio, nullptr},  // ZoomClick
-    {"MainMenuZoom", "Zoom200", 0, "200%", 200, kMenuRadio, nullptr},  // ZoomClick
-    {"MainMenuZoom", "Zoom300", 0, "300%", 300, kMenuRadio, nullptr},  // ZoomClick
-    {"MainMenuZoom", "Zoom400", 0, "400%", 400, kMenuRadio, nullptr},  // ZoomClick
-    {"MainMenuZoom", "Zoom600", 0, "600%", 600, kMenuRadio, nullptr},  // ZoomClick
-    {"MainMenuZoom", "Zoom800", 0, "800%", 800, kMenuRadio, nullptr},  // ZoomClick
-    {"MainMenuZoom", "Zoom1200", 0, "1200%", 1200, kMenuRadio, nullptr},  // ZoomClick
-    {"MainMenuZoom", "Zoom1600", 0, "1600%", 1600, kMenuRadio, nullptr},  // ZoomClick
-    {"MainMenuZoom", "Zoom3200", 0, "3200%", 3200, kMenuRadio, nullptr},  // ZoomClick
-    {"MainMenuZoom", "Zoom6400", 0, "6400%", 6400, kMenuRadio, nullptr},  // ZoomClick
+    {"MainMenuZoom", "Zoom150", 0, "150%", 150, kMenuRadio, &TMainWindow::ZoomClick},
+    {"MainMenuZoom", "Zoom200", 0, "200%", 200, kMenuRadio, &TMainWindow::ZoomClick},
+    {"MainMenuZoom", "Zoom300", 0, "300%", 300, kMenuRadio, &TMainWindow::ZoomClick},
+    {"MainMenuZoom", "Zoom400", 0, "400%", 400, kMenuRadio, &TMainWindow::ZoomClick},
+    {"MainMenuZoom", "Zoom600", 0, "600%", 600, kMenuRadio, &TMainWindow::ZoomClick},
+    {"MainMenuZoom", "Zoom800", 0, "800%", 800, kMenuRadio, &TMainWindow::ZoomClick},
+    {"MainMenuZoom", "Zoom1200", 0, "1200%", 1200, kMenuRadio, &TMainWindow::ZoomClick},
+    {"MainMenuZoom", "Zoom1600", 0, "1600%", 1600, kMenuRadio, &TMainWindow::ZoomClick},
+    {"MainMenuZoom", "Zoom3200", 0, "3200%", 3200, kMenuRadio, &TMainWindow::ZoomClick},
+    {"MainMenuZoom", "Zoom6400", 0, "6400%", 6400, kMenuRadio, &TMainWindow::ZoomClick},
     {"MainMenuView", nullptr, 0, nullptr, 0, kMenuSeparator, nullptr},
-    {"MainMenuView", "MainMenuZoomNormal", 675, "Zoom &1:1", 0, kMenuRadio, nullptr},  // MainMenuZoomClick
-    {"MainMenuView", "MainMenuZoomFit", 676, "Fit to &Window", 3, kMenuRadio, nullptr},  // MainMenuZoomClick
-    {"MainMenuView", "MainMenuZoomFitSides", 677, "Fit &Sides to Window", 2, kMenuRadio, nullptr},  // MainMenuZoomClick
+    {"MainMenuView", "MainMenuZoomNormal", 675, "Zoom &1:1", 0, kMenuRadio, &TMainWindow::MainMenuZoomClick},
+    {"MainMenuView", "MainMenuZoomFit", 676, "Fit to &Window", 3, kMenuRadio, &TMainWindow::MainMenuZoomClick},
+    {"MainMenuView", "MainMenuZoomFitSides", 677, "Fit &Sides to Window", 2, kMenuRadio, &TMainWindow::MainMenuZoomClick},
     {"MainMenuView", nullptr, 0, nullptr, 0, kMenuSeparator, nullptr},
     {"MainMenuView", "MainMenuPanWindow", 678, "&Pan Window", 0, 0, &TMainWindow::MainMenuPanWindowClick},
     {nullptr, "MainMenuHelp", 679, "&Help", 0, 0, &TMainWindow::MenuNothingClick},

@@ -4,11 +4,10 @@
 #pragma once
 
 #include <QWidget>
+#include <memory>
 
 #include "editors/bitmap/model/kobmpdocument.h"
-
-class QLabel;
-class QScrollArea;
+#include "editors/bitmap/qt/kobmpimageview.h"
 
 namespace KoBmpEdt {
 
@@ -27,16 +26,28 @@ public:
     const std::string& FileName() const { return document_.FileName(); }
     int32_t ChangeCount() const { return document_.ChangeCount(); }
 
+    // The view of the bitmap with the drawing tools.
+    KoImageView* View() const { return view_; }
+
     // --- undo (the document's one step), with the palette bar after an undo
-    void SaveUndo() { document_.SaveUndo(); }
+    // Keeps the undo copy before an image command; a region stays where it
+    // is, its moved pixels part of the picture the command changes.
+    void SaveUndo();
     bool RestoreUndo();
     bool CanUndo() const { return document_.CanUndo(); }
 
     // --- what the main window asks of the paint window
-    // Shows the bitmap as it is now.
+    // Shows the bitmap as it is now; a bitmap of another size or depth
+    // is laid out again and its region dropped.
     void ForceRepaint();
+    // The bitmap was replaced (paste, load): the region is dropped.
+    void ImageReplaced();
     // The zoom in percent; 100 without a bitmap.
     int GetZoom() const;
+    // The zoom mode with a factor, and the display size modes.
+    void SetZoom(int percent);
+    void SetSizeMode(int mode);
+    int SizeMode() const;
     // Shows or hides the pan window.
     void SetPanWindow(bool show);
     // The cursor of a tool over the bitmap.
@@ -50,12 +61,20 @@ public:
     void ApplyRegionTool();
     // Whether the bitmap has a region.
     bool HasRegion() const;
+    // The region's pixels as they float (Copy).
+    KoImage RegionPicture();
 
 private:
+    class ViewHost;
+
     TMainWindow* owner_;
     KoBmpDocument document_;
-    QScrollArea* scroll_ = nullptr;
-    QLabel* view_ = nullptr;
+    std::unique_ptr<ViewHost> host_;
+    KoImageView* view_ = nullptr;
+    // The size and depth shown last.
+    int32_t shownWidth_ = 0;
+    int32_t shownHeight_ = 0;
+    int shownBits_ = 0;
 };
 
 }  // namespace KoBmpEdt

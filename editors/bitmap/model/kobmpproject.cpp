@@ -122,7 +122,10 @@ void KoProjectView::SortThumbnails() {
 
 void KoProjectView::Build(const std::string& defFile, bool loadImages) {
     defFile_ = defFile;
-    const std::string resolved = KoResolvePath(defFile);
+    // A bare name lies in the current folder (the INI class would look for
+    // it in the configuration folder).
+    std::string resolved = KoResolvePath(defFile);
+    if (!resolved.empty() && Kovra::FolderOf(resolved).empty()) resolved = "./" + resolved;
     std::unique_ptr<KoMemIniFile> def = OpenIni(resolved);
     const std::string kftName = CompanionFileName(resolved);
     std::unique_ptr<KoMemIniFile> kft = OpenIni(KoResolvePath(kftName));

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QColorDialog>
+#include <QDialog>
 #include <QHBoxLayout>
 #include <QToolButton>
 #include <vector>
@@ -30,6 +31,7 @@ KoBmpCreateDialogs DefaultCreateDialogs() {
             return std::nullopt;
         return picture;
     };
+    d.runModal = [](QDialog* dialog) { return dialog->exec(); };
     return d;
 }
 

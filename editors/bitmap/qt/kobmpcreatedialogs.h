@@ -15,6 +15,7 @@
 #include "editors/bitmap/model/koimage.h"
 
 class QComboBox;
+class QDialog;
 class QToolButton;
 
 namespace Kovra {
@@ -31,6 +32,8 @@ struct KoBmpCreateDialogs {
     std::function<std::optional<std::string>(QWidget* parent)> chooseImageFile;
     // The picture the clipboard holds; none when there is nothing to paste.
     std::function<std::optional<QImage>()> clipboardImage;
+    // Runs a dialog modally and answers its result (QDialog::exec).
+    std::function<int(QDialog* dialog)> runModal;
 };
 
 // Qt's colour and file dialogs and the application's clipboard.

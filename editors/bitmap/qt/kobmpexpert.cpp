@@ -20,6 +20,7 @@
 #include "components/qt/koqtstring.h"
 #include "editors/bitmap/model/kocolorres.h"
 #include "editors/bitmap/model/koimageops.h"
+#include "editors/bitmap/qt/kobmpcreatecommands.h"
 #include "editors/common/kofilepaths.h"
 #include "editors/common/komuldiv.h"
 #include "support/textfile.h"
@@ -289,12 +290,7 @@ void TExpertCreate::showEvent(QShowEvent* event) {
 }
 
 std::optional<KoImage> TExpertCreate::Clipboard() const {
-    if (!dialogs_.clipboardImage) return std::nullopt;
-    const std::optional<QImage> picture = dialogs_.clipboardImage();
-    if (!picture) return std::nullopt;
-    KoImage image = ImageFromQt(*picture);
-    if (!image.HasBitmap()) return std::nullopt;
-    return image;
+    return ClipboardBitmap(dialogs_);
 }
 
 void TExpertCreate::FormShow() {

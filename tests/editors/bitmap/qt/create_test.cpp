@@ -24,6 +24,7 @@
 #include "components/qt/kocolorcombobox.h"
 #include "editors/bitmap/model/kobmpcreate.h"
 #include "editors/bitmap/model/koimage.h"
+#include "editors/bitmap/qt/kobmpcreatecommands.h"
 #include "editors/bitmap/qt/kobmpcreatedialogs.h"
 #include "editors/bitmap/qt/kobmpexpert.h"
 #include "editors/bitmap/qt/kobmpnewbitmap.h"
@@ -347,6 +348,58 @@ TEST_F(AssistantTest, FullModeStartAndEditPages) {
     a->NextButton()->click();
     EXPECT_EQ(a->GetWizardBitmap()->Bits(), 8);
     EXPECT_EQ(a->GetWizardBitmap()->Width(), 640);
+}
+
+// ---- The main window's commands ----
+
+TEST(CreateCommands, DialogAssistantAndClipboardThroughThePort) {
+    Prepare();
+    KoBmpCreateDialogs dialogs = Dialogs();
+    dialogs.runModal = [](QDialog* dialog) {
+        auto* d = dynamic_cast<TDlgNewBitmap*>(dialog);
+        if (d == nullptr) return static_cast<int>(QDialog::Rejected);
+        d->FormShow();
+        d->EditWidth()->setText("200");
+        d->EditColorMode()->setCurrentIndex(0);
+        d->Ok()->click();
+        return d->result();
+    };
+    const std::optional<KoNewBitmapChoice> choice = RunNewBitmapDialog(nullptr, dialogs, {true, 240, 126, 1});
+    ASSERT_TRUE(choice);
+    EXPECT_EQ(choice->width, 200);
+    EXPECT_EQ(choice->height, 126);
+    EXPECT_EQ(choice->bits, 1);
+    EXPECT_EQ(choice->background, kWhite);
+    // The assistant is no new-bitmap dialog: answered with Cancel.
+    EXPECT_FALSE(RunAssistant(nullptr, dialogs, {}));
+
+    dialogs.runModal = [](QDialog* dialog) {
+        auto* a = dynamic_cast<TExpertCreate*>(dialog);
+        if (a == nullptr) return static_cast<int>(QDialog::Rejected);
+        EXPECT_EQ(a->Model().mode, kAssistCreate);
+        a->FormShow();
+        a->NextButton()->click();  // the create page
+        a->NextButton()->click();  // the new-bitmap page
+        a->EditWidth1->setText("100");
+        a->EditHeight1->setText("50");
+        a->NextButton()->click();  // the finish page
+        a->NextButton()->click();
+        return a->result();
+    };
+    const std::optional<KoImage> made = RunAssistant(nullptr, dialogs, {true, 240, 126, 1});
+    ASSERT_TRUE(made);
+    EXPECT_EQ(made->Width(), 100);
+    EXPECT_EQ(made->Height(), 50);
+    EXPECT_EQ(made->Bits(), 1);
+
+    QApplication::clipboard()->clear();
+    EXPECT_FALSE(ClipboardBitmap(dialogs));
+    QApplication::clipboard()->setImage(Picture(30, 20, 10));
+    const std::optional<KoImage> pasted = ClipboardBitmap(dialogs);
+    ASSERT_TRUE(pasted);
+    EXPECT_EQ(pasted->Width(), 30);
+    EXPECT_EQ(pasted->Bits(), 24);
+    EXPECT_EQ(pasted->Pixel(0, 0), 0x0000FFu);
 }
 
 // ---- The project pane ----

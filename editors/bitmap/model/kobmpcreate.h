@@ -11,24 +11,18 @@
 #include <string>
 #include <vector>
 
-#include "components/koresource.h"
+#include "editors/bitmap/model/kobmpcommand.h"
 #include "editors/bitmap/model/koimage.h"
 
 namespace KoBmpEdt {
 
-// A limit that does not limit.
-constexpr int32_t kUnlimited = 2147483647;
+// A limit that does not limit: kUnlimited (kobmpcommand.h).
 // The size proposed when the limit does not say one.
 constexpr int32_t kProposedWidth = 640;
 constexpr int32_t kProposedHeight = 480;
 // Colours of the palette that the assistant's colour bitmaps get.
 constexpr int kAssistColors = 222;
 constexpr uint32_t kWhite = 0xFFFFFF;
-
-// Texts of the dialog and the assistant: the program's string table, else
-// the built-in text.
-std::string CreateText(int id);
-const std::vector<Kovra::KoResString>& CreateStringTable();
 
 // The limits of a new bitmap: the terminal's in launcher mode (restricted),
 // else unlimited with 32 bits.

@@ -4,6 +4,7 @@
 
 #include "editors/bitmap/qt/kobmpexpert.h"
 #include "editors/bitmap/qt/kobmpnewbitmap.h"
+#include "editors/bitmap/qt/kobmpqimage.h"
 
 namespace KoBmpEdt {
 
@@ -47,8 +48,8 @@ std::optional<KoImage> ClipboardBitmap(const KoBmpCreateDialogs& dialogs) {
     if (!dialogs.clipboardImage) return std::nullopt;
     const std::optional<QImage> picture = dialogs.clipboardImage();
     if (!picture) return std::nullopt;
-    KoImage image = ImageFromQt(*picture);
-    if (!image.HasBitmap()) return std::nullopt;
+    KoImage image;
+    if (!FromQImage(*picture, image)) return std::nullopt;
     return image;
 }
 

@@ -35,37 +35,6 @@ KoBmpCreateDialogs DefaultCreateDialogs() {
     return d;
 }
 
-KoImage ImageFromQt(const QImage& picture) {
-    KoImage image;
-    if (picture.isNull() || !KoImage::SizeFits(picture.width(), picture.height(), 24)) return image;
-    const QImage rgb = picture.convertToFormat(QImage::Format_RGB32);
-    std::vector<uint32_t> colors;
-    colors.reserve(static_cast<size_t>(rgb.width()) * static_cast<size_t>(rgb.height()));
-    for (int y = 0; y < rgb.height(); ++y) {
-        const QRgb* line = reinterpret_cast<const QRgb*>(rgb.constScanLine(y));
-        for (int x = 0; x < rgb.width(); ++x)
-            colors.push_back(static_cast<uint32_t>(qRed(line[x])) |
-                             static_cast<uint32_t>(qGreen(line[x])) << 8 |
-                             static_cast<uint32_t>(qBlue(line[x])) << 16);
-    }
-    image.AssignDirect(rgb.width(), rgb.height(), 24, std::move(colors));
-    return image;
-}
-
-QImage ImageToQt(const KoImage& image) {
-    if (!image.HasBitmap()) return {};
-    QImage picture(image.Width(), image.Height(), QImage::Format_RGB32);
-    for (int32_t y = 0; y < image.Height(); ++y) {
-        QRgb* line = reinterpret_cast<QRgb*>(picture.scanLine(y));
-        for (int32_t x = 0; x < image.Width(); ++x) {
-            const uint32_t c = image.Pixel(x, y);
-            line[x] = qRgb(static_cast<int>(c & 0xFF), static_cast<int>((c >> 8) & 0xFF),
-                           static_cast<int>((c >> 16) & 0xFF));
-        }
-    }
-    return picture;
-}
-
 KoBgndColorBox::KoBgndColorBox(const KoBmpCreateDialogs& dialogs, QWidget* parent)
     : QWidget(parent),
       dialogs_(dialogs),

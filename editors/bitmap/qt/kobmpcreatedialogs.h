@@ -1,8 +1,8 @@
 // What the bitmap editor's creation windows ask of the world, each one
 // function so that tests put their answers in their place (the colour and
-// file dialogs, the clipboard's picture), the conversion of pictures to and
-// from Qt's, and the background colour box: the stock colours and, through
-// its button, any colour.
+// file dialogs, the clipboard's picture, the modal run of a dialog), and the
+// background colour box: the stock colours and, through its button, any
+// colour.
 #pragma once
 
 #include <QImage>
@@ -38,10 +38,6 @@ struct KoBmpCreateDialogs {
 
 // Qt's colour and file dialogs and the application's clipboard.
 KoBmpCreateDialogs DefaultCreateDialogs();
-
-// A Qt picture as a 24-bit image, and an image as a Qt picture.
-KoImage ImageFromQt(const QImage& picture);
-QImage ImageToQt(const KoImage& image);
 
 // The background colour: a list of the stock colours and a button that
 // opens the colour dialog for any other.

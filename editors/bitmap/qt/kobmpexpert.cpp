@@ -18,9 +18,11 @@
 #include <QVBoxLayout>
 
 #include "components/qt/koqtstring.h"
+#include "editors/bitmap/model/kobmpstrings.h"
 #include "editors/bitmap/model/kocolorres.h"
 #include "editors/bitmap/model/koimageops.h"
 #include "editors/bitmap/qt/kobmpcreatecommands.h"
+#include "editors/bitmap/qt/kobmpqimage.h"
 #include "editors/common/kofilepaths.h"
 #include "editors/common/komuldiv.h"
 #include "support/textfile.h"
@@ -30,7 +32,7 @@ namespace KoBmpEdt {
 namespace {
 
 QString Text(int id) {
-    return KoToQString(CreateText(id));
+    return KoToQString(BitmapText(id));
 }
 
 QLabel* Heading(int id, QWidget* parent) {
@@ -188,19 +190,9 @@ void TExpertCreate::BuildPages() {
     }
     {  // size
         auto [w, l] = page(830);
-        auto explained = [&](int id, int text) {
-            auto* button = new QRadioButton(Text(id), w);
-            auto* label = new QLabel(Text(text), w);
-            label->setWordWrap(true);
-            auto* row = new QHBoxLayout;
-            row->addWidget(button);
-            row->addWidget(label, 1);
-            l->addLayout(row);
-            return button;
-        };
-        SEResample = explained(838, 833);
-        SESize = explained(837, 832);
-        SECutPaste = explained(836, 831);
+        SEResample = radio(838, w, l);
+        SESize = radio(837, w, l);
+        SECutPaste = radio(836, w, l);
         EditWidth2 = number(w);
         EditHeight2 = number(w);
         StaticMaxWidth2 = new QLabel(w);
@@ -227,18 +219,9 @@ void TExpertCreate::BuildPages() {
         DFColor = radio(841, w, l);
         auto* group = new QGroupBox(Text(843), w);
         auto* inner = new QVBoxLayout(group);
-        auto explained = [&](int id, int text) {
-            auto* button = new QRadioButton(Text(id), group);
-            auto* label = new QLabel(Text(text), group);
-            auto* row = new QHBoxLayout;
-            row->addWidget(button);
-            row->addWidget(label, 1);
-            inner->addLayout(row);
-            return button;
-        };
-        DFDitherDiffusion = explained(849, 846);
-        DFDitherOrdered = explained(848, 845);
-        DFDitherNone = explained(847, 844);
+        DFDitherDiffusion = radio(849, group, inner);
+        DFDitherOrdered = radio(848, group, inner);
+        DFDitherNone = radio(847, group, inner);
         l->addWidget(group);
         l->addStretch(1);
     }
@@ -344,7 +327,7 @@ void TExpertCreate::ShowPage(int page) {
     next_->setText(Text(model_.LastPage(page) ? 806 : 804));
     if (page == kPageFinish) {
         const KoImage* bitmap = GetWizardBitmap();
-        const QImage picture = bitmap ? ImageToQt(*bitmap) : QImage();
+        const QImage picture = bitmap ? ToQImage(*bitmap) : QImage();
         Preview->setPixmap(picture.isNull()
                                ? QPixmap()
                                : QPixmap::fromImage(picture.scaled(Preview->size(), Qt::KeepAspectRatio,

@@ -9,13 +9,14 @@
 #include <QVBoxLayout>
 
 #include "components/qt/koqtstring.h"
+#include "editors/bitmap/model/kobmpstrings.h"
 
 namespace KoBmpEdt {
 
 namespace {
 
 QString Text(int id) {
-    return KoToQString(CreateText(id));
+    return KoToQString(BitmapText(id));
 }
 
 }  // namespace

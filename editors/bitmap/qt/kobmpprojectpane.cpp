@@ -9,6 +9,7 @@
 
 #include "components/qt/koqtstring.h"
 #include "editors/bitmap/qt/kobmpcreatedialogs.h"
+#include "editors/bitmap/qt/kobmpqimage.h"
 
 namespace KoBmpEdt {
 
@@ -22,7 +23,7 @@ QIcon Thumbnail(const KoProjectThumb& thumb) {
     QPainter painter(&square);
     if (thumb.image.HasBitmap()) {
         const QImage picture =
-            ImageToQt(thumb.image)
+            ToQImage(thumb.image)
                 .scaled(kThumbnailSize, kThumbnailSize, Qt::KeepAspectRatio, Qt::SmoothTransformation);
         painter.drawImage((kThumbnailSize - picture.width()) / 2, (kThumbnailSize - picture.height()) / 2,
                           picture);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "editors/bitmap/model/kobmpcreate.h"
+#include "editors/bitmap/model/kobmpstrings.h"
 #include "editors/bitmap/model/koimage.h"
 #include "editors/bitmap/model/koimageops.h"
 
@@ -266,11 +267,11 @@ TEST(Assistant, FormatPageColours) {
 TEST(Assistant, TextsOfThePages) {
     for (int id = 800; id <= 854; ++id) {
         if ((id >= 823 && id <= 825) || id == 827 || id == 828 || id == 834 || id == 835) continue;
-        EXPECT_FALSE(CreateText(id).empty()) << id;
+        EXPECT_FALSE(BitmapText(id).empty()) << id;
     }
-    EXPECT_EQ(CreateText(800), "KOVRA Bitmap Editor Assistant");
-    EXPECT_EQ(CreateText(159), "Color Bitmap");
-    EXPECT_EQ(CreateText(806), "&Finish");
+    EXPECT_EQ(BitmapText(800), "KOVRA Bitmap Editor Assistant");
+    EXPECT_EQ(BitmapText(159), "Color Bitmap");
+    EXPECT_EQ(BitmapText(806), "&Finish");
 }
 
 }  // namespace

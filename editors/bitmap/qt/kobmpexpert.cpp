@@ -54,8 +54,8 @@ std::string FieldText(const QLineEdit* edit) {
     return edit->text().toStdString();
 }
 
-const char* const kSettingsOrganization = "KOVRA Velmor GmbH";
-const char* const kSettingsProduct = "KOVRA Bitmap Editor";
+const char* const kAssistOrganization = "KOVRA Velmor GmbH";
+const char* const kAssistProduct = "KOVRA Bitmap Editor";
 
 }  // namespace
 
@@ -79,8 +79,7 @@ TExpertCreate::TExpertCreate(const KoBmpCreateDialogs& dialogs, QWidget* parent)
     connect(back_, &QPushButton::clicked, this, [this] { BackClick(); });
     connect(next_, &QPushButton::clicked, this, [this] { NextClick(); });
     connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
-    const QSettings settings(QString::fromLatin1(kSettingsOrganization),
-                             QString::fromLatin1(kSettingsProduct));
+    const QSettings settings(QString::fromLatin1(kAssistOrganization), QString::fromLatin1(kAssistProduct));
     const QByteArray geometry = settings.value("Assist/MainWindow").toByteArray();
     if (geometry.isEmpty() || !restoreGeometry(geometry)) resize(560, 400);
 }
@@ -88,7 +87,7 @@ TExpertCreate::TExpertCreate(const KoBmpCreateDialogs& dialogs, QWidget* parent)
 TExpertCreate::~TExpertCreate() = default;
 
 void TExpertCreate::done(int result) {
-    QSettings settings(QString::fromLatin1(kSettingsOrganization), QString::fromLatin1(kSettingsProduct));
+    QSettings settings(QString::fromLatin1(kAssistOrganization), QString::fromLatin1(kAssistProduct));
     settings.setValue("Assist/MainWindow", saveGeometry());
     QDialog::done(result);
 }

@@ -19,6 +19,8 @@
 #include "components/qt/komrulist.h"
 #include "components/qt/kopalette.h"
 #include "components/qt/koqtstring.h"
+#include "editors/bitmap/qt/kobmpqimage.h"
+#include "editors/common/qt/koenvironment.h"
 #include "tests/editors/bitmap/qt/bmpedtest.h"
 
 namespace bmpedtest {
@@ -105,6 +107,267 @@ TEST_F(WindowTest, DocumentAndNoDocumentStates) {
     EXPECT_EQ(window->PaintWindowCount(), 0);
     EXPECT_EQ(VisibleMenus(), kFileAndHelp);
     EXPECT_FALSE(window->ToolBar()->isVisible());
+}
+
+TEST_F(WindowTest, CloseAllAsksFromTheLastTabAndSavesTheOneNamed) {
+    TPaintWindow* first = NewBitmap(8);
+    TPaintWindow* second = NewBitmap(8);
+    for (TPaintWindow* w : {first, second})
+        w->SaveUndo();  // a stroke each
+    window->MainTabControl()->setCurrentWidget(first);
+    saveNames = {{dir / "second.bmp", 6, 0}};
+    {
+        BoxCapture boxes({Kovra::kIdYes, Kovra::kIdNo});
+        window->MainMenuFileCloseAllClick(0);
+        ASSERT_EQ(boxes.texts.size(), 2u);
+    }
+    EXPECT_EQ(window->PaintWindowCount(), 0);
+    EXPECT_TRUE(dir.Exists("second.bmp"));
+    EXPECT_FALSE(dir.Exists("first.bmp"));
+    EXPECT_EQ(VisibleMenus(), kFileAndHelp);
+    EXPECT_EQ(window->MruList().Files(), std::vector<std::string>{dir / "second.bmp"});
+}
+
+TEST_F(WindowTest, AFailedOrCancelledSaveKeepsTheTab) {
+    TPaintWindow* w = NewBitmap(8);
+    w->SaveUndo();
+    dir.Write("file", "x");
+    const std::string unwritable = dir / "file/a.bmp";
+    saveNames = {{unwritable, 6, 0}};
+    {
+        BoxCapture boxes({Kovra::kIdYes, Kovra::kIdOk});
+        window->MainMenuFileCloseClick(0);
+        ASSERT_EQ(boxes.texts.size(), 2u);
+        EXPECT_EQ(boxes.texts[1], "Unable to save file '" + unwritable + "'!");
+    }
+    EXPECT_EQ(window->PaintWindowCount(), 1);
+    EXPECT_TRUE(window->MruList().Files().empty());  // a failed Save As adds nothing
+    {
+        // Save As cancelled: the tab stays too, and so does the window.
+        BoxCapture boxes({Kovra::kIdYes});
+        EXPECT_FALSE(window->close());
+        EXPECT_EQ(window->PaintWindowCount(), 1);
+    }
+    {
+        BoxCapture boxes({Kovra::kIdCancel});
+        window->MainMenuFileCloseAllClick(0);
+        EXPECT_EQ(window->PaintWindowCount(), 1);
+    }
+    BoxCapture boxes({Kovra::kIdNo});
+    EXPECT_TRUE(window->close());
+    EXPECT_EQ(window->PaintWindowCount(), 0);
+}
+
+TEST_F(WindowTest, ARefusedCloseInLauncherModeWatchesTheEnvironmentAgain) {
+    Execute({"-kovra", "-editor=source"});
+    EXPECT_TRUE(window->TimerClose()->IsActive());
+    NewBitmap(8)->SaveUndo();
+    BoxCapture boxes({Kovra::kIdCancel});
+    EXPECT_FALSE(window->close());
+    EXPECT_TRUE(window->TimerClose()->IsActive());
+}
+
+TEST_F(WindowTest, SaveOnANewBitmapRunsSaveAsAndSaveWritesItsFileAgain) {
+    TPaintWindow* w = NewBitmap(8);
+    saveNames = {{dir / "new.bmp", 73, 8}};
+    window->MainMenuSaveClick(0);
+    ASSERT_TRUE(dir.Exists("new.bmp"));
+    EXPECT_EQ(w->FileName(), dir / "new.bmp");
+    EXPECT_EQ(window->MainTabControl()->tabText(0), QStringLiteral("new.bmp"));
+    EXPECT_EQ(offeredFormats.size(), SaveFormats(false, 32).size());
+    w->SaveUndo();
+    w->Image().SetPixel(0, 0, 0);
+    window->MainMenuSaveClick(0);  // no dialog: its file
+    EXPECT_TRUE(saveNames.empty());
+    EXPECT_FALSE(w->Document().Modified());
+    EXPECT_EQ(dir.Read("new.~mp").size(), dir.Read("new.bmp").size());
+}
+
+TEST_F(WindowTest, SaveAsFormatsInLauncherModeAndTheProjectIdentifierAsCaption) {
+    dir.Write("proj.def", "[Define]\n__TERMINAL__=300\n");
+    dir.Write("proj.kft", "[Files]\nlogo.kob=@logo_kob\n");
+    Execute({"-kovra", "-command=create", "-def=" + dir / "proj.def"});
+    ASSERT_EQ(window->PaintWindowCount(), 1);
+    saveNames = {{dir / "logo.bmp", 71, 1}};
+    window->MainMenuSaveAsClick(0);
+    ASSERT_EQ(offeredFormats.size(), 1u);
+    EXPECT_EQ(offeredFormats[0].code, 71);
+    EXPECT_EQ(window->MainTabControl()->tabText(0), QStringLiteral("@logo_kob"));
+    EXPECT_EQ(window->ActivePaintWindow()->Document().Caption(), "logo.bmp");
+    Execute({"-kovra", "-bitspixel=8", "-def=" + dir / "proj.def", "-editor=none"});
+    saveNames = {};
+    window->MainMenuSaveAsClick(0);
+    ASSERT_EQ(offeredFormats.size(), 2u);
+    EXPECT_EQ(offeredFormats[0].code, 73);
+    EXPECT_EQ(offeredFormats[1].code, 71);
+}
+
+TEST_F(WindowTest, ALaterCallWithoutKovraKeepsTheProjectAndLiftsTheLimits) {
+    Execute({"-kovra", "-def=" + dir / "proj.def", "-editor=source"});
+    Execute({});
+    EXPECT_FALSE(window->Settings().LaunchedByEnvironment);
+    EXPECT_EQ(window->Settings().def, dir / "proj.def");
+    EXPECT_EQ(window->Settings().width, 2147483647);
+    EXPECT_EQ(window->Settings().height, 2147483647);
+    EXPECT_EQ(window->Settings().bitspixel, 32);
+}
+
+TEST_F(WindowTest, OpenShowsEachFileOnceAndReportsWhatCannotBeOpened) {
+    KoBmpDocument doc;
+    ASSERT_TRUE(CreateSheet(doc, 3, 2, 0xFFFFFF, 8));
+    ASSERT_TRUE(SaveSheet(doc, dir / "a.bmp", kBitmapFormat, 8));
+    std::filesystem::create_symlink(dir / "a.bmp", dir / "link.bmp");
+    BoxCapture boxes;
+    Execute({dir / "a.bmp", dir / "link.bmp", dir / "gone.bmp"});
+    EXPECT_EQ(window->PaintWindowCount(), 1);
+    ASSERT_EQ(boxes.texts.size(), 1u);
+    EXPECT_EQ(boxes.texts[0], "Unable to open file '" + dir / "gone.bmp" + "'!");
+    openName = dir / "a.bmp";
+    window->MainMenuOpenClick(0);
+    EXPECT_EQ(window->PaintWindowCount(), 1);
+    EXPECT_EQ(window->MruList().Files(), std::vector<std::string>{dir / "a.bmp"});
+}
+
+TEST_F(WindowTest, ARecentFileThatIsGoneIsReportedAndDropped) {
+    KoBmpDocument doc;
+    ASSERT_TRUE(CreateSheet(doc, 3, 2, 0xFFFFFF, 8));
+    ASSERT_TRUE(SaveSheet(doc, dir / "a.bmp", kBitmapFormat, 8));
+    window->MruList().Add(dir / "gone.bmp");
+    window->MruList().Add(dir / "a.bmp");
+    BoxCapture boxes;
+    window->MRUListClick(dir / "gone.bmp");
+    ASSERT_EQ(boxes.texts.size(), 1u);
+    EXPECT_EQ(boxes.texts[0], "Unable to open file '" + dir / "gone.bmp" + "'!");
+    EXPECT_EQ(window->MruList().Files(), std::vector<std::string>{dir / "a.bmp"});
+    EXPECT_EQ(window->PaintWindowCount(), 0);
+    window->MRUListClick(dir / "a.bmp");
+    EXPECT_EQ(window->PaintWindowCount(), 1);
+}
+
+TEST_F(WindowTest, PrintsANewBitmapAndOneWithoutResolution) {
+    NewBitmap(1, 240, 126);
+    pdf = dir / "new.pdf";
+    BoxCapture boxes;
+    EXPECT_TRUE(window->PrintSheet(window->ActivePaintWindow(), ""));
+    EXPECT_EQ(CountPdfPages(pdf), 1);
+    // A BMP that gives 0 pixels a metre: 96 dots an inch.
+    KoBmpDocument doc;
+    ASSERT_TRUE(CreateSheet(doc, 4, 4, 0xFFFFFF, 8));
+    ASSERT_TRUE(SaveSheet(doc, dir / "z.bmp", kBitmapFormat, 8));
+    std::string bytes = dir.Read("z.bmp");
+    bytes.replace(38, 8, std::string(8, '\0'));
+    dir.Write("z.bmp", bytes);
+    Execute({dir / "z.bmp"});
+    ASSERT_EQ(window->PaintWindowCount(), 2);
+    pdf = dir / "z.pdf";
+    window->MainMenuPrintClick(0);
+    EXPECT_EQ(CountPdfPages(pdf), 1);
+    pdf.clear();  // Cancel prints nothing
+    EXPECT_FALSE(window->PrintSheet(window->ActivePaintWindow(), ""));
+    EXPECT_TRUE(boxes.texts.empty());
+}
+
+TEST_F(WindowTest, FileAndEditMenuRules) {
+    using S = TMainWindow::KoFileMenuState;
+    const S none = TMainWindow::FileMenuState(false, false, false);
+    EXPECT_FALSE(none.newFromClipboard || none.save || none.print || none.printSetup || none.closeAll);
+    const S all = TMainWindow::FileMenuState(true, true, true);
+    EXPECT_TRUE(all.newFromClipboard && all.save && all.saveAs && all.close && all.closeAll && all.print &&
+                all.printSetup);
+    const S noPrinter = TMainWindow::FileMenuState(false, false, true);
+    EXPECT_FALSE(noPrinter.print || noPrinter.printSetup);
+    EXPECT_TRUE(noPrinter.save);
+    const auto edit = TMainWindow::EditMenuState(false, false, false);
+    EXPECT_FALSE(edit.undo || edit.copy || edit.paste);
+    EXPECT_TRUE(edit.pasteFromFile);
+    // Through the menus: without a printer, an empty clipboard and a region.
+    printers = false;
+    NewBitmap(8);
+    window->Menu("MainMenuFile")->popup(QPoint(0, 0));
+    window->Menu("MainMenuFile")->hide();
+    EXPECT_FALSE(window->Item("MainMenuPrint")->isEnabled());
+    EXPECT_FALSE(window->Item("MainMenuPrintSetup")->isEnabled());
+    EXPECT_FALSE(window->Item("NewFromClipboard")->isEnabled());
+    EXPECT_TRUE(window->Item("MainMenuSave")->isEnabled());
+    window->Menu("MainMenuEdit")->popup(QPoint(0, 0));
+    window->Menu("MainMenuEdit")->hide();
+    EXPECT_FALSE(window->Item("MainMenuUndo")->isEnabled());
+    EXPECT_FALSE(window->Item("MainMenuCopy")->isEnabled());
+    EXPECT_FALSE(window->Item("MainMenuPaste")->isEnabled());
+    EXPECT_TRUE(window->Button("ToolButtonCopy")->isEnabled());
+    window->ActivePaintWindow()->SaveUndo();
+    window->Menu("MainMenuEdit")->popup(QPoint(0, 0));
+    window->Menu("MainMenuEdit")->hide();
+    EXPECT_TRUE(window->Item("MainMenuUndo")->isEnabled());
+}
+
+TEST_F(WindowTest, SelectToolKeepsMenuAndButtonsInStep) {
+    window->SelectTool(5);
+    EXPECT_EQ(window->CurrentTool(), 5);
+    EXPECT_TRUE(window->Item("ToolRectangle")->isChecked());
+    EXPECT_TRUE(window->Button("ToolButtonRectangle")->isChecked());
+    window->SelectTool(1);
+    EXPECT_TRUE(window->Item("ToolRegion")->isChecked());
+    EXPECT_TRUE(window->Button("ToolButtonRegion")->isChecked());
+    EXPECT_FALSE(window->Button("ToolButtonRectangle")->isChecked());
+}
+
+TEST_F(WindowTest, TheImageCommandBracketTakesTheUndoCopy) {
+    TPaintWindow* w = NewBitmap(8);
+    {
+        ImageCommandGuard guard(window.get());
+        w->Image().SetPixel(0, 0, 0);
+    }
+    EXPECT_TRUE(window->CanUndo());
+    EXPECT_EQ(w->ChangeCount(), 1);
+    window->MainMenuUndoClick(0);
+    EXPECT_EQ(w->Image().Pixel(0, 0), 0xFFFFFFu);
+    EXPECT_FALSE(window->CanUndo());
+}
+
+TEST_F(WindowTest, RecentFilesAreKeptBetweenRuns) {
+    for (int i = 0; i < 12; ++i)
+        window->MruList().Add(dir / ("f" + std::to_string(i) + ".bmp"));
+    EXPECT_EQ(window->MruList().Files().size(), 10u);
+    window.reset();
+    window = std::make_unique<TMainWindow>();
+    ASSERT_EQ(window->MruList().Files().size(), 10u);
+    EXPECT_EQ(window->MruList().Files().front(), dir / "f11.bmp");
+    EXPECT_EQ(window->Menu("MainMenuReopen")->actions().size(), 10);
+}
+
+TEST_F(WindowTest, PicturesAtTheWidgetsAndOtherFormats) {
+    // A 1-bit picture keeps its two colours; a colour picture becomes 24 bits.
+    QImage mono(5, 3, QImage::Format_Mono);
+    mono.setColorTable({qRgb(0, 0, 0), qRgb(255, 255, 255)});
+    mono.fill(1);
+    mono.setPixel(2, 1, 0);
+    KoImage image;
+    ASSERT_TRUE(FromQImage(mono, image));
+    EXPECT_EQ(image.Bits(), 1);
+    EXPECT_EQ(image.Pixel(2, 1), 0u);
+    EXPECT_EQ(image.Pixel(0, 0), 0xFFFFFFu);
+    QImage colour(2, 1, QImage::Format_RGB32);
+    colour.setPixel(0, 0, qRgb(10, 20, 30));
+    colour.setPixel(1, 0, qRgb(200, 100, 50));
+    ASSERT_TRUE(FromQImage(colour, image));
+    EXPECT_EQ(image.Bits(), 24);
+    EXPECT_EQ(image.Pixel(1, 0), 200u | (100u << 8) | (50u << 16));
+    EXPECT_EQ(ToQImage(image).pixel(0, 0), qRgb(10, 20, 30));
+    EXPECT_FALSE(FromQImage(QImage(), image));
+    // PNG through Qt, BMP through the model; the open reads either.
+    ASSERT_TRUE(SavePictureFile(dir / "c.png", image, 10, 0));
+    KoImage back;
+    KoImageFileInfo info;
+    ASSERT_TRUE(LoadPictureFile(dir / "c.png", back, info));
+    EXPECT_EQ(info.format, 10);
+    EXPECT_EQ(back.Pixel(1, 0), image.Pixel(1, 0));
+    EXPECT_FALSE(SavePictureFile(dir / "c.xyz", image, 999, 0));
+    dir.Write("junk.png", "not a picture");
+    EXPECT_FALSE(LoadPictureFile(dir / "junk.png", back, info));
+    Execute({dir / "c.png"});
+    ASSERT_EQ(window->PaintWindowCount(), 1);
+    EXPECT_EQ(window->ActivePaintWindow()->Document().FileFormat(), 10);
 }
 
 }  // namespace

@@ -3,10 +3,22 @@
 // frame is gone; a second start for the same project hands its file over.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QSettings>
+#include <QStandardPaths>
 #include <chrono>
 #include <string>
 #include <thread>
 
+#include "components/koresource.h"
+#include "editors/bitmap/model/kobmpstrings.h"
+#include "editors/bitmap/qt/kobmpmainwindow.h"
+#include "editors/bitmap/qt/kobmppaintwindow.h"
+#include "editors/common/koeditorstart.h"
+#include "editors/common/qt/koenvironment.h"
+#include "editors/common/qt/toneinstance.h"
+#include "tests/components/qt/qtapp.h"
 #include "tests/editors/common/qt/fakeenvironment.h"
 #include "tests/editors/common/qt/spawnprogram.h"
 #include "tests/kit/tempdir.h"
@@ -83,6 +95,54 @@ TEST_F(ProgramTest, CreateDefaultsAndSwitches) {
             EXPECT_EQ(pixels, std::string(pixels.size(), static_cast<char>(c.pixel))) << c.def;
         }
     }
+}
+
+// Runs the event loop until `done` answers true or `timeout` passes.
+template <class Done>
+bool WaitFor(Done done, std::chrono::milliseconds timeout = 30s) {
+    const auto end = std::chrono::steady_clock::now() + timeout;
+    while (!done()) {
+        if (std::chrono::steady_clock::now() >= end) return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        std::this_thread::sleep_for(5ms);
+    }
+    return true;
+}
+
+TEST_F(ProgramTest, ASecondStartOfTheSameProjectOpensItsFileInTheFirst) {
+    kotest::FakeEnvironment environment;
+    ASSERT_TRUE(environment.Start());
+    kotest::QtApp();
+    QStandardPaths::setTestModeEnabled(true);
+    Kovra::ResSetStringTable(KoBmpEdt::BitmapStringTable());
+    dir.Write("proj.def", "[Define]\n__TERMINAL__=300\n");
+    {
+        KoBmpEdt::KoBmpDocument doc;
+        ASSERT_TRUE(KoBmpEdt::CreateSheet(doc, 5, 5, 0xFFFFFF, 1));
+        ASSERT_TRUE(KoBmpEdt::SaveSheet(doc, dir / "a.bmp", KoBmpEdt::kBitmapFormat, 1));
+    }
+    const KoEditorProfile& profile = KoEditorProfileOf(KoEditorKind::Bitmap);
+    // This process is the running editor: its guard takes the second start's line.
+    QGuiApplication::setApplicationDisplayName(QString::fromLatin1(profile.title));
+    Kovra::KoStringList own;
+    own.Add("-kovra");
+    own.Add("-def=" + dir / "proj.def");
+    TOneInstance guard(profile.prefix, "def", QCoreApplication::instance(), own);
+    ASSERT_TRUE(guard.IsFirstInstance());
+    KoBmpEdt::TMainWindow window;
+    window.ExecuteCommand(1, &own);
+    guard.SetCmdLineHandler([&window](int source, const Kovra::KoStringList& lines) {
+        return window.ExecuteCommand(source, &lines);
+    });
+    kotest::EditorProgram second(KO_KOBMPEDT, {"-kovra", "-def=" + dir / "proj.def", "-file=a.bmp"},
+                                 dir.path(), "offscreen");
+    std::optional<int> status;
+    EXPECT_TRUE(WaitFor([&] { return (status = second.WaitExit(0ms)).has_value(); }));
+    EXPECT_TRUE(ExitedNormally(status));
+    ASSERT_EQ(window.PaintWindowCount(), 1);
+    EXPECT_EQ(window.PaintWindow(0)->FileName(), dir / "a.bmp");
+    EXPECT_TRUE(window.TimerClose()->IsActive());
+    window.TimerClose()->Stop();
 }
 
 }  // namespace

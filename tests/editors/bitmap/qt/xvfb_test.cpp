@@ -1,29 +1,30 @@
-// The project pane and the assistant on a real X server (a private Xvfb
-// display, through scripts/with-xvfb): the thumbnails' and the preview's
-// colours reach the screen. Screenshots are kept in the build's artefacts
+// The bitmap editor on a real X server (a private Xvfb display, through
+// scripts/with-xvfb): the main window with two bitmaps, and the open dialog
+// with its preview. Screenshots of both are kept in the build's artefacts
 // folder.
 #include <gtest/gtest.h>
-#include <utime.h>
 
+#include <QAbstractItemView>
 #include <QApplication>
-#include <QClipboard>
 #include <QDir>
+#include <QFileDialog>
 #include <QImage>
-#include <QLineEdit>
-#include <QPushButton>
-#include <QRadioButton>
+#include <QPixmap>
 #include <QScreen>
+#include <QSettings>
 #include <QStandardPaths>
+#include <QTabWidget>
 #include <QTest>
+#include <QTimer>
 #include <chrono>
-#include <filesystem>
 #include <string>
 
-#include "editors/bitmap/model/kobmpcreate.h"
-#include "editors/bitmap/model/koimage.h"
-#include "editors/bitmap/qt/kobmpcreatedialogs.h"
-#include "editors/bitmap/qt/kobmpexpert.h"
-#include "editors/bitmap/qt/kobmpprojectpane.h"
+#include "components/koresource.h"
+#include "editors/bitmap/model/kobmpdocument.h"
+#include "editors/bitmap/model/kobmpstrings.h"
+#include "editors/bitmap/qt/kobmpdialogs.h"
+#include "editors/bitmap/qt/kobmpmainwindow.h"
+#include "editors/bitmap/qt/kobmppaintwindow.h"
 #include "tests/components/qt/qtapp.h"
 #include "tests/kit/tempdir.h"
 
@@ -48,90 +49,86 @@ bool Holds(const QImage& image, QRgb colour) {
     return false;
 }
 
-// Shoots the widget's window until it shows every colour or a generous
-// deadline passes; saves the last shot.
-bool ShowsColours(QWidget& widget, std::initializer_list<QRgb> colours, const std::string& file) {
-    QImage shot;
-    bool all = false;
-    const auto end = std::chrono::steady_clock::now() + 30s;
-    while (!all && std::chrono::steady_clock::now() < end) {
-        QTest::qWait(50);
-        shot = widget.screen()->grabWindow(widget.winId()).toImage();
-        all = !shot.isNull();
-        for (QRgb c : colours)
-            all = all && Holds(shot, c);
-    }
-    shot.save(QString::fromStdString(Artefact(file)));
-    return all;
+// A 240 x 126 bitmap of 8 bits, white with a red block, saved as `path`;
+// the red of the terminal palette it holds.
+QRgb WriteRedBlock(const std::string& path) {
+    KoBmpDocument doc;
+    EXPECT_TRUE(CreateSheet(doc, 240, 126, 0xFFFFFF, 8));
+    for (int y = 20; y < 60; ++y)
+        for (int x = 30; x < 120; ++x)
+            doc.Image().SetPixel(x, y, 0x0000FF);
+    EXPECT_TRUE(SaveSheet(doc, path, kBitmapFormat, 8));
+    const uint32_t red = doc.Image().Pixel(30, 20);
+    return qRgb(static_cast<int>(red & 0xFF), static_cast<int>((red >> 8) & 0xFF),
+                static_cast<int>((red >> 16) & 0xFF));
 }
 
-TEST(BitmapCreationOnX, ProjectPane) {
-    XApp();
-    QStandardPaths::setTestModeEnabled(true);
+class OnX : public ::testing::Test {
+protected:
+    void SetUp() override {
+        XApp();
+        QStandardPaths::setTestModeEnabled(true);
+        Kovra::ResSetStringTable(BitmapStringTable());
+        QSettings(kSettingsOrganization, kBitmapEditorProduct).clear();
+    }
     KoTempDir dir;
-    dir.Write("proj.def",
-              "[Bitmap]\nLogo=1\nzed=2\n\n[IncludeBitmap]\nMain=a.bmp, c.bmp, sub/d.bmp\n\n"
-              "[Screen]\nMain=5\n");
-    dir.Write("proj.kft", "[Files]\nlogo.kob=Logo\nc.kob=zed\n");
-    std::filesystem::create_directory(dir / "sub");
-    const uint32_t colours[] = {0x2020C0, 0x20C020, 0xC02020};  // red, green, blue pictures
-    const char* names[] = {"a.bmp", "logo.bmp", "sub/d.bmp"};
-    for (int i = 0; i < 3; ++i) {
-        KoImage image;
-        ASSERT_TRUE(image.Create(64, 48, 24, colours[i]));
-        ASSERT_TRUE(SaveBitmapImage(dir / names[i], image));
+};
+
+TEST_F(OnX, MainWindowWithTwoBitmaps) {
+    const QRgb red = WriteRedBlock(dir / "logo.bmp");
+    TMainWindow window;
+    window.resize(900, 640);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ASSERT_TRUE(window.OpenFile(dir / "logo.bmp"));
+    TPaintWindow* mono = window.AddPaintWindow();
+    ASSERT_TRUE(CreateSheet(mono->Document(), 100, 50, 0xFFFFFF, 1));
+    window.MainTabControl()->setCurrentIndex(0);
+    QImage shot;
+    bool shown = false;
+    const auto end = std::chrono::steady_clock::now() + 30s;
+    while (!shown && std::chrono::steady_clock::now() < end) {
+        QTest::qWait(50);
+        shot = window.screen()->grabWindow(window.winId()).toImage();
+        // The red block of the bitmap and the yellow of the palette bar.
+        shown = !shot.isNull() && Holds(shot, red) && Holds(shot, qRgb(255, 255, 63));
     }
-    KoBmpProjectPane pane;
-    pane.resize(300, 420);
-    ASSERT_EQ(pane.LoadProjectView(true, dir / "proj.def"), KoBmpProjectPane::Load::kShown);
-    pane.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&pane));
-    EXPECT_TRUE(ShowsColours(pane, {qRgb(0xC0, 0x20, 0x20), qRgb(0x20, 0xC0, 0x20), qRgb(0x20, 0x20, 0xC0)},
-                             "kobmpedt-projectpane.png"))
-        << "see " << Artefact("kobmpedt-projectpane.png");
-    pane.setCurrentIndex(1);
-    QTest::qWait(200);
-    pane.screen()
-        ->grabWindow(pane.winId())
-        .save(QString::fromStdString(Artefact("kobmpedt-projectscreens.png")));
+    ASSERT_FALSE(shot.isNull());
+    EXPECT_TRUE(shot.save(QString::fromStdString(Artefact("kobmpedt-main.png"))));
+    EXPECT_TRUE(shown) << "see " << Artefact("kobmpedt-main.png");
+    EXPECT_EQ(window.MainTabControl()->tabText(0), QStringLiteral("logo.bmp"));
 }
 
-TEST(BitmapCreationOnX, AssistantPages) {
-    XApp();
-    QStandardPaths::setTestModeEnabled(true);
-    QImage picture(1000, 500, QImage::Format_RGB32);
-    picture.fill(qRgb(0, 160, 0));
-    for (int y = 100; y < 400; ++y)
-        for (int x = 200; x < 800; ++x)
-            picture.setPixel(x, y, qRgb(200, 0, 0));
-    QApplication::clipboard()->setImage(picture);
-    TExpertCreate assistant(DefaultCreateDialogs());
-    assistant.Model().maxWidth = 640;
-    assistant.Model().maxHeight = 480;
-    assistant.Model().maxBits = 8;
-    assistant.Model().mode = kAssistCreate;
-    KoImage templ;
-    ASSERT_TRUE(MakeAssistTemplate({true, 640, 480, 8}, templ));
-    assistant.SetWizardBitmap(&templ);
-    assistant.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&assistant));
-    assistant.NextButton()->click();
-    assistant.PCFromClipboard->setChecked(true);
-    assistant.NextButton()->click();
-    ASSERT_EQ(assistant.CurrentPage(), kPageSize);
-    assistant.EditWidth2->setText("600");
-    QTest::qWait(300);
-    assistant.screen()
-        ->grabWindow(assistant.winId())
-        .save(QString::fromStdString(Artefact("kobmpedt-assist-size.png")));
-    assistant.NextButton()->click();
-    assistant.NextButton()->click();
-    ASSERT_EQ(assistant.CurrentPage(), kPageFinish);
-    // The preview shows the converted picture: its two colours survive the
-    // reduction to 222 colours.
-    EXPECT_TRUE(ShowsColours(assistant, {qRgb(0, 160, 0), qRgb(200, 0, 0)}, "kobmpedt-assist-finish.png"))
-        << "see " << Artefact("kobmpedt-assist-finish.png");
-    assistant.reject();
+TEST_F(OnX, OpenDialogWithPreview) {
+    const QRgb red = WriteRedBlock(dir / "logo.bmp");
+    QImage shot;
+    bool shown = false;
+    // The dialog is modal: a timer looks at it, takes the shot and closes it.
+    auto* timer = new QTimer(&XApp());
+    const auto end = std::chrono::steady_clock::now() + 30s;
+    QObject::connect(timer, &QTimer::timeout, [&] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (!dialog) return;
+        if (dialog->selectedFiles().value(0) != QString::fromStdString(dir / "logo.bmp"))
+            dialog->selectFile(QString::fromStdString(dir / "logo.bmp"));
+        // As a click does: the selected file becomes the current one.
+        for (QAbstractItemView* view : dialog->findChildren<QAbstractItemView*>()) {
+            const QModelIndexList selected =
+                view->selectionModel() ? view->selectionModel()->selectedIndexes() : QModelIndexList();
+            if (!selected.isEmpty() && view->currentIndex() != selected.front())
+                view->setCurrentIndex(selected.front());
+        }
+        shot = dialog->screen()->grabWindow(dialog->winId()).toImage();
+        shown = !shot.isNull() && Holds(shot, red);
+        if (shown || std::chrono::steady_clock::now() > end) dialog->reject();
+    });
+    timer->start(100);
+    const KoBmpDialogs dialogs = DefaultBmpDialogs();
+    EXPECT_FALSE(dialogs.chooseOpenName(nullptr).has_value());
+    delete timer;
+    ASSERT_FALSE(shot.isNull());
+    EXPECT_TRUE(shot.save(QString::fromStdString(Artefact("kobmpedt-open.png"))));
+    EXPECT_TRUE(shown) << "no preview; see " << Artefact("kobmpedt-open.png");
 }
 
 }  // namespace

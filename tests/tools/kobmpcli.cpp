@@ -16,6 +16,11 @@
 //   changesize W H RRGGBB     a new size, new area in that colour
 //   trim L T W H              keep a rectangle
 //   autotrim T                remove the border within threshold T
+//   project DEF               prints the project view of a definition file:
+//                             one line a tree node, two blanks a level, then
+//                             one line a thumbnail: text, tab, file (relative
+//                             to DEF's folder) and tab "placeholder" when
+//                             that file cannot be read
 //
 // Picture text: "W H BITS"; up to 8 bits a line of the palette's entries
 // as rrggbb; then one line a row, top row first, pixels as decimal indexes
@@ -31,6 +36,7 @@
 #include <vector>
 
 #include "editors/bitmap/model/kobmpfunction.h"
+#include "editors/bitmap/model/kobmpproject.h"
 #include "editors/bitmap/model/kocolorres.h"
 #include "editors/bitmap/model/koimage.h"
 #include "editors/bitmap/model/koimageops.h"
@@ -43,7 +49,8 @@ const char* const kUsage =
     "usage: kobmp-cli COMMAND...\n"
     "  open FILE  write FILE  print  terminal N  colorres BITS KIND DITHER COUNT\n"
     "  kas FILE  palettefrom FILE  reverse  flip  rotate 90|180|270  invert\n"
-    "  resize W H  resample W H  changesize W H RRGGBB  trim L T W H  autotrim T\n";
+    "  resize W H  resample W H  changesize W H RRGGBB  trim L T W H  autotrim T\n"
+    "  project DEF\n";
 
 // The picture text is read only up to this size.
 constexpr std::streamoff kMaxTextBytes = 64 << 20;
@@ -196,11 +203,19 @@ int main(int argc, char** argv) {
     for (; i < args.size(); ++i) {
         const std::string command = args[i];
         static const char* const kCommands[] = {
-            "open", "write",  "print",  "terminal", "colorres", "kas",        "palettefrom", "reverse",
-            "flip", "rotate", "invert", "resize",   "resample", "changesize", "trim",        "autotrim"};
+            "open",   "write",  "print",  "terminal", "colorres",   "kas",  "palettefrom", "reverse", "flip",
+            "rotate", "invert", "resize", "resample", "changesize", "trim", "autotrim",    "project"};
         if (std::find(std::begin(kCommands), std::end(kCommands), command) == std::end(kCommands)) {
             std::fputs(kUsage, stderr);
             return Fail(command, "unknown command");
+        }
+        if (command == "project") {
+            if (i + 1 >= args.size()) return Fail(command, "file name missing");
+            KoProjectView view;
+            view.Build(args[++i]);
+            const std::string listing = ProjectViewListing(view);
+            std::fwrite(listing.data(), 1, listing.size(), stdout);
+            continue;
         }
         if (command != "open" && !image.HasBitmap()) return Fail(command, "no picture");
         if (command == "open" || command == "write" || command == "kas" || command == "palettefrom") {

@@ -31,7 +31,9 @@
 #include "components/qt/koqtstring.h"
 #include "editors/bitmap/model/kobmpfunction.h"
 #include "editors/bitmap/model/kobmpstrings.h"
+#include "editors/bitmap/qt/kobmpcreatecommands.h"
 #include "editors/bitmap/qt/kobmppaintwindow.h"
+#include "editors/bitmap/qt/kobmpprojectpane.h"
 #include "editors/bitmap/qt/kobmpqimage.h"
 #include "editors/common/koeditorguard.h"
 #include "editors/common/koeditorstart.h"
@@ -110,7 +112,10 @@ const KoBmpMenuRow* RowOf(const std::string& name) {
 // --- construction
 
 TMainWindow::TMainWindow(QWidget* parent)
-    : QMainWindow(parent), dialogs_(DefaultBmpDialogs()), printer_(std::make_unique<QPrinter>()) {
+    : QMainWindow(parent),
+      dialogs_(DefaultBmpDialogs()),
+      createDialogs_(DefaultCreateDialogs()),
+      printer_(std::make_unique<QPrinter>()) {
     setWindowTitle(QGuiApplication::applicationDisplayName().isEmpty()
                        ? QString::fromLatin1(kBitmapEditorProduct)
                        : QGuiApplication::applicationDisplayName());
@@ -149,22 +154,22 @@ void TMainWindow::CreateLayout() {
     splitter_ = new QSplitter(Qt::Horizontal, central);
     mainTabControl_ = new QTabWidget(splitter_);
     mainTabControl_->setObjectName(QStringLiteral("MainTabControl"));
-    pageControlSurvey_ = new QTabWidget(splitter_);
+    projectPane_ = new KoBmpProjectPane(splitter_);
+    pageControlSurvey_ = projectPane_;
     pageControlSurvey_->setObjectName(QStringLiteral("PageControlSurvey"));
     pageControlSurvey_->setTabPosition(QTabWidget::South);
-    projectImageList_ = new QListWidget(pageControlSurvey_);
+    projectImageList_ = projectPane_->ProjectImageList();
     projectImageList_->setObjectName(QStringLiteral("ProjectImageList"));
-    projectImageList_->setViewMode(QListView::IconMode);
-    projectImageList_->setIconSize(QSize(100, 100));
-    projectImageList_->setSelectionMode(QAbstractItemView::SingleSelection);
-    screens_ = new QTreeWidget(pageControlSurvey_);
+    screens_ = projectPane_->Screens();
     screens_->setObjectName(QStringLiteral("Screens"));
-    screens_->setHeaderHidden(true);
     screens_->setIndentation(19);
-    screens_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    pageControlSurvey_->addTab(projectImageList_, QString());
-    pageControlSurvey_->addTab(screens_, QString());
     pageControlSurvey_->hide();
+    // A thumbnail chosen or a bitmap of the tree double-clicked opens its file.
+    projectPane_->onOpen = [this](const std::string& file, const std::string& shown) {
+        Run([this, file, shown] {
+            if (file.empty() || !OpenFile(file)) OpenFailed(shown);
+        });
+    };
     splitter_->setStretchFactor(0, 1);
     layout->addWidget(splitter_, 1);
 
@@ -678,11 +683,90 @@ void TMainWindow::ShowZoom(int percent) {
 // --- the project pane
 
 void TMainWindow::LoadProjectView() {
-    // Shown only while the environment's project is loaded.
-    if (!settings_.LaunchedByEnvironment) pageControlSurvey_->hide();
+    // Shown only while the environment's project is loaded and has
+    // thumbnails; the splitter's position is kept only while it shows.
+    switch (projectPane_->LoadProjectView(settings_.LaunchedByEnvironment, settings_.def)) {
+        case KoBmpProjectPane::Load::kUnchanged:
+            return;
+        case KoBmpProjectPane::Load::kHidden:
+            pageControlSurvey_->hide();
+            splitterStored_ = false;
+            return;
+        case KoBmpProjectPane::Load::kShown:
+            break;
+    }
+    const QSettings settings(QString::fromLatin1(kSettingsOrganization),
+                             QString::fromLatin1(kBitmapEditorProduct));
+    bool read = false;
+    const int left = settings.value(QStringLiteral("Main/SplitterPanel")).toInt(&read);
+    const QList<int> sizes = splitter_->sizes();
+    const int total = sizes.value(0) + sizes.value(1);
+    if (read && left > 0 && left < total) splitter_->setSizes({left, total - left});
+    splitterStored_ = true;
+    pageControlSurvey_->show();
 }
 
-void TMainWindow::RefreshProjectImage() {}
+void TMainWindow::RefreshProjectImage() {
+    TPaintWindow* window = ActivePaintWindow();
+    if (!window || pageControlSurvey_->isHidden()) return;
+    projectPane_->RefreshProjectImage(window->Document().Caption());
+}
+
+// --- new bitmaps
+
+KoCreateLimits TMainWindow::CreateLimits() const {
+    if (!settings_.LaunchedByEnvironment) return KoCreateLimits{};
+    return KoCreateLimits{true, settings_.width, settings_.height, settings_.bitspixel};
+}
+
+void TMainWindow::NewBitmapClick(int /*tag*/) {
+    // No terminal palette for a bitmap made here.
+    if (const std::optional<KoNewBitmapChoice> choice =
+            RunNewBitmapDialog(this, createDialogs_, CreateLimits())) {
+        if (TPaintWindow* window = AddPaintWindow()) {
+            if (CreateSheet(window->Document(), choice->width, choice->height, choice->background,
+                            choice->bits))
+                window->ForceRepaint();
+            else
+                ClosePaintWindow(window);
+        }
+    }
+    UpdateView();
+}
+
+void TMainWindow::AssistClick(int /*tag*/) {
+    const std::optional<KoImage> made = RunAssistant(this, createDialogs_, CreateLimits());
+    if (made) {
+        if (TPaintWindow* window = AddPaintWindow()) {
+            KoBmpDocument& document = window->Document();
+            if (SetSheetBitmap(document, *made)) {
+                if (settings_.AssistRequested && !settings_.file.empty()) {
+                    SetTabCaption(window, settings_.file);
+                    SaveSheet(document, settings_.file, kBitmapFormat, settings_.bitspixel);
+                    RefreshProjectImage();
+                }
+                window->ForceRepaint();
+            } else {
+                ClosePaintWindow(window);
+            }
+        }
+    }
+    UpdateView();
+    settings_.AssistRequested = false;
+}
+
+void TMainWindow::NewFromClipboardClick(int /*tag*/) {
+    Kovra::KoWaitCursor wait;
+    const std::optional<KoImage> pasted = ClipboardBitmap(createDialogs_);
+    if (!pasted) return;
+    if (TPaintWindow* window = AddPaintWindow()) {
+        if (SetSheetBitmap(window->Document(), *pasted))
+            window->ForceRepaint();
+        else
+            ClosePaintWindow(window);
+    }
+    UpdateView();
+}
 
 // --- the enable rules
 

@@ -22,7 +22,9 @@
 
 #include "components/kostringlist.h"
 #include "editors/bitmap/model/kobmpcommand.h"
+#include "editors/bitmap/model/kobmpcreate.h"
 #include "editors/bitmap/model/kobmpdocument.h"
+#include "editors/bitmap/qt/kobmpcreatedialogs.h"
 #include "editors/bitmap/qt/kobmpdialogs.h"
 
 class QAction;
@@ -52,6 +54,7 @@ constexpr const char* kBitmapEditorProduct = "KOVRA Bitmap Editor";
 // Recent files kept.
 constexpr int kMruEntries = 10;
 
+class KoBmpProjectPane;
 class TMainWindow;
 class TPaintWindow;
 
@@ -229,6 +232,17 @@ public:
     std::function<void()> Beep;
 
     // --- project view, new bitmap and assistant
+    // The project pane (PageControlSurvey): thumbnails and screens.
+    KoBmpProjectPane* ProjectPane() const { return projectPane_; }
+    // The dialogs of the new-bitmap dialog and the assistant; tests put
+    // their answers in.
+    KoBmpCreateDialogs& CreateDialogs() { return createDialogs_; }
+    // The limits of a new bitmap: the terminal's in launcher mode, else
+    // unlimited with 32 bits.
+    KoCreateLimits CreateLimits() const;
+    void NewBitmapClick(int tag);
+    void AssistClick(int tag);
+    void NewFromClipboardClick(int tag);
 
     // --- Picture and Filter menus
 
@@ -262,6 +276,8 @@ private:
 
     TSettings settings_;
     KoBmpDialogs dialogs_;
+    KoBmpCreateDialogs createDialogs_;
+    KoBmpProjectPane* projectPane_ = nullptr;
     Kovra::KoStringList programArgs_;
     bool shown_ = false;
     int currentTool_ = 0;

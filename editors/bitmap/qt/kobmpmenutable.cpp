@@ -10,13 +10,13 @@ const std::vector<KoBmpMenuRow>& MainMenuTable() {
     static const std::vector<KoBmpMenuRow> table = {
     {nullptr, "MainMenuFile", 539, "&File", 0, 0, &TMainWindow::MainMenuFileClick},
     {"MainMenuFile", "MainMenuNew", 540, "&New", 0, 0, nullptr},
-    {"MainMenuNew", "NewBitmap", 541, "New Bitmap...", 0, 0, nullptr},  // NewBitmapClick
+    {"MainMenuNew", "NewBitmap", 541, "New Bitmap...", 0, 0, &TMainWindow::NewBitmapClick},
     {"MainMenuNew", "NewCapture", 542, "Capture...", 0, 0, nullptr},  // NewCaptureClick
     {"MainMenuNew", nullptr, 0, nullptr, 0, kMenuSeparator, nullptr},
     {"MainMenuNew", "NewFromScanner", 543, "From Scanner...", 0, 0, nullptr},  // MainMenuTwainAcquireClick
-    {"MainMenuNew", "NewFromClipboard", 544, "From Clipboard", 0, 0, nullptr},  // NewFromClipboardClick
+    {"MainMenuNew", "NewFromClipboard", 544, "From Clipboard", 0, 0, &TMainWindow::NewFromClipboardClick},
     {"MainMenuNew", nullptr, 0, nullptr, 0, kMenuSeparator, nullptr},
-    {"MainMenuNew", "NewAssist", 545, "Assistant...", 0, 0, nullptr},  // AssistClick
+    {"MainMenuNew", "NewAssist", 545, "Assistant...", 0, 0, &TMainWindow::AssistClick},
     {"MainMenuFile", nullptr, 0, nullptr, 0, kMenuSeparator, nullptr},
     {"MainMenuFile", "MainMenuOpen", 546, "&Open...", 0, 0, &TMainWindow::MainMenuOpenClick},
     {"MainMenuFile", "MainMenuReopen", 547, "&Reopen", 0, kMenuSubmenu, nullptr},  // the recent files
@@ -35,7 +35,7 @@ const std::vector<KoBmpMenuRow>& MainMenuTable() {
     {"MainMenuFile", nullptr, 0, nullptr, 0, kMenuSeparator, nullptr},
     {"MainMenuFile", "MainMenuExit", 556, "E&xit", 0, 0, &TMainWindow::MainMenuExitClick},
     {nullptr, "MainMenuEdit", 557, "&Edit", 0, 0, &TMainWindow::MainMenuEditClick},
-    {"MainMenuEdit", "MainMenuEditAssist", 558, "Assistant...", 0, kMenuDisabled, nullptr},  // AssistClick
+    {"MainMenuEdit", "MainMenuEditAssist", 558, "Assistant...", 0, kMenuDisabled, &TMainWindow::AssistClick},
     {"MainMenuEdit", nullptr, 0, nullptr, 0, kMenuSeparator, nullptr},
     {"MainMenuEdit", "MainMenuUndo", 559, "Undo", 0, 0, &TMainWindow::MainMenuUndoClick},
     {"MainMenuEdit", nullptr, 0, nullptr, 0, kMenuSeparator, nullptr},

@@ -392,6 +392,38 @@ std::vector<std::optional<KoImage>> TerminalPaletteForAll(const std::vector<cons
     return result;
 }
 
+bool RunImageCommand(KoImageCommandTarget& target, KoImageCommandRunner& runner, KoImageDialogs& dialogs,
+                     std::string_view item) {
+    const KoImageCommand* command = FindImageCommand(item);
+    if (!command) return false;
+    if (command->dialog == D::kTerminalAll) {
+        RunAllPictures(target);
+        return true;
+    }
+    const KoImage* active = target.ActiveImage();
+    if (!active || !active->HasBitmap()) return true;
+    KoCommandOutcome out =
+        runner.Run(*active, *command, dialogs, {target.BackgroundColor(), target.Floater()});
+    if (out.kind != KoCommandOutcome::Kind::kNothing) {
+        target.BeginCommand();
+        if (out.kind == KoCommandOutcome::Kind::kChanged) target.SetActiveImage(std::move(out.image));
+        if (out.dropFloater) target.DropFloater();
+        target.EndCommand();
+    }
+    if (out.messageId != 0) target.ShowMessage(out.messageId, out.argument);
+    return true;
+}
+
+void RunAllPictures(KoImageCommandTarget& target) {
+    std::vector<const KoImage*> tabs;
+    for (int i = 0; i < target.TabCount(); ++i)
+        tabs.push_back(target.TabImage(i));
+    std::vector<std::optional<KoImage>> result = TerminalPaletteForAll(tabs);
+    for (size_t j = 0; j < result.size(); ++j)
+        if (result[j]) target.SetTabImage(static_cast<int>(j), std::move(*result[j]));
+    target.EndCommand();
+}
+
 std::optional<int> ParseThreshold(const std::string& text) {
     if (text.empty()) return std::nullopt;
     errno = 0;

@@ -129,11 +129,49 @@ private:
     uint32_t nextSeed_ = 1;
 };
 
+// What a command needs of the main window: the active bitmap, the guard
+// around a change (SaveUndo of the paint window before, repaint and palette
+// bar after), the message box and, for All Pictures, the tabs.
+class KoImageCommandTarget {
+public:
+    virtual ~KoImageCommandTarget() = default;
+    // The active paint window's bitmap; null without one.
+    virtual const KoImage* ActiveImage() = 0;
+    // The guard's entry: busy cursor and SaveUndo of the active paint window.
+    virtual void BeginCommand() = 0;
+    virtual void SetActiveImage(KoImage image) = 0;
+    // The guard's exit: repaint, palette bar, normal cursor.
+    virtual void EndCommand() = 0;
+    // Message `id` with one argument, error icon.
+    virtual void ShowMessage(int id, const std::string& argument) = 0;
+    virtual uint32_t BackgroundColor() { return 0xFFFFFF; }
+    // The region tool's floating selection, and letting it go
+    // (SetRegionMarking 0, then ApplyRegionTool).
+    virtual const KoImage* Floater() { return nullptr; }
+    virtual void DropFloater() {}
+    // All Pictures: the tabs in tab order; TabImage runs SaveUndo of that
+    // tab's paint window and answers its bitmap, null when any of this
+    // fails.
+    virtual int TabCount() { return 0; }
+    virtual const KoImage* TabImage(int) { return nullptr; }
+    virtual bool SetTabImage(int, KoImage) { return false; }
+};
+
+// A menu command: `item` of the table run on the target's active bitmap;
+// the guard is entered only when the command takes an undo step, and the
+// bitmap is replaced only by a result that was made whole. Answers whether
+// the item was one of the table's.
+bool RunImageCommand(KoImageCommandTarget& target, KoImageCommandRunner& runner, KoImageDialogs& dialogs,
+                     std::string_view item);
+
 // "All Pictures": one optimised palette of 222 colours for the bitmaps of
 // all tabs, 8 bits, Stucki. `tabs` holds each tab's bitmap in tab order, or
 // null for a tab whose bitmap could not be taken; the answer holds, at the
 // same positions, each tab's new bitmap or nothing for a skipped tab.
 std::vector<std::optional<KoImage>> TerminalPaletteForAll(const std::vector<const KoImage*>& tabs);
+// The command over the target's tabs: each new bitmap goes back to the tab
+// it came from; a skipped tab keeps its own.
+void RunAllPictures(KoImageCommandTarget& target);
 
 // The threshold typed into the Auto Trim query: a whole decimal number;
 // nothing for any other text.

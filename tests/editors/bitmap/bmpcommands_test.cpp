@@ -345,4 +345,137 @@ TEST(ImageCommandsTest, AllPicturesSkipsATabAndKeepsTheOthersInPlace) {
     EXPECT_TRUE(TerminalPaletteForAll({nullptr})[0] == std::nullopt);
 }
 
+// A main window of tabs with one-step undo each.
+class FakeWindow : public KoImageCommandTarget {
+public:
+    struct Tab {
+        std::optional<KoImage> image;
+        std::optional<KoImage> undo;
+        bool copyFails = false;
+    };
+    std::vector<Tab> tabs;
+    int active = 0;
+    int begun = 0;
+    int ended = 0;
+    std::vector<std::pair<int, std::string>> messages;
+    const KoImage* floater = nullptr;
+    bool floaterDropped = false;
+
+    const KoImage* ActiveImage() override {
+        return active < static_cast<int>(tabs.size()) && tabs[static_cast<size_t>(active)].image
+                   ? &*tabs[static_cast<size_t>(active)].image
+                   : nullptr;
+    }
+    void BeginCommand() override {
+        ++begun;
+        Current().undo = Current().image;
+    }
+    void SetActiveImage(KoImage image) override { Current().image = std::move(image); }
+    void EndCommand() override { ++ended; }
+    void ShowMessage(int id, const std::string& argument) override { messages.emplace_back(id, argument); }
+    uint32_t BackgroundColor() override { return kBlue; }
+    const KoImage* Floater() override { return floater; }
+    void DropFloater() override { floaterDropped = true; }
+    int TabCount() override { return static_cast<int>(tabs.size()); }
+    const KoImage* TabImage(int i) override {
+        Tab& tab = tabs[static_cast<size_t>(i)];
+        if (tab.copyFails || !tab.image) return nullptr;
+        tab.undo = tab.image;
+        return &*tab.image;
+    }
+    bool SetTabImage(int i, KoImage image) override {
+        tabs[static_cast<size_t>(i)].image = std::move(image);
+        return true;
+    }
+    void Undo() { std::swap(Current().image, Current().undo); }
+    Tab& Current() { return tabs[static_cast<size_t>(active)]; }
+};
+
+TEST(ImageCommandsTest, MenuCommandsThroughTheMainWindow) {
+    FakeWindow window;
+    window.tabs.resize(1);
+    window.tabs[0].image = Bitmap240();
+    KoImageCommandRunner runner;
+    FakeDialogs dialogs;
+    ASSERT_TRUE(RunImageCommand(window, runner, dialogs, "ImageRotate90"));
+    EXPECT_EQ(window.tabs[0].image->Width(), 126);
+    EXPECT_EQ(window.tabs[0].image->Height(), 240);
+    EXPECT_EQ(window.begun, 1);
+    EXPECT_EQ(window.ended, 1);
+    window.Undo();
+    EXPECT_TRUE(window.tabs[0].image->SamePicture(Bitmap240()));
+
+    // Brightness cancelled: unchanged, one undo step.
+    window.tabs[0].undo.reset();
+    dialogs.ok = false;
+    RunImageCommand(window, runner, dialogs, "ImageBrightness");
+    EXPECT_EQ(window.begun, 2);
+    ASSERT_TRUE(window.tabs[0].undo);
+    EXPECT_TRUE(window.tabs[0].image->SamePicture(Bitmap240()));
+
+    // A refused rectangle: message 169, bitmap and undo state unchanged.
+    window.tabs[0].undo.reset();
+    dialogs.ok = true;
+    dialogs.setTrim = true;
+    dialogs.trim = {0, 0, 0, 10};
+    RunImageCommand(window, runner, dialogs, "ImageTrimEdit");
+    EXPECT_EQ(window.begun, 2);
+    EXPECT_FALSE(window.tabs[0].undo);
+    ASSERT_EQ(window.messages.size(), 1u);
+    EXPECT_EQ(window.messages[0].first, kMsgCannotExecute);
+    EXPECT_TRUE(window.tabs[0].image->SamePicture(Bitmap240()));
+
+    // Change Size takes the palette bar's background; To Region the floater.
+    dialogs.setSize = true;
+    dialogs.size = {300, 100};
+    RunImageCommand(window, runner, dialogs, "ImageChangeSize");
+    EXPECT_EQ(window.tabs[0].image->Pixel(299, 0), kBlue);
+    KoImage floater;
+    floater.Create(20, 30, 8, kWhite);
+    window.floater = &floater;
+    RunImageCommand(window, runner, dialogs, "ImageMaskTrim");
+    EXPECT_EQ(window.tabs[0].image->Width(), 20);
+    EXPECT_TRUE(window.floaterDropped);
+
+    EXPECT_FALSE(RunImageCommand(window, runner, dialogs, "MainMenuFileOpen"));
+
+    // Without a bitmap every command does nothing and shows nothing.
+    FakeWindow empty;
+    empty.tabs.resize(1);
+    for (const KoImageCommand& c : ImageCommands())
+        RunImageCommand(empty, runner, dialogs, c.item);
+    EXPECT_EQ(empty.begun, 0);
+    EXPECT_TRUE(empty.messages.empty());
+}
+
+TEST(ImageCommandsTest, AllPicturesOverThreeTabsWithTheMiddleOneSkipped) {
+    FakeWindow window;
+    window.tabs.resize(3);
+    for (int t = 0; t < 3; ++t) {
+        std::vector<uint32_t> colors;
+        for (int i = 0; i < (20 + t) * 20; ++i)
+            colors.push_back(static_cast<uint32_t>((i * (t + 3)) % 256) << (8 * t) |
+                             static_cast<uint32_t>(i % 7));
+        KoImage image;
+        image.AssignDirect(20 + t, 20, 24, colors);
+        window.tabs[static_cast<size_t>(t)].image = image;
+    }
+    window.tabs[1].copyFails = true;
+    const KoImage middle = *window.tabs[1].image;
+    KoImageCommandRunner runner;
+    FakeDialogs dialogs;
+    RunImageCommand(window, runner, dialogs, "ImagePaletteTerminal750All");
+    EXPECT_EQ(window.tabs[0].image->Width(), 20);
+    EXPECT_EQ(window.tabs[2].image->Width(), 22);
+    EXPECT_EQ(window.tabs[0].image->Bits(), 8);
+    EXPECT_EQ(window.tabs[0].image->Palette(), window.tabs[2].image->Palette());
+    EXPECT_LE(window.tabs[0].image->Palette().Count(), 222);
+    EXPECT_TRUE(window.tabs[1].image->SamePicture(middle));
+    EXPECT_TRUE(window.tabs[0].undo && window.tabs[2].undo);
+    EXPECT_FALSE(window.tabs[1].undo);
+    // The third tab's picture is mostly blue, the first's red.
+    EXPECT_GT((window.tabs[2].image->Pixel(10, 10) >> 16) & 0xFF, 0u);
+    EXPECT_EQ(window.ended, 1);
+}
+
 }  // namespace

@@ -11,6 +11,7 @@
 #include <QSpinBox>
 
 #include "editors/bitmap/model/koimagecommands.h"
+#include "editors/bitmap/qt/kobmpabout.h"
 #include "editors/bitmap/qt/kobmpimagedialogs.h"
 #include "editors/bitmap/qt/kobmptrimsize.h"
 #include "tests/components/qt/qtapp.h"
@@ -175,6 +176,13 @@ TEST_F(ImageDialogsTest, TrimAndSizeKeepAFieldThatIsNoNumber) {
     size.ButtonOk()->click();
     EXPECT_EQ(size.Width, 300);
     EXPECT_EQ(size.Height, 126);
+}
+
+TEST_F(ImageDialogsTest, AboutShowsTheDescriptionVersionAndAddresses) {
+    Kovra::ResSetStringTable({{681, "KOVRA Bitmap Editor"}, {682, "support address"}, {683, "web address"}});
+    QCoreApplication::setApplicationVersion("1.2.3");
+    EXPECT_EQ(AboutText().toStdString(), "KOVRA Bitmap Editor\nVersion 1.2.3\nsupport address\nweb address");
+    QCoreApplication::setApplicationVersion("");
 }
 
 }  // namespace

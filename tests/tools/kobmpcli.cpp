@@ -21,6 +21,9 @@
 //                             one line a thumbnail: text, tab, file (relative
 //                             to DEF's folder) and tab "placeholder" when
 //                             that file cannot be read
+//   filter NAME VALUES...     an image command's operation (koimagefilters.h:
+//                             FindImageOp names it and its values; a fill
+//                             colour is rrggbb, a flag 0 or 1)
 //
 // Picture text: "W H BITS"; up to 8 bits a line of the palette's entries
 // as rrggbb; then one line a row, top row first, pixels as decimal indexes
@@ -39,6 +42,7 @@
 #include "editors/bitmap/model/kobmpproject.h"
 #include "editors/bitmap/model/kocolorres.h"
 #include "editors/bitmap/model/koimage.h"
+#include "editors/bitmap/model/koimagefilters.h"
 #include "editors/bitmap/model/koimageops.h"
 
 namespace {
@@ -50,7 +54,8 @@ const char* const kUsage =
     "  open FILE  write FILE  print  terminal N  colorres BITS KIND DITHER COUNT\n"
     "  kas FILE  palettefrom FILE  reverse  flip  rotate 90|180|270  invert\n"
     "  resize W H  resample W H  changesize W H RRGGBB  trim L T W H  autotrim T\n"
-    "  project DEF\n";
+    "  project DEF\n"
+    "  filter NAME VALUES...\n";
 
 // The picture text is read only up to this size.
 constexpr std::streamoff kMaxTextBytes = 64 << 20;
@@ -203,8 +208,9 @@ int main(int argc, char** argv) {
     for (; i < args.size(); ++i) {
         const std::string command = args[i];
         static const char* const kCommands[] = {
-            "open",   "write",  "print",  "terminal", "colorres",   "kas",  "palettefrom", "reverse", "flip",
-            "rotate", "invert", "resize", "resample", "changesize", "trim", "autotrim",    "project"};
+            "open",        "write",      "print", "terminal", "colorres", "kas",
+            "palettefrom", "reverse",    "flip",  "rotate",   "invert",   "resize",
+            "resample",    "changesize", "trim",  "autotrim", "project",  "filter"};
         if (std::find(std::begin(kCommands), std::end(kCommands), command) == std::end(kCommands)) {
             std::fputs(kUsage, stderr);
             return Fail(command, "unknown command");
@@ -283,6 +289,78 @@ int main(int argc, char** argv) {
             // A border that is not there trims nothing and is no error.
             if (n[0] < 0 || n[0] > 255) return Fail(command, "refused");
             AutoTrim(image, static_cast<int>(n[0]));
+        } else if (command == "filter") {
+            if (i + 1 >= args.size()) return Fail(command, "name missing");
+            const KoOpName* op = FindImageOp(args[++i]);
+            if (!op) return Fail(command, args[i] + ": unknown filter");
+            KoOpValues values;
+            for (const char* field = op->fields; *field; ++field) {
+                if (i + 1 >= args.size())
+                    return Fail(command, std::string(op->name) + ": a value is missing");
+                const std::string& text = args[++i];
+                if (*field == 'f') {
+                    if (!Hex(text, values.fill)) return Fail(command, text + ": not a colour");
+                    continue;
+                }
+                int64_t v = 0;
+                if (!Number(text, v) || v < -1000000 || v > 1000000)
+                    return Fail(command, text + ": not a number");
+                const int value = static_cast<int>(v);
+                switch (*field) {
+                    case 'v':
+                        values.value = value;
+                        break;
+                    case 'a':
+                        values.angle = value;
+                        break;
+                    case 'k':
+                        values.keepSize = value != 0;
+                        break;
+                    case 'h':
+                        values.horizontal = value != 0;
+                        break;
+                    case 'w':
+                        values.width = value;
+                        break;
+                    case 'g':
+                        values.height = value;
+                        break;
+                    case 'b':
+                        values.bits = value;
+                        break;
+                    case 't':
+                        values.dither = value;
+                        break;
+                    case 'p':
+                        values.palette = value;
+                        break;
+                    case 'o':
+                        values.order = value;
+                        break;
+                    case 'l':
+                        values.low = value;
+                        break;
+                    case 'u':
+                        values.high = value;
+                        break;
+                    case 'c':
+                        values.channel = value;
+                        break;
+                    case 's':
+                        values.seed = static_cast<uint32_t>(value);
+                        break;
+                    case 'd':
+                        values.direction = value;
+                        break;
+                    case 'e':
+                        values.depth = value;
+                        break;
+                    default:
+                        break;
+                }
+            }
+            const std::string why = ApplyImageOp(image, op->op, values);
+            if (!why.empty()) return Fail(command, std::string(op->name) + ": " + why);
         }
     }
     return 0;

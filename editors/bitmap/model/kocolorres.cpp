@@ -56,10 +56,46 @@ struct Weight {
     int weight;
 };
 constexpr Weight kFloydSteinberg[] = {{1, 0, 7}, {-1, 1, 3}, {0, 1, 5}, {1, 1, 1}};
-constexpr int kFloydSteinbergSum = 16;
 constexpr Weight kStucki[] = {{1, 0, 8}, {2, 0, 4},  {-2, 1, 2}, {-1, 1, 4}, {0, 1, 8}, {1, 1, 4},
                               {2, 1, 2}, {-2, 2, 1}, {-1, 2, 2}, {0, 2, 4},  {1, 2, 2}, {2, 2, 1}};
-constexpr int kStuckiSum = 42;
+constexpr Weight kBurkes[] = {{1, 0, 8}, {2, 0, 4}, {-2, 1, 2}, {-1, 1, 4}, {0, 1, 8}, {1, 1, 4}, {2, 1, 2}};
+constexpr Weight kSierra[] = {{1, 0, 5}, {2, 0, 3}, {-2, 1, 2}, {-1, 1, 4}, {0, 1, 5},
+                              {1, 1, 4}, {2, 1, 2}, {-1, 2, 2}, {0, 2, 3},  {1, 2, 2}};
+constexpr Weight kStevensonArce[] = {{2, 0, 32}, {-3, 1, 12}, {-1, 1, 26}, {1, 1, 30},
+                                     {3, 1, 16}, {-2, 2, 12}, {0, 2, 26},  {2, 2, 12},
+                                     {-3, 3, 5}, {-1, 3, 12}, {1, 3, 12},  {3, 3, 5}};
+constexpr Weight kJarvis[] = {{1, 0, 7}, {2, 0, 5},  {-2, 1, 3}, {-1, 1, 5}, {0, 1, 7}, {1, 1, 5},
+                              {2, 1, 3}, {-2, 2, 1}, {-1, 2, 3}, {0, 2, 5},  {1, 2, 3}, {2, 2, 1}};
+
+// The weights of an error-diffusion code; their sum is the divisor.
+struct Diffusion {
+    const Weight* weights;
+    size_t count;
+};
+Diffusion DiffusionOf(int dither) {
+    switch (dither) {
+        case kDitherStucki:
+            return {kStucki, std::size(kStucki)};
+        case kDitherBurkes:
+            return {kBurkes, std::size(kBurkes)};
+        case kDitherSierra:
+            return {kSierra, std::size(kSierra)};
+        case kDitherStevensonArce:
+            return {kStevensonArce, std::size(kStevensonArce)};
+        case kDitherJarvis:
+            return {kJarvis, std::size(kJarvis)};
+        default:
+            return {kFloydSteinberg, std::size(kFloydSteinberg)};
+    }
+}
+
+// The clustered-dot threshold matrix, 0 to 15.
+constexpr std::array<std::array<int, 4>, 4> kClustered = {{
+    {12, 5, 6, 13},
+    {4, 0, 1, 7},
+    {11, 3, 2, 8},
+    {15, 10, 9, 14},
+}};
 
 // The indexes of `image`'s pixels on `palette`.
 std::vector<uint8_t> MapPixels(const KoImage& image, const Kovra::KoLogPalette& palette, int dither) {
@@ -74,14 +110,16 @@ std::vector<uint8_t> MapPixels(const KoImage& image, const Kovra::KoLogPalette& 
                     nearest(image.Pixel(x, y));
         return out;
     }
-    if (dither == kDitherOrdered) {
+    if (dither == kDitherOrdered || dither == kDitherClustered) {
         const int levels =
             std::max(2, static_cast<int>(std::cbrt(static_cast<double>(palette.Count())) + 0.5));
         const int spread = 255 / (levels - 1);
         for (int32_t y = 0; y < h; ++y) {
             for (int32_t x = 0; x < w; ++x) {
                 const uint32_t c = image.Pixel(x, y);
-                const int offset = ((2 * kBayer[y % 8][x % 8] + 1) * spread) / 128 - spread / 2;
+                const int offset = dither == kDitherOrdered
+                                       ? ((2 * kBayer[y % 8][x % 8] + 1) * spread) / 128 - spread / 2
+                                       : ((2 * kClustered[y % 4][x % 4] + 1) * spread) / 32 - spread / 2;
                 uint32_t shifted = 0;
                 for (int ch = 0; ch < 3; ++ch)
                     shifted |= static_cast<uint32_t>(std::clamp(Channel(c, ch) + offset, 0, 255)) << (8 * ch);
@@ -91,15 +129,18 @@ std::vector<uint8_t> MapPixels(const KoImage& image, const Kovra::KoLogPalette& 
         }
         return out;
     }
-    // Error diffusion: three rows of errors (in the sum's units), two
+    // Error diffusion: four rows of errors (in the sum's units), three
     // columns of margin on each side.
-    const Weight* weights = dither == kDitherStucki ? kStucki : kFloydSteinberg;
-    const size_t weightCount = dither == kDitherStucki ? std::size(kStucki) : std::size(kFloydSteinberg);
-    const int sum = dither == kDitherStucki ? kStuckiSum : kFloydSteinbergSum;
-    const size_t stride = static_cast<size_t>(w) + 4;
-    std::vector<int> errors(3 * stride * 3, 0);
+    const auto [weights, weightCount] = DiffusionOf(dither);
+    int sum = 0;
+    for (size_t i = 0; i < weightCount; ++i)
+        sum += weights[i].weight;
+    constexpr int kRows = 4;
+    constexpr int kMargin = 3;
+    const size_t stride = static_cast<size_t>(w) + 2 * kMargin;
+    std::vector<int> errors(kRows * stride * 3, 0);
     auto error = [&](int32_t row, int32_t x, int ch) -> int& {
-        return errors[(static_cast<size_t>(row % 3) * stride + static_cast<size_t>(x + 2)) * 3 +
+        return errors[(static_cast<size_t>(row % kRows) * stride + static_cast<size_t>(x + kMargin)) * 3 +
                       static_cast<size_t>(ch)];
     };
     for (int32_t y = 0; y < h; ++y) {
@@ -124,16 +165,15 @@ std::vector<uint8_t> MapPixels(const KoImage& image, const Kovra::KoLogPalette& 
                 }
             }
         }
-        // The row just done becomes the row two below.
+        // The row just done becomes the row three below.
         for (size_t i = 0; i < stride * 3; ++i)
-            errors[static_cast<size_t>(y % 3) * stride * 3 + i] = 0;
+            errors[static_cast<size_t>(y % kRows) * stride * 3 + i] = 0;
     }
     return out;
 }
 
 bool KnownDither(int dither) {
-    return dither == kDitherNone || dither == kDitherFloydSteinberg || dither == kDitherStucki ||
-           dither == kDitherOrdered;
+    return dither >= kDitherNone && dither <= kDitherClustered;
 }
 
 // The colours of the images in the order they first appear, with their

@@ -20,7 +20,12 @@ constexpr int kPaletteUser = 16;      // the first entries of the user palette
 constexpr int kDitherNone = 0;            // the nearest colour
 constexpr int kDitherFloydSteinberg = 1;  // error diffusion
 constexpr int kDitherStucki = 2;          // error diffusion over two rows
+constexpr int kDitherBurkes = 3;          // error diffusion over one row
+constexpr int kDitherSierra = 4;          // error diffusion over two rows
+constexpr int kDitherStevensonArce = 5;   // error diffusion over three rows
+constexpr int kDitherJarvis = 6;          // error diffusion over two rows
 constexpr int kDitherOrdered = 7;         // an 8 x 8 threshold matrix
+constexpr int kDitherClustered = 8;       // a 4 x 4 clustered-dot threshold matrix
 
 // Converts `image` to `bits` (1, 4, 5, 8, 16, 24, 32). Up to 8 bits the
 // palette has `count` entries of `kind` (0 counts as all the depth's

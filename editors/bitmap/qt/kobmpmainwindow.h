@@ -245,6 +245,52 @@ public:
     void NewFromClipboardClick(int tag);
 
     // --- Picture and Filter menus
+    // (kobmpimagemenus.cpp: each runs its row of the image commands' table)
+    void ImageReverseClick(int tag);
+    void ImageFlipClick(int tag);
+    void ImageRotate90Click(int tag);
+    void ImageRotate180Click(int tag);
+    void ImageRotate270Click(int tag);
+    void ImageRotateAnyAngleClick(int tag);
+    void ImageShearClick(int tag);
+    void ImageChangeSizeClick(int tag);
+    void ImageResizeClick(int tag);
+    void ImageResampleClick(int tag);
+    void ImageAutoTrimClick(int tag);
+    void ImageTrimEditClick(int tag);
+    void ImageMaskTrimClick(int tag);
+    void ImageInvertClick(int tag);
+    void ImageColorGrayscale8Click(int tag);
+    void ImageColorResClick(int tag);
+    void ImagePaletteTerminalMonochromClick(int tag);
+    void ImagePaletteTerminal750ActualClick(int tag);
+    void ImagePaletteTerminal750AllClick(int tag);
+    void ImagePaletteFromImageFileClick(int tag);
+    void ImagePaletteFromKovraPaletteClick(int tag);
+    void ImageBrightnessClick(int tag);
+    void ImageContrastClick(int tag);
+    void ImageHueClick(int tag);
+    void ImageSaturationClick(int tag);
+    void ImageGammaCorrectClick(int tag);
+    void ImageHistoEqualizeClick(int tag);
+    void ImageHistoContrastClick(int tag);
+    void ImageIntensityStretchClick(int tag);
+    void ImageIntensityDetectClick(int tag);
+    void ImageSharpenClick(int tag);
+    void ImageAverageClick(int tag);
+    void ImageMedianClick(int tag);
+    void ImageAddNoiseClick(int tag);
+    void ImagePosterizeClick(int tag);
+    void ImageMosaicClick(int tag);
+    void ImageOilifyClick(int tag);
+    void ImageEmbossClick(int tag);
+    void ImageGradientClick(int tag);
+    void ImageLaplaceClick(int tag);
+    void ImageSobelClick(int tag);
+    void ImagePrewittClick(int tag);
+    void ImageShiftAndDiffClick(int tag);
+    void ImageLineSegmentClick(int tag);
+    void MainMenuHelpAboutClick(int tag);
 
     // --- capture and scanning
 

@@ -87,32 +87,32 @@ const std::vector<KoBmpMenuRow>& MainMenuTable() {
     {"MainMenuSettingFillStyle", "FillStyleDiagCross", 589, "Diagonal cross", 7, kMenuRadio, &TMainWindow::FillStyleClick},
     {nullptr, "MainMenuImage", 590, "&Picture", 0, 0, &TMainWindow::MenuNothingClick},
     {"MainMenuImage", "ImageMirror", 591, "&Mirror", 0, 0, nullptr},
-    {"ImageMirror", "ImageReverse", 592, "&Horizontal", 0, 0, nullptr},  // ImageReverseClick
-    {"ImageMirror", "ImageFlip", 593, "&Vertical", 0, 0, nullptr},  // ImageFlipClick
+    {"ImageMirror", "ImageReverse", 592, "&Horizontal", 0, 0, &TMainWindow::ImageReverseClick},
+    {"ImageMirror", "ImageFlip", 593, "&Vertical", 0, 0, &TMainWindow::ImageFlipClick},
     {"MainMenuImage", "ImageRotate", 594, "&Rotate", 0, 0, nullptr},
-    {"ImageRotate", "ImageRotate90", 595, "90\xB0 clockwise", 0, 0, nullptr},  // ImageRotate90Click
-    {"ImageRotate", "ImageRotate180", 596, "180\xB0 clockwise", 0, 0, nullptr},  // ImageRotate180Click
-    {"ImageRotate", "ImageRotate270", 597, "270\xB0 clockwise", 0, 0, nullptr},  // ImageRotate270Click
-    {"ImageRotate", "ImageRotateAnyAngle", 598, "&Rotate any Angle...", 0, 0, nullptr},  // ImageRotateAnyAngleClick
-    {"MainMenuImage", "ImageShear", 599, "&Shear...", 0, 0, nullptr},  // ImageShearClick
+    {"ImageRotate", "ImageRotate90", 595, "90\xB0 clockwise", 0, 0, &TMainWindow::ImageRotate90Click},
+    {"ImageRotate", "ImageRotate180", 596, "180\xB0 clockwise", 0, 0, &TMainWindow::ImageRotate180Click},
+    {"ImageRotate", "ImageRotate270", 597, "270\xB0 clockwise", 0, 0, &TMainWindow::ImageRotate270Click},
+    {"ImageRotate", "ImageRotateAnyAngle", 598, "&Rotate any Angle...", 0, 0, &TMainWindow::ImageRotateAnyAngleClick},
+    {"MainMenuImage", "ImageShear", 599, "&Shear...", 0, 0, &TMainWindow::ImageShearClick},
     {"MainMenuImage", nullptr, 0, nullptr, 0, kMenuSeparator, nullptr},
-    {"MainMenuImage", "ImageChangeSize", 600, "Change &Size...", 0, 0, nullptr},  // ImageChangeSizeClick
+    {"MainMenuImage", "ImageChangeSize", 600, "Change &Size...", 0, 0, &TMainWindow::ImageChangeSizeClick},
     {"MainMenuImage", "ImageSize", 601, "Change Resolution", 0, 0, nullptr},
-    {"ImageSize", "ImageResize", 602, "&Stretch/Shorten...", 0, 0, nullptr},  // ImageResizeClick
-    {"ImageSize", "ImageResample", 603, "A&nti-Alias...", 0, 0, nullptr},  // ImageResampleClick
+    {"ImageSize", "ImageResize", 602, "&Stretch/Shorten...", 0, 0, &TMainWindow::ImageResizeClick},
+    {"ImageSize", "ImageResample", 603, "A&nti-Alias...", 0, 0, &TMainWindow::ImageResampleClick},
     {"MainMenuImage", "ImageTrim", 604, "&Trim", 0, 0, nullptr},
-    {"ImageTrim", "ImageAutoTrim", 605, "&Auto Trim...", 0, 0, nullptr},  // ImageAutoTrimClick
-    {"ImageTrim", "ImageTrimEdit", 606, "&Insert Dimensions...", 0, 0, nullptr},  // ImageTrimEditClick
-    {"ImageTrim", "ImageMaskTrim", 607, "To &Region", 0, 0, nullptr},  // ImageMaskTrimClick
+    {"ImageTrim", "ImageAutoTrim", 605, "&Auto Trim...", 0, 0, &TMainWindow::ImageAutoTrimClick},
+    {"ImageTrim", "ImageTrimEdit", 606, "&Insert Dimensions...", 0, 0, &TMainWindow::ImageTrimEditClick},
+    {"ImageTrim", "ImageMaskTrim", 607, "To &Region", 0, 0, &TMainWindow::ImageMaskTrimClick},
     {"MainMenuImage", "ImageDeskew", 608, "Straighten", 0, kMenuHidden | kMenuDisabled, nullptr},  // ImageDeskewClick
     {"MainMenuImage", nullptr, 0, nullptr, 0, kMenuSeparator, nullptr},
-    {"MainMenuImage", "ImageInvert", 609, "Invert C&olors", 0, 0, nullptr},  // ImageInvertClick
+    {"MainMenuImage", "ImageInvert", 609, "Invert C&olors", 0, 0, &TMainWindow::ImageInvertClick},
     {"MainMenuImage", "ImageFormat", 610, "Change Color &Resolution", 0, 0, nullptr},
     {"ImageFormat", "ImageGrayScale", 611, "&Grayscale", 0, 0, nullptr},
-    {"ImageGrayScale", "ImageColorGrayscale8", 612, "&8-bit", 0, 0, nullptr},  // ImageColorGrayscale8Click
+    {"ImageGrayScale", "ImageColorGrayscale8", 612, "&8-bit", 0, 0, &TMainWindow::ImageColorGrayscale8Click},
     {"ImageGrayScale", "ImageColorGrayscale12", 613, "12-Bit", 0, kMenuDisabled, nullptr},  // ImageColorGrayscale12Click
     {"ImageGrayScale", "ImageColorGrayscale16", 614, "16-Bit", 0, kMenuDisabled, nullptr},  // ImageColorGrayscale16Click
-    {"ImageFormat", "ImageColorRes", 615, "&Colors...", 0, 0, nullptr},  // ImageColorResClick
+    {"ImageFormat", "ImageColorRes", 615, "&Colors...", 0, 0, &TMainWindow::ImageColorResClick},
     {"MainMenuImage", "ImageSeparate", 616, "Divide Channels Into", 0, kMenuHidden | kMenuDisabled, nullptr},
     {"ImageSeparate", "ImageSeparateRGB", 617, "RGB", 0, 0, nullptr},
     {"ImageSeparate", "ImageSeparateCMYK", 618, "CMYK", 0, 0, nullptr},
@@ -122,46 +122,46 @@ const std::vector<KoBmpMenuRow>& MainMenuTable() {
     {"MainMenuImage", nullptr, 0, nullptr, 0, kMenuSeparator, nullptr},
     {"MainMenuImage", "ImagePalette", 622, "Change Color &Palette", 0, 0, nullptr},
     {"ImagePalette", "PaletteTerminal", 623, "&Optimize for Terminal", 0, kMenuHidden, nullptr},
-    {"PaletteTerminal", "ImagePaletteTerminalMonochrom", 624, "VELTRA &2X0 / 3X0", 0, 0, nullptr},  // ImagePaletteTerminalMonochromClick
+    {"PaletteTerminal", "ImagePaletteTerminalMonochrom", 624, "VELTRA &2X0 / 3X0", 0, 0, &TMainWindow::ImagePaletteTerminalMonochromClick},
     {"PaletteTerminal", "ImagePaletteTerminal750", 625, "VELTRA &750", 0, 0, nullptr},
-    {"ImagePaletteTerminal750", "ImagePaletteTerminal750Actual", 626, "Actual &Picture", 0, 0, nullptr},  // ImagePaletteTerminal750ActualClick
-    {"ImagePaletteTerminal750", "ImagePaletteTerminal750All", 627, "&All Pictures", 0, 0, nullptr},  // ImagePaletteTerminal750AllClick
+    {"ImagePaletteTerminal750", "ImagePaletteTerminal750Actual", 626, "Actual &Picture", 0, 0, &TMainWindow::ImagePaletteTerminal750ActualClick},
+    {"ImagePaletteTerminal750", "ImagePaletteTerminal750All", 627, "&All Pictures", 0, 0, &TMainWindow::ImagePaletteTerminal750AllClick},
     {"ImagePalette", "ImagePaletteFromFile", 628, "From &File", 0, 0, nullptr},
-    {"ImagePaletteFromFile", "ImagePaletteFromImageFile", 629, "&Image File...", 0, 0, nullptr},  // ImagePaletteFromFileClick
-    {"ImagePaletteFromFile", "ImagePaletteFromKovraPalette", 630, "&KOVRA Palette...", 0, 0, nullptr},  // ImagePaletteFromKovraPaletteClick
+    {"ImagePaletteFromFile", "ImagePaletteFromImageFile", 629, "&Image File...", 0, 0, &TMainWindow::ImagePaletteFromImageFileClick},
+    {"ImagePaletteFromFile", "ImagePaletteFromKovraPalette", 630, "&KOVRA Palette...", 0, 0, &TMainWindow::ImagePaletteFromKovraPaletteClick},
     {nullptr, "MainMenuFilter", 631, "&Filter", 0, 0, &TMainWindow::MenuNothingClick},
     {"MainMenuFilter", "ImageAdapt", 632, "&Adjust", 0, 0, nullptr},
-    {"ImageAdapt", "ImageBrightness", 633, "&Brightness...", 0, 0, nullptr},  // ImageBrightnessClick
-    {"ImageAdapt", "ImageContrast", 634, "&Contrast...", 0, 0, nullptr},  // ImageContrastClick
-    {"ImageAdapt", "ImageHue", 635, "H&ue...", 0, 0, nullptr},  // ImageHueClick
-    {"ImageAdapt", "ImageSaturation", 636, "&Saturation...", 0, 0, nullptr},  // ImageSaturationClick
-    {"ImageAdapt", "ImageGammaCorrect", 637, "&Gamma Correction...", 0, 0, nullptr},  // ImageGammaCorrectClick
+    {"ImageAdapt", "ImageBrightness", 633, "&Brightness...", 0, 0, &TMainWindow::ImageBrightnessClick},
+    {"ImageAdapt", "ImageContrast", 634, "&Contrast...", 0, 0, &TMainWindow::ImageContrastClick},
+    {"ImageAdapt", "ImageHue", 635, "H&ue...", 0, 0, &TMainWindow::ImageHueClick},
+    {"ImageAdapt", "ImageSaturation", 636, "&Saturation...", 0, 0, &TMainWindow::ImageSaturationClick},
+    {"ImageAdapt", "ImageGammaCorrect", 637, "&Gamma Correction...", 0, 0, &TMainWindow::ImageGammaCorrectClick},
     {"ImageAdapt", "ImageHistogram", 638, "&Histogram", 0, 0, nullptr},
-    {"ImageHistogram", "ImageHistoEqualize", 639, "&Equalize", 0, 0, nullptr},  // ImageHistoEqualizeClick
-    {"ImageHistogram", "ImageHistoContrast", 640, "&Contrast...", 0, 0, nullptr},  // ImageHistoContrastClick
+    {"ImageHistogram", "ImageHistoEqualize", 639, "&Equalize", 0, 0, &TMainWindow::ImageHistoEqualizeClick},
+    {"ImageHistogram", "ImageHistoContrast", 640, "&Contrast...", 0, 0, &TMainWindow::ImageHistoContrastClick},
     {"ImageAdapt", "ImageIntensity", 641, "&Intensity", 0, 0, nullptr},
-    {"ImageIntensity", "ImageIntensityStretch", 642, "&Stretch", 0, 0, nullptr},  // ImageIntensityStretchClick
-    {"ImageIntensity", "ImageIntensityDetect", 643, "&View...", 0, 0, nullptr},  // ImageIntensityDetectClick
+    {"ImageIntensity", "ImageIntensityStretch", 642, "&Stretch", 0, 0, &TMainWindow::ImageIntensityStretchClick},
+    {"ImageIntensity", "ImageIntensityDetect", 643, "&View...", 0, 0, &TMainWindow::ImageIntensityDetectClick},
     {"MainMenuFilter", nullptr, 0, nullptr, 0, kMenuSeparator, nullptr},
-    {"MainMenuFilter", "ImageSharpen", 644, "Sh&arpen...", 0, 0, nullptr},  // ImageSharpenClick
-    {"MainMenuFilter", "ImageAverage", 645, "So&ften...", 0, 0, nullptr},  // ImageAverageClick
-    {"MainMenuFilter", "ImageMedian", 646, "&Remove Interference...", 0, 0, nullptr},  // ImageMedianClick
+    {"MainMenuFilter", "ImageSharpen", 644, "Sh&arpen...", 0, 0, &TMainWindow::ImageSharpenClick},
+    {"MainMenuFilter", "ImageAverage", 645, "So&ften...", 0, 0, &TMainWindow::ImageAverageClick},
+    {"MainMenuFilter", "ImageMedian", 646, "&Remove Interference...", 0, 0, &TMainWindow::ImageMedianClick},
     {"MainMenuFilter", "ImageDespeckle", 647, "Remove Blotches", 0, kMenuHidden | kMenuDisabled, nullptr},  // ImageDespeckleClick
-    {"MainMenuFilter", "ImageAddNoise", 648, "Add &Noise...", 0, 0, nullptr},  // ImageAddNoiseClick
+    {"MainMenuFilter", "ImageAddNoise", 648, "Add &Noise...", 0, 0, &TMainWindow::ImageAddNoiseClick},
     {"MainMenuFilter", nullptr, 0, nullptr, 0, kMenuSeparator, nullptr},
-    {"MainMenuFilter", "ImagePosterize", 649, "&Posterize...", 0, 0, nullptr},  // ImagePosterizeClick
-    {"MainMenuFilter", "ImageMosaic", 650, "Mosa&ic...", 0, 0, nullptr},  // ImageMosaicClick
-    {"MainMenuFilter", "ImageOilify", 651, "&Oilify...", 0, 0, nullptr},  // ImageOilifyClick
-    {"MainMenuFilter", "ImageEmboss", 652, "&Emboss...", 0, 0, nullptr},  // ImageEmbossClick
+    {"MainMenuFilter", "ImagePosterize", 649, "&Posterize...", 0, 0, &TMainWindow::ImagePosterizeClick},
+    {"MainMenuFilter", "ImageMosaic", 650, "Mosa&ic...", 0, 0, &TMainWindow::ImageMosaicClick},
+    {"MainMenuFilter", "ImageOilify", 651, "&Oilify...", 0, 0, &TMainWindow::ImageOilifyClick},
+    {"MainMenuFilter", "ImageEmboss", 652, "&Emboss...", 0, 0, &TMainWindow::ImageEmbossClick},
     {"MainMenuFilter", nullptr, 0, nullptr, 0, kMenuSeparator, nullptr},
     {"MainMenuFilter", "ImageSpatialFilter1", 653, "E&dge Detection", 0, 0, nullptr},
-    {"ImageSpatialFilter1", "ImageGradient", 654, "&Gradient...", 0, 0, nullptr},  // ImageGradientClick
-    {"ImageSpatialFilter1", "ImageLaplace", 655, "&Laplace...", 0, 0, nullptr},  // ImageLaplaceClick
+    {"ImageSpatialFilter1", "ImageGradient", 654, "&Gradient...", 0, 0, &TMainWindow::ImageGradientClick},
+    {"ImageSpatialFilter1", "ImageLaplace", 655, "&Laplace...", 0, 0, &TMainWindow::ImageLaplaceClick},
     {"MainMenuFilter", "ImageSpatialFilter2", 656, "Line Detecti&on", 0, 0, nullptr},
-    {"ImageSpatialFilter2", "ImageSobel", 657, "&Sobel...", 0, 0, nullptr},  // ImageSobelClick
-    {"ImageSpatialFilter2", "ImagePrewitt", 658, "&Prewitt...", 0, 0, nullptr},  // ImagePrewittClick
-    {"ImageSpatialFilter2", "ImageShiftAndDiff", 659, "Shift and &Difference...", 0, 0, nullptr},  // ImageShiftAndDiffClick
-    {"ImageSpatialFilter2", "ImageLineSegment", 660, "&Line Segment...", 0, 0, nullptr},  // ImageLineSegmentClick
+    {"ImageSpatialFilter2", "ImageSobel", 657, "&Sobel...", 0, 0, &TMainWindow::ImageSobelClick},
+    {"ImageSpatialFilter2", "ImagePrewitt", 658, "&Prewitt...", 0, 0, &TMainWindow::ImagePrewittClick},
+    {"ImageSpatialFilter2", "ImageShiftAndDiff", 659, "Shift and &Difference...", 0, 0, &TMainWindow::ImageShiftAndDiffClick},
+    {"ImageSpatialFilter2", "ImageLineSegment", 660, "&Line Segment...", 0, 0, &TMainWindow::ImageLineSegmentClick},
     {"MainMenuFilter", "ImageBinaryFilter", 661, "Intensit\xE4t", 0, kMenuHidden | kMenuDisabled, nullptr},
     {"ImageBinaryFilter", "ImageErosion", 662, "Erosion...", 0, 0, nullptr},  // ImageErosionClick
     {"ImageBinaryFilter", "ImageDilation", 663, "Extension...", 0, 0, nullptr},  // ImageDilationClick
@@ -201,7 +201,7 @@ const std::vector<KoBmpMenuRow>& MainMenuTable() {
     {"MainMenuView", nullptr, 0, nullptr, 0, kMenuSeparator, nullptr},
     {"MainMenuView", "MainMenuPanWindow", 678, "&Pan Window", 0, 0, &TMainWindow::MainMenuPanWindowClick},
     {nullptr, "MainMenuHelp", 679, "&Help", 0, 0, &TMainWindow::MenuNothingClick},
-    {"MainMenuHelp", "MainMenuHelpAbout", 680, "&About...", 0, 0, nullptr},  // MainMenuHelpAboutClick
+    {"MainMenuHelp", "MainMenuHelpAbout", 680, "&About...", 0, 0, &TMainWindow::MainMenuHelpAboutClick},
     };
     // clang-format on
     return table;

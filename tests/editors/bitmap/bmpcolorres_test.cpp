@@ -116,7 +116,7 @@ TEST(ColorResTest, ArgumentsThatDoNotFitChangeNothing) {
     } cases[] = {
         {3, kPaletteFixed, kDitherNone, 0},
         {8, 5, kDitherNone, 0},
-        {8, kPaletteFixed, 3, 0},
+        {8, kPaletteFixed, 9, 0},
         {1, kPaletteFixed, kDitherNone, 3},
         {8, kPaletteUser, kDitherNone, 0},
         {8, kPaletteUser, kDitherNone, 257},

@@ -1,0 +1,28 @@
+#include "editors/bitmap/qt/kobmpabout.h"
+
+#include <QCoreApplication>
+#include <QMessageBox>
+#include <QWidget>
+
+#include "components/koresource.h"
+#include "components/qt/koqtstring.h"
+
+namespace KoBmpEdt {
+
+QString AboutText() {
+    QStringList lines;
+    lines << KoToQString(Kovra::ResLoadStr(681));
+    if (!QCoreApplication::applicationVersion().isEmpty())
+        lines << QStringLiteral("Version %1").arg(QCoreApplication::applicationVersion());
+    for (const int id : {682, 683}) {
+        const QString text = KoToQString(Kovra::ResLoadStr(id));
+        if (!text.isEmpty()) lines << text;
+    }
+    return lines.join(QLatin1Char('\n'));
+}
+
+void ShowAbout(QWidget* parent) {
+    QMessageBox::about(parent, parent ? parent->windowTitle() : QString(), AboutText());
+}
+
+}  // namespace KoBmpEdt

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QDeadlineTimer>
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QGroupBox>
@@ -12,7 +13,9 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <QThread>
 #include <QVBoxLayout>
+#include <QWindow>
 #include <exception>
 #include <utility>
 #include <vector>
@@ -68,7 +71,17 @@ public:
             windows_.emplace_back(w, w->windowState());
             w->setWindowState(w->windowState() | Qt::WindowMinimized);
         }
-        QApplication::processEvents();
+        // A window manager takes the windows off the screen on its own time;
+        // the shot waits for that, a second at most (without one they stay).
+        QDeadlineTimer deadline(1000);
+        for (;;) {
+            QApplication::processEvents(QEventLoop::AllEvents, 20);
+            bool shown = false;
+            for (auto& [w, state] : windows_)
+                shown = shown || (w && w->windowHandle() && w->windowHandle()->isExposed());
+            if (!shown || deadline.hasExpired()) break;
+            QThread::msleep(10);
+        }
     }
     ~ApplicationHider() {
         // The owners first: a dialog comes back over its main window.
@@ -94,6 +107,7 @@ TDlgCapture::TDlgCapture(QWidget* parent) : QDialog(parent) {
     setWindowTitle(Text(kStrCapture));
     pages_ = new QTabWidget(this);
     pages_->setObjectName("CapPageCtrl");
+    pages_->setUsesScrollButtons(false);
     for (const CaptureTabInfo& info : CaptureTabs()) {
         auto* page = new QWidget(pages_);
         auto* layout = new QHBoxLayout(page);
@@ -176,6 +190,7 @@ void TDlgCapture::CaptureBtnClick() {
         const std::string hot = hotKey_.toString(QKeySequence::NativeText).toStdString();
         const std::string cancel = cancelKey_.toString(QKeySequence::NativeText).toStdString();
         Kovra::ResMessageBox(CaptureKeysMessage(hot, cancel), Kovra::kMbOk | Kovra::kMbIconInformation);
+        QApplication::processEvents();  // the screen as the message left it
         try {
             ApplicationHider hider(choice.hides);
             outcome = CaptureScreen(choice, hotKey_, cancelKey_);

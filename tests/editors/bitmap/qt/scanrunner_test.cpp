@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <thread>
 
+#include "editors/bitmap/qt/kobmpcapturecommands.h"
 #include "editors/bitmap/qt/kobmpdlgcapture.h"
 #include "editors/bitmap/qt/kobmpsane.h"
 #include "editors/bitmap/qt/kobmpscanrunner.h"
@@ -140,6 +141,21 @@ TEST_F(ScanCommands, ADeviceListThatFailsShowsItsError) {
     EXPECT_FALSE(runner.Select(nullptr));
     ASSERT_EQ(boxes.texts.size(), size_t{1});
     EXPECT_EQ(boxes.texts[0], "Scanner Error:\nAccess to resource has been denied");
+}
+
+TEST_F(ScanCommands, TheMainWindowKeepsItsScannerAndItsDevice) {
+    BoxCapture boxes;
+    FakeScanner scanner;
+    scanner.pages = {SolidPage(10, 20, false, 1), SolidPage(10, 20, false, 1)};
+    QWidget main;
+    ScanRunner& runner = ScanRunnerOf(&main);
+    EXPECT_EQ(&ScanRunnerOf(&main), &runner);
+    runner.SetSource(&scanner);
+    runner.SetDevice("fake:0");
+    int pages = 0;
+    ScannerAcquireCommand(&main, [&](KoImage&&) { ++pages; });
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !runner.Busy() && pages == 2; }, 60000));
+    EXPECT_EQ(ScanRunnerOf(&main).Device(), "fake:0");
 }
 
 // SANE's source with a record of the frames it reported.

@@ -320,7 +320,8 @@ bool SaveBitmapImage(const std::string& path, const KoImage& image) {
     if (!out.Open(path)) return false;
     out.Write(bytes);
     if (out.Good() && out.Commit()) return true;
-    out.Fail(KoOutputFile::kKeepTarget);
+    // The old file stays, and so does the backup an editor made of it.
+    out.Discard();
     return false;
 }
 
@@ -328,7 +329,14 @@ bool SaveImageFile(const std::string& path, const KoImage& image, int format, in
     if (!IsBitmapFormat(format) || !image.HasBitmap()) return false;
     if (bits == 0 || bits == image.Bits()) return SaveBitmapImage(path, image);
     KoImage copy = image;
-    if (!ColorRes(copy, bits, kPaletteOptimized, kDitherNone, 0)) return false;
+    if (image.Indexed() && bits > image.Bits() && bits <= 8) {
+        // More bits a pixel: the same palette and indexes.
+        if (!copy.AssignIndexed(image.Width(), image.Height(), bits, image.Palette(), image.Indexes()))
+            return false;
+    } else if (!ColorRes(copy, bits, bits == 1 ? kPaletteFixed : kPaletteOptimized, kDitherNone, 0)) {
+        // Fewer: black and white at 1 bit, else a palette of the picture.
+        return false;
+    }
     return SaveBitmapImage(path, copy);
 }
 

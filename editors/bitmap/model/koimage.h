@@ -140,11 +140,13 @@ bool ReadBitmapInfo(const std::string& path, KoImageFileInfo& info);
 // KoBmpFile::Encode. Resolutions are pixels per metre: dpi x 10000 / 254
 // rounded. Empty when the image has no bitmap.
 std::string EncodeBitmapImage(const KoImage& image);
-// Writes it through KoOutputFile; false when the file cannot be written.
+// Writes it through KoOutputFile; false when the file cannot be written, with
+// the old file and its backup left as they were.
 bool SaveBitmapImage(const std::string& path, const KoImage& image);
 // The save step: a BMP format code (IsBitmapFormat) and the bits to write
-// (0: the image's own); other bits write a copy reduced to them (an
-// optimised palette, nearest colour, up to 8 bits). False for another
+// (0: the image's own); fewer bits write a copy converted to them by the
+// nearest colour (black and white at 1 bit, else an optimised palette),
+// more bits up to 8 keep the palette and indexes. False for another
 // format, bits the image cannot take, or a file that cannot be written.
 bool SaveImageFile(const std::string& path, const KoImage& image, int format, int bits);
 

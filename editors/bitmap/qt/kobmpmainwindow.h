@@ -1,0 +1,281 @@
+// The bitmap editor's main window: one tab per bitmap (a paint window each),
+// the menus built from one table (kobmpmenutable.cpp: every item's name,
+// text id, tag, flags and handler), the main, tool and palette bars, the
+// project pane, the recent files, the command interface of the program and
+// of a second start, and the close watch while the integrated environment
+// started it. It serves the questions of the tabs' documents
+// (KoBmpSheetPorts); the dialogs it opens are KoBmpDialogs, which tests
+// replace.
+//
+// Settings live under the organisation "KOVRA Velmor GmbH" and the product
+// "KOVRA Bitmap Editor": "Main/MainWindow" (position and size),
+// "Main/SplitterPanel" (the project pane's splitter) and the group
+// "Main/MruOpen" (recent files).
+#pragma once
+
+#include <QMainWindow>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "components/kostringlist.h"
+#include "editors/bitmap/model/kobmpcommand.h"
+#include "editors/bitmap/model/kobmpdocument.h"
+#include "editors/bitmap/qt/kobmpdialogs.h"
+
+class QAction;
+class QActionGroup;
+class QComboBox;
+class QLabel;
+class QListWidget;
+class QMenu;
+class QPrinter;
+class QSplitter;
+class QTabWidget;
+class QToolBar;
+class QToolButton;
+class QTreeWidget;
+class QWidget;
+class KoFrameWatch;
+
+namespace Kovra {
+class KoMruList;
+class KoPalette;
+}  // namespace Kovra
+
+namespace KoBmpEdt {
+
+constexpr const char* kSettingsOrganization = "KOVRA Velmor GmbH";
+constexpr const char* kBitmapEditorProduct = "KOVRA Bitmap Editor";
+// Recent files kept.
+constexpr int kMruEntries = 10;
+
+class TMainWindow;
+class TPaintWindow;
+
+// A menu item's handler; it gets the item's tag.
+using KoBmpHandler = void (TMainWindow::*)(int tag);
+
+// Flags of a menu row.
+constexpr unsigned kMenuRadio = 1;       // one checked among the radio items of its menu
+constexpr unsigned kMenuHidden = 2;      // not shown
+constexpr unsigned kMenuDisabled = 4;    // disabled
+constexpr unsigned kMenuChecked = 8;     // checked at the start (the radio group's default)
+constexpr unsigned kMenuSeparator = 16;  // a separator line (no name)
+
+// One row of the menu table. A row whose name is the parent of later rows
+// is a submenu; a row without a parent is a menu of the menu bar, whose
+// handler runs just before it opens.
+struct KoBmpMenuRow {
+    const char* parent;  // the menu the item is in; null for the menu bar
+    const char* name;    // the item's name; null for a separator
+    int text;            // the string id of its text; 0: `design` stays
+    const char* design;  // the text as designed
+    int tag;
+    unsigned flags;
+    KoBmpHandler handler;  // null: the item does nothing (yet)
+};
+
+// The menu tree, in order.
+const std::vector<KoBmpMenuRow>& MainMenuTable();
+
+class TMainWindow : public QMainWindow, public KoBmpSheetPorts {
+public:
+    // The record of the last command call.
+    using TSettings = KoBmpEdt::TSettings;
+
+    explicit TMainWindow(QWidget* parent = nullptr);
+    ~TMainWindow() override;
+
+    // --- what the window holds
+    TSettings& Settings() { return settings_; }
+    const TSettings& Settings() const { return settings_; }
+    // The dialogs the window opens; tests put their answers in.
+    KoBmpDialogs& Dialogs() { return dialogs_; }
+    // The menu item or submenu of a name of the table; null when there is none.
+    QAction* Item(const std::string& name) const;
+    QMenu* Menu(const std::string& name) const;
+    // The buttons of the main bar by name ("ToolButtonNew", "ToolButtonOpen",
+    // "ToolButtonSave", "ToolButtonPrint", "ToolButtonCopy",
+    // "ToolButtonPaste", "ButtonAbout") and of the tool bar ("ToolButtonRegion" ...).
+    QToolButton* Button(const std::string& name) const;
+    QTabWidget* MainTabControl() const { return mainTabControl_; }
+    QToolBar* ToolBar() const { return toolBar_; }
+    QWidget* SelectToolBar() const { return selectToolBar_; }
+    Kovra::KoPalette* Palette() const { return palette_; }
+    QComboBox* ComboBoxLines() const { return comboBoxLines_; }
+    QComboBox* ComboBoxFillStyle() const { return comboBoxFillStyle_; }
+    QComboBox* ComboBoxZoom() const { return comboBoxZoom_; }
+    QLabel* Label(int i) const;  // 1 line width, 2 pattern, 3 zoom
+    QSplitter* SplitterPanelDisplay() const { return splitter_; }
+    QTabWidget* PageControlSurvey() const { return pageControlSurvey_; }
+    QListWidget* ProjectImageList() const { return projectImageList_; }
+    QTreeWidget* Screens() const { return screens_; }
+    Kovra::KoMruList& MruList() const { return *mru_; }
+    KoFrameWatch* TimerClose() const { return timerClose_; }
+    // The program's own arguments, run on the first show.
+    void SetProgramArguments(const Kovra::KoStringList& args) { programArgs_ = args; }
+
+    // --- the command interface (the program's own arguments, and a second
+    // start's hand-over); always true.
+    bool ExecuteCommand(int source, const Kovra::KoStringList* args);
+
+    // --- tabs
+    TPaintWindow* ActivePaintWindow() const;
+    KoImage* ActiveImage() const;
+    int PaintWindowCount() const;
+    TPaintWindow* PaintWindow(int tab) const;
+    // A new, active tab; none after message 5.
+    TPaintWindow* AddPaintWindow();
+    // The tab of `window` shows the caption for `text` (TabCaption with the
+    // definition file); false when the window has no tab.
+    bool SetTabCaption(TPaintWindow* window, const std::string& text);
+    // Removes the tab of `window` when the close rule lets it go; with none
+    // or the last tab gone, the window shows its no-document state. Answers
+    // whether the tab went (true for none).
+    bool ClosePaintWindow(TPaintWindow* window);
+    // Shows the file in a tab (activating one that holds it); false when it
+    // cannot be loaded (the caller shows message 1).
+    bool OpenFile(const std::string& name);
+    // Activates the tab that holds the file (the same file, by identity).
+    bool ActivateOpenFile(const std::string& name);
+    void UpdatePaletteBar() override;
+    void UpdateView();
+    void ShowPanWindow(bool show);
+    bool CanUndo() const;
+    bool CanCopy() const;
+    // Saves a tab the way Save does (Save As without a file); whether it saved.
+    bool SaveWindow(TPaintWindow* window);
+    // Prints a tab's bitmap at its resolution; false for Cancel or a failure
+    // (message 149).
+    bool PrintSheet(TPaintWindow* window, const std::string& jobName);
+    // Whether the tabs are all gone (the program may end).
+    bool CloseAll();
+
+    // --- tools
+    int CurrentTool() const { return currentTool_; }
+    // Makes a tool the current one: its menu item checked, its button down.
+    void SelectTool(int tool);
+    // The zoom controls show a percentage (the paint window fills it in).
+    void ShowZoom(int percent);
+
+    // --- the project pane
+    void LoadProjectView();
+    void RefreshProjectImage();
+
+    // --- the enable rules of the File and Edit menus
+    struct KoFileMenuState {
+        bool newFromClipboard, save, saveAs, close, closeAll, print, printSetup;
+    };
+    static KoFileMenuState FileMenuState(bool clipboardHasPicture, bool printers, bool paintWindowActive);
+    struct KoEditMenuState {
+        bool undo, copy, paste, pasteFromFile;
+    };
+    static KoEditMenuState EditMenuState(bool clipboardHasPicture, bool canUndo, bool canCopy);
+
+    // --- KoBmpSheetPorts
+    void SetTabCaption(KoBmpDocument& document, const std::string& text) override;
+    void ResetRegion(KoBmpDocument& document) override;
+    bool LoadPicture(const std::string& path, KoImage& image, KoImageFileInfo& info) override;
+    bool SavePicture(const std::string& path, const KoImage& image, int format, int bits) override;
+
+    // --- handlers of the menu table (the tag of the item)
+    void MainMenuFileClick(int tag);
+    void MainMenuEditClick(int tag);
+    void MenuNothingClick(int tag);
+    void MainMenuOpenClick(int tag);
+    void MainMenuSaveClick(int tag);
+    void MainMenuSaveAsClick(int tag);
+    void MainMenuFileCloseClick(int tag);
+    void MainMenuFileCloseAllClick(int tag);
+    void MainMenuPrintClick(int tag);
+    void MainMenuPrintSetupClick(int tag);
+    void MainMenuExitClick(int tag);
+    void MainMenuUndoClick(int tag);
+    void MainMenuRegionDeleteClick(int tag);
+    void MainMenuPanWindowClick(int tag);
+    // A recent file was chosen.
+    void MRUListClick(const std::string& file);
+
+    // --- paint window and drawing tools
+
+    // --- project view, new bitmap and assistant
+
+    // --- Picture and Filter menus
+
+    // --- capture and scanning
+
+    // Runs a menu command: a failure it lets through is shown as an error.
+    void Run(const std::function<void()>& command);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void CreateMenus();
+    void CreateBars();
+    void CreateLayout();
+    void SetCaptions();
+    void RestoreSettings();
+    void SaveSettings() const;
+    // The document or no-document state of menus, buttons and bars.
+    void SetDocumentState(bool documents);
+    void RemoveTab(TPaintWindow* window);
+    TPaintWindow* WindowOf(const KoBmpDocument& document) const;
+    void RunCreate();
+    // The first show: the starting tool state, the no-document state and
+    // the program's own arguments.
+    void FormShow();
+
+    TSettings settings_;
+    KoBmpDialogs dialogs_;
+    Kovra::KoStringList programArgs_;
+    bool shown_ = false;
+    int currentTool_ = 0;
+    std::unique_ptr<QPrinter> printer_;
+
+    std::map<std::string, QAction*> items_;
+    std::map<std::string, QMenu*> menus_;
+    std::map<std::string, QToolButton*> buttons_;
+    std::vector<QAction*> topMenus_;
+    QTabWidget* mainTabControl_ = nullptr;
+    QToolBar* toolBarMain_ = nullptr;
+    QToolBar* toolBar_ = nullptr;
+    QToolBar* toolBarLine_ = nullptr;
+    QToolBar* toolBarFill_ = nullptr;
+    QToolBar* toolBarZoom_ = nullptr;
+    QWidget* selectToolBar_ = nullptr;
+    Kovra::KoPalette* palette_ = nullptr;
+    QComboBox* comboBoxLines_ = nullptr;
+    QComboBox* comboBoxFillStyle_ = nullptr;
+    QComboBox* comboBoxZoom_ = nullptr;
+    QLabel* labels_[3] = {};
+    QSplitter* splitter_ = nullptr;
+    QTabWidget* pageControlSurvey_ = nullptr;
+    QListWidget* projectImageList_ = nullptr;
+    QTreeWidget* screens_ = nullptr;
+    bool splitterStored_ = false;
+    KoFrameWatch* timerClose_ = nullptr;
+    std::unique_ptr<Kovra::KoMruList> mru_;
+};
+
+// The bracket of every image command: the busy cursor and the active
+// tab's undo copy on entry; on exit (also by an exception) the active
+// bitmap shown again and the palette bar.
+class ImageCommandGuard {
+public:
+    explicit ImageCommandGuard(TMainWindow* window);
+    ~ImageCommandGuard();
+    ImageCommandGuard(const ImageCommandGuard&) = delete;
+    ImageCommandGuard& operator=(const ImageCommandGuard&) = delete;
+
+private:
+    TMainWindow* window_;
+    int previousCursor_;
+};
+
+}  // namespace KoBmpEdt

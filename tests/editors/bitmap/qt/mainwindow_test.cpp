@@ -1,0 +1,327 @@
+// The bitmap editor's main window offscreen: the menu table and the texts,
+// the document and no-document states, the command interface, Open, Save,
+// Save As, Close and Close All, recent files and printing.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QMenu>
+#include <QPrinter>
+#include <QTabWidget>
+#include <QToolBar>
+#include <QToolButton>
+#include <filesystem>
+#include <fstream>
+#include <set>
+
+#include "components/qt/komrulist.h"
+#include "components/qt/kopalette.h"
+#include "components/qt/koqtstring.h"
+#include "editors/common/qt/koenvironment.h"
+#include "tests/editors/bitmap/qt/bmpedtest.h"
+
+namespace bmpedtest {
+
+bool WindowTest::PreparePrinter(QPrinter& printer) {
+    if (pdf.empty()) return false;
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(QString::fromStdString(pdf));
+    return true;
+}
+
+std::vector<std::string> WindowTest::VisibleMenus() const {
+    std::vector<std::string> shown;
+    for (const KoBmpEdt::KoBmpMenuRow& row : KoBmpEdt::MainMenuTable())
+        if (!row.parent && window->Item(row.name)->isVisible()) shown.push_back(row.name);
+    return shown;
+}
+
+}  // namespace bmpedtest
+
+namespace {
+
+using namespace KoBmpEdt;
+using bmpedtest::BoxCapture;
+using bmpedtest::WindowTest;
+
+const std::vector<std::string> kFileAndHelp{"MainMenuFile", "MainMenuHelp"};
+
+int CountPdfPages(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(in)), {});
+    int pages = 0;
+    for (size_t at = text.find("/Type /Page"); at != std::string::npos; at = text.find("/Type /Page", at + 1))
+        if (text.compare(at, 12, "/Type /Pages") != 0) ++pages;
+    return pages;
+}
+
+TEST_F(WindowTest, EveryItemOfTheTableWithItsText) {
+    std::set<std::string> names;
+    for (const KoBmpMenuRow& row : MainMenuTable()) {
+        if (!row.name) continue;
+        EXPECT_TRUE(names.insert(row.name).second) << row.name;
+        QAction* item = window->Item(row.name);
+        ASSERT_NE(item, nullptr) << row.name;
+        const std::string expected = row.text ? BitmapText(row.text) : row.design;
+        EXPECT_EQ(item->text().toStdString(), KoToQString(expected).toStdString()) << row.name;
+    }
+    EXPECT_EQ(window->Item("ToolRegion")->text(), QStringLiteral("&Options"));
+    EXPECT_EQ(window->Item("MainMenuRegionTyp")->text(), QStringLiteral("&Region"));
+    EXPECT_EQ(window->Label(2)->text(), QStringLiteral("Pattern: "));
+    EXPECT_EQ(window->ComboBoxFillStyle()->count(), 8);
+    EXPECT_EQ(window->Button("ToolButtonNew")->text(), QStringLiteral("New..."));
+    EXPECT_EQ(window->Button("ToolButtonRegion")->toolTip(), QStringLiteral("Select Region"));
+    // The starting state: pencil, line width 1, no pattern, rectangle region, zoom 1:1.
+    for (const char* name :
+         {"ToolPencil", "PenWidth1", "FillStyleClear", "RegionRectangle", "MainMenuZoomNormal"})
+        EXPECT_TRUE(window->Item(name)->isChecked()) << name;
+    EXPECT_TRUE(window->Item("MainMenuEditAssist")->isVisible());
+    EXPECT_FALSE(window->Item("MainMenuEditAssist")->isEnabled());
+    EXPECT_FALSE(window->Item("ToolRubber")->isVisible());
+}
+
+TEST_F(WindowTest, DocumentAndNoDocumentStates) {
+    EXPECT_EQ(VisibleMenus(), kFileAndHelp);
+    for (const char* b : {"ToolButtonSave", "ToolButtonPrint", "ToolButtonCopy", "ToolButtonPaste"})
+        EXPECT_FALSE(window->Button(b)->isEnabled()) << b;
+    EXPECT_TRUE(window->Button("ToolButtonOpen")->isEnabled());
+    EXPECT_FALSE(window->ToolBar()->isVisible());
+    EXPECT_FALSE(window->SelectToolBar()->isVisible());
+    TPaintWindow* w = NewBitmap(1);
+    EXPECT_EQ(VisibleMenus().size(), 8u);
+    for (const char* b : {"ToolButtonSave", "ToolButtonPrint", "ToolButtonCopy", "ToolButtonPaste"})
+        EXPECT_TRUE(window->Button(b)->isEnabled()) << b;
+    EXPECT_TRUE(window->ToolBar()->isVisible());
+    EXPECT_TRUE(window->SelectToolBar()->isVisible());
+    // A 1-bit bitmap: black and white in the palette bar.
+    EXPECT_EQ(window->Palette()->GetNumPaletteEntries(), 2);
+    NewBitmap(8);
+    EXPECT_EQ(window->Palette()->GetNumPaletteEntries(), 32);
+    window->MainTabControl()->setCurrentWidget(w);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(window->Palette()->GetNumPaletteEntries(), 2);
+    window->MainMenuFileCloseAllClick(0);
+    EXPECT_EQ(window->PaintWindowCount(), 0);
+    EXPECT_EQ(VisibleMenus(), kFileAndHelp);
+    EXPECT_FALSE(window->ToolBar()->isVisible());
+}
+
+TEST_F(WindowTest, CloseAllAsksFromTheLastTabAndSavesTheOneNamed) {
+    TPaintWindow* first = NewBitmap(8);
+    TPaintWindow* second = NewBitmap(8);
+    for (TPaintWindow* w : {first, second})
+        w->SaveUndo();  // a stroke each
+    window->MainTabControl()->setCurrentWidget(first);
+    saveNames = {{dir / "second.bmp", 6, 0}};
+    {
+        BoxCapture boxes({Kovra::kIdYes, Kovra::kIdNo});
+        window->MainMenuFileCloseAllClick(0);
+        ASSERT_EQ(boxes.texts.size(), 2u);
+    }
+    EXPECT_EQ(window->PaintWindowCount(), 0);
+    EXPECT_TRUE(dir.Exists("second.bmp"));
+    EXPECT_FALSE(dir.Exists("first.bmp"));
+    EXPECT_EQ(VisibleMenus(), kFileAndHelp);
+    EXPECT_EQ(window->MruList().Files(), std::vector<std::string>{dir / "second.bmp"});
+}
+
+TEST_F(WindowTest, AFailedOrCancelledSaveKeepsTheTab) {
+    TPaintWindow* w = NewBitmap(8);
+    w->SaveUndo();
+    dir.Write("file", "x");
+    const std::string unwritable = dir / "file/a.bmp";
+    saveNames = {{unwritable, 6, 0}};
+    {
+        BoxCapture boxes({Kovra::kIdYes, Kovra::kIdOk});
+        window->MainMenuFileCloseClick(0);
+        ASSERT_EQ(boxes.texts.size(), 2u);
+        EXPECT_EQ(boxes.texts[1], "Unable to save file '" + unwritable + "'!");
+    }
+    EXPECT_EQ(window->PaintWindowCount(), 1);
+    EXPECT_TRUE(window->MruList().Files().empty());  // a failed Save As adds nothing
+    {
+        // Save As cancelled: the tab stays too, and so does the window.
+        BoxCapture boxes({Kovra::kIdYes});
+        EXPECT_FALSE(window->close());
+        EXPECT_EQ(window->PaintWindowCount(), 1);
+    }
+    {
+        BoxCapture boxes({Kovra::kIdCancel});
+        window->MainMenuFileCloseAllClick(0);
+        EXPECT_EQ(window->PaintWindowCount(), 1);
+    }
+    BoxCapture boxes({Kovra::kIdNo});
+    EXPECT_TRUE(window->close());
+    EXPECT_EQ(window->PaintWindowCount(), 0);
+}
+
+TEST_F(WindowTest, ARefusedCloseInLauncherModeWatchesTheEnvironmentAgain) {
+    Execute({"-kovra", "-editor=source"});
+    EXPECT_TRUE(window->TimerClose()->IsActive());
+    NewBitmap(8)->SaveUndo();
+    BoxCapture boxes({Kovra::kIdCancel});
+    EXPECT_FALSE(window->close());
+    EXPECT_TRUE(window->TimerClose()->IsActive());
+}
+
+TEST_F(WindowTest, SaveOnANewBitmapRunsSaveAsAndSaveWritesItsFileAgain) {
+    TPaintWindow* w = NewBitmap(8);
+    saveNames = {{dir / "new.bmp", 73, 8}};
+    window->MainMenuSaveClick(0);
+    ASSERT_TRUE(dir.Exists("new.bmp"));
+    EXPECT_EQ(w->FileName(), dir / "new.bmp");
+    EXPECT_EQ(window->MainTabControl()->tabText(0), QStringLiteral("new.bmp"));
+    EXPECT_EQ(offeredFormats.size(), SaveFormats(false, 32).size());
+    w->SaveUndo();
+    w->Image().SetPixel(0, 0, 0);
+    window->MainMenuSaveClick(0);  // no dialog: its file
+    EXPECT_TRUE(saveNames.empty());
+    EXPECT_FALSE(w->Document().Modified());
+    EXPECT_EQ(dir.Read("new.~mp").size(), dir.Read("new.bmp").size());
+}
+
+TEST_F(WindowTest, SaveAsFormatsInLauncherModeAndTheProjectIdentifierAsCaption) {
+    dir.Write("proj.def", "[Define]\n__TERMINAL__=300\n");
+    dir.Write("proj.kft", "[Files]\nlogo.kob=@logo_kob\n");
+    Execute({"-kovra", "-command=create", "-def=" + dir / "proj.def"});
+    ASSERT_EQ(window->PaintWindowCount(), 1);
+    saveNames = {{dir / "logo.bmp", 71, 1}};
+    window->MainMenuSaveAsClick(0);
+    ASSERT_EQ(offeredFormats.size(), 1u);
+    EXPECT_EQ(offeredFormats[0].code, 71);
+    EXPECT_EQ(window->MainTabControl()->tabText(0), QStringLiteral("@logo_kob"));
+    EXPECT_EQ(window->ActivePaintWindow()->Document().Caption(), "logo.bmp");
+    Execute({"-kovra", "-bitspixel=8", "-def=" + dir / "proj.def", "-editor=none"});
+    saveNames = {};
+    window->MainMenuSaveAsClick(0);
+    ASSERT_EQ(offeredFormats.size(), 2u);
+    EXPECT_EQ(offeredFormats[0].code, 73);
+    EXPECT_EQ(offeredFormats[1].code, 71);
+}
+
+TEST_F(WindowTest, ALaterCallWithoutKovraKeepsTheProjectAndLiftsTheLimits) {
+    Execute({"-kovra", "-def=" + dir / "proj.def", "-editor=source"});
+    Execute({});
+    EXPECT_FALSE(window->Settings().LaunchedByEnvironment);
+    EXPECT_EQ(window->Settings().def, dir / "proj.def");
+    EXPECT_EQ(window->Settings().width, 2147483647);
+    EXPECT_EQ(window->Settings().height, 2147483647);
+    EXPECT_EQ(window->Settings().bitspixel, 32);
+}
+
+TEST_F(WindowTest, OpenShowsEachFileOnceAndReportsWhatCannotBeOpened) {
+    KoBmpDocument doc;
+    ASSERT_TRUE(CreateSheet(doc, 3, 2, 0xFFFFFF, 8));
+    ASSERT_TRUE(SaveSheet(doc, dir / "a.bmp", kBitmapFormat, 8));
+    std::filesystem::create_symlink(dir / "a.bmp", dir / "link.bmp");
+    BoxCapture boxes;
+    Execute({dir / "a.bmp", dir / "link.bmp", dir / "gone.bmp"});
+    EXPECT_EQ(window->PaintWindowCount(), 1);
+    ASSERT_EQ(boxes.texts.size(), 1u);
+    EXPECT_EQ(boxes.texts[0], "Unable to open file '" + dir / "gone.bmp" + "'!");
+    openName = dir / "a.bmp";
+    window->MainMenuOpenClick(0);
+    EXPECT_EQ(window->PaintWindowCount(), 1);
+    EXPECT_EQ(window->MruList().Files(), std::vector<std::string>{dir / "a.bmp"});
+}
+
+TEST_F(WindowTest, ARecentFileThatIsGoneIsReportedAndDropped) {
+    KoBmpDocument doc;
+    ASSERT_TRUE(CreateSheet(doc, 3, 2, 0xFFFFFF, 8));
+    ASSERT_TRUE(SaveSheet(doc, dir / "a.bmp", kBitmapFormat, 8));
+    window->MruList().Add(dir / "gone.bmp");
+    window->MruList().Add(dir / "a.bmp");
+    BoxCapture boxes;
+    window->MRUListClick(dir / "gone.bmp");
+    ASSERT_EQ(boxes.texts.size(), 1u);
+    EXPECT_EQ(boxes.texts[0], "Unable to open file '" + dir / "gone.bmp" + "'!");
+    EXPECT_EQ(window->MruList().Files(), std::vector<std::string>{dir / "a.bmp"});
+    EXPECT_EQ(window->PaintWindowCount(), 0);
+    window->MRUListClick(dir / "a.bmp");
+    EXPECT_EQ(window->PaintWindowCount(), 1);
+}
+
+TEST_F(WindowTest, PrintsANewBitmapAndOneWithoutResolution) {
+    NewBitmap(1, 240, 126);
+    pdf = dir / "new.pdf";
+    BoxCapture boxes;
+    EXPECT_TRUE(window->PrintSheet(window->ActivePaintWindow(), ""));
+    EXPECT_EQ(CountPdfPages(pdf), 1);
+    // A BMP that gives 0 pixels a metre: 96 dots an inch.
+    KoBmpDocument doc;
+    ASSERT_TRUE(CreateSheet(doc, 4, 4, 0xFFFFFF, 8));
+    ASSERT_TRUE(SaveSheet(doc, dir / "z.bmp", kBitmapFormat, 8));
+    std::string bytes = dir.Read("z.bmp");
+    bytes.replace(38, 8, std::string(8, '\0'));
+    dir.Write("z.bmp", bytes);
+    Execute({dir / "z.bmp"});
+    ASSERT_EQ(window->PaintWindowCount(), 2);
+    pdf = dir / "z.pdf";
+    window->MainMenuPrintClick(0);
+    EXPECT_EQ(CountPdfPages(pdf), 1);
+    pdf.clear();  // Cancel prints nothing
+    EXPECT_FALSE(window->PrintSheet(window->ActivePaintWindow(), ""));
+    EXPECT_TRUE(boxes.texts.empty());
+}
+
+TEST_F(WindowTest, FileAndEditMenuRules) {
+    using S = TMainWindow::KoFileMenuState;
+    const S none = TMainWindow::FileMenuState(false, false, false);
+    EXPECT_FALSE(none.newFromClipboard || none.save || none.print || none.printSetup || none.closeAll);
+    const S all = TMainWindow::FileMenuState(true, true, true);
+    EXPECT_TRUE(all.newFromClipboard && all.save && all.saveAs && all.close && all.closeAll && all.print &&
+                all.printSetup);
+    const S noPrinter = TMainWindow::FileMenuState(false, false, true);
+    EXPECT_FALSE(noPrinter.print || noPrinter.printSetup);
+    EXPECT_TRUE(noPrinter.save);
+    const auto edit = TMainWindow::EditMenuState(false, false, false);
+    EXPECT_FALSE(edit.undo || edit.copy || edit.paste);
+    EXPECT_TRUE(edit.pasteFromFile);
+    // Through the menus: without a printer, an empty clipboard and a region.
+    printers = false;
+    NewBitmap(8);
+    window->Menu("MainMenuFile")->popup(QPoint(0, 0));
+    window->Menu("MainMenuFile")->hide();
+    EXPECT_FALSE(window->Item("MainMenuPrint")->isEnabled());
+    EXPECT_FALSE(window->Item("MainMenuPrintSetup")->isEnabled());
+    EXPECT_FALSE(window->Item("NewFromClipboard")->isEnabled());
+    EXPECT_TRUE(window->Item("MainMenuSave")->isEnabled());
+    window->Menu("MainMenuEdit")->popup(QPoint(0, 0));
+    window->Menu("MainMenuEdit")->hide();
+    EXPECT_FALSE(window->Item("MainMenuUndo")->isEnabled());
+    EXPECT_FALSE(window->Item("MainMenuCopy")->isEnabled());
+    EXPECT_FALSE(window->Item("MainMenuPaste")->isEnabled());
+    EXPECT_TRUE(window->Button("ToolButtonCopy")->isEnabled());
+    window->ActivePaintWindow()->SaveUndo();
+    window->Menu("MainMenuEdit")->popup(QPoint(0, 0));
+    window->Menu("MainMenuEdit")->hide();
+    EXPECT_TRUE(window->Item("MainMenuUndo")->isEnabled());
+}
+
+TEST_F(WindowTest, SelectToolKeepsMenuAndButtonsInStep) {
+    window->SelectTool(5);
+    EXPECT_EQ(window->CurrentTool(), 5);
+    EXPECT_TRUE(window->Item("ToolRectangle")->isChecked());
+    EXPECT_TRUE(window->Button("ToolButtonRectangle")->isChecked());
+    window->SelectTool(1);
+    EXPECT_TRUE(window->Item("ToolRegion")->isChecked());
+    EXPECT_TRUE(window->Button("ToolButtonRegion")->isChecked());
+    EXPECT_FALSE(window->Button("ToolButtonRectangle")->isChecked());
+}
+
+TEST_F(WindowTest, TheImageCommandBracketTakesTheUndoCopy) {
+    TPaintWindow* w = NewBitmap(8);
+    {
+        ImageCommandGuard guard(window.get());
+        w->Image().SetPixel(0, 0, 0);
+    }
+    EXPECT_TRUE(window->CanUndo());
+    EXPECT_EQ(w->ChangeCount(), 1);
+    window->MainMenuUndoClick(0);
+    EXPECT_EQ(w->Image().Pixel(0, 0), 0xFFFFFFu);
+    EXPECT_FALSE(window->CanUndo());
+}
+
+}  // namespace

@@ -104,7 +104,7 @@ private:
 
 TDlgCapture::TDlgCapture(QWidget* parent) : QDialog(parent) {
     setObjectName("DlgCapture");
-    setWindowTitle(Text(kStrCapture));
+    setWindowTitle(Text(kStrCapCaption));
     pages_ = new QTabWidget(this);
     pages_->setObjectName("CapPageCtrl");
     pages_->setUsesScrollButtons(false);

@@ -65,7 +65,7 @@ ScanRunner::ScanRunner(ScannerSource* source, QObject* parent)
     : QObject(parent), source_(source ? source : &SaneScanner()) {}
 
 ScanRunner::~ScanRunner() {
-    stop_ = true;
+    Cancel();
     if (worker_.joinable()) worker_.join();
 }
 

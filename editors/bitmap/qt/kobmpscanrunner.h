@@ -57,7 +57,10 @@ public:
     bool Acquire(QWidget* parent, PageHandler page, std::function<void()> done = {});
     bool Busy() const { return worker_.joinable(); }
     // Ends a running scan; its pages so far stay.
-    void Cancel() { stop_ = true; }
+    void Cancel() {
+        stop_ = true;
+        if (Busy()) source_->Cancel();
+    }
 
 private:
     void Finish(const std::string& error);

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "components/koresource.h"
+#include "editors/bitmap/model/kobmpscan.h"
 
 namespace bmpqttest {
 
@@ -55,5 +56,30 @@ inline QWidget* TopLevel(const char* name) {
         if (w->objectName() == name && w->isVisible()) return w;
     return nullptr;
 }
+
+// SANE's source with a record of the frames it reported.
+class RecordingSource : public KoBmpEdt::ScannerSource {
+public:
+    explicit RecordingSource(KoBmpEdt::ScannerSource& inner) : inner_(inner) {}
+    std::vector<KoBmpEdt::ScanFrame> frames;
+    bool Devices(std::vector<KoBmpEdt::ScannerDevice>& d, std::string& e) override {
+        return inner_.Devices(d, e);
+    }
+    bool Open(const std::string& d, std::string& e) override { return inner_.Open(d, e); }
+    bool Feeder() override { return inner_.Feeder(); }
+    KoBmpEdt::ScanStatus Start(KoBmpEdt::ScanFrame& f, std::string& e) override {
+        const KoBmpEdt::ScanStatus s = inner_.Start(f, e);
+        if (s == KoBmpEdt::ScanStatus::Good) frames.push_back(f);
+        return s;
+    }
+    KoBmpEdt::ScanStatus Read(uint8_t* b, size_t n, size_t& got, std::string& e) override {
+        return inner_.Read(b, n, got, e);
+    }
+    void Cancel() override { inner_.Cancel(); }
+    void Close() override { inner_.Close(); }
+
+private:
+    KoBmpEdt::ScannerSource& inner_;
+};
 
 }  // namespace bmpqttest

@@ -15,9 +15,14 @@
 #include <QTabWidget>
 #include <QTest>
 
+#include <QAction>
+#include <QSettings>
+#include <QStandardPaths>
 #include "components/koprocess.h"
+#include "editors/bitmap/model/kobmpstrings.h"
 #include "editors/bitmap/qt/kobmpcaptureoverlay.h"
 #include "editors/bitmap/qt/kobmpdlgcapture.h"
+#include "editors/bitmap/qt/kobmpmainwindow.h"
 #include "tests/components/qt/qtapp.h"
 #include "tests/editors/bitmap/qt/bmpqttest.h"
 
@@ -155,6 +160,41 @@ TEST_F(CaptureOnX, TheWindowUnderTheCursor) {
     EXPECT_EQ(dialog->Picture()->Width(), 400);
     EXPECT_EQ(dialog->Picture()->Height(), 300);
     EXPECT_EQ(dialog->Picture()->Pixel(200, 150), 200u);  // red
+}
+
+TEST(BitmapEditorOnX, CaptureMakesATabOfTheScreen) {
+    kotest::QtAppOn("xcb");
+    QStandardPaths::setTestModeEnabled(true);
+    Kovra::ResSetStringTable(BitmapStringTable());
+    QSettings(kSettingsOrganization, kBitmapEditorProduct).clear();
+    TMainWindow window;
+    window.resize(700, 500);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    BoxCapture boxes;
+    bool minimised = false;
+    WhenShown([] { return bmpqttest::TopLevel("DlgCapture"); },
+              [&](QWidget* w) {
+                  auto* dialog = static_cast<TDlgCapture*>(w);
+                  dialog->CapPageCtrl()->setCurrentIndex(static_cast<int>(CaptureTab::Screen));
+                  WhenShown([] { return static_cast<QWidget*>(CaptureOverlay::Current()); },
+                            [&](QWidget* o) {
+                                minimised = window.isMinimized();
+                                QTest::keyClick(o, Qt::Key_F11);
+                            });
+                  dialog->BtnCapture()->click();
+              });
+    window.Item("NewCapture")->trigger();
+    ASSERT_EQ(boxes.texts.size(), size_t{1});
+    EXPECT_EQ(boxes.texts[0], "Press 'F11' key to start the capture\nand 'Esc' key to abort the capture!");
+    EXPECT_TRUE(minimised);
+    EXPECT_FALSE(window.isMinimized());
+    ASSERT_EQ(window.PaintWindowCount(), 1);
+    EXPECT_EQ(window.ActiveImage()->Width(), 1280);
+    EXPECT_EQ(window.ActiveImage()->Height(), 900);
+    QTest::qWait(200);
+    const QImage shot = window.screen()->grabWindow(window.winId()).toImage();
+    EXPECT_TRUE(shot.save(QString::fromStdString(Artefact("kobmpedt-capture-tab.png"))));
 }
 
 }  // namespace

@@ -20,6 +20,7 @@ namespace {
 
 using namespace KoBmpEdt;
 using bmpqttest::BoxCapture;
+using bmpqttest::RecordingSource;
 using bmpqttest::TopLevel;
 using bmpqttest::WhenShown;
 using bmptest::FakeScanner;
@@ -157,29 +158,6 @@ TEST_F(ScanCommands, TheMainWindowKeepsItsScannerAndItsDevice) {
     EXPECT_TRUE(QTest::qWaitFor([&] { return !runner.Busy() && pages == 2; }, 60000));
     EXPECT_EQ(ScanRunnerOf(&main).Device(), "fake:0");
 }
-
-// SANE's source with a record of the frames it reported.
-class RecordingSource : public ScannerSource {
-public:
-    explicit RecordingSource(ScannerSource& inner) : inner_(inner) {}
-    std::vector<ScanFrame> frames;
-    bool Devices(std::vector<ScannerDevice>& d, std::string& e) override { return inner_.Devices(d, e); }
-    bool Open(const std::string& d, std::string& e) override { return inner_.Open(d, e); }
-    bool Feeder() override { return inner_.Feeder(); }
-    ScanStatus Start(ScanFrame& f, std::string& e) override {
-        const ScanStatus s = inner_.Start(f, e);
-        if (s == ScanStatus::Good) frames.push_back(f);
-        return s;
-    }
-    ScanStatus Read(uint8_t* b, size_t n, size_t& got, std::string& e) override {
-        return inner_.Read(b, n, got, e);
-    }
-    void Cancel() override { inner_.Cancel(); }
-    void Close() override { inner_.Close(); }
-
-private:
-    ScannerSource& inner_;
-};
 
 TEST_F(ScanCommands, SaneTestBackendGivesOnePageOfItsFrame) {
     setenv("SANE_CONFIG_DIR", KO_FIXTURES "/sane", 1);

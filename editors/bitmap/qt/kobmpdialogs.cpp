@@ -27,6 +27,13 @@ QString Text(int id) {
     return KoToQString(BitmapText(id));
 }
 
+// A text where the widget shows "&" as it is: without its key mark.
+QString Unmarked(int id) {
+    QString text = Text(id);
+    text.remove(QLatin1Char('&'));
+    return text;
+}
+
 QString FileName(const std::string& name) {
     return QFile::decodeName(QByteArray::fromStdString(name));
 }
@@ -40,7 +47,7 @@ class KoPicturePreview : public QWidget {
 public:
     explicit KoPicturePreview(QWidget* parent) : QWidget(parent) {
         auto* layout = new QVBoxLayout(this);
-        auto* previewBox = new QGroupBox(Text(kStrPreview), this);
+        auto* previewBox = new QGroupBox(Unmarked(kStrPreview), this);
         auto* previewLayout = new QVBoxLayout(previewBox);
         picture_ = new QLabel(previewBox);
         picture_->setFixedSize(160, 160);
@@ -97,10 +104,10 @@ std::optional<std::string> ChooseOpenName(QWidget* parent) {
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
-    dialog.setLabelText(QFileDialog::LookIn, Text(kStrLookIn));
+    dialog.setLabelText(QFileDialog::LookIn, Unmarked(kStrLookIn));
     dialog.setLabelText(QFileDialog::Accept, Text(kStrOpen));
     dialog.setLabelText(QFileDialog::FileName, Text(kStrFilename));
-    dialog.setLabelText(QFileDialog::FileType, Text(kStrFilesOfType));
+    dialog.setLabelText(QFileDialog::FileType, Unmarked(kStrFilesOfType));
     QStringList filters{QStringLiteral("Bitmap (*.bmp)")};
     QString all = QStringLiteral("*.bmp");
     for (const KoPictureFormat& f : PictureFormats()) {
@@ -126,10 +133,10 @@ std::optional<KoSaveChoice> ChooseSaveName(QWidget* parent, const std::vector<Ko
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
-    dialog.setLabelText(QFileDialog::LookIn, Text(kStrSaveIn));
+    dialog.setLabelText(QFileDialog::LookIn, Unmarked(kStrSaveIn));
     dialog.setLabelText(QFileDialog::Accept, Text(kStrSave));
     dialog.setLabelText(QFileDialog::FileName, Text(kStrName));
-    dialog.setLabelText(QFileDialog::FileType, Text(kStrFilesOfType));
+    dialog.setLabelText(QFileDialog::FileType, Unmarked(kStrFilesOfType));
     QStringList filters;
     for (const KoSaveFormat& f : formats)
         filters << QStringLiteral("%1 (%2)").arg(KoToQString(f.text), KoToQString(f.pattern));

@@ -217,7 +217,7 @@ void TMainWindow::CreateMenus() {
             QMenu* parent = menus_.at(row.parent);
             if (row.flags & kMenuSeparator) {
                 action = parent->addSeparator();
-            } else if (parents.count(row.name)) {
+            } else if (parents.count(row.name) || (row.flags & kMenuSubmenu)) {
                 QMenu* menu = parent->addMenu(KoToQString(row.design));
                 menu->setObjectName(QString::fromLatin1(row.name));
                 menus_[row.name] = menu;

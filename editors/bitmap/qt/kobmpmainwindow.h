@@ -64,6 +64,7 @@ constexpr unsigned kMenuHidden = 2;      // not shown
 constexpr unsigned kMenuDisabled = 4;    // disabled
 constexpr unsigned kMenuChecked = 8;     // checked at the start (the radio group's default)
 constexpr unsigned kMenuSeparator = 16;  // a separator line (no name)
+constexpr unsigned kMenuSubmenu = 32;    // a submenu filled while the program runs
 
 // One row of the menu table. A row whose name is the parent of later rows
 // is a submenu; a row without a parent is a menu of the menu bar, whose

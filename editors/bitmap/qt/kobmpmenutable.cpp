@@ -19,7 +19,7 @@ const std::vector<KoBmpMenuRow>& MainMenuTable() {
     {"MainMenuNew", "NewAssist", 545, "Assistant...", 0, 0, nullptr},  // AssistClick
     {"MainMenuFile", nullptr, 0, nullptr, 0, kMenuSeparator, nullptr},
     {"MainMenuFile", "MainMenuOpen", 546, "&Open...", 0, 0, &TMainWindow::MainMenuOpenClick},
-    {"MainMenuFile", "MainMenuReopen", 547, "&Reopen", 0, 0, nullptr},
+    {"MainMenuFile", "MainMenuReopen", 547, "&Reopen", 0, kMenuSubmenu, nullptr},  // the recent files
     {"MainMenuFile", nullptr, 0, nullptr, 0, kMenuSeparator, nullptr},
     {"MainMenuFile", "MainMenuSave", 548, "&Save", 0, 0, &TMainWindow::MainMenuSaveClick},
     {"MainMenuFile", "MainMenuSaveAs", 549, "Save &As...", 0, 0, &TMainWindow::MainMenuSaveAsClick},

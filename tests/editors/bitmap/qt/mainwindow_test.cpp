@@ -19,6 +19,7 @@
 #include "components/qt/komrulist.h"
 #include "components/qt/kopalette.h"
 #include "components/qt/koqtstring.h"
+#include "editors/bitmap/qt/kobmpqimage.h"
 #include "editors/common/qt/koenvironment.h"
 #include "tests/editors/bitmap/qt/bmpedtest.h"
 
@@ -322,6 +323,51 @@ TEST_F(WindowTest, TheImageCommandBracketTakesTheUndoCopy) {
     window->MainMenuUndoClick(0);
     EXPECT_EQ(w->Image().Pixel(0, 0), 0xFFFFFFu);
     EXPECT_FALSE(window->CanUndo());
+}
+
+TEST_F(WindowTest, RecentFilesAreKeptBetweenRuns) {
+    for (int i = 0; i < 12; ++i)
+        window->MruList().Add(dir / ("f" + std::to_string(i) + ".bmp"));
+    EXPECT_EQ(window->MruList().Files().size(), 10u);
+    window.reset();
+    window = std::make_unique<TMainWindow>();
+    ASSERT_EQ(window->MruList().Files().size(), 10u);
+    EXPECT_EQ(window->MruList().Files().front(), dir / "f11.bmp");
+    EXPECT_EQ(window->Menu("MainMenuReopen")->actions().size(), 10);
+}
+
+TEST_F(WindowTest, PicturesAtTheWidgetsAndOtherFormats) {
+    // A 1-bit picture keeps its two colours; a colour picture becomes 24 bits.
+    QImage mono(5, 3, QImage::Format_Mono);
+    mono.setColorTable({qRgb(0, 0, 0), qRgb(255, 255, 255)});
+    mono.fill(1);
+    mono.setPixel(2, 1, 0);
+    KoImage image;
+    ASSERT_TRUE(FromQImage(mono, image));
+    EXPECT_EQ(image.Bits(), 1);
+    EXPECT_EQ(image.Pixel(2, 1), 0u);
+    EXPECT_EQ(image.Pixel(0, 0), 0xFFFFFFu);
+    QImage colour(2, 1, QImage::Format_RGB32);
+    colour.setPixel(0, 0, qRgb(10, 20, 30));
+    colour.setPixel(1, 0, qRgb(200, 100, 50));
+    ASSERT_TRUE(FromQImage(colour, image));
+    EXPECT_EQ(image.Bits(), 24);
+    EXPECT_EQ(image.Pixel(1, 0), 200u | (100u << 8) | (50u << 16));
+    EXPECT_EQ(ToQImage(image).pixel(0, 0), qRgb(10, 20, 30));
+    EXPECT_FALSE(FromQImage(QImage(), image));
+    // PNG through Qt, BMP through the model; the open reads either.
+    ASSERT_TRUE(SavePictureFile(dir / "c.png", image, 10, 0));
+    KoImage back;
+    KoImageFileInfo info;
+    ASSERT_TRUE(LoadPictureFile(dir / "c.png", back, info));
+    EXPECT_EQ(info.format, 10);
+    EXPECT_EQ(back.Pixel(1, 0), image.Pixel(1, 0));
+    EXPECT_FALSE(SavePictureFile(dir / "c.xyz", image, 999, 0));
+    dir.Write("junk.png", "not a picture");
+    EXPECT_FALSE(LoadPictureFile(dir / "junk.png", back, info));
+    Execute({dir / "c.png"});
+    ASSERT_EQ(window->PaintWindowCount(), 1);
+    EXPECT_EQ(window->ActivePaintWindow()->Document().FileFormat(), 10);
 }
 
 }  // namespace

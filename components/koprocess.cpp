@@ -49,6 +49,10 @@ KoWindowSystem* KoSetWindowSystem(KoWindowSystem* windows) {
     return old;
 }
 
+KoWindowSystem* KoCurrentWindowSystem() {
+    return Windows();
+}
+
 std::map<int, std::string> KoProcessTable() {
     std::map<int, std::string> table;
     DIR* proc = opendir("/proc");

@@ -27,6 +27,14 @@ struct KoTopWindow {
     KoWindowId owner = 0;    // that window
 };
 
+// A rectangle of the screen in pixels.
+struct KoScreenRect {
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+};
+
 // The display's list of windows. Tests install a fake.
 class KO_EXPORT KoWindowSystem {
 public:
@@ -37,11 +45,19 @@ public:
     virtual std::vector<KoWindowId> ShownChildren(KoWindowId window) = 0;
     // Whether `window` is shown with a non-zero width and height.
     virtual bool ShownWithSize(KoWindowId window) = 0;
+    // Where `window` lies on the screen; with `frame`, with the border the
+    // window manager draws around it. False when that is not known.
+    virtual bool WindowRect(KoWindowId window, bool frame, KoScreenRect& rect) {
+        (void)window, (void)frame, (void)rect;
+        return false;
+    }
 };
 
 // Installs the window list (null: the display's own) and answers the one
 // installed before.
 KO_EXPORT KoWindowSystem* KoSetWindowSystem(KoWindowSystem* windows);
+// The window list in use: the installed one, else the display's; null for none.
+KO_EXPORT KoWindowSystem* KoCurrentWindowSystem();
 
 // Process id -> full path of its program file, for every process whose
 // program can be read (other users' processes are not readable).

@@ -207,6 +207,30 @@ public:
         return x && x.Viewable(static_cast<xcb_window_t>(window)) &&
                x.HasSize(static_cast<xcb_window_t>(window));
     }
+
+    bool WindowRect(KoWindowId window, bool frame, KoScreenRect& rect) override {
+        Connection x;
+        if (!x) return false;
+        const auto w = static_cast<xcb_window_t>(window);
+        Reply<xcb_get_geometry_reply_t> g(
+            xcb_get_geometry_reply(x.get(), xcb_get_geometry(x.get(), w), nullptr));
+        if (!g) return false;
+        Reply<xcb_translate_coordinates_reply_t> at(xcb_translate_coordinates_reply(
+            x.get(), xcb_translate_coordinates(x.get(), w, x.root(), 0, 0), nullptr));
+        if (!at) return false;
+        rect = {at->dst_x, at->dst_y, g->width, g->height};
+        if (frame) {
+            // left, right, top, bottom
+            const std::vector<uint32_t> e = x.Values(w, x.Atom("_NET_FRAME_EXTENTS"), 4);
+            if (e.size() == 4) {
+                rect.x -= static_cast<int>(e[0]);
+                rect.y -= static_cast<int>(e[2]);
+                rect.width += static_cast<int>(e[0] + e[1]);
+                rect.height += static_cast<int>(e[2] + e[3]);
+            }
+        }
+        return true;
+    }
 };
 
 }  // namespace

@@ -200,6 +200,9 @@ public:
     void MainMenuUndoClick(int tag);
     void MainMenuRegionDeleteClick(int tag);
     void MainMenuPanWindowClick(int tag);
+    void NewCaptureClick(int tag);
+    void MainMenuTwainSelectClick(int tag);
+    void MainMenuTwainAcquireClick(int tag);
     // A recent file was chosen.
     void MRUListClick(const std::string& file);
 

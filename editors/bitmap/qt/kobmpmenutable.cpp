@@ -11,9 +11,9 @@ const std::vector<KoBmpMenuRow>& MainMenuTable() {
     {nullptr, "MainMenuFile", 539, "&File", 0, 0, &TMainWindow::MainMenuFileClick},
     {"MainMenuFile", "MainMenuNew", 540, "&New", 0, 0, nullptr},
     {"MainMenuNew", "NewBitmap", 541, "New Bitmap...", 0, 0, &TMainWindow::NewBitmapClick},
-    {"MainMenuNew", "NewCapture", 542, "Capture...", 0, 0, nullptr},  // NewCaptureClick
+    {"MainMenuNew", "NewCapture", 542, "Capture...", 0, 0, &TMainWindow::NewCaptureClick},
     {"MainMenuNew", nullptr, 0, nullptr, 0, kMenuSeparator, nullptr},
-    {"MainMenuNew", "NewFromScanner", 543, "From Scanner...", 0, 0, nullptr},  // MainMenuTwainAcquireClick
+    {"MainMenuNew", "NewFromScanner", 543, "From Scanner...", 0, 0, &TMainWindow::MainMenuTwainAcquireClick},
     {"MainMenuNew", "NewFromClipboard", 544, "From Clipboard", 0, 0, &TMainWindow::NewFromClipboardClick},
     {"MainMenuNew", nullptr, 0, nullptr, 0, kMenuSeparator, nullptr},
     {"MainMenuNew", "NewAssist", 545, "Assistant...", 0, 0, &TMainWindow::AssistClick},
@@ -27,8 +27,8 @@ const std::vector<KoBmpMenuRow>& MainMenuTable() {
     {"MainMenuFile", "MainMenuFileClose", 550, "&Close", 0, 0, &TMainWindow::MainMenuFileCloseClick},
     {"MainMenuFile", "MainMenuFileCloseAll", 551, "C&lose All", 0, 0, &TMainWindow::MainMenuFileCloseAllClick},
     {"MainMenuFile", nullptr, 0, nullptr, 0, kMenuSeparator, nullptr},
-    {"MainMenuFile", "MainMenuTwainSelect", 552, "Twain S&elect...", 0, 0, nullptr},  // MainMenuTwainSelectClick
-    {"MainMenuFile", "MainMenuTwainAcquire", 553, "Twain Acq&uire...", 0, 0, nullptr},  // MainMenuTwainAcquireClick
+    {"MainMenuFile", "MainMenuTwainSelect", 552, "Scanner S&elect...", 0, 0, &TMainWindow::MainMenuTwainSelectClick},
+    {"MainMenuFile", "MainMenuTwainAcquire", 553, "Scanner Acq&uire...", 0, 0, &TMainWindow::MainMenuTwainAcquireClick},
     {"MainMenuFile", nullptr, 0, nullptr, 0, kMenuSeparator, nullptr},
     {"MainMenuFile", "MainMenuPrint", 554, "&Print...", 0, 0, &TMainWindow::MainMenuPrintClick},
     {"MainMenuFile", "MainMenuPrintSetup", 555, "P&rint Setup...", 0, 0, &TMainWindow::MainMenuPrintSetupClick},

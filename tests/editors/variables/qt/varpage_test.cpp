@@ -424,6 +424,8 @@ TEST_F(VarPage, ClosingSavesTheColumnWidths) {
 
 TEST_F(VarPage, TheLowerPaneKeepsItsSplitterPosition) {
     QSettings(kVarSettingsOrganization, kVarEditorProduct).setValue("VarSplitPanel", 250);
+    // Room for the colour page's own height below the position.
+    window->resize(900, 1000);
     Load("varpage16");
     TVariableEditor* page = Open("Lamp");
     ASSERT_NE(page, nullptr);

@@ -262,6 +262,10 @@ TEST(BmpDocument, StringTable) {
     EXPECT_EQ(BitmapText(kStrPattern), "Pattern: ");
     EXPECT_EQ(BitmapText(kMsgOpenFile), "Unable to open file '%s'!");
     EXPECT_EQ(BitmapText(kStrImageRotate90), "90\xB0 clockwise");
+    // Neutral names for the two fixed palettes, and the program's name alone in About.
+    EXPECT_EQ(BitmapText(kStrSystemPalette), "System Palette");
+    EXPECT_EQ(BitmapText(kStrWebPalette), "Web Palette");
+    EXPECT_EQ(BitmapText(kStrAboutText), "KOVRA Bitmap Editor.");
     std::set<int> ids;
     for (const Kovra::KoResString& s : BitmapStringTable())
         EXPECT_TRUE(ids.insert(s.id).second) << s.id;

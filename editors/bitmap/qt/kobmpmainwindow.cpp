@@ -31,7 +31,9 @@
 #include "components/qt/koqtstring.h"
 #include "editors/bitmap/model/kobmpfunction.h"
 #include "editors/bitmap/model/kobmpstrings.h"
+#include "editors/bitmap/model/kopaintrules.h"
 #include "editors/bitmap/qt/kobmpcreatecommands.h"
+#include "editors/bitmap/qt/kobmpcursors.h"
 #include "editors/bitmap/qt/kobmppaintwindow.h"
 #include "editors/bitmap/qt/kobmpprojectpane.h"
 #include "editors/bitmap/qt/kobmpqimage.h"
@@ -317,6 +319,8 @@ void TMainWindow::CreateBars() {
         button->setCheckable(true);
         button->setAutoExclusive(true);
         button->setFixedSize(24, 24);
+        // The tool's own cursor picture shows on its button.
+        button->setIcon(QIcon(CursorOfTool(row.tag, kRegionRectangle, false).pixmap()));
         button->setProperty("tag", row.tag);
         const int tag = row.tag;
         connect(button, &QToolButton::clicked, this, [this, tag] {

@@ -27,6 +27,7 @@
 #include "editors/variables/qt/kotxtedt.h"
 #include "editors/variables/qt/kovaredtstrings.h"
 #include "editors/variables/qt/kovarmainform.h"
+#include "editors/variables/qt/kovarpagetools.h"
 
 namespace KoVarEdt {
 
@@ -38,30 +39,9 @@ constexpr KOVARTYPE kTypeBitmap = 0x10008;
 constexpr KOVARTYPE kTypeBitmap16 = 0x10009;
 constexpr int kMaxColumnWidth = 4000;
 
-// The variable's parameters, read (or built with their defaults) first.
-KoParams* LoadedParams(KoVariable* variable) {
-    if (!variable) return nullptr;
-    variable->LoadParams();
-    KoParams* params = variable->GetParams();
-    if (params && !params->HasParams()) params->CreateDefaults();
-    return params;
-}
-
 QString Text(int id) {
     return KoToQString(Kovra::ResLoadStr(id));
 }
-
-class FocusOutFilter : public QObject {
-public:
-    FocusOutFilter(QObject* parent, std::function<void()> left) : QObject(parent), left_(std::move(left)) {}
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::FocusOut) left_();
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    std::function<void()> left_;
-};
 
 }  // namespace
 
@@ -142,7 +122,7 @@ TFormBmpEdt::TFormBmpEdt(QWidget* parent) : TVarLowerPage(parent) {
     edit_ = new QLineEdit(list_->viewport());
     edit_->setObjectName("BitmapId");
     edit_->hide();
-    edit_->installEventFilter(new FocusOutFilter(edit_, [this] { PostApplyEdit(); }));
+    edit_->installEventFilter(new KoFocusOutFilter(edit_, [this] { PostApplyEdit(); }));
     connect(edit_, &QLineEdit::returnPressed, this, [this] { PostApplyEdit(); });
 }
 

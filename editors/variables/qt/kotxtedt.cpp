@@ -27,6 +27,7 @@
 #include "editors/variables/model/kovarpagerules.h"
 #include "editors/variables/qt/kovaredtstrings.h"
 #include "editors/variables/qt/kovarmainform.h"
+#include "editors/variables/qt/kovarpagetools.h"
 
 namespace KoVarEdt {
 
@@ -36,31 +37,9 @@ constexpr const char* kDelimiter = "\x1e";
 constexpr const char* kDefaultWidths = "80, 200";
 constexpr int kMaxColumnWidth = 4000;
 
-// The variable's parameters, read (or built with their defaults) first.
-KoParams* LoadedParams(KoVariable* variable) {
-    if (!variable) return nullptr;
-    variable->LoadParams();
-    KoParams* params = variable->GetParams();
-    if (params && !params->HasParams()) params->CreateDefaults();
-    return params;
-}
-
 QString Text(int id) {
     return KoToQString(Kovra::ResLoadStr(id));
 }
-
-// The edit leaving the focus applies it later (message 2029).
-class FocusOutFilter : public QObject {
-public:
-    FocusOutFilter(QObject* parent, std::function<void()> left) : QObject(parent), left_(std::move(left)) {}
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::FocusOut) left_();
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    std::function<void()> left_;
-};
 
 }  // namespace
 
@@ -136,7 +115,7 @@ TFormTxtEdt::TFormTxtEdt(QWidget* parent) : TVarLowerPage(parent) {
     edit_->setObjectName("Text");
     edit_->hide();
     edit_->setContextMenuPolicy(Qt::CustomContextMenu);
-    edit_->installEventFilter(new FocusOutFilter(edit_, [this] {
+    edit_->installEventFilter(new KoFocusOutFilter(edit_, [this] {
         if (edit_->isVisible()) PostApplyEdit();
     }));
     connect(edit_, &QLineEdit::returnPressed, this, [this] { PostApplyEdit(); });

@@ -8,6 +8,7 @@
 #include "editors/bitmap/model/koimagecommands.h"
 #include "editors/bitmap/qt/kobmpabout.h"
 #include "editors/bitmap/qt/kobmpimagedialogs.h"
+#include "editors/bitmap/qt/kobmpimageview.h"
 #include "editors/bitmap/qt/kobmpmainwindow.h"
 #include "editors/bitmap/qt/kobmppaintwindow.h"
 
@@ -83,6 +84,17 @@ public:
         Kovra::ResMessageBox(id, {argument}, Kovra::kMbOk | Kovra::kMbIconError);
     }
     uint32_t BackgroundColor() override { return window_.Palette()->GetBackgroundColor(); }
+    // The region's pixels as they float, for To Region.
+    const KoImage* Floater() override {
+        TPaintWindow* active = window_.ActivePaintWindow();
+        if (!active || !active->View() || !active->View()->HasRegion()) return nullptr;
+        floater_ = active->View()->RegionPicture();
+        return &floater_;
+    }
+    void DropFloater() override {
+        TPaintWindow* active = window_.ActivePaintWindow();
+        if (active && active->View()) active->View()->CancelRegion();
+    }
     int TabCount() override { return window_.PaintWindowCount(); }
     const KoImage* TabImage(int tab) override {
         TPaintWindow* paint = window_.PaintWindow(tab);
@@ -103,6 +115,7 @@ private:
     TMainWindow& window_;
     ImageMenuState& state_;
     std::optional<ImageCommandGuard> guard_;
+    KoImage floater_;
 };
 
 }  // namespace

@@ -205,6 +205,8 @@ TEST_F(PaintWindowTest, CopyTakesTheRegionOrTheWholeBitmap) {
 TEST_F(PaintWindowTest, AnImageCommandFindsMovedPixelsInThePicture) {
     TPaintWindow* tab = Tab();
     tab->Image().SetPixel(10, 10, 0x0000FF);
+    const uint32_t corner = tab->Image().Pixel(10, 10);
+    ASSERT_NE(corner, tab->Image().Pixel(11, 10));
     Trigger("ToolRegion");
     Drag(tab, QPoint(10, 10), QPoint(14, 14));
     Drag(tab, QPoint(10, 10), QPoint(30, 10));
@@ -326,6 +328,24 @@ TEST_F(PaintWindowTest, PanWindowFollowsTheMenuItem) {
     EXPECT_EQ(tab->View()->PanWindow()->size(), QSize(150, 79));
     Trigger("MainMenuPanWindow");
     EXPECT_FALSE(tab->View()->PanWindowShown());
+}
+
+// Picture > Trim > To Region keeps what the region holds.
+TEST_F(PaintWindowTest, ToRegionKeepsTheRegionsPicture) {
+    TPaintWindow* tab = Tab();
+    tab->Image().SetPixel(10, 10, 0x0000FF);
+    const uint32_t corner = tab->Image().Pixel(10, 10);
+    ASSERT_NE(corner, tab->Image().Pixel(11, 10));
+    Trigger("ToolRegion");
+    Drag(tab, QPoint(10, 10), QPoint(29, 39));
+    ASSERT_TRUE(tab->HasRegion());
+    const int32_t changes = tab->ChangeCount();
+    Trigger("ImageMaskTrim");
+    EXPECT_EQ(tab->Image().Width(), 20);
+    EXPECT_EQ(tab->Image().Height(), 30);
+    EXPECT_EQ(tab->Image().Pixel(0, 0), corner);
+    EXPECT_FALSE(tab->HasRegion());
+    EXPECT_EQ(tab->ChangeCount(), changes + 1);
 }
 
 }  // namespace

@@ -109,14 +109,21 @@ TEST_F(OnX, OpenDialogWithPreview) {
     QObject::connect(timer, &QTimer::timeout, [&] {
         auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
         if (!dialog) return;
-        if (dialog->selectedFiles().value(0) != QString::fromStdString(dir / "logo.bmp"))
-            dialog->selectFile(QString::fromStdString(dir / "logo.bmp"));
-        // As a click does: the selected file becomes the current one.
+        // As a click does: the file's row in the shown list becomes the
+        // current and selected one (the folder is read in the background, so
+        // this waits until the row is there; selectFile would not select
+        // while the name box has the focus).
+        if (QDir(dialog->directory()) != QDir(QString::fromStdString(dir.path())))
+            dialog->setDirectory(QString::fromStdString(dir.path()));
         for (QAbstractItemView* view : dialog->findChildren<QAbstractItemView*>()) {
-            const QModelIndexList selected =
-                view->selectionModel() ? view->selectionModel()->selectedIndexes() : QModelIndexList();
-            if (!selected.isEmpty() && view->currentIndex() != selected.front())
-                view->setCurrentIndex(selected.front());
+            if (!view->isVisible() || !view->model() || !view->selectionModel()) continue;
+            for (int row = 0; row < view->model()->rowCount(view->rootIndex()); ++row) {
+                const QModelIndex index = view->model()->index(row, 0, view->rootIndex());
+                if (index.data().toString() != QStringLiteral("logo.bmp") || view->currentIndex() == index)
+                    continue;
+                view->selectionModel()->setCurrentIndex(
+                    index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+            }
         }
         shot = dialog->screen()->grabWindow(dialog->winId()).toImage();
         shown = !shot.isNull() && Holds(shot, red);

@@ -129,7 +129,8 @@ std::pair<int, int> Window(int n) {
 
 // The mean of an n x n window, by running sums along rows then columns.
 Plane BoxMean(const Plane& in, int n) {
-    const auto [lo, hi] = Window(n);
+    const int lo = Window(n).first;
+    const int hi = Window(n).second;
     std::vector<std::array<int64_t, 3>> rows(in.px.size());
     for (int32_t y = 0; y < in.h; ++y)
         for (int32_t x = 0; x < in.w; ++x) {
@@ -156,7 +157,8 @@ Plane BoxMean(const Plane& in, int n) {
 }
 
 Plane Median(const Plane& in, int n) {
-    const auto [lo, hi] = Window(n);
+    const int lo = Window(n).first;
+    const int hi = Window(n).second;
     std::vector<int> values[3];
     return PerPixel(in, [&](int32_t x, int32_t y) {
         for (auto& v : values)
@@ -178,7 +180,8 @@ Plane Median(const Plane& in, int n) {
 }
 
 Plane Oilify(const Plane& in, int n) {
-    const auto [lo, hi] = Window(n);
+    const int lo = Window(n).first;
+    const int hi = Window(n).second;
     std::array<int, 256> count{};
     std::array<std::array<int64_t, 3>, 256> sum{};
     return PerPixel(in, [&](int32_t x, int32_t y) {
@@ -585,7 +588,8 @@ std::string Filter(KoImage& image, KoImageOp op, const KoOpValues& v) {
         case KoImageOp::kEmboss: {
             if (!inRange(v.direction, 0, 7)) return "unknown direction";
             if (!inRange(v.depth, 0, 1000)) return "the depth must lie between 0 and 1000";
-            const auto [dx, dy] = Compass(v.direction);
+            const int dx = Compass(v.direction).first;
+            const int dy = Compass(v.direction).second;
             out = PerPixel(in, [&](int32_t x, int32_t y) {
                 const int g =
                     128 +
@@ -598,7 +602,8 @@ std::string Filter(KoImage& image, KoImageOp op, const KoOpValues& v) {
         }
         case KoImageOp::kGradient: {
             if (!inRange(v.direction, 0, 7)) return "unknown direction";
-            const auto [dx, dy] = Compass(v.direction);
+            const int dx = Compass(v.direction).first;
+            const int dy = Compass(v.direction).second;
             out = PerPixel(in, [&](int32_t x, int32_t y) {
                 const uint32_t c = in.At(x, y), b = in.At(x - dx, y - dy);
                 return Rgb(Ch(c, 0) - Ch(b, 0), Ch(c, 1) - Ch(b, 1), Ch(c, 2) - Ch(b, 2));
@@ -634,7 +639,8 @@ std::string Filter(KoImage& image, KoImageOp op, const KoOpValues& v) {
             // Diagonal, horizontal, vertical.
             static constexpr std::pair<int, int> kShift[3] = {{1, 1}, {1, 0}, {0, 1}};
             if (!inRange(v.direction, 0, 2)) return "unknown direction";
-            const auto [dx, dy] = kShift[v.direction];
+            const int dx = kShift[v.direction].first;
+            const int dy = kShift[v.direction].second;
             out = PerPixel(in, [&](int32_t x, int32_t y) {
                 const uint32_t c = in.At(x, y), s = in.At(x + dx, y + dy);
                 return Rgb(std::abs(Ch(c, 0) - Ch(s, 0)), std::abs(Ch(c, 1) - Ch(s, 1)),

@@ -3,6 +3,8 @@
 // scope blocks open and close.
 #pragma once
 
+#include <algorithm>
+
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -67,9 +69,14 @@ public:
     void LineDirective(const char* text, size_t len);
     void Invalid(const char* text, size_t len);
     void SetEnd() { endOfInput_ = true; }
+    // A NUL byte is read as 0x01, an invalid character like it: the scanner
+    // takes each NUL for its buffer's end and scans the token so far again,
+    // so a long token full of them would cost quadratic time.
     size_t ReadInput(char* buf, size_t max) {
         ++inputReads_;
-        return input_.Read(buf, max);
+        const size_t n = input_.Read(buf, max);
+        std::replace(buf, buf + n, '\0', '\x01');
+        return n;
     }
     // How often the scanner asked for more input: each time it scans the
     // unfinished token again, so a long token must cost few requests.

@@ -25,6 +25,7 @@
 #include "editors/bitmap/qt/kobmpmainwindow.h"
 #include "tests/components/qt/qtapp.h"
 #include "tests/editors/bitmap/qt/bmpqttest.h"
+#include "tests/editors/common/qt/screenshots.h"
 
 namespace {
 
@@ -33,8 +34,7 @@ using bmpqttest::BoxCapture;
 using bmpqttest::WhenShown;
 
 std::string Artefact(const std::string& name) {
-    QDir().mkpath(KO_ARTEFACTS);
-    return std::string(KO_ARTEFACTS) + "/" + name;
+    return kotest::ArtefactPath(KO_ARTEFACTS, name);
 }
 
 QImage ToPicture(const KoImage& image) {

@@ -25,6 +25,7 @@
 #include "editors/bitmap/qt/kobmpexpert.h"
 #include "editors/bitmap/qt/kobmpprojectpane.h"
 #include "tests/components/qt/qtapp.h"
+#include "tests/editors/common/qt/screenshots.h"
 #include "tests/kit/tempdir.h"
 
 namespace {
@@ -37,15 +38,11 @@ QApplication& XApp() {
 }
 
 std::string Artefact(const std::string& name) {
-    QDir().mkpath(KO_ARTEFACTS);
-    return std::string(KO_ARTEFACTS) + "/" + name;
+    return kotest::ArtefactPath(KO_ARTEFACTS, name);
 }
 
 bool Holds(const QImage& image, QRgb colour) {
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            if ((image.pixel(x, y) & 0xFFFFFF) == (colour & 0xFFFFFF)) return true;
-    return false;
+    return kotest::HoldsColour(image, colour);
 }
 
 // Shoots the widget's window until it shows every colour or a generous

@@ -12,6 +12,7 @@
 #include "editors/bitmap/qt/kobmpimagedialogs.h"
 #include "tests/components/qt/qtapp.h"
 #include "tests/editors/bitmap/qt/dialogstrings.h"
+#include "tests/editors/common/qt/screenshots.h"
 
 namespace {
 
@@ -19,8 +20,7 @@ using namespace KoBmpEdt;
 using namespace std::chrono_literals;
 
 std::string Artefact(const std::string& name) {
-    QDir().mkpath(KO_ARTEFACTS);
-    return std::string(KO_ARTEFACTS) + "/" + name;
+    return kotest::ArtefactPath(KO_ARTEFACTS, name);
 }
 
 KoImage TestCard() {

@@ -14,14 +14,14 @@
 #include "editors/bitmap/qt/kobmpimageview.h"
 #include "editors/bitmap/qt/kobmppanwindow.h"
 #include "tests/components/qt/qtapp.h"
+#include "tests/editors/common/qt/screenshots.h"
 
 namespace {
 
 using namespace KoBmpEdt;
 
 std::string Artefact(const std::string& name) {
-    QDir().mkpath(KO_ARTEFACTS);
-    return std::string(KO_ARTEFACTS) + "/" + name;
+    return kotest::ArtefactPath(KO_ARTEFACTS, name);
 }
 
 // Whether the image holds a pixel of exactly this colour.

@@ -26,6 +26,7 @@
 #include "editors/bitmap/qt/kobmpmainwindow.h"
 #include "editors/bitmap/qt/kobmppaintwindow.h"
 #include "tests/components/qt/qtapp.h"
+#include "tests/editors/common/qt/screenshots.h"
 #include "tests/kit/tempdir.h"
 
 namespace {
@@ -38,15 +39,11 @@ QApplication& XApp() {
 }
 
 std::string Artefact(const std::string& name) {
-    QDir().mkpath(KO_ARTEFACTS);
-    return std::string(KO_ARTEFACTS) + "/" + name;
+    return kotest::ArtefactPath(KO_ARTEFACTS, name);
 }
 
 bool Holds(const QImage& image, QRgb colour) {
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            if ((image.pixel(x, y) & 0xFFFFFF) == (colour & 0xFFFFFF)) return true;
-    return false;
+    return kotest::HoldsColour(image, colour);
 }
 
 // A 240 x 126 bitmap of 8 bits, white with a red block, saved as `path`;

@@ -22,6 +22,7 @@
 #include "editors/palette/qt/kopaleditorform.h"
 #include "editors/palette/qt/kopalmainform.h"
 #include "tests/components/qt/qtapp.h"
+#include "tests/editors/common/qt/screenshots.h"
 #include "tests/editors/palette/qt/paledtest.h"
 
 namespace {
@@ -34,16 +35,11 @@ QApplication& XApp() {
 }
 
 std::string Artefact(const std::string& name) {
-    QDir().mkpath(KO_ARTEFACTS);
-    return std::string(KO_ARTEFACTS) + "/" + name;
+    return kotest::ArtefactPath(KO_ARTEFACTS, name);
 }
 
-// Whether the image holds a pixel of exactly this colour.
 bool Holds(const QImage& image, QRgb colour) {
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            if ((image.pixel(x, y) & 0xFFFFFF) == (colour & 0xFFFFFF)) return true;
-    return false;
+    return kotest::HoldsColour(image, colour);
 }
 
 TEST(PaletteEditorOnX, MainWindowWithAPaletteWindow) {

@@ -24,6 +24,7 @@
 #include "editors/source/qt/kosrccodetemplatedialog.h"
 #include "editors/source/qt/kosrcpickerform.h"
 #include "tests/components/qt/qtapp.h"
+#include "tests/editors/common/qt/screenshots.h"
 #include "tests/editors/source/qt/srcqttest.h"
 #include "tests/tempdir.h"
 
@@ -37,8 +38,7 @@ QApplication& XApp() {
 }
 
 std::string Artefact(const std::string& name) {
-    QDir().mkpath(KO_ARTEFACTS);
-    return std::string(KO_ARTEFACTS) + "/" + name;
+    return kotest::ArtefactPath(KO_ARTEFACTS, name);
 }
 
 // The pixel at a point of a widget, as the window's shot shows it.

@@ -18,6 +18,7 @@
 #include "editors/source/qt/kosrceditorform.h"
 #include "editors/source/qt/kosrcmainform.h"
 #include "tests/components/qt/qtapp.h"
+#include "tests/editors/common/qt/screenshots.h"
 #include "tests/kit/tempdir.h"
 
 namespace {
@@ -26,8 +27,7 @@ using namespace KoSrcEdt;
 namespace fs = std::filesystem;
 
 std::string Artefact(const std::string& name) {
-    QDir().mkpath(KO_ARTEFACTS);
-    return std::string(KO_ARTEFACTS) + "/" + name;
+    return kotest::ArtefactPath(KO_ARTEFACTS, name);
 }
 
 TEST(SourceEditorOnX, MainWindowAfterABuild) {

@@ -16,6 +16,7 @@
 #include "editors/variables/qt/kobmpedt.h"
 #include "editors/variables/qt/kocoloredt.h"
 #include "editors/variables/qt/kotxtedt.h"
+#include "tests/editors/common/qt/screenshots.h"
 #include "tests/editors/variables/qt/varedtest.h"
 
 namespace {
@@ -30,8 +31,7 @@ public:
 };
 
 std::string Artefact(const std::string& name) {
-    QDir().mkpath(KO_ARTEFACTS);
-    return std::string(KO_ARTEFACTS) + "/" + name;
+    return kotest::ArtefactPath(KO_ARTEFACTS, name);
 }
 
 int Count(const QImage& image, QRgb colour) {

@@ -16,6 +16,7 @@
 #include <thread>
 
 #include "editors/variables/qt/kovarvariableeditor.h"
+#include "tests/editors/common/qt/screenshots.h"
 #include "tests/editors/variables/qt/varedtest.h"
 
 namespace {
@@ -27,15 +28,11 @@ QApplication& XApp() {
 }
 
 std::string Artefact(const std::string& name) {
-    QDir().mkpath(KO_ARTEFACTS);
-    return std::string(KO_ARTEFACTS) + "/" + name;
+    return kotest::ArtefactPath(KO_ARTEFACTS, name);
 }
 
 bool Holds(const QImage& image, QRgb colour) {
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            if ((image.pixel(x, y) & 0xFFFFFF) == (colour & 0xFFFFFF)) return true;
-    return false;
+    return kotest::HoldsColour(image, colour);
 }
 
 // The names of the X server's windows (xwininfo), empty without the tool.

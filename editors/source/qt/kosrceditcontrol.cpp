@@ -32,7 +32,9 @@ constexpr int kTabWidth = 4;
 QFont EditorFont() {
     QFont font(QStringLiteral("Courier New"));
     font.setStyleHint(QFont::Monospace);
-    font.setPixelSize(13);
+    // In points: the control hands the styles their size in points, and a
+    // font sized in pixels has none.
+    font.setPointSize(10);
     return font;
 }
 

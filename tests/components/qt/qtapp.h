@@ -6,9 +6,12 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSettings>
 #include <QTimer>
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
+#include <string>
 
 // Qt's font set-up keeps fontconfig caches, and on an X display its D-Bus
 // connection, for the life of the process.
@@ -18,6 +21,22 @@ extern "C" __attribute__((visibility("default"), used)) const char* __lsan_defau
 
 namespace kotest {
 
+// A settings folder of this test program alone, removed when it ends: test
+// programs run side by side, and one must not clear or change the settings
+// another has just written.
+inline void UsePrivateSettings() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "kotest-settings-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) return;
+    static const std::string folder = pattern;
+    std::atexit([] {
+        std::error_code ignored;
+        std::filesystem::remove_all(folder, ignored);
+    });
+    const QString path = QString::fromStdString(folder);
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, path);
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, path);
+}
+
 // The program's QApplication on `platform` (the first call decides).
 inline QApplication& QtAppOn(const char* platform) {
     static int argc = 1;
@@ -25,7 +44,9 @@ inline QApplication& QtAppOn(const char* platform) {
     static char* argv[] = {name, nullptr};
     static QApplication* app = [platform] {
         setenv("QT_QPA_PLATFORM", platform, 1);
-        return new QApplication(argc, argv);
+        auto* created = new QApplication(argc, argv);
+        UsePrivateSettings();
+        return created;
     }();
     return *app;
 }

@@ -59,16 +59,7 @@ void KoPictureBox::paintEvent(QPaintEvent*) {
 
 TFormBmpEdt::TFormBmpEdt(QWidget* parent) : TVarLowerPage(parent) {
     setObjectName("FormBmpEdt");
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    pages_ = new QTabWidget(this);
-    pages_->setObjectName("PageControlEditors");
-    pages_->setTabPosition(QTabWidget::South);
-    outer->addWidget(pages_);
-
-    auto* sheet = new QWidget(pages_);
-    sheet->setObjectName("TabSheetBitmap");
-    pages_->addTab(sheet, Text(kStrTabSheetBitmap));
+    QWidget* sheet = AddSheet("TabSheetBitmap", Text(kStrTabSheetBitmap));
     auto* layout = new QVBoxLayout(sheet);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);

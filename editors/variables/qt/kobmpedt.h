@@ -70,7 +70,6 @@ public:
     int SelectedRow() const;
     int EditTag() const { return editTag_; }
 
-    QTabWidget* PageControlEditors() const { return pages_; }
     QTreeWidget* ListBoxBitmap() const { return list_; }
     QLineEdit* BitmapId() const { return edit_; }
     QToolButton* BtnAddBitmap() const { return addButton_; }
@@ -91,7 +90,6 @@ private:
     int lastTopIndex_ = -1;
     int editTag_ = -1;
 
-    QTabWidget* pages_ = nullptr;
     QTreeWidget* list_ = nullptr;
     QLineEdit* edit_ = nullptr;
     QToolButton* addButton_ = nullptr;

@@ -66,15 +66,7 @@ void KoArrowLine::paintEvent(QPaintEvent*) {
 
 TFormColorEdt::TFormColorEdt(QWidget* parent) : TVarLowerPage(parent) {
     setObjectName("FormColorEdt");
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    pages_ = new QTabWidget(this);
-    pages_->setObjectName("PageControlEditors");
-    pages_->setTabPosition(QTabWidget::South);
-    outer->addWidget(pages_);
-    auto* sheet = new QWidget(pages_);
-    sheet->setObjectName("TabSheetColor");
-    pages_->addTab(sheet, Text(kStrTabSheetColor));
+    QWidget* sheet = AddSheet("TabSheetColor", Text(kStrTabSheetColor));
 
     // Limits on the odd rows, the ranges between them on the even rows.
     auto* grid = new QGridLayout(sheet);

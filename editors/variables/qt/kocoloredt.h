@@ -58,7 +58,6 @@ public:
     Kovra::KoColorComboBox* TxtColor(int i) const { return txtColors_.at(static_cast<size_t>(i)); }
     Kovra::KoColorComboBox* BkgndColor(int i) const { return bkgndColors_.at(static_cast<size_t>(i)); }
     KoArrowLine* Line(int i) const { return lines_.at(static_cast<size_t>(i)); }
-    QTabWidget* PageControlEditors() const { return pages_; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -67,7 +66,6 @@ private:
     TMainForm* mainForm_ = nullptr;
     KoVariable* variable_ = nullptr;
     bool loading_ = false;
-    QTabWidget* pages_ = nullptr;
     std::array<QLineEdit*, 6> ranges_{};
     std::array<Kovra::KoColorComboBox*, kRanges> txtColors_{};
     std::array<Kovra::KoColorComboBox*, kRanges> bkgndColors_{};

@@ -46,16 +46,7 @@ QString Text(int id) {
 TFormTxtEdt::TFormTxtEdt(QWidget* parent) : TVarLowerPage(parent) {
     setObjectName("FormTxtEdt");
     collator_.setCaseSensitivity(Qt::CaseInsensitive);
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    pages_ = new QTabWidget(this);
-    pages_->setObjectName("PageControlEditors");
-    pages_->setTabPosition(QTabWidget::South);
-    outer->addWidget(pages_);
-
-    auto* sheet = new QWidget(pages_);
-    sheet->setObjectName("TabSheetText");
-    pages_->addTab(sheet, Text(kStrTabSheetText));
+    QWidget* sheet = AddSheet("TabSheetText", Text(kStrTabSheetText));
     auto* layout = new QVBoxLayout(sheet);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);

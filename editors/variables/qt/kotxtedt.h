@@ -88,7 +88,6 @@ public:
     // The edit's tag: column << 16 | row; -1 while closed.
     int EditTag() const { return editTag_; }
 
-    QTabWidget* PageControlEditors() const { return pages_; }
     QTreeWidget* ListBoxText() const { return list_; }
     QLineEdit* TextEdit() const { return edit_; }
     QToolButton* BtnAddText() const { return addButton_; }
@@ -124,7 +123,6 @@ private:
     bool widthsRead_ = false;
     QCollator collator_;
 
-    QTabWidget* pages_ = nullptr;
     QTreeWidget* list_ = nullptr;
     QLineEdit* edit_ = nullptr;
     QToolButton* addButton_ = nullptr;

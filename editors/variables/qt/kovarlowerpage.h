@@ -5,6 +5,9 @@
 // hides its lower pane.
 #pragma once
 
+#include <QString>
+#include <QTabWidget>
+#include <QVBoxLayout>
 #include <QWidget>
 #include <string>
 
@@ -31,6 +34,25 @@ public:
     using QWidget::QWidget;
     // The host commits: the page applies its own pending in-place edit.
     virtual void CommitEdit() {}
+    QTabWidget* PageControlEditors() const { return pages_; }
+
+protected:
+    // The page's one sheet, `name`, in a tab control with its tab below.
+    QWidget* AddSheet(const char* name, const QString& caption) {
+        auto* outer = new QVBoxLayout(this);
+        outer->setContentsMargins(0, 0, 0, 0);
+        pages_ = new QTabWidget(this);
+        pages_->setObjectName("PageControlEditors");
+        pages_->setTabPosition(QTabWidget::South);
+        outer->addWidget(pages_);
+        auto* sheet = new QWidget(pages_);
+        sheet->setObjectName(name);
+        pages_->addTab(sheet, caption);
+        return sheet;
+    }
+
+private:
+    QTabWidget* pages_ = nullptr;
 };
 
 // Each makes the page, hands it the main window and the host and loads it;

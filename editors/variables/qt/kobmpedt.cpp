@@ -235,26 +235,19 @@ int TFormBmpEdt::RowCount() const {
 }
 
 int TFormBmpEdt::RowId(int row) const {
-    const QTreeWidgetItem* item = list_->topLevelItem(row);
-    return item ? ParseTextId(KoFromQString(item->text(0))) : -1;
+    return ListRowId(list_, row);
 }
 
 std::string TFormBmpEdt::RowLabel(int row) const {
-    const QTreeWidgetItem* item = list_->topLevelItem(row);
-    return item ? KoFromQString(item->text(1)) : std::string();
+    return ListRowText(list_, row);
 }
 
 int TFormBmpEdt::SelectedRow() const {
-    QTreeWidgetItem* item = list_->currentItem();
-    return item && item->isSelected() ? list_->indexOfTopLevelItem(item) : -1;
+    return ListSelectedRow(list_);
 }
 
 void TFormBmpEdt::SelectRow(int row) {
-    QTreeWidgetItem* item = list_->topLevelItem(row);
-    if (!item) return;
-    list_->setCurrentItem(item);
-    item->setSelected(true);
-    list_->scrollToItem(item);
+    ListSelectRow(list_, row);
 }
 
 void TFormBmpEdt::MarkModified() {

@@ -199,29 +199,19 @@ int TFormTxtEdt::RowCount() const {
 }
 
 int TFormTxtEdt::RowId(int row) const {
-    const QTreeWidgetItem* item = list_->topLevelItem(row);
-    return item ? ParseTextId(KoFromQString(item->text(0))) : -1;
+    return ListRowId(list_, row);
 }
 
 std::string TFormTxtEdt::RowText(int row) const {
-    const QTreeWidgetItem* item = list_->topLevelItem(row);
-    return item ? KoFromQString(item->text(1)) : std::string();
+    return ListRowText(list_, row);
 }
 
 int TFormTxtEdt::SelectedRow() const {
-    QTreeWidgetItem* item = list_->currentItem();
-    return item && item->isSelected() ? list_->indexOfTopLevelItem(item) : -1;
+    return ListSelectedRow(list_);
 }
 
 void TFormTxtEdt::SelectRow(int row) {
-    QTreeWidgetItem* item = list_->topLevelItem(row);
-    if (!item) {
-        list_->clearSelection();
-        return;
-    }
-    list_->setCurrentItem(item);
-    item->setSelected(true);
-    list_->scrollToItem(item);
+    if (!ListSelectRow(list_, row)) list_->clearSelection();
 }
 
 bool TFormTxtEdt::IsListFocused() const {

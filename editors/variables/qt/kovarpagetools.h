@@ -3,10 +3,14 @@
 
 #include <QEvent>
 #include <QObject>
+#include <QTreeWidget>
 #include <functional>
+#include <string>
 #include <utility>
 
+#include "components/qt/koqtstring.h"
 #include "editors/variables/model/kovariable.h"
+#include "editors/variables/model/kovarpagerules.h"
 
 namespace KoVarEdt {
 
@@ -17,6 +21,34 @@ inline KoParams* LoadedParams(KoVariable* variable) {
     KoParams* params = variable->GetParams();
     if (params && !params->HasParams()) params->CreateDefaults();
     return params;
+}
+
+// The lower pages' lists: a row per entry, its id in column 0 and its text
+// in column 1.
+inline int ListRowId(const QTreeWidget* list, int row) {
+    const QTreeWidgetItem* item = list->topLevelItem(row);
+    return item ? ParseTextId(KoFromQString(item->text(0))) : -1;
+}
+
+inline std::string ListRowText(const QTreeWidget* list, int row) {
+    const QTreeWidgetItem* item = list->topLevelItem(row);
+    return item ? KoFromQString(item->text(1)) : std::string();
+}
+
+// The selected row, -1 when none is.
+inline int ListSelectedRow(const QTreeWidget* list) {
+    QTreeWidgetItem* item = list->currentItem();
+    return item && item->isSelected() ? list->indexOfTopLevelItem(item) : -1;
+}
+
+// Selects the row and scrolls to it; false when there is no such row.
+inline bool ListSelectRow(QTreeWidget* list, int row) {
+    QTreeWidgetItem* item = list->topLevelItem(row);
+    if (!item) return false;
+    list->setCurrentItem(item);
+    item->setSelected(true);
+    list->scrollToItem(item);
+    return true;
 }
 
 // Calls `left` whenever the watched widget loses the focus (an in-place

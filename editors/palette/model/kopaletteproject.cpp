@@ -252,10 +252,14 @@ bool KoPaletteProject::OpenFile(const std::string& name, bool quiet) {
     return ok;
 }
 
-std::unique_ptr<KoMemIniFile> KoPaletteProject::ReadForSave(const std::string& file) const {
-    // The current file, unchanged since it was read or saved, is not read again.
-    if (file_ && fileStamp_.valid && KoSameFile(file, currentFile_) && FileStamp::Of(file) == fileStamp_)
-        return KoMemIniFile::CopyOf(*file_);
+std::unique_ptr<KoMemIniFile> KoPaletteProject::ReadForSave(const std::string& file) {
+    // The current file, unchanged since it was read or saved, is not read
+    // again. The save takes the kept object: a save that fails leaves none,
+    // and the next one reads the file.
+    if (file_ && fileStamp_.valid && KoSameFile(file, currentFile_) && FileStamp::Of(file) == fileStamp_) {
+        fileStamp_ = {};
+        return std::move(file_);
+    }
     return std::make_unique<KoMemIniFile>(file);
 }
 

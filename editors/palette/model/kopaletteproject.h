@@ -124,7 +124,7 @@ private:
     // what cannot be written.
     bool WritePaletteFile(const std::string& file);
     // The file a save writes into, with what it holds now.
-    std::unique_ptr<KoMemIniFile> ReadForSave(const std::string& file) const;
+    std::unique_ptr<KoMemIniFile> ReadForSave(const std::string& file);
     // No file current: folder, file, dates, tree and table cleared.
     void Reset();
 

@@ -118,18 +118,8 @@ protected:
         if (!list) return;
         list->Clear();
         KoParamsOwner* variable = GetVariable();
-        if (!variable || ParamCount() < 2 || !IsListId(ListId()) || !ListExists(*variable, ListId())) return;
+        if (!variable || ParamCount() < 2 || !IsListId(ListId())) return;
         variable->GetTextListLines(ListId(), Param(listIndex_).GetDisplayValue(), kEntrySeparator, list);
-    }
-
-    // Whether the project holds the list: the lines of a list it lacks would
-    // be those of a new empty list, made on every question.
-    static bool ListExists(KoParamsOwner& variable, int32_t listId) {
-        Kovra::KoStringList names;
-        variable.GetTextListNames(&names);
-        for (int i = 0; i < names.Count(); ++i)
-            if (names.Object(i) == listId) return true;
-        return false;
     }
 
     const int listIndex_;
@@ -145,8 +135,7 @@ public:
     // of the list (TEXT16).
     std::string GetFormat() override {
         KoParamsOwner* variable = GetVariable();
-        if (!variable || !IsValidIndex(listIndex_) || !IsListId(ListId()) || !ListExists(*variable, ListId()))
-            return {};
+        if (!variable || !IsValidIndex(listIndex_) || !IsListId(ListId())) return {};
         if (!entries_) return variable->GetTextListFormat(ListId(), -1, -1);
         if (ParamCount() <= 3) return {};
         return variable->GetTextListFormat(ListId(), Param(2).GetObject(), Param(3).GetObject());
@@ -320,7 +309,7 @@ private:
     int GraphicsCount() const {
         if (entries_) return 2;
         KoParamsOwner* variable = GetVariable();
-        if (!variable || !IsListId(ListId()) || !ListExists(*variable, ListId())) return 0;
+        if (!variable || !IsListId(ListId())) return 0;
         Kovra::KoStringList lines;
         variable->GetTextListLines(ListId(), std::string(), ",", &lines);
         return lines.Count();

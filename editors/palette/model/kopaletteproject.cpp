@@ -1,6 +1,7 @@
 #include "editors/palette/model/kopaletteproject.h"
 
 #include <strings.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <map>
@@ -72,6 +73,21 @@ std::string DefinitionFileOf(const std::string& paletteFile) {
 KoPaletteProject::KoPaletteProject(KoPaletteProjectPorts* ports)
     : ports_(ports ? ports : &NoPorts()), table_(this) {}
 
+KoPaletteProject::~KoPaletteProject() = default;
+
+KoPaletteProject::FileStamp KoPaletteProject::FileStamp::Of(const std::string& file) {
+    FileStamp stamp;
+    struct stat st {};
+    if (file.empty() || stat(KoResolvePath(file).c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return stamp;
+    stamp.valid = true;
+    stamp.device = static_cast<uint64_t>(st.st_dev);
+    stamp.inode = static_cast<uint64_t>(st.st_ino);
+    stamp.size = static_cast<uint64_t>(st.st_size);
+    stamp.seconds = static_cast<int64_t>(st.st_mtim.tv_sec);
+    stamp.nanoseconds = static_cast<int64_t>(st.st_mtim.tv_nsec);
+    return stamp;
+}
+
 void KoPaletteProject::SetPorts(KoPaletteProjectPorts* ports) {
     ports_ = ports ? ports : &NoPorts();
 }
@@ -102,7 +118,11 @@ void KoPaletteProject::LoadPaletteFile() {
     if (dated && !fileDate_.Empty() && age == fileDate_) return;
     fileDate_ = dated ? age : Kovra::KoDateTime{};
 
-    const KoMemIniFile ini(file);
+    file_.reset();
+    // Taken before the read: a change while reading makes the kept copy stale.
+    const FileStamp stamp = FileStamp::Of(file);
+    auto read = std::make_unique<KoMemIniFile>(file);
+    const KoMemIniFile& ini = *read;
     groups_.Clear();
     table_.Clear();
     KoPalNode* project = groups_.Add(nullptr, SetExt(NameOf(currentFile_).c_str(), ".prj"), kImageProject);
@@ -144,6 +164,10 @@ void KoPaletteProject::LoadPaletteFile() {
         group->SetExpanded(true);
     }
     project->SetExpanded(true);
+    if (stamp.valid) {
+        file_ = std::move(read);
+        fileStamp_ = stamp;
+    }
 }
 
 void KoPaletteProject::Reset() {
@@ -151,6 +175,8 @@ void KoPaletteProject::Reset() {
     currentFile_.clear();
     fileDate_ = {};
     defDate_ = {};
+    file_.reset();
+    fileStamp_ = {};
     groups_.Clear();
     table_.Clear();
 }
@@ -226,10 +252,22 @@ bool KoPaletteProject::OpenFile(const std::string& name, bool quiet) {
     return ok;
 }
 
+std::unique_ptr<KoMemIniFile> KoPaletteProject::ReadForSave(const std::string& file) {
+    // The current file, unchanged since it was read or saved, is not read
+    // again. The save takes the kept object: a save that fails leaves none,
+    // and the next one reads the file.
+    if (file_ && fileStamp_.valid && KoSameFile(file, currentFile_) && FileStamp::Of(file) == fileStamp_) {
+        fileStamp_ = {};
+        return std::move(file_);
+    }
+    return std::make_unique<KoMemIniFile>(file);
+}
+
 bool KoPaletteProject::WritePaletteFile(const std::string& file) {
     if (IsRegularFile(file) && !MakeBackup(file)) return false;
 
-    KoMemIniFile ini(file);
+    std::unique_ptr<KoMemIniFile> written = ReadForSave(file);
+    KoMemIniFile& ini = *written;
     ini.EraseSection("Group");
     ini.EraseSection("Palette");
     ini.WriteString("Default", kVersionKey, kVersion);
@@ -264,7 +302,13 @@ bool KoPaletteProject::WritePaletteFile(const std::string& file) {
     });
     if (!ok) return false;
     table_.WriteIni(&ini);
-    return ini.UpdateFile();
+    if (!ini.UpdateFile()) return false;
+    // What the current file now holds.
+    if (KoSameFile(file, currentFile_)) {
+        fileStamp_ = FileStamp::Of(file);
+        file_ = fileStamp_.valid ? std::move(written) : nullptr;
+    }
+    return true;
 }
 
 bool KoPaletteProject::SaveFile(const std::string& name, bool quiet) {

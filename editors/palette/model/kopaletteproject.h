@@ -14,6 +14,8 @@
 //   [Palette<id>] Group=Group<n>, Flags, Size, Entry0 ... Entry<Size-1>
 #pragma once
 
+#include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -54,6 +56,7 @@ class KoPaletteProject : public KoPaletteFileOwner {
 public:
     // `ports` (not owned) may be null: then nothing is asked and Save As cancels.
     explicit KoPaletteProject(KoPaletteProjectPorts* ports = nullptr);
+    ~KoPaletteProject();
     KoPaletteProject(const KoPaletteProject&) = delete;
     KoPaletteProject& operator=(const KoPaletteProject&) = delete;
 
@@ -120,6 +123,8 @@ private:
     // Writes the tree and table into `file` through its backup; throws on
     // what cannot be written.
     bool WritePaletteFile(const std::string& file);
+    // The file a save writes into, with what it holds now.
+    std::unique_ptr<KoMemIniFile> ReadForSave(const std::string& file);
     // No file current: folder, file, dates, tree and table cleared.
     void Reset();
 
@@ -132,6 +137,20 @@ private:
     std::string currentFile_;
     Kovra::KoDateTime fileDate_;
     Kovra::KoDateTime defDate_;
+    // One state of a file: its identity, size and modification time to the
+    // nanosecond (a file date alone has two seconds' grain).
+    struct FileStamp {
+        bool valid = false;
+        uint64_t device = 0, inode = 0, size = 0;
+        int64_t seconds = 0, nanoseconds = 0;
+        static FileStamp Of(const std::string& file);
+        bool operator==(const FileStamp&) const = default;
+    };
+    // The palette file as last read or saved, and the state it was in: a
+    // save takes the colours of the palettes not yet loaded from it instead
+    // of reading the file again, while the file stays in that state.
+    std::unique_ptr<KoMemIniFile> file_;
+    FileStamp fileStamp_;
 };
 
 // The backup name of a palette file: the first character of its extension

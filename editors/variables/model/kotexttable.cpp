@@ -58,6 +58,11 @@ KoTextList* KoTextTable::GetOrCreateList(int listId, const std::string& name) {
     return CreateList(listId, name);
 }
 
+KoTextList* KoTextTable::HeldList(int listId) {
+    if (KoTextList* list = FindList(listId)) return list;
+    return listId >= 0 && IdInUse(listId, TextFile()) ? CreateList(listId, std::string()) : nullptr;
+}
+
 KoTextList* KoTextTable::CreateList(int listId, const std::string& name) {
     auto list = std::make_unique<KoTextList>(this);
     bool read = false;
@@ -185,14 +190,16 @@ std::string KoTextTable::GetText(int listId, int textId) {
 
 int KoTextTable::GetListLines(int listId, const std::string& name, const std::string& separator,
                               Kovra::KoStringList* lines) {
-    KoTextList* list = GetOrCreateList(listId, name);
+    // Only a name makes a new list: the lines or format of an id the project
+    // lacks would otherwise come from a new empty list, made on every question.
+    KoTextList* list = name.empty() && listId >= 0 ? HeldList(listId) : GetOrCreateList(listId, name);
     if (!list) return -1;
     if (lines) list->GetLines(lines, separator);
     return list->GetId();
 }
 
 std::string KoTextTable::GetFormat(int listId, int a, int b) {
-    KoTextList* list = GetList(listId);
+    KoTextList* list = HeldList(listId);
     return list ? list->GetFormat(a, b) : std::string();
 }
 

@@ -127,6 +127,9 @@ private:
     std::unique_ptr<KoTextList> ReadStoredList(int listId);
     // Whether a list of the id is cached or stored with at least one key.
     bool IdInUse(int listId, const KoMemIniFile* file) const;
+    // The cached or stored list of an id; none (and nothing made) when the
+    // project holds no list of that id.
+    KoTextList* HeldList(int listId);
 
     KoVarDocument* mainWindow_;
     int lastTxtLstId_ = 0;

@@ -19,11 +19,28 @@ QString Text(int id) {
     return KoToQString(Kovra::ResLoadStr(id));
 }
 
+// A text laid out in the label's width: a single line break inside a
+// paragraph becomes a blank; empty lines between paragraphs stay.
+QString Reflowed(QString text) {
+    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    QString out;
+    out.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        const bool single = c == QLatin1Char('\n') && i > 0 && i + 1 < text.size() &&
+                            text.at(i - 1) != QLatin1Char('\n') && text.at(i + 1) != QLatin1Char('\n');
+        out += single ? QLatin1Char(' ') : c;
+    }
+    return out;
+}
+
 }  // namespace
 
 TDlgMsgList::TDlgMsgList(QWidget* parent) : QDialog(parent) {
-    // No border icons.
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    // No border icons. A window that names none of its buttons gets them all
+    // from an X11 window manager, so the close button (which answers Cancel)
+    // is named, and only it.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setFixedSize(384, 214);
     label1_ = new QLabel(this);
     label1_->setObjectName("Label1");
@@ -69,7 +86,7 @@ void TDlgMsgList::Prepare(const std::string& caption, const std::string& upper,
                           const Kovra::KoStringList* items, const std::string& lower) {
     setWindowTitle(KoToQString(caption));
     label1_->setText(KoToQString(upper));
-    label2_->setText(KoToQString(lower));
+    label2_->setText(Reflowed(KoToQString(lower)));
     listBox_->clear();
     if (items) {
         for (const auto& line : *items)

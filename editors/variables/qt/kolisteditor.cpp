@@ -4,6 +4,9 @@
 #include <QCheckBox>
 #include <QHeaderView>
 #include <QMenu>
+#include <QPainter>
+#include <QPixmap>
+#include <QPolygonF>
 #include <QSettings>
 #include <QToolBar>
 #include <QToolButton>
@@ -34,6 +37,39 @@ QString Text(int id) {
 
 KoVarNode* NodeOfItem(const QTreeWidgetItem* item) {
     return item ? reinterpret_cast<KoVarNode*>(item->data(0, kNodeRole).value<quintptr>()) : nullptr;
+}
+
+// A filled arrow pointing up or down, the picture of a move button.
+QIcon ArrowIcon(bool up) {
+    QPixmap pixmap(16, 16);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QColor(0, 70, 0));
+    p.setBrush(QColor(40, 150, 40));
+    const QPolygonF arrow = up ? QPolygonF({{8, 1}, {15, 8}, {11, 8}, {11, 15}, {5, 15}, {5, 8}, {1, 8}})
+                               : QPolygonF({{8, 15}, {15, 8}, {11, 8}, {11, 1}, {5, 1}, {5, 8}, {1, 8}});
+    p.drawPolygon(arrow);
+    p.end();
+    return QIcon(pixmap);  // greyed by the style while disabled
+}
+
+// Binds a picture button to an action: the click triggers it, the button
+// follows its state, and its text (without the accelerator) is the tooltip.
+// The action's caption would not fit a 30 x 30 button.
+void BindButton(QToolButton* button, QAction* action, bool up) {
+    button->setIcon(ArrowIcon(up));
+    button->setIconSize(QSize(16, 16));
+    button->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    button->setAutoRaise(true);
+    QObject::disconnect(button, &QToolButton::clicked, nullptr, nullptr);
+    QObject::connect(button, &QToolButton::clicked, action, &QAction::trigger);
+    const auto follow = [button, action] {
+        button->setEnabled(action->isEnabled());
+        button->setToolTip(action->text().remove(QLatin1Char('&')));
+    };
+    follow();
+    QObject::connect(action, &QAction::changed, button, follow);
 }
 
 }  // namespace
@@ -89,8 +125,8 @@ TListEditor::~TListEditor() = default;
 void TListEditor::SetMainForm(TMainForm* mainForm) {
     TEditorForm::SetMainForm(mainForm);
     if (!mainForm) return;
-    moveUp_->setDefaultAction(mainForm->Action(kActionVarMoveUp));
-    moveDown_->setDefaultAction(mainForm->Action(kActionVarMoveDown));
+    BindButton(moveUp_, mainForm->Action(kActionVarMoveUp), true);
+    BindButton(moveDown_, mainForm->Action(kActionVarMoveDown), false);
     popup_->clear();
     popup_->addAction(mainForm->Action(kActionEditNew));
     popup_->addSeparator();
@@ -160,7 +196,8 @@ void TListEditor::RefreshOnActivate() {
         list_->clear();
         return;
     }
-    SortByColumn(sortColumn_);
+    // Rows come in tree order; only a header click has asked for another.
+    if (sortColumn_ >= 0) SortByColumn(sortColumn_);
     if (row >= 0 && row < RowCount()) SelectNode(RowNode(row));
 }
 

@@ -345,7 +345,11 @@ void TMainForm::CreateLayout() {
             if (index.isValid() && view->isExpanded(index) != node->Expanded())
                 view->setExpanded(index, node->Expanded());
         };
+        // A mouse press moves the current node before the selection follows:
+        // the actions are updated on both.
         connect(view->selectionModel(), &QItemSelectionModel::currentChanged, this,
+                [this] { UpdateActionStates(); });
+        connect(view->selectionModel(), &QItemSelectionModel::selectionChanged, this,
                 [this] { UpdateActionStates(); });
         view->viewport()->installEventFilter(this);
         views_[static_cast<size_t>(i)] = view;

@@ -145,7 +145,9 @@ bool TMainForm::GroupsDragOver(const KoVarNode* target) const {
 
 void TMainForm::GroupsDragDrop(KoVarNode* target) {
     KoVarNode* selected = CurrentTreeNode();
-    if (selected) treeEditor_.Drop(selected, target);
+    // The move takes the node out of the view, which selects a neighbour:
+    // the moved node is selected again.
+    if (selected && treeEditor_.Drop(selected, target)) SelectTreeNode(selected);
     UpdateActionStates();
 }
 

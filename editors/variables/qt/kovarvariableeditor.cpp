@@ -1,9 +1,11 @@
 #include "editors/variables/qt/kovarvariableeditor.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPainter>
 #include <QScrollBar>
 #include <QSettings>
@@ -301,6 +303,17 @@ void TVariableEditor::PostApplyValue() {
         this, [this] { ApplyValue(); }, Qt::QueuedConnection);
 }
 
+void TVariableEditor::PostLeaveValue() {
+    // The box's own list takes the focus as it opens, and gives it back when
+    // it closes without a choice: only a focus gone elsewhere leaves the box.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (valueTag_ != -1 && !value_->view()->isVisible() && !value_->hasFocus()) ApplyValue();
+        },
+        Qt::QueuedConnection);
+}
+
 void TVariableEditor::PostLayoutHeader() {
     QMetaObject::invokeMethod(
         this, [this] { LayoutHeader(); }, Qt::QueuedConnection);
@@ -334,6 +347,8 @@ void TVariableEditor::ListBoxVariableClick() {
     const int found = value_->findText(shown, Qt::MatchExactly);
     value_->setCurrentIndex(found);
     if (found < 0 && box.typed) value_->setEditText(shown);
+    // As in every grid editor, typing replaces the value shown.
+    if (QLineEdit* edit = value_->lineEdit()) edit->selectAll();
     value_->blockSignals(false);
     valueKind_ = box.kind;
     valueTag_ = row;
@@ -364,8 +379,10 @@ bool TVariableEditor::ValueKeyPress(const QString& text, int key) {
         return false;
     }
     if (key == Qt::Key_Backspace) return false;
-    if (text.size() != 1) return false;  // keys that type nothing (arrows, Tab)
+    if (text.size() != 1) return false;  // keys that type nothing (arrows)
     const char32_t c = text.at(0).unicode();
+    // Control characters (Ctrl+A, Ctrl+C, Tab) are commands of the box, not text.
+    if (c < 0x20 || c == 0x7F) return false;
     return !ValueKeyPasses(valueKind_, value_->currentText().isEmpty(), c);
 }
 
@@ -376,10 +393,13 @@ bool TVariableEditor::eventFilter(QObject* watched, QEvent* event) {
         // The box keeps the focus and hands typed keys on to its edit field.
         if (event->type() == QEvent::KeyPress) {
             auto* key = static_cast<QKeyEvent*>(event);
-            if (ValueKeyPress(key->text(), key->key())) return true;
+            // With Ctrl, Alt or Meta a key is a command of the box (Ctrl+A), not text.
+            const bool command =
+                key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+            if (!command && ValueKeyPress(key->text(), key->key())) return true;
         } else if (event->type() == QEvent::FocusOut) {
             auto* focus = static_cast<QFocusEvent*>(event);
-            if (focus->reason() != Qt::PopupFocusReason && valueTag_ != -1) PostApplyValue();
+            if (focus->reason() != Qt::PopupFocusReason && valueTag_ != -1) PostLeaveValue();
         }
     }
     return TEditorForm::eventFilter(watched, event);

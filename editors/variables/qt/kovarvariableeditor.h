@@ -69,6 +69,9 @@ public:
     // The page's own messages, each run after the current event: apply the
     // value box, lay out the header line again.
     void PostApplyValue();
+    // Applies the box after the focus left it, unless the focus went into
+    // the box's own list or came back.
+    void PostLeaveValue();
     void PostLayoutHeader();
     // What they run.
     void ApplyValue();

@@ -1,5 +1,6 @@
 #include "editors/palette/model/kopaletteproject.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -140,6 +141,48 @@ TEST_F(PaletteProject, OpenSaveKeepsPalettesNeverOpened) {
     KoPaletteData* blue = project.Table().Find(2);
     ASSERT_TRUE(blue->LoadEntries());
     EXPECT_EQ(blue->Entry(0), (KoPaletteEntry{0, 0, 255, 0}));
+}
+
+// Rewrites a file in place with a text of the same length and gives it back
+// its modification time: to a check of size, identity and time it is the
+// file as it was.
+void RewriteUnnoticed(const std::string& file, const std::string& text) {
+    struct stat before {};
+    ASSERT_EQ(stat(file.c_str(), &before), 0);
+    ASSERT_EQ(static_cast<size_t>(before.st_size), text.size());
+    const int fd = open(file.c_str(), O_WRONLY);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(write(fd, text.data(), text.size()), static_cast<ssize_t>(text.size()));
+    close(fd);
+    const struct timespec times[2] = {{0, UTIME_OMIT}, before.st_mtim};
+    ASSERT_EQ(utimensat(AT_FDCWD, file.c_str(), times, 0), 0);
+}
+
+// A save starts from the file as it was read or last saved, without reading
+// it again, while the file stays as it was; a file changed since is read.
+TEST_F(PaletteProject, ASaveReadsTheFileOnlyWhenItChanged) {
+    const std::string file = tmp.Write("demo.kpf", kDemo);
+    ASSERT_TRUE(project.OpenFile(file, false));
+    std::string other = kDemo;
+    other.replace(other.find("Entry0=16711680"), 15, "Entry0=16711681");
+    RewriteUnnoticed(file, other);
+    ASSERT_TRUE(project.SaveFile(file, false));
+    EXPECT_EQ(Section(file, "Palette2"),
+              "Group=Group1\nFlags=0\nSize=2\nEntry0=16711680\nEntry1=8388608\nForeign=kept\n");
+    // The saved text is the one kept for the next save.
+    const std::string saved = tmp.Read("demo.kpf");
+    std::string changed = saved;
+    changed.replace(changed.find("Owner=someone"), 13, "Owner=Someone");
+    RewriteUnnoticed(file, changed);
+    ASSERT_TRUE(project.SaveFile(file, false));
+    EXPECT_EQ(tmp.Read("demo.kpf"), saved);
+
+    // Changed in a way the check sees: read again.
+    tmp.Write("demo.kpf", other + "[More]\nKey=1\n");
+    ASSERT_TRUE(project.SaveFile(file, false));
+    EXPECT_EQ(Section(file, "Palette2"),
+              "Group=Group1\nFlags=0\nSize=2\nEntry0=16711681\nEntry1=8388608\nForeign=kept\n");
+    EXPECT_EQ(Section(file, "More"), "Key=1\n");
 }
 
 // "Palette05" names id 5: its colours must come from [Palette05], not from a

@@ -165,6 +165,26 @@ TEST_F(TextTable, CreateListWithoutFileTakesAFreshId) {
     EXPECT_EQ(table().GetLastTxtLstId(), 2);
 }
 
+// Lines and format asked for by id alone come from a list the project holds
+// (cached or stored); an id it lacks gives none and makes no list.
+TEST_F(TextTable, LinesAndFormatOfAMissingIdMakeNoList) {
+    WriteKtf("[Textlist4]\n0=a\n1=bbb\n");
+    Kovra::KoStringList lines;
+    for (int round = 0; round < 3; ++round) {
+        EXPECT_EQ(table().GetListLines(9, "", ",", &lines), -1);
+        EXPECT_EQ(table().GetFormat(9, -1, -1), "");
+    }
+    EXPECT_TRUE(table().Lists().empty());
+    // A stored list not yet cached is served.
+    EXPECT_EQ(table().GetListLines(4, "", ",", &lines), 4);
+    EXPECT_EQ(lines.Count(), 2);
+    EXPECT_EQ(table().GetFormat(4, -1, -1), "XXX");
+    // A name still makes a new list.
+    const int made = table().GetListLines(-1, "Valves", ",", nullptr);
+    EXPECT_GE(made, 0);
+    EXPECT_EQ(table().Lists().size(), 2u);
+}
+
 TEST_F(TextTable, CreateListOfACachedIdGivesNone) {
     WriteKtf("[Textlist]\nTextlist6=Six\n");
     ASSERT_NE(table().GetList(6), nullptr);

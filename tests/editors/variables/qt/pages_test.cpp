@@ -16,6 +16,7 @@
 #include <QSettings>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 #include <QTreeView>
 #include <QTreeWidget>
 
@@ -133,6 +134,47 @@ TEST_F(Pages, DragAndDropMovesTheSelectionAndUndoPutsItBack) {
     EXPECT_EQ(Doc().GetUndoStack().Count(), 1);
     window->Action(kActionEditUndo)->trigger();
     EXPECT_EQ(Find("b")->PrevSibling(), Find("A"));
+}
+
+TEST_F(Pages, AClickOnANodeOfATreeWithoutSelectionEnablesTheEditActions) {
+    KoVarNode* mix = Mix();
+    window->SelectTreeNode(nullptr);
+    QTreeView* view = window->TreeView(KoTreeView::Groups);
+    ASSERT_FALSE(view->selectionModel()->hasSelection());
+    const int actions[] = {kActionEditNew, kActionEditCut, kActionEditCopy, kActionEditDelete,
+                           kActionEditRename};
+    for (int action : actions)
+        ASSERT_FALSE(window->Action(action)->isEnabled()) << action;
+    // One press and release of the mouse on the group's row.
+    const QModelIndex at = view->model()->index(0, 0, view->model()->index(0, 0));
+    ASSERT_EQ(KoVarTreeModel::NodeOf(at), mix);
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(at).center());
+    ASSERT_EQ(window->CurrentTreeNode(), mix);
+    for (int action : actions)
+        EXPECT_TRUE(window->Action(action)->isEnabled()) << action;
+    // Del deletes the group at once (after its question).
+    BoxCapture boxes(Kovra::kIdYes);
+    window->Action(kActionEditDelete)->trigger();
+    EXPECT_EQ(boxes.texts.size(), 1u);
+    EXPECT_EQ(Find("Mix"), nullptr);
+}
+
+TEST_F(Pages, ADroppedNodeStaysSelectedWithItsPage) {
+    KoVarNode* mix = Mix();
+    KoVarNode* group = mix->NextSibling();
+    ASSERT_NE(group, nullptr);
+    KoVarNode* b = Find("b");
+    window->SelectTreeNode(b);
+    window->GroupsDragDrop(group);  // first in the next group
+    ASSERT_EQ(group->FirstChild(), b);
+    EXPECT_EQ(window->CurrentTreeNode(), b);
+    ASSERT_NE(window->ActiveEditor(), nullptr);
+    EXPECT_EQ(window->ActiveEditor()->GetEditorCaption(), "b");
+    // A group dropped on a variable goes after that variable's group.
+    window->SelectTreeNode(mix);
+    window->GroupsDragDrop(group->FirstChild());
+    EXPECT_EQ(group->NextSibling(), mix);
+    EXPECT_EQ(window->CurrentTreeNode(), mix);
 }
 
 TEST_F(Pages, RenameInPlaceAsksWithMessage21) {
@@ -300,6 +342,53 @@ TEST_F(Pages, TheProjectPageListsEveryVariableInTreeOrder) {
     EXPECT_GT(expected.size(), 4u);
 }
 
+TEST_F(Pages, TheProjectPageKeepsTreeOrderWhenTheWindowIsActivated) {
+    Mix();
+    window->SelectTreeNode(nullptr);
+    window->SelectTreeNode(Root());
+    TListEditor* page = ListPage();
+    ASSERT_NE(page, nullptr);
+    const Names_ treeOrder = Names(page);
+    ASSERT_EQ(treeOrder[0], "c");  // not by name
+    Doc().Activate();
+    ASSERT_EQ(ListPage(), page);
+    EXPECT_EQ(Names(page), treeOrder);
+    // After a header click, the order chosen.
+    page->ListBoxVariableHeaderSectionClick(1);
+    const Names_ byWord = Names(page);
+    ASSERT_NE(byWord, treeOrder);
+    Doc().Activate();
+    EXPECT_EQ(Names(page), byWord);
+}
+
+TEST_F(Pages, TheMoveButtonsShowPicturesAndRunTheirActions) {
+    KoVarNode* mix = Mix();
+    window->SelectTreeNode(mix);
+    TListEditor* page = ListPage();
+    ASSERT_NE(page, nullptr);
+    const struct {
+        QToolButton* button;
+        int action;
+        const char* tip;
+    } buttons[] = {{page->ButtonMoveUp(), kActionVarMoveUp, "Up"},
+                   {page->ButtonMoveDown(), kActionVarMoveDown, "Down"}};
+    for (const auto& b : buttons) {
+        EXPECT_EQ(b.button->size(), QSize(30, 30));
+        EXPECT_FALSE(b.button->icon().isNull()) << b.tip;
+        EXPECT_EQ(b.button->toolButtonStyle(), Qt::ToolButtonIconOnly);
+        EXPECT_EQ(b.button->toolTip().toStdString(), b.tip);
+        EXPECT_FALSE(b.button->isEnabled()) << b.tip;  // the move option is off
+    }
+    window->SetMoveOption(true);
+    page->SelectNode(Find("A"));
+    window->UpdateActionStates();
+    for (const auto& b : buttons)
+        EXPECT_EQ(b.button->isEnabled(), window->Action(b.action)->isEnabled()) << b.tip;
+    ASSERT_TRUE(page->ButtonMoveUp()->isEnabled());
+    QTest::mouseClick(page->ButtonMoveUp(), Qt::LeftButton);
+    EXPECT_EQ(Doc().GetUndoStack().Count(), 1);
+}
+
 TEST_F(Pages, DoubleClickPostsTheRowsNodeOnly) {
     KoVarNode* mix = Mix();
     window->SelectTreeNode(mix);
@@ -423,6 +512,38 @@ TEST(DlgMsgList, AnswersByKeyButtonAndClose) {
     EXPECT_EQ(dialog.ListBox()->count(), 0);
     EXPECT_EQ(dialog.BtnYes()->text().toStdString(), "&Yes");
     EXPECT_EQ(dialog.BtnAuto()->text().toStdString(), "Auto");
+}
+
+TEST(DlgMsgList, NoBorderIconsAndTheLowerTextFillsItsWidth) {
+    kotest::QtApp();
+    varedtest::PrepareApplication();
+    TDlgMsgList dialog;
+    const Qt::WindowFlags flags = dialog.windowFlags();
+    // Naming no button at all would give every button to the window manager.
+    EXPECT_TRUE(flags & Qt::WindowCloseButtonHint);
+    EXPECT_FALSE(flags & Qt::WindowMinimizeButtonHint);
+    EXPECT_FALSE(flags & Qt::WindowMaximizeButtonHint);
+    EXPECT_FALSE(flags & Qt::WindowContextHelpButtonHint);
+    EXPECT_EQ(dialog.Label2()->size(), QSize(261, 89));
+    EXPECT_TRUE(dialog.Label2()->wordWrap());
+    const struct {
+        const char* lower;
+        const char* shown;
+    } cases[] = {
+        {"Do you still want to use the data word?\n\nYou must enter -1 for the data word if you want "
+         "to\nsearch "
+         "for a free area in the data block automatically!",
+         "Do you still want to use the data word?\n\nYou must enter -1 for the data word if you want to "
+         "search "
+         "for a free area in the data block automatically!"},
+        {"one\r\ntwo\n", "one two\n"},
+        {"\nlead", "\nlead"},
+        {"plain", "plain"},
+    };
+    for (const auto& c : cases) {
+        dialog.Prepare("Data word", "Used by:", nullptr, c.lower);
+        EXPECT_EQ(dialog.Label2()->text().toStdString(), c.shown) << c.lower;
+    }
 }
 
 }  // namespace

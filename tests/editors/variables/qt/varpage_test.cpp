@@ -2,10 +2,12 @@
 // projects varpage16 (model 750) and varpage8 (model 310): its rows and
 // header, the value box with its key filter, the data-word checks and the
 // overlap question, the lower pane and the commit.
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPointer>
 #include <QPushButton>
@@ -432,6 +434,108 @@ TEST_F(VarPage, TheLowerPaneKeepsItsSplitterPosition) {
     QCoreApplication::processEvents();
     ASSERT_FALSE(page->SplitterPaneEditor()->isHidden());
     EXPECT_NEAR(page->VariableSplitterPanel()->sizes().value(0), 250, 4);
+}
+
+// The value box through the mouse: a click on a row's value opens it, a
+// click on its arrow opens its list.
+class ValueBox : public VarPage {
+protected:
+    void SetUp() override {
+        VarPage::SetUp();
+        window->resize(900, 1400);  // every row in sight
+    }
+    int RowOf(TVariableEditor* page, const std::string& label) {
+        for (int row = 0; row < page->RowCount(); ++row)
+            if (RowParts(page->RowText(row))[0] == label) return row;
+        return -1;
+    }
+    static void ClickValue(TVariableEditor* page, int row) {
+        QTreeWidget* list = page->ListBoxVariable();
+        const QRect rect = list->visualItemRect(list->topLevelItem(row));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                          QPoint(list->columnWidth(0) + 10, rect.center().y()));
+    }
+    static void Settle() {
+        for (int i = 0; i < 5; ++i)
+            QCoreApplication::processEvents();
+    }
+};
+
+TEST_F(ValueBox, TheArrowOpensTheListAndTheBoxStays) {
+    Load("varpage16");
+    for (const char* label : {"Type", "Property"}) {
+        TVariableEditor* page = Open("Flow");
+        ASSERT_NE(page, nullptr);
+        const int row = RowOf(page, label);
+        ASSERT_GE(row, 0) << label;
+        ClickValue(page, row);
+        ASSERT_EQ(page->ValueTag(), row) << label;
+        QComboBox* box = page->Value();
+        QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(box->width() - 5, box->height() / 2));
+        Settle();
+        EXPECT_EQ(page->ValueTag(), row) << label;
+        EXPECT_TRUE(box->isVisible()) << label;
+        EXPECT_TRUE(box->view()->isVisible()) << label;
+        // Closed without a choice, the box stays open and applies nothing.
+        box->hidePopup();
+        Settle();
+        EXPECT_EQ(page->ValueTag(), row) << label;
+        // Leaving it for the tree applies it.
+        window->TreeView(KoTreeView::Groups)->setFocus();
+        ASSERT_TRUE(varedtest::WaitFor([&] { return page->ValueTag() == -1; })) << label;
+    }
+    EXPECT_EQ(Undos(), 0u);
+}
+
+TEST_F(ValueBox, AListTheProjectLacksMakesNoEmptyChoices) {
+    // The text variable Label refers to list 3 of a text-list file that is not there.
+    for (const char* name : {"page.kvf", "page.def"})
+        std::filesystem::copy_file(std::string(KO_FIXTURES) + "/variables/varpage16/input/" + name,
+                                   dir / name);
+    const Kovra::KoStringList args = varedtest::Args({dir / "page.kvf"});
+    window->ProcessCmdLine(1, &args);
+    QCoreApplication::processEvents();
+    window->SetCurrentView(static_cast<int>(KoTreeView::Groups));
+    TVariableEditor* page = Open("Label");
+    ASSERT_NE(page, nullptr);
+    for (const char* label : {"Text list", "Text bit=0", "Text bit=1", "Text list"}) {
+        const int row = RowOf(page, label);
+        ASSERT_GE(row, 0) << label;
+        ClickValue(page, row);
+        ASSERT_EQ(page->ValueTag(), row) << label;
+        for (int i = 0; i < page->Value()->count(); ++i)
+            EXPECT_FALSE(page->Value()->itemText(i).isEmpty()) << label << " item " << i;
+        page->ApplyValue();
+    }
+    Kovra::KoStringList names;
+    Doc().GetTextListNames(&names);
+    EXPECT_EQ(names.Count(), 0);
+}
+
+TEST_F(ValueBox, TheTextIsSelectedAndCtrlASelectsIt) {
+    Load("varpage16");
+    TVariableEditor* page = Open("Flow");
+    ASSERT_NE(page, nullptr);
+    const int row = RowOf(page, "Data Word");
+    ClickValue(page, row);
+    ASSERT_EQ(page->ValueTag(), row);
+    QComboBox* box = page->Value();
+    ASSERT_NE(box->lineEdit(), nullptr);
+    EXPECT_EQ(box->lineEdit()->selectedText().toStdString(), "200");
+    QTest::keyClicks(box, "250");  // replaces the value shown
+    EXPECT_EQ(box->currentText().toStdString(), "250");
+    box->setEditText("-1");
+    box->lineEdit()->deselect();
+    QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(box->lineEdit()->selectedText().toStdString(), "-1");
+    QTest::keyClicks(box, "103");
+    EXPECT_EQ(box->currentText().toStdString(), "103");
+    // Control characters never become text; other keys still pass the filter.
+    QTest::keyClick(box, 'x');
+    EXPECT_EQ(box->currentText().toStdString(), "103");
+    QTest::keyClick(box, Qt::Key_Return);
+    ASSERT_TRUE(varedtest::WaitFor([&] { return page->ValueTag() == -1; }));
+    EXPECT_EQ(Find("Flow")->Variable()->GetDataWord(), 103);
 }
 
 }  // namespace

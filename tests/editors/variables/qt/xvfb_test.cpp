@@ -10,11 +10,14 @@
 #include <QPixmap>
 #include <QScreen>
 #include <QTest>
+#include <QToolButton>
 #include <chrono>
 #include <cstdio>
 #include <string>
 #include <thread>
 
+#include "editors/variables/qt/kodlgmsglist.h"
+#include "editors/variables/qt/kolisteditor.h"
 #include "editors/variables/qt/kovarvariableeditor.h"
 #include "tests/editors/common/qt/screenshots.h"
 #include "tests/editors/variables/qt/varedtest.h"
@@ -120,6 +123,57 @@ TEST(VariableEditorOnX, TheVariablePageShowsItsColourPage) {
     // The type line is drawn in blue.
     EXPECT_TRUE(Holds(shot, qRgb(0, 0, 255)));
     window.Document().ClearUndo(false);
+}
+
+TEST(VariableEditorOnX, TheListPageShowsItsMoveArrows) {
+    XApp();
+    varedtest::PrepareApplication();
+    QSettings(KoVarEdt::kVarSettingsOrganization, KoVarEdt::kVarEditorProduct).clear();
+    varedtest::ProjectCopy project;
+    KoVarEdt::TMainForm window;
+    window.resize(900, 600);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    const Kovra::KoStringList args = varedtest::Args({project.Kvf()});
+    window.ProcessCmdLine(1, &args);
+    window.SetCurrentView(static_cast<int>(KoVarEdt::KoTreeView::Groups));
+    window.SelectTreeNode(window.Document().Groups().Root());
+    auto* page = dynamic_cast<KoVarEdt::TListEditor*>(window.ActiveEditor());
+    ASSERT_NE(page, nullptr);
+    window.SetMoveOption(true);
+    ASSERT_GT(page->RowCount(), 0);
+    page->SelectNode(page->RowNode(0));
+    window.UpdateActionStates();
+    ASSERT_TRUE(page->ButtonMoveUp()->isEnabled());
+    QTest::qWait(300);
+    const QImage shot = window.grab().toImage();
+    ASSERT_FALSE(shot.isNull());
+    EXPECT_TRUE(shot.save(QString::fromStdString(Artefact("kovaredt-listpage.png"))));
+    // The arrows of the enabled move buttons are drawn in green.
+    EXPECT_TRUE(Holds(page->ButtonMoveUp()->grab().toImage(), qRgb(40, 150, 40)));
+    window.Document().ClearUndo(false);
+}
+
+TEST(VariableEditorOnX, TheQuestionDialogLaysOutItsTexts) {
+    XApp();
+    varedtest::PrepareApplication();
+    KoVarEdt::TDlgMsgList dialog;
+    Kovra::KoStringList names;
+    for (const char* name : {"Speed", "Level", "Torque"})
+        names.Add(name);
+    dialog.Prepare(
+        "KOVRA Variable Editor - plant.kvf",
+        "This data word is already used by the following variables:", &names,
+        "Do you still want to use the data word?\n\nYou must enter -1 for the data word if you want to\n"
+        "search for a free area in the data block automatically!");
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    QTest::qWait(300);
+    const QImage shot = dialog.grab().toImage();
+    ASSERT_FALSE(shot.isNull());
+    EXPECT_TRUE(shot.save(QString::fromStdString(Artefact("kovaredt-question.png"))));
+    EXPECT_EQ(shot.size(), QSize(384, 214) * shot.devicePixelRatio());
+    dialog.hide();
 }
 
 }  // namespace

@@ -101,6 +101,8 @@ TEditorForm::TEditorForm(QWidget* parent) : QWidget(parent), control_(new Source
     connect(control_, &SourceEditControl::TemplateKey, this, &TEditorForm::InsertTemplateAtCaret);
     connect(control_, &SourceEditControl::OpenFileKey, this, &TEditorForm::OpenFileAtCursor);
     connect(control_, &SourceEditControl::CharAdded, this, &TEditorForm::CharAdded);
+    // The position panel follows the caret, keys and saves included.
+    connect(control_, &SourceEditControl::CaretMoved, this, &TEditorForm::UpdateStatus);
 
     // The context menu; its captions come from the string table.
     menu_ = new QMenu(this);
@@ -176,7 +178,10 @@ void TEditorForm::GoToLine(int line) {
 }
 
 void TEditorForm::SetLanguage(KoSrcLanguage language) {
+    if (language == control_->Language()) return;
     control_->SetLanguage(language);
+    // The templates and auto-replace list belong to the language.
+    LoadSettings();
 }
 
 bool TEditorForm::SetFileName(const std::string& name) {

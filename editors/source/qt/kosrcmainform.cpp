@@ -529,8 +529,10 @@ bool TMainForm::OpenFile(const std::string& input, bool quiet) {
     if (!name.empty()) {
         if (ActivateOpenFile(name)) return true;
         if (TEditorForm* editor = OpenEditorTab()) {
+            // The language comes first: it brings the templates, and the
+            // text is styled once, as it is shown.
+            ApplyParserStyles(name);
             if (editor->LoadFile(name)) {
-                ApplyParserStyles(name);
                 mru_->Add(name);
                 ok = true;
             } else {
@@ -660,7 +662,9 @@ void TMainForm::MenuEditAssignTask() {
 }
 
 void TMainForm::MenuEditCodeTemplate() {
-    if (hooks_.codeAssistant) hooks_.codeAssistant("");
+    // The menu, the tool button and the editor's item never edit the block
+    // of a selected tree node: they write a new task.
+    RunCodeAssistant(nullptr);
 }
 
 void TMainForm::MenuIdentifierWizard() {

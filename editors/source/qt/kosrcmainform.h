@@ -67,7 +67,7 @@ struct KoSrcProjectHooks {
     std::function<void(const std::string& screen)> selectScreen;  // "-screen=" of the command line
     std::function<void()> assignTask;                             // ASSIGN and the Edit menu's item
     std::function<void(const std::string& word)>
-        codeAssistant;  // ASSIST and KEY with the word; the menu with ""
+        codeAssistant;  // ASSIST and KEY with the word, for the current tree node
     std::function<void()> identifierWizard;
     // The editor window's code assistant (screen, mode, new task; true when
     // it produced code) and its removal of a task (true when removed); the
@@ -123,6 +123,7 @@ public:
     QLabel* InfoLabel(int i) const { return infoLabels_[i]; }
     QListWidget* Message() const { return message_; }
     QStatusBar* EditorBar() const { return editorBar_; }
+    QLabel* EditorPanel(int i) const { return editorPanels_[i]; }
     QTimer* Timer() const { return timer_; }
     TCompileDialog* CompileDialog() const { return compileDialog_; }
     Kovra::KoMruList* MruList() const { return mru_.get(); }

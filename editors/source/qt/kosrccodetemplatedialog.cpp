@@ -24,9 +24,9 @@
 #include "components/qt/koqtstring.h"
 #include "components/qt/kostringgrid.h"
 #include "editors/common/kodeffile.h"
-#include "editors/common/koeditorguard.h"
 #include "editors/common/koinifile.h"
 #include "editors/source/model/kosrcdeffile.h"
+#include "editors/source/model/kosrcfailure.h"
 #include "editors/source/model/kosrcstrings.h"
 #include "editors/source/qt/kosrcmainport.h"
 #include "editors/source/qt/kosrcpickerform.h"
@@ -431,7 +431,7 @@ void TCodeTemplateDialog::ParametersClick(int row) {
             for (const Kovra::KoStringList::Item& key : keys)
                 choices.push_back(key.text);
         } catch (const std::exception&) {
-            KoRethrowSevere();
+            KoSrcRethrowSevere();
             // A definition file that cannot be read offers no choices.
         }
     }

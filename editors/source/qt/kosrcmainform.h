@@ -22,6 +22,7 @@
 #include "editors/source/model/kosrcmain.h"
 #include "editors/source/model/kosrcprojecttree.h"
 #include "editors/source/model/kosrcwizard.h"
+#include "editors/source/qt/kosrcdialogs.h"
 #include "editors/source/qt/kosrcmainport.h"
 
 class QAction;
@@ -136,10 +137,10 @@ public:
     const std::string& ProgramDir() const { return programDir_; }
     // Whether the environment's frame is open (the frame's server unless set).
     void SetFrameQuery(std::function<bool()> query) { frameExists_ = std::move(query); }
-    // The name the Save As dialog gives ("" for Cancel); the file dialog unless set.
-    void SetSaveAsQuery(std::function<std::string(const std::string& current)> query) {
-        saveAsQuery_ = std::move(query);
-    }
+    // The file dialogs (Qt's unless replaced).
+    KoSrcDialogs& Dialogs() { return dialogs_; }
+    // The name the Save As dialog gives ("" for Cancel).
+    void SetSaveAsQuery(std::function<std::string(const std::string& current)> query);
 
     bool ProjectMode() const { return projectMode_; }
     const std::string& CommandWord() const { return commandWord_; }
@@ -211,6 +212,8 @@ public:
     void MenuEditCodeTemplate() override;
     void MenuIdentifierWizard() override;
     void MenuSearchGoTo() override;
+    // Every command of the user: what it throws becomes one error message.
+    void Run(const std::function<void()>& command) override { KoSrcRun(command); }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -244,7 +247,7 @@ private:
     std::vector<std::string> shellArguments_;
     Kovra::KoStringList programArgs_;
     std::function<bool()> frameExists_;
-    std::function<std::string(const std::string&)> saveAsQuery_;
+    KoSrcDialogs dialogs_ = DefaultSrcDialogs();
     KoSrcProjectHooks hooks_;
 
     KoSrcActions actions_{};

@@ -15,6 +15,8 @@
 #include <QTreeView>
 #include <filesystem>
 #include <fstream>
+#include <optional>
+#include <stdexcept>
 
 #include "components/koresource.h"
 #include "components/qt/koqtstring.h"
@@ -174,6 +176,35 @@ TEST_F(SrcMainEditingTest, ThePositionPanelFollowsTheCaret) {
     EXPECT_EQ(Panel(), "00006:00007");
     ASSERT_TRUE(form_->SaveActiveEditor(true));
     EXPECT_EQ(Panel(), "00006:00007");
+}
+
+TEST_F(SrcMainEditingTest, FileDialogsComeFromThePortAndAFailingCommandIsReported) {
+    form_->show();
+    std::vector<std::string> folders;
+    form_->Dialogs().chooseOpenName = [this, &folders](QWidget*, const std::string& folder) {
+        folders.push_back(folder);
+        return std::optional<std::string>(project_ + "main.kcs");
+    };
+    form_->Actions().fileOpen->trigger();
+    ASSERT_EQ(form_->EditorCount(), 1);
+    EXPECT_EQ(form_->ActiveEditor()->GetFileName(), project_ + "main.kcs");
+    form_->Dialogs().chooseSaveName = [](QWidget*, const std::string&) {
+        return std::optional<std::string>();
+    };
+    EXPECT_FALSE(form_->SaveActiveEditorAs(true));
+
+    // What a command throws becomes its message; the window goes on.
+    form_->Hooks().assignTask = [] { throw std::runtime_error("the definition file is locked"); };
+    srcqttest::BoxCapture boxes({Kovra::kIdOk});
+    form_->Actions().editAssignTask->trigger();
+    QAction* item = nullptr;
+    for (QAction* action : form_->ActiveEditor()->ContextMenu()->actions())
+        if (action->text() == KoToQString(SourceText(kStrAssignTask))) item = action;
+    ASSERT_NE(item, nullptr);
+    item->trigger();
+    EXPECT_EQ(boxes.texts,
+              (std::vector<std::string>{"the definition file is locked", "the definition file is locked"}));
+    EXPECT_EQ(form_->EditorCount(), 1);
 }
 
 }  // namespace

@@ -78,7 +78,13 @@ const char* Bool(bool value) {
 }
 
 std::string ReadStdin() {
-    return std::string(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
+    // In blocks: a character at a time would cost more than the work measured.
+    std::string bytes;
+    char block[65536];
+    size_t count = 0;
+    while ((count = std::fread(block, 1, sizeof block, stdin)) > 0)
+        bytes.append(block, count);
+    return bytes;
 }
 
 void WriteStdout(std::string_view bytes) {

@@ -7,6 +7,7 @@
 
 #include "editors/common/koinifile.h"
 #include "editors/source/model/kosrcdeffile.h"
+#include "editors/source/model/kosrcfailure.h"
 #include "support/textfile.h"
 
 namespace KoSrcEdt {
@@ -84,6 +85,7 @@ void ParseHead(KoMemIniFile& ini, std::string_view head) {
     try {
         ini.ParseIniText(head);
     } catch (const std::exception&) {
+        KoSrcRethrowSevere();
         ini.Clear();
     }
 }

@@ -5,6 +5,7 @@
 #include "editors/common/kodeffile.h"
 #include "editors/common/kofilepaths.h"
 #include "editors/common/koinifile.h"
+#include "editors/source/model/kosrcfailure.h"
 
 namespace KoSrcEdt {
 
@@ -123,6 +124,7 @@ bool AddTaskToModule(const std::string& defFile, const std::string& module, cons
     // A task the module held with its number writes nothing.
     return !ini.Modified() || ini.UpdateFile();
 } catch (const std::exception&) {
+    KoSrcRethrowSevere();
     // A file that cannot be read, or a name or comment it cannot hold.
     return false;
 }
@@ -139,6 +141,7 @@ bool RemoveTask(const std::string& defFile, const std::string& module, const std
     ini.DeleteKey(kTaskComment, entry);
     return ini.UpdateFile();
 } catch (const std::exception&) {
+    KoSrcRethrowSevere();
     // A file that cannot be read, or a name or comment it cannot hold.
     return false;
 }
@@ -161,6 +164,7 @@ bool RenameTask(const std::string& defFile, const std::string& module, const std
     ini.WriteString(kTaskComment, to, comment);
     return ini.UpdateFile();
 } catch (const std::exception&) {
+    KoSrcRethrowSevere();
     // A file that cannot be read, or a name or comment it cannot hold.
     return false;
 }
@@ -171,6 +175,7 @@ bool WriteTaskComment(const std::string& defFile, const std::string& task, const
     ini.WriteString(kTaskComment, Entry(task), comment);
     return ini.UpdateFile();
 } catch (const std::exception&) {
+    KoSrcRethrowSevere();
     // A file that cannot be read, or a name or comment it cannot hold.
     return false;
 }
@@ -183,6 +188,7 @@ bool ReadTaskNames(const std::string& defFile, KoStringList* list) try {
         list->Add(key.substr(1));
     return true;
 } catch (const std::exception&) {
+    KoSrcRethrowSevere();
     // A file that cannot be read, or a name or comment it cannot hold.
     return false;
 }
@@ -195,6 +201,7 @@ bool ReadScreenNames(const std::string& defFile, KoStringList* list) try {
         list->Add(key);
     return true;
 } catch (const std::exception&) {
+    KoSrcRethrowSevere();
     // A file that cannot be read, or a name or comment it cannot hold.
     return false;
 }
@@ -211,6 +218,7 @@ bool ReadScreenTasks(const std::string& defFile, const std::string& screen, KoSt
     }
     return true;
 } catch (const std::exception&) {
+    KoSrcRethrowSevere();
     // A file that cannot be read, or a name or comment it cannot hold.
     return false;
 }
@@ -221,6 +229,7 @@ bool AddTaskToScreen(const std::string& defFile, const std::string& screen, cons
     if (!AddToList(ini, kUseTask, screen, Entry(task))) return true;
     return ini.UpdateFile();
 } catch (const std::exception&) {
+    KoSrcRethrowSevere();
     // A file that cannot be read, or a name or comment it cannot hold.
     return false;
 }
@@ -234,6 +243,7 @@ bool RemoveTaskFromScreen(const std::string& defFile, const std::string& screen,
     StoreList(ini, kUseTask, screen, WithoutEntry(list, Entry(task)));
     return ini.UpdateFile();
 } catch (const std::exception&) {
+    KoSrcRethrowSevere();
     // A file that cannot be read, or a name or comment it cannot hold.
     return false;
 }
@@ -245,6 +255,7 @@ bool ResetTaskNumber(const std::string& defFile, const std::string& task) try {
     ini.WriteString(kTask, Entry(task), "-1");
     return ini.UpdateFile();
 } catch (const std::exception&) {
+    KoSrcRethrowSevere();
     // A file that cannot be read, or a name or comment it cannot hold.
     return false;
 }
@@ -255,6 +266,7 @@ bool RemoveScreenTasks(const std::string& defFile, const std::string& screen) tr
     ini.DeleteKey(kUseTask, screen);
     return ini.UpdateFile();
 } catch (const std::exception&) {
+    KoSrcRethrowSevere();
     // A file that cannot be read, or a name or comment it cannot hold.
     return false;
 }
@@ -264,6 +276,7 @@ bool IsTaskOnScreen(const std::string& defFile, const std::string& screen, const
     const KoMemIniFile ini(ProjectPath(defFile), KoIniLayout::Keep);
     return Holds(ini.ReadString(kUseTask, screen, ""), Entry(task));
 } catch (const std::exception&) {
+    KoSrcRethrowSevere();
     // A file that cannot be read, or a name or comment it cannot hold.
     return false;
 }
@@ -276,6 +289,7 @@ std::string FindTaskModule(const std::string& defFile, const std::string& task) 
         if (Holds(ini.ReadString(kDefineTask, module, ""), entry)) return module;
     return {};
 } catch (const std::exception&) {
+    KoSrcRethrowSevere();
     // A file that cannot be read, or a name or comment it cannot hold.
     return {};
 }

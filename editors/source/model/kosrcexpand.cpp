@@ -7,13 +7,24 @@ namespace KoSrcEdt {
 
 namespace {
 
+// Every occurrence of the name replaced, left to right; the result is built
+// in one pass, so a long text with many occurrences costs linear time. A
+// value is not searched again for this name, but later names see it.
 void ReplaceAll(std::string& text, std::string_view name, std::string_view value) {
     if (value.empty()) return;
-    size_t at = 0;
-    while ((at = text.find(name, at)) != std::string::npos) {
-        text.replace(at, name.size(), value);
-        at += value.size();
-    }
+    size_t at = text.find(name);
+    if (at == std::string::npos) return;
+    std::string out;
+    out.reserve(text.size() + (value.size() > name.size() ? value.size() - name.size() : 0) * 16);
+    size_t from = 0;
+    do {
+        out.append(text, from, at - from);
+        out.append(value);
+        from = at + name.size();
+        at = text.find(name, from);
+    } while (at != std::string::npos);
+    out.append(text, from, std::string::npos);
+    text.swap(out);
 }
 
 // The name with its extension (from the last dot of the name part) replaced.

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <map>
 #include <memory>
+#include <unordered_map>
 
 #include "components/kostringlist.h"
 #include "editors/common/kodeffile.h"
@@ -145,14 +146,19 @@ void BuildModules(const KoMemIniFile& def, const KoMemIniFile& companion, KoSrcT
 }
 
 void BuildTasks(const KoMemIniFile& def, const KoSrcTreeNode& screens, KoSrcTreeNode& root) {
+    // The screens of each task, in the Screens tree's order, gathered once.
+    std::unordered_map<std::string, std::vector<const std::string*>> screensOf;
+    for (const KoSrcTreeNode& screen : screens.children) {
+        for (const KoSrcTreeNode& task : screen.children)
+            screensOf[NodeName(task.image, task.text)].push_back(&screen.text);
+    }
     for (const std::string& key : Keys(def, kTask)) {
         const std::string trimmed = TrimBlanks(key);
         KoSrcTreeNode node = Node(trimmed.empty() ? std::string() : trimmed.substr(1), kImageTask);
-        for (const KoSrcTreeNode& screen : screens.children) {
-            for (const KoSrcTreeNode& task : screen.children) {
-                if (NodeName(task.image, task.text) == node.text)
-                    node.children.push_back(Node(screen.text, kImageScreen));
-            }
+        const auto found = screensOf.find(node.text);
+        if (found != screensOf.end()) {
+            for (const std::string* screen : found->second)
+                node.children.push_back(Node(*screen, kImageScreen));
         }
         root.children.push_back(std::move(node));
     }
@@ -256,6 +262,18 @@ void AddNode(Kovra::KoTree& tree, Kovra::KoTreeNode* parent, const KoSrcTreeNode
 }  // namespace
 
 void FillTree(Kovra::KoTree& tree, const KoSrcTreeNode& root) {
+    // The observer hears one reset around the whole fill: told node by node,
+    // it would look each parent's place up among its siblings again.
+    struct Quiet {
+        Kovra::KoTree& tree;
+        Kovra::KoTreeObserver* observer;
+        ~Quiet() {
+            tree.SetObserver(observer);
+            if (observer) observer->TreeCleared();
+        }
+    } quiet{tree, tree.Observer()};
+    if (quiet.observer) quiet.observer->TreeClearing();
+    tree.SetObserver(nullptr);
     tree.Clear();
     AddNode(tree, nullptr, root);
 }

@@ -4,6 +4,7 @@
 
 #include "editors/common/kofilepaths.h"
 #include "editors/common/koinifile.h"
+#include "editors/source/model/kosrcfailure.h"
 
 namespace KoSrcEdt {
 
@@ -91,6 +92,7 @@ std::vector<KoCodeTemplate> LoadTemplates(const std::string& fileName, KoSrcLang
         try {
             if (auto templates = ReadTemplates(fileName)) return *templates;
         } catch (const std::exception&) {
+            KoSrcRethrowSevere();
             // An unreadable file: the defaults apply.
         }
     }
@@ -102,6 +104,7 @@ std::vector<KoAutoReplace> LoadAutoReplace(const std::string& fileName, KoSrcLan
         try {
             if (auto list = ReadAutoReplace(fileName)) return *list;
         } catch (const std::exception&) {
+            KoSrcRethrowSevere();
             // An unreadable file: the defaults apply.
         }
     }
@@ -125,6 +128,7 @@ bool SaveTemplates(const std::string& fileName, const std::vector<KoCodeTemplate
         }
         return ini.UpdateFile();
     } catch (const std::exception&) {
+        KoSrcRethrowSevere();
         return false;
     }
 }
@@ -139,6 +143,7 @@ bool SaveAutoReplace(const std::string& fileName, const std::vector<KoAutoReplac
             ini.WriteString(kAutoReplace, r.word, Quoted(r.replacement));
         return ini.UpdateFile();
     } catch (const std::exception&) {
+        KoSrcRethrowSevere();
         return false;
     }
 }

@@ -26,6 +26,7 @@
 #include "editors/common/kodeffile.h"
 #include "editors/common/koinifile.h"
 #include "editors/source/model/kosrcdeffile.h"
+#include "editors/source/model/kosrcfailure.h"
 #include "editors/source/model/kosrcstrings.h"
 #include "editors/source/qt/kosrcmainport.h"
 #include "editors/source/qt/kosrcpickerform.h"
@@ -187,7 +188,12 @@ TCodeTemplateDialog::TCodeTemplateDialog(QWidget* parent) : QDialog(parent) {
     RestoreSettings();
 }
 
-TCodeTemplateDialog::~TCodeTemplateDialog() = default;
+TCodeTemplateDialog::~TCodeTemplateDialog() {
+    // The value editor goes with the grid after this dialog's part is gone:
+    // what it signals on the way must not reach the dialog.
+    value_->disconnect(this);
+    value_->lineEdit()->disconnect(this);
+}
 
 void TCodeTemplateDialog::SetTemplateDir(const std::string& dir) {
     templateDir_ = dir.empty() || dir.back() == '/' ? dir : dir + "/";
@@ -425,6 +431,7 @@ void TCodeTemplateDialog::ParametersClick(int row) {
             for (const Kovra::KoStringList::Item& key : keys)
                 choices.push_back(key.text);
         } catch (const std::exception&) {
+            KoSrcRethrowSevere();
             // A definition file that cannot be read offers no choices.
         }
     }
@@ -471,12 +478,17 @@ void TCodeTemplateDialog::ValueButtonClick() {
         value_->showPopup();
         return;
     }
-    const std::string picked = picker_ ? picker_(Family(), grid_->Cells(kColValue, valueRow_ - 1), !key)
-                                       : grid_->Cells(kColValue, valueRow_ - 1);
+    // The row is taken before the picker runs: a row change posted earlier
+    // may run inside the picker's own event loop.
     const int row = valueRow_;
-    value_->blockSignals(true);
-    value_->setEditText(KoToQString(picked));
-    value_->blockSignals(false);
+    const std::string picked = picker_ ? picker_(Family(), grid_->Cells(kColValue, row - 1), !key)
+                                       : grid_->Cells(kColValue, row - 1);
+    if (row > ParamRows()) return;
+    if (valueRow_ == row) {
+        value_->blockSignals(true);
+        value_->setEditText(KoToQString(picked));
+        value_->blockSignals(false);
+    }
     if (grid_->Cells(kColValue, row - 1) != picked) {
         grid_->SetCells(kColValue, row - 1, picked);
         modified_ = true;

@@ -12,6 +12,7 @@
 #include <QSettings>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <functional>
 #include <string>
 
 #include "components/qt/koqtstring.h"
@@ -123,9 +124,27 @@ char Lower(char c) {
     return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c;
 }
 
+// The control, telling when a key has been handled: the control itself
+// reports caret moves only when it paints.
+class KeyedScintilla : public QsciScintilla {
+public:
+    KeyedScintilla(QWidget* parent, std::function<void()> afterKey)
+        : QsciScintilla(parent), afterKey_(std::move(afterKey)) {}
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override {
+        QsciScintilla::keyPressEvent(event);
+        afterKey_();
+    }
+
+private:
+    std::function<void()> afterKey_;
+};
+
 }  // namespace
 
-SourceEditControl::SourceEditControl(QWidget* parent) : QWidget(parent), editor_(new QsciScintilla(this)) {
+SourceEditControl::SourceEditControl(QWidget* parent)
+    : QWidget(parent), editor_(new KeyedScintilla(this, [this] { emit CaretMoved(); })) {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(editor_);
@@ -156,6 +175,7 @@ SourceEditControl::SourceEditControl(QWidget* parent) : QWidget(parent), editor_
     connect(editor_, &QsciScintilla::textChanged, this, &SourceEditControl::TextChanged);
     connect(editor_, &QsciScintilla::linesChanged, this, &SourceEditControl::FitLineNumberMargin);
     connect(editor_, &QsciScintillaBase::SCN_CHARADDED, this, &SourceEditControl::CharAdded);
+    connect(editor_, &QsciScintilla::cursorPositionChanged, this, &SourceEditControl::CaretMoved);
 }
 
 SourceEditControl::~SourceEditControl() = default;
@@ -282,6 +302,7 @@ void SourceEditControl::SetCaret(int column, int line) {
                                       : editor_->SendScintilla(QsciScintillaBase::SCI_POSITIONRELATIVE,
                                                                static_cast<unsigned long>(start), wanted);
     editor_->SendScintilla(QsciScintillaBase::SCI_GOTOPOS, pos);
+    emit CaretMoved();
 }
 
 size_t SourceEditControl::CaretOffset() const {
@@ -290,6 +311,7 @@ size_t SourceEditControl::CaretOffset() const {
 
 void SourceEditControl::SetCaretOffset(size_t offset) {
     editor_->SendScintilla(QsciScintillaBase::SCI_GOTOPOS, static_cast<long>(PositionOfOffset(offset)));
+    emit CaretMoved();
 }
 
 int SourceEditControl::TopLine() const {
@@ -312,6 +334,7 @@ void SourceEditControl::SelectOffsets(size_t start, size_t length) {
     const long anchor = PositionOfOffset(start);
     const long caret = PositionOfOffset(start + length);
     editor_->SendScintilla(QsciScintillaBase::SCI_SETSEL, anchor, caret);
+    emit CaretMoved();
 }
 
 size_t SourceEditControl::SelectionStart() const {

@@ -107,6 +107,8 @@ signals:
     void OpenFileKey();
     // A character typed (for auto-replace).
     void CharAdded(int character);
+    // The caret moved: by a key, by the window, or as the control paints.
+    void CaretMoved();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

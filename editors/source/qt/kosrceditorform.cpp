@@ -16,22 +16,25 @@
 #include "components/kowaitcursor.h"
 #include "components/qt/koqtstring.h"
 #include "editors/common/kodeffile.h"
+#include "editors/common/koeditorguard.h"
 #include "editors/common/kofilepaths.h"
 #include "editors/source/model/kosrcassistant.h"
 #include "editors/source/model/kosrcbuild.h"
 #include "editors/source/model/kosrcdeffile.h"
 #include "editors/source/model/kosrcedit.h"
-#include "editors/source/model/kosrcfile.h"
-#include "editors/source/model/kosrcsettings.h"
 #include "editors/source/model/kosrcstrings.h"
 #include "editors/source/qt/kosrccodetemplatedialog.h"
 #include "editors/source/qt/kosrceditcontrol.h"
 #include "editors/source/qt/kosrcmainport.h"
 #include "editors/source/qt/kosrcoptionsdialog.h"
-#include "support/koclock.h"
-#include "support/koprofile.h"
 
 namespace KoSrcEdt {
+
+void KoSrcRun(const std::function<void()>& command) {
+    KoEditorGuard(
+        [](const std::string& text) { Kovra::ResMessageBox(text, Kovra::kMbOk | Kovra::kMbIconError); },
+        command);
+}
 
 bool KoSrcMainPort::ClipboardHasText() const {
     const QClipboard* clipboard = QGuiApplication::clipboard();
@@ -47,6 +50,19 @@ bool IsNameChar(int c) {
 QString Text(int id) {
     return KoToQString(SourceText(id));
 }
+
+// The control as the document's text.
+class ControlView : public KoSrcTextView {
+public:
+    explicit ControlView(SourceEditControl* control) : control_(control) {}
+    std::string Text() const override { return control_->Bytes(); }
+    void SetText(const std::string& bytes) override { control_->SetBytes(bytes); }
+    std::string LineEnd() const override { return control_->LineEnd(); }
+    bool IsModified() const override { return control_->IsModified(); }
+
+private:
+    SourceEditControl* control_;
+};
 
 // The find and replace dialogs: the text, for Replace the new text, and the options.
 class FindDialog : public QDialog {
@@ -87,12 +103,20 @@ private:
 
 }  // namespace
 
-TEditorForm::TEditorForm(QWidget* parent) : QWidget(parent), control_(new SourceEditControl(this)) {
+TEditorForm::TEditorForm(QWidget* parent)
+    : QWidget(parent),
+      control_(new SourceEditControl(this)),
+      view_(std::make_unique<ControlView>(control_)),
+      doc_(std::make_unique<KoSrcDocument>(*view_)) {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(control_);
     setFocusProxy(control_);
-    programDir_ = KoFromQString(QCoreApplication::applicationDirPath()) + "/";
+    doc_->SetProgramDir(KoFromQString(QCoreApplication::applicationDirPath()) + "/");
+    doc_->SetDefFileQuery([this]() -> std::optional<std::string> {
+        if (!port_) return std::nullopt;
+        return port_->DefFileName();
+    });
 
     connect(control_, &SourceEditControl::TextChanged, this, &TEditorForm::Changed);
     connect(control_, &SourceEditControl::Clicked, this, &TEditorForm::Changed);
@@ -101,6 +125,8 @@ TEditorForm::TEditorForm(QWidget* parent) : QWidget(parent), control_(new Source
     connect(control_, &SourceEditControl::TemplateKey, this, &TEditorForm::InsertTemplateAtCaret);
     connect(control_, &SourceEditControl::OpenFileKey, this, &TEditorForm::OpenFileAtCursor);
     connect(control_, &SourceEditControl::CharAdded, this, &TEditorForm::CharAdded);
+    // The position panel follows the caret, keys and saves included.
+    connect(control_, &SourceEditControl::CaretMoved, this, &TEditorForm::UpdateStatus);
 
     // The context menu; its captions come from the string table.
     menu_ = new QMenu(this);
@@ -108,7 +134,7 @@ TEditorForm::TEditorForm(QWidget* parent) : QWidget(parent), control_(new Source
         QAction* action = menu_->addAction(caption);
         action->setShortcut(keys);
         action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-        connect(action, &QAction::triggered, this, slot);
+        connect(action, &QAction::triggered, this, [this, slot] { Run(slot); });
         return action;
     };
     compileAction_ = add(Text(kStrCompileFile), {}, [this] {
@@ -151,13 +177,20 @@ TEditorForm::~TEditorForm() {
     control_->disconnect(this);
 }
 
+void TEditorForm::Run(const std::function<void()>& command) {
+    if (port_)
+        port_->Run(command);
+    else
+        KoSrcRun(command);
+}
+
 void TEditorForm::PrepareContextMenu() {
     compileAction_->setVisible(port_ && !port_->DefFileName().empty());
     UpdateStatus();
 }
 
 bool TEditorForm::GetModified() const {
-    return control_->IsModified();
+    return doc_->Modified();
 }
 
 void TEditorForm::JumpToBookmark(int number) {
@@ -177,76 +210,62 @@ void TEditorForm::GoToLine(int line) {
 
 void TEditorForm::SetLanguage(KoSrcLanguage language) {
     control_->SetLanguage(language);
+    // The document reads the language's templates and auto-replace list.
+    doc_->SetLanguage(language);
 }
 
 bool TEditorForm::SetFileName(const std::string& name) {
     std::string caption;
     if (!name.empty()) {
         caption = Kovra::NameOf(name);
-        fileName_ = name;
+        doc_->SetFileName(name);
     } else {
         caption = NextUnnamedCaption();
-        fileName_.clear();
+        doc_->SetFileName({});
     }
     setWindowTitle(KoToQString(caption));
     return port_ ? port_->RenameTab(this, caption) : true;
 }
 
 KoExpandContext TEditorForm::Context() const {
-    KoExpandContext context;
-    context.record = &template_;
-    context.sourcePath = fileName_;
-    if (port_) context.defFile = port_->DefFileName();
-    context.programDir = programDir_;
-    context.now = KoNow();
-    context.fileExists = [](const std::string& path) { return Kovra::IsRegularFile(path); };
-    return context;
+    return doc_->Context();
 }
 
 std::string TEditorForm::ExpandPlaceholders(const std::string& text) const {
-    return KoSrcEdt::ExpandPlaceholders(text, Context());
+    return doc_->ExpandPlaceholders(text);
 }
 
 bool TEditorForm::NewFile() {
     Kovra::KoWaitCursor busy;
-    LoadSettings();
-    const KoCodeTemplate* header = FindTemplate(templates_, "mhdr");
-    const KoTemplateInsert text = TemplateInsertion(header ? header->text : std::string(), "\n");
-    control_->SetBytes(ExpandPlaceholders(text.text));
+    doc_->NewFile();
     return true;
 }
 
 bool TEditorForm::LoadFile(const std::string& name) {
     Kovra::KoWaitCursor busy;
-    std::string bytes;
-    if (name.empty() || !ReadSourceFile(name, &bytes)) return false;
-    control_->SetBytes(bytes);
+    if (!doc_->LoadFile(name)) return false;
     SetFileName(name);
-    Kovra::KoDateTime time;
-    fileTime_ = ReadFileTime(&time) ? time : Kovra::KoDateTime{};
-    LoadSettings();
     UpdateStatus();
     return true;
 }
 
 bool TEditorForm::ReadFileTime(Kovra::KoDateTime* time) const {
-    return time && !fileName_.empty() && Kovra::ReadFileAge(fileName_, *time);
+    return doc_->ReadFileTime(time);
 }
 
 bool TEditorForm::SaveFile() {
     Kovra::KoWaitCursor busy;
-    if (fileName_.empty()) return false;
+    if (doc_->FileName().empty()) return false;
     int column = 1;
     int line = 1;
     control_->Caret(&column, &line);
     const int top = control_->TopLine();
-    const std::string text = SaveTransform(control_->Bytes(), control_->LineEnd(), Context());
     // A failed write leaves the file and the window's text as they were.
-    if (!WriteSourceFile(fileName_, text)) return false;
-    const bool reloaded = LoadFile(fileName_);
+    const bool saved = doc_->SaveFile();
     control_->SetCaret(column, line);
     control_->SetTopLine(top);
-    return reloaded;
+    UpdateStatus();
+    return saved;
 }
 
 bool TEditorForm::CloseFile() {
@@ -256,13 +275,7 @@ bool TEditorForm::CloseFile() {
 
 void TEditorForm::FormActivate() {
     UpdateStatus();
-    Kovra::KoDateTime time;
-    if (fileName_.empty() || !ReadFileTime(&time) || time == fileTime_) return;
-    // Stored first, so that No is not asked again until the file changes once more.
-    fileTime_ = time;
-    if (Kovra::ResMessageBox(kMsgSourceChanged, {fileName_}, Kovra::kMbYesNo | Kovra::kMbIconQuestion) ==
-        Kovra::kIdYes)
-        LoadFile(fileName_);
+    if (doc_->CheckFileTime()) UpdateStatus();
 }
 
 void TEditorForm::Cut() {
@@ -305,26 +318,24 @@ bool TEditorForm::Print(const std::string& pdfFile) {
 }
 
 void TEditorForm::Find() {
-    FindDialog dialog(this, false, control_->HasSelection() ? control_->SelectedBytes() : lastSearch_,
-                      lastOptions_);
+    FindDialog dialog(this, false, control_->HasSelection() ? control_->SelectedBytes() : doc_->LastSearch(),
+                      doc_->LastOptions());
     if (dialog.exec() == QDialog::Accepted) FindText(dialog.What(), dialog.Options());
 }
 
 void TEditorForm::Replace() {
-    FindDialog dialog(this, true, control_->HasSelection() ? control_->SelectedBytes() : lastSearch_,
-                      lastOptions_);
+    FindDialog dialog(this, true, control_->HasSelection() ? control_->SelectedBytes() : doc_->LastSearch(),
+                      doc_->LastOptions());
     if (dialog.exec() == QDialog::Accepted) ReplaceAll(dialog.What(), dialog.With(), dialog.Options());
 }
 
 bool TEditorForm::FindText(const std::string& text, KoSearchOptions options) {
-    lastSearch_ = text;
-    lastOptions_ = options;
+    doc_->SetLastSearch(text, options);
     return control_->FindForward(text, options.caseSensitive, options.wholeWord, control_->CaretOffset());
 }
 
 int TEditorForm::ReplaceAll(const std::string& text, const std::string& with, KoSearchOptions options) {
-    lastSearch_ = text;
-    lastOptions_ = options;
+    doc_->SetLastSearch(text, options);
     int count = 0;
     size_t from = 0;
     while (control_->FindForward(text, options.caseSensitive, options.wholeWord, from)) {
@@ -342,8 +353,9 @@ void TEditorForm::SearchAgain() {
         control_->FindForward(text, true, false, control_->SelectionStart() + text.size());
         return;
     }
-    if (lastSearch_.empty()) return;
-    control_->FindForward(lastSearch_, lastOptions_.caseSensitive, lastOptions_.wholeWord,
+    const std::string& text = doc_->LastSearch();
+    if (text.empty()) return;
+    control_->FindForward(text, doc_->LastOptions().caseSensitive, doc_->LastOptions().wholeWord,
                           control_->CaretOffset());
 }
 
@@ -384,14 +396,14 @@ bool TEditorForm::FindTaskDefinition(const std::string& task) {
 }
 
 void TEditorForm::CompileFile() {
-    if (fileName_.empty() || !port_) return;
+    if (doc_->FileName().empty() || !port_) return;
     const KoMakePlan plan = PlanMakeFile(Context(), port_->CodeWidth());
     if (!WriteMakeFile(plan)) {
         Kovra::ResMessageBox(kMsgWriteFile, {plan.makeFile.empty() ? std::string("???") : plan.makeFile},
                              Kovra::kMbOk | Kovra::kMbIconError);
         return;
     }
-    logName_ = plan.logFile;
+    doc_->SetLogName(plan.logFile);
     port_->StartShell(plan.arguments);
 }
 
@@ -414,28 +426,22 @@ bool TEditorForm::InsertText(const std::string& text) {
 }
 
 void TEditorForm::EditOptions() {
-    if (control_->Language() == KoSrcLanguage::None) return;
-    KoSrcOptionsDialog dialog(this, templates_, autoReplace_);
+    if (doc_->Language() == KoSrcLanguage::None) return;
+    KoSrcOptionsDialog dialog(this, doc_->Templates(), doc_->AutoReplaceList());
     if (dialog.exec() != QDialog::Accepted) return;
-    templates_ = dialog.Templates();
-    autoReplace_ = dialog.AutoReplace();
+    doc_->SetTemplates(dialog.Templates());
+    doc_->SetAutoReplaceList(dialog.AutoReplace());
     SaveSettings();
 }
 
 void TEditorForm::SaveSettings() {
-    const KoSrcLanguage language = control_->Language();
-    if (language == KoSrcLanguage::None) return;
-    const std::string dir = KoConfigDir();
-    SaveTemplates(SettingsFileName(dir, 't', language), templates_);
-    SaveAutoReplace(SettingsFileName(dir, 'a', language), autoReplace_);
+    if (doc_->Language() == KoSrcLanguage::None) return;
+    doc_->SaveSettings();
     control_->SaveStyles();
 }
 
 void TEditorForm::LoadSettings() {
-    const KoSrcLanguage language = control_->Language();
-    const std::string dir = KoConfigDir();
-    templates_ = LoadTemplates(SettingsFileName(dir, 't', language), language);
-    autoReplace_ = LoadAutoReplace(SettingsFileName(dir, 'a', language), language);
+    doc_->LoadSettings();
 }
 
 bool TEditorForm::InsertTemplateAtCaret() {
@@ -443,7 +449,7 @@ bool TEditorForm::InsertTemplateAtCaret() {
     int line = 1;
     control_->Caret(&column, &line);
     const std::string word = WordBeforeCaret(control_->LineBytes(line), static_cast<size_t>(column - 1));
-    const KoCodeTemplate* found = word.empty() ? nullptr : FindTemplate(templates_, word);
+    const KoCodeTemplate* found = word.empty() ? nullptr : FindTemplate(doc_->Templates(), word);
     if (!found || control_->IsReadOnly()) return false;
     // The caret mark is found first, so that no expanded value moves it.
     const KoTemplateInsert insert = TemplateInsertion(found->text, control_->LineEnd());
@@ -457,7 +463,7 @@ bool TEditorForm::InsertTemplateAtCaret() {
 }
 
 void TEditorForm::CharAdded(int character) {
-    if (IsNameChar(character) || autoReplace_.empty() || replacing_) return;
+    if (IsNameChar(character) || doc_->AutoReplaceList().empty() || replacing_) return;
     int column = 1;
     int line = 1;
     control_->Caret(&column, &line);
@@ -477,7 +483,7 @@ void TEditorForm::CharAdded(int character) {
         word = WordBeforeCaret(control_->LineBytes(line), static_cast<size_t>(column - 2));
         wordEnd = caret - 1;
     }
-    const std::string replacement = AutoReplacement(autoReplace_, word);
+    const std::string replacement = AutoReplacement(doc_->AutoReplaceList(), word);
     if (word.empty() || replacement.empty()) return;
     replacing_ = true;
     control_->SelectOffsets(wordEnd - word.size(), word.size());
@@ -534,7 +540,8 @@ std::string WithLineEnd(const std::string& text, const std::string& lineEnd) {
 }  // namespace
 
 bool TEditorForm::ReadTaskBlock(int line) {
-    template_.Clear();
+    KoTemplate& record = doc_->Template();
+    record.Clear();
     std::vector<std::string> lines;
     const int count = control_->LineCount();
     for (int i = 1; i <= count; ++i)
@@ -543,7 +550,7 @@ bool TEditorForm::ReadTaskBlock(int line) {
     if (block.beginLine) control_->SetCaret(1, block.beginLine);
     if (block.endLine) control_->SetCaret(1, block.endLine);
     if (!block.record.valid) return false;
-    template_ = block.record;
+    record = block.record;
     control_->SetCaret(1, block.beginLine);
     const size_t start = control_->CaretOffset();
     control_->SetCaret(static_cast<int>(lines[static_cast<size_t>(block.endLine - 1)].size()) + 1,
@@ -554,6 +561,7 @@ bool TEditorForm::ReadTaskBlock(int line) {
 }
 
 bool TEditorForm::CodeAssistant(const std::string& screen, const std::string& mode, bool newTask) {
+    KoTemplate& record = doc_->Template();
     TCodeTemplateDialog dialog(this);
     const bool hadSelection = control_->HasSelection();
     const size_t selectionStart = hadSelection ? control_->SelectionStart() : control_->CaretOffset();
@@ -564,7 +572,7 @@ bool TEditorForm::CodeAssistant(const std::string& screen, const std::string& mo
     bool edit = false;
     if (!newTask) {
         edit = ReadTaskBlock(line);
-        if (edit) dialog.Template() = template_;
+        if (edit) dialog.Template() = record;
     }
     // A new task never replaces what happens to be selected.
     if (!edit) control_->SetCaretOffset(control_->CaretOffset());
@@ -575,18 +583,18 @@ bool TEditorForm::CodeAssistant(const std::string& screen, const std::string& mo
         defFile = dir.empty() || dir.back() == '/' ? dir + name : dir + "/" + name;
     }
     dialog.SetDefinitionFile(defFile);
-    dialog.SetTemplateDir(programDir_ + "lib/");
+    dialog.SetTemplateDir(doc_->ProgramDir() + "lib/");
     dialog.SetScreen(screen);
     dialog.SetMode(mode);
     if (assistantSetup_) assistantSetup_(dialog);
     const bool ok = dialog.exec() == QDialog::Accepted;
     if (ok) {
-        template_ = dialog.Template();
-        template_.code = Trimmed(ExpandPlaceholders(template_.code));
-        template_.comment = Trimmed(ExpandPlaceholders(template_.comment));
-        template_.valid = false;
-        WriteTaskComment(defFile, template_.task, template_.comment);
-        const std::string code = WithLineEnd(template_.code, control_->LineEnd());
+        record = dialog.Template();
+        record.code = Trimmed(ExpandPlaceholders(record.code));
+        record.comment = Trimmed(ExpandPlaceholders(record.comment));
+        record.valid = false;
+        WriteTaskComment(defFile, record.task, record.comment);
+        const std::string code = WithLineEnd(record.code, control_->LineEnd());
         if (control_->HasSelection()) {
             control_->ReplaceSelection(code);
         } else {
@@ -600,14 +608,14 @@ bool TEditorForm::CodeAssistant(const std::string& screen, const std::string& mo
             control_->ReplaceSelection(text.substr(same));
         }
         const std::string module =
-            port_ ? LookupFileIdentifier(port_->DefFileName(), fileName_) : std::string();
-        if (!module.empty()) AddTaskToModule(defFile, module, template_.task);
+            port_ ? LookupFileIdentifier(port_->DefFileName(), doc_->FileName()) : std::string();
+        if (!module.empty()) AddTaskToModule(defFile, module, record.task);
     }
     // The record read back holds only for this run: a save would fill its
     // placeholders into the source.
-    template_.valid = false;
+    record.valid = false;
     if (newTask && ok)
-        FindTaskDefinition(template_.task);
+        FindTaskDefinition(record.task);
     else
         control_->SelectOffsets(selectionStart, selectionLength);
     return ok;
@@ -620,9 +628,9 @@ bool TEditorForm::DeleteTask(const std::string& task) {
     control_->Caret(&column, &line);
     // The block at the caret must be the task's own: a definition found in
     // another task's block is no reason to delete that block.
-    if (!ReadTaskBlock(line) || template_.task != task) return false;
+    if (!ReadTaskBlock(line) || doc_->Template().task != task) return false;
     const std::string defFile = port_ ? port_->DefFileName() : std::string();
-    if (!RemoveTask(defFile, LookupFileIdentifier(defFile, fileName_), task)) return false;
+    if (!RemoveTask(defFile, LookupFileIdentifier(defFile, doc_->FileName()), task)) return false;
     control_->ReplaceSelection("");
     return true;
 }

@@ -1,19 +1,21 @@
 // TEditorForm: the window of one open source, a tab of the main window. It
-// holds a SourceEditControl and adds loading and saving (trimmed lines,
-// placeholders expanded, a "~" backup), new-file headers, code templates
-// and auto-replace, the reload question, the status it gives the main
-// window, the task and text searches, Open File at Cursor, the error line
-// and the settings files.
+// shows the source's KoSrcDocument (file, templates, search state) in a
+// SourceEditControl, which holds the text and its undo history, and adds
+// the status it gives the main window, the keys for code templates and
+// auto-replace, the find dialogs, Open File at Cursor, the error line and
+// the code assistant's dialog.
 #pragma once
 
 #include <QWidget>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "components/kofilefuncs.h"
 #include "editors/source/model/kosrcdefaults.h"
+#include "editors/source/model/kosrcdocument.h"
 #include "editors/source/model/kosrcexpand.h"
 #include "editors/source/model/kosrctemplate.h"
 
@@ -25,12 +27,6 @@ namespace KoSrcEdt {
 class KoSrcMainPort;
 class SourceEditControl;
 class TCodeTemplateDialog;
-
-// A search's options as the find dialog sets them.
-struct KoSearchOptions {
-    bool caseSensitive = false;
-    bool wholeWord = false;
-};
 
 class TEditorForm : public QWidget {
     Q_OBJECT
@@ -44,14 +40,16 @@ public:
     void SetMainWindow(KoSrcMainPort* port) { port_ = port; }
     KoSrcMainPort* MainWindow() const { return port_; }
     // The program's folder, whose lib/ holds headers and code templates.
-    void SetProgramDir(const std::string& dir) { programDir_ = dir; }
+    void SetProgramDir(const std::string& dir) { doc_->SetProgramDir(dir); }
 
+    // The source this window shows.
+    KoSrcDocument& Document() { return *doc_; }
     bool GetModified() const;
-    const std::string& GetFileName() const { return fileName_; }
-    const std::string& GetLogName() const { return logName_; }
-    void SetLogName(const std::string& name) { logName_ = name; }
+    const std::string& GetFileName() const { return doc_->FileName(); }
+    const std::string& GetLogName() const { return doc_->LogName(); }
+    void SetLogName(const std::string& name) { doc_->SetLogName(name); }
     SourceEditControl* GetControl() const { return control_; }
-    KoTemplate& Template() { return template_; }
+    KoTemplate& Template() { return doc_->Template(); }
 
     void JumpToBookmark(int number);
     void GoTo(int line, int column);
@@ -98,10 +96,10 @@ public:
     // Keeps the language's templates, auto-replace list and styles.
     void SaveSettings();
     void LoadSettings();
-    const std::vector<KoCodeTemplate>& Templates() const { return templates_; }
-    void SetTemplates(std::vector<KoCodeTemplate> templates) { templates_ = std::move(templates); }
-    const std::vector<KoAutoReplace>& AutoReplaceList() const { return autoReplace_; }
-    void SetAutoReplaceList(std::vector<KoAutoReplace> list) { autoReplace_ = std::move(list); }
+    const std::vector<KoCodeTemplate>& Templates() const { return doc_->Templates(); }
+    void SetTemplates(std::vector<KoCodeTemplate> templates) { doc_->SetTemplates(std::move(templates)); }
+    const std::vector<KoAutoReplace>& AutoReplaceList() const { return doc_->AutoReplaceList(); }
+    void SetAutoReplaceList(std::vector<KoAutoReplace> list) { doc_->SetAutoReplaceList(std::move(list)); }
 
     // Ctrl+J: the template named by the word before the caret.
     bool InsertTemplateAtCaret();
@@ -132,19 +130,14 @@ private:
     KoExpandContext Context() const;
     void Changed();
     void CharAdded(int character);
+    // A command of the context menu, through the main window's guard.
+    void Run(const std::function<void()>& command);
 
     KoSrcMainPort* port_ = nullptr;
     SourceEditControl* control_ = nullptr;
-    std::string fileName_;
-    Kovra::KoDateTime fileTime_{};
-    std::string logName_;
-    KoTemplate template_;
+    std::unique_ptr<KoSrcTextView> view_;
+    std::unique_ptr<KoSrcDocument> doc_;
     int highlightedLine_ = -1;
-    std::string programDir_;
-    std::vector<KoCodeTemplate> templates_;
-    std::vector<KoAutoReplace> autoReplace_;
-    std::string lastSearch_;
-    KoSearchOptions lastOptions_;
     bool replacing_ = false;
     std::function<void(TCodeTemplateDialog&)> assistantSetup_;
 

@@ -6,7 +6,6 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
-#include <QFileDialog>
 #include <QHeaderView>
 #include <QLabel>
 #include <QListWidget>
@@ -174,6 +173,15 @@ TMainForm::~TMainForm() {
     }
 }
 
+void TMainForm::SetSaveAsQuery(std::function<std::string(const std::string& current)> query) {
+    dialogs_.chooseSaveName = [query = std::move(query)](
+                                  QWidget*, const std::string& current) -> std::optional<std::string> {
+        std::string name = query ? query(current) : std::string();
+        if (name.empty()) return std::nullopt;
+        return name;
+    };
+}
+
 void TMainForm::SetProgramDir(const std::string& dir) {
     programDir_ = dir.empty() || dir.back() == '/' ? dir : dir + "/";
     for (int i = 0; i < EditorCount(); ++i)
@@ -185,7 +193,7 @@ void TMainForm::CreateActions() {
     const auto make = [this](int id, const QKeySequence& key, std::function<void()> run) {
         auto* action = new QAction(Text(id), this);
         if (!key.isEmpty()) action->setShortcut(key);
-        connect(action, &QAction::triggered, this, [run] { run(); });
+        connect(action, &QAction::triggered, this, [this, run] { Run(run); });
         return action;
     };
     const auto editor = [this](std::function<void(TEditorForm*)> run) {
@@ -195,11 +203,9 @@ void TMainForm::CreateActions() {
     fileMenu_ = menuBar()->addMenu(Text(kStrFile));
     a.fileNew = make(kStrFileNew, QKeySequence::New, [this] { NewFile("", false); });
     a.fileOpen = make(kStrFileOpen, QKeySequence::Open, [this] {
-        const QString name =
-            QFileDialog::getOpenFileName(this, QString(), KoToQString(projectDir_),
-                                         QStringLiteral("NARV-C Source (*.kcs);;NARV-C Header (*.kch);;"
-                                                        "NARV-Assembler Source (*.kas)"));
-        if (!name.isEmpty()) OpenFile(KoFromQString(name), false);
+        const std::optional<std::string> name =
+            dialogs_.chooseOpenName ? dialogs_.chooseOpenName(this, projectDir_) : std::nullopt;
+        if (name && !name->empty()) OpenFile(*name, false);
     });
     fileMenu_->addAction(a.fileNew);
     fileMenu_->addAction(a.fileOpen);
@@ -317,10 +323,10 @@ void TMainForm::CreateActions() {
         }
     }
 
-    mru_ = std::make_unique<Kovra::KoMruList>(reopenMenu_, QString::fromLatin1(kSourceSettingsOrganization),
-                                              QString::fromLatin1(kSourceEditorProduct), "MainForm.MRUList",
-                                              kMruEntries,
-                                              [this](const std::string& file) { OpenFile(file, false); });
+    mru_ = std::make_unique<Kovra::KoMruList>(
+        reopenMenu_, QString::fromLatin1(kSourceSettingsOrganization),
+        QString::fromLatin1(kSourceEditorProduct), "MainForm.MRUList", kMruEntries,
+        [this](const std::string& file) { Run([this, file] { OpenFile(file, false); }); });
 }
 
 void TMainForm::CreateLayout() {
@@ -351,7 +357,8 @@ void TMainForm::CreateLayout() {
             if (index.isValid() && view->isExpanded(index) != node->Expanded())
                 view->setExpanded(index, node->Expanded());
         };
-        connect(view, &QTreeView::doubleClicked, this, [this, view] { SelectDblClick(view); });
+        connect(view, &QTreeView::doubleClicked, this,
+                [this, view] { Run([this, view] { SelectDblClick(view); }); });
         view->setContextMenuPolicy(Qt::CustomContextMenu);
         connect(view, &QWidget::customContextMenuRequested, this, [this, view](const QPoint& at) {
             const QModelIndex index = view->indexAt(at);
@@ -366,7 +373,7 @@ void TMainForm::CreateLayout() {
     popupMenu_ = new QMenu(this);
     const auto item = [this](int caption, std::function<void()> run) {
         QAction* action = popupMenu_->addAction(Text(caption));
-        connect(action, &QAction::triggered, this, [run] { run(); });
+        connect(action, &QAction::triggered, this, [this, run] { Run(run); });
         return action;
     };
     popup_.assignTask = item(kStrAssignTask, [this] { ShowAssignTaskDialog(CurrentTreeNode()); });
@@ -401,8 +408,10 @@ void TMainForm::CreateLayout() {
     QFont font(QStringLiteral("Courier New"));
     font.setStyleHint(QFont::Monospace);
     message_->setFont(font);
-    connect(message_, &QListWidget::itemDoubleClicked, this,
-            [this](QListWidgetItem* item) { MessageDblClick(message_->row(item)); });
+    connect(message_, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* item) {
+        const int row = message_->row(item);
+        Run([this, row] { MessageDblClick(row); });
+    });
     output->addTab(message_, Text(kStrTabMessages));
     splitter_->setSizes({168, 177, 160});
     setCentralWidget(splitter_);
@@ -529,8 +538,10 @@ bool TMainForm::OpenFile(const std::string& input, bool quiet) {
     if (!name.empty()) {
         if (ActivateOpenFile(name)) return true;
         if (TEditorForm* editor = OpenEditorTab()) {
+            // The language comes first: it brings the templates, and the
+            // text is styled once, as it is shown.
+            ApplyParserStyles(name);
             if (editor->LoadFile(name)) {
-                ApplyParserStyles(name);
                 mru_->Add(name);
                 ok = true;
             } else {
@@ -571,14 +582,12 @@ bool TMainForm::SaveActiveEditor(bool quiet) {
 bool TMainForm::SaveActiveEditorAs(bool quiet) {
     TEditorForm* editor = ActiveEditor();
     if (!editor) return false;
-    std::string name;
-    if (saveAsQuery_) {
-        name = saveAsQuery_(editor->GetFileName());
-    } else {
-        name = KoFromQString(QFileDialog::getSaveFileName(
-            this, QString(), KoToQString(editor->GetFileName().empty() ? projectDir_ : editor->GetFileName()),
-            QStringLiteral("NARV-C Source (*.kcs);;NARV-C Header (*.kch);;NARV-Assembler Source (*.kas)")));
-    }
+    const std::optional<std::string> chosen =
+        dialogs_.chooseSaveName
+            ? dialogs_.chooseSaveName(this,
+                                      editor->GetFileName().empty() ? projectDir_ : editor->GetFileName())
+            : std::nullopt;
+    const std::string name = chosen.value_or(std::string());
     if (name.empty()) return false;
     editor->SetFileName(name);
     const bool ok = SaveEditor(editor, quiet);
@@ -660,7 +669,9 @@ void TMainForm::MenuEditAssignTask() {
 }
 
 void TMainForm::MenuEditCodeTemplate() {
-    if (hooks_.codeAssistant) hooks_.codeAssistant("");
+    // The menu, the tool button and the editor's item never edit the block
+    // of a selected tree node: they write a new task.
+    RunCodeAssistant(nullptr);
 }
 
 void TMainForm::MenuIdentifierWizard() {

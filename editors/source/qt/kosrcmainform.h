@@ -22,6 +22,7 @@
 #include "editors/source/model/kosrcmain.h"
 #include "editors/source/model/kosrcprojecttree.h"
 #include "editors/source/model/kosrcwizard.h"
+#include "editors/source/qt/kosrcdialogs.h"
 #include "editors/source/qt/kosrcmainport.h"
 
 class QAction;
@@ -67,7 +68,7 @@ struct KoSrcProjectHooks {
     std::function<void(const std::string& screen)> selectScreen;  // "-screen=" of the command line
     std::function<void()> assignTask;                             // ASSIGN and the Edit menu's item
     std::function<void(const std::string& word)>
-        codeAssistant;  // ASSIST and KEY with the word; the menu with ""
+        codeAssistant;  // ASSIST and KEY with the word, for the current tree node
     std::function<void()> identifierWizard;
     // The editor window's code assistant (screen, mode, new task; true when
     // it produced code) and its removal of a task (true when removed); the
@@ -123,6 +124,7 @@ public:
     QLabel* InfoLabel(int i) const { return infoLabels_[i]; }
     QListWidget* Message() const { return message_; }
     QStatusBar* EditorBar() const { return editorBar_; }
+    QLabel* EditorPanel(int i) const { return editorPanels_[i]; }
     QTimer* Timer() const { return timer_; }
     TCompileDialog* CompileDialog() const { return compileDialog_; }
     Kovra::KoMruList* MruList() const { return mru_.get(); }
@@ -135,10 +137,10 @@ public:
     const std::string& ProgramDir() const { return programDir_; }
     // Whether the environment's frame is open (the frame's server unless set).
     void SetFrameQuery(std::function<bool()> query) { frameExists_ = std::move(query); }
-    // The name the Save As dialog gives ("" for Cancel); the file dialog unless set.
-    void SetSaveAsQuery(std::function<std::string(const std::string& current)> query) {
-        saveAsQuery_ = std::move(query);
-    }
+    // The file dialogs (Qt's unless replaced).
+    KoSrcDialogs& Dialogs() { return dialogs_; }
+    // The name the Save As dialog gives ("" for Cancel).
+    void SetSaveAsQuery(std::function<std::string(const std::string& current)> query);
 
     bool ProjectMode() const { return projectMode_; }
     const std::string& CommandWord() const { return commandWord_; }
@@ -210,6 +212,8 @@ public:
     void MenuEditCodeTemplate() override;
     void MenuIdentifierWizard() override;
     void MenuSearchGoTo() override;
+    // Every command of the user: what it throws becomes one error message.
+    void Run(const std::function<void()>& command) override { KoSrcRun(command); }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -243,7 +247,7 @@ private:
     std::vector<std::string> shellArguments_;
     Kovra::KoStringList programArgs_;
     std::function<bool()> frameExists_;
-    std::function<std::string(const std::string&)> saveAsQuery_;
+    KoSrcDialogs dialogs_ = DefaultSrcDialogs();
     KoSrcProjectHooks hooks_;
 
     KoSrcActions actions_{};

@@ -4,6 +4,7 @@
 // window implements it; tests fake it. Every answer has a default.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,10 @@ constexpr const char* kSourceEditorProduct = "KOVRA NARV Editor";
 constexpr const char* kSourceSettingsOrganization = "KOVRA Velmor GmbH";
 
 class TEditorForm;
+
+// Runs a command of the user through the editors' guard: what it throws
+// becomes one error message, and the program goes on.
+void KoSrcRun(const std::function<void()>& command);
 
 class KoSrcMainPort {
 public:
@@ -39,6 +44,9 @@ public:
     virtual int CodeWidth() const { return 16; }
     // Requests a build: the development shell with these arguments.
     virtual void StartShell(const std::vector<std::string>& /*arguments*/) {}
+
+    // Runs a command of the user (KoSrcRun unless replaced).
+    virtual void Run(const std::function<void()>& command) { KoSrcRun(command); }
 
     // The main menu's commands that the context menu runs too.
     virtual void MenuFileClose() {}

@@ -155,4 +155,57 @@ TEST(SourceProjectTree, TheSharedTreesKeepTheirFoldingWhileTheFileTimeStays) {
     EXPECT_FALSE(set.Build(""));
 }
 
+TEST(SourceProjectTree, ATaskListsEveryScreenItStandsOnInScreenOrder) {
+    KoTempDir dir;
+    dir.Write("p.def",
+              "[Screen]\nB=2\nA=1\nC=3\n\n"
+              "[UseTask]\nB=_t1,_t2\nA=_t1\nC=_t2,_t1 ,_t1\n\n"
+              "[Task]\n_t2=-1\n_t1=-1\n_t3=-1\n\n[TaskComment]\n_t1=auto\n");
+    const KoSrcProjectTrees trees = BuildProjectTrees(dir / "p.def");
+    EXPECT_EQ(Dump(trees.tasks),
+              "0 p.prj\n"
+              "  3 t1\n"
+              "    2 001: A\n"
+              "    2 002: B\n"
+              "    2 003: C\n"
+              "    2 003: C\n"
+              "  3 t2\n"
+              "    2 002: B\n"
+              "    2 003: C\n"
+              "  3 t3\n");
+}
+
+// Counts what a window's model hears of a tree.
+struct CountingObserver : Kovra::KoTreeObserver {
+    int inserted = 0, changed = 0, clearing = 0, cleared = 0;
+    int nodesWhenCleared = -1;
+    Kovra::KoTree* tree = nullptr;
+    void NodeInserting(Kovra::KoTreeNode*, int) override { ++inserted; }
+    void NodeChanged(Kovra::KoTreeNode*) override { ++changed; }
+    void TreeClearing() override { ++clearing; }
+    void TreeCleared() override {
+        ++cleared;
+        nodesWhenCleared = tree->Count();
+    }
+};
+
+TEST(SourceProjectTree, AFillIsOneResetForTheWindow) {
+    srctest::DemoProject project;
+    KoSrcProjectTreeSet set;
+    CountingObserver seen;
+    seen.tree = &set.Screens();
+    set.Screens().SetObserver(&seen);
+    ASSERT_TRUE(set.Rebuild(project.Def()));
+    EXPECT_EQ(seen.clearing, 1);
+    EXPECT_EQ(seen.cleared, 1);
+    EXPECT_EQ(seen.nodesWhenCleared, 5);
+    EXPECT_EQ(seen.inserted, 0);
+    EXPECT_EQ(seen.changed, 0);
+    EXPECT_EQ(set.Screens().Observer(), &seen);
+    // Later changes are heard one by one again.
+    set.Screens().Root()->SetExpanded(false);
+    EXPECT_EQ(seen.changed, 1);
+    set.Screens().SetObserver(nullptr);
+}
+
 }  // namespace

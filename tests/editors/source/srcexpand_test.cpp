@@ -57,6 +57,28 @@ TEST_F(SrcExpandTest, AnInvalidRecordLeavesItsPlaceholders) {
     EXPECT_EQ(ExpandPlaceholders("$TASK$ $PARAM1$", c), "Main v");
 }
 
+TEST_F(SrcExpandTest, LaterPlaceholdersFillEarlierValuesAndEveryOccurrence) {
+    KoTemplate record;
+    record.valid = true;
+    record.task = "T$";
+    record.comment = "key $PARAM1$ on $DATE$";
+    record.params = {"KEY_F1", "$TASK$"};
+    KoExpandContext c = Context({"/p/src/prog.kcs"});
+    c.record = &record;
+    // A value is not searched again for its own name, but later names are
+    // filled in it; $PARAM2$'s value names an earlier placeholder and stays.
+    EXPECT_EQ(ExpandPlaceholders("$COMMENT$|$TASK$TASK$|$PARAM2$|$$FILE$$", c),
+              "key KEY_F1 on 02/01/1970|T$TASK$|$TASK$|$prog.kcs$");
+    // Many occurrences in a long text, each replaced.
+    std::string text;
+    std::string expected;
+    for (int i = 0; i < 20000; ++i) {
+        text += "a$FILE$b$PARAM1$";
+        expected += "aprog.kcsbKEY_F1";
+    }
+    EXPECT_EQ(ExpandPlaceholders(text, c), expected);
+}
+
 TEST_F(SrcExpandTest, SaveTransformCutsTrailingBlanksAndControlsOnly) {
     const KoExpandContext c = Context({});
     const struct {

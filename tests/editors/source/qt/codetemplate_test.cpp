@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QLineEdit>
 #include <QListWidget>
@@ -424,6 +425,32 @@ TEST_F(CodeTemplateDialogTest, TypedNameStaysWhenValuesChange) {
     EXPECT_FALSE(dialog.Automatic());
     SetValue(&dialog, 1, "KEY_F6");
     EXPECT_EQ(KoFromQString(dialog.Task()->text()), "My");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(CodeTemplateDialogTest, APickedKeyLandsInTheRowThePickerWasOpenedFor) {
+    dialog.show();
+    dialog.SelectTemplate()->setCurrentItem(dialog.TemplateNode("key1scr.kct"));
+    SetValue(&dialog, 2, "Main");
+    // A row change is still pending when the picker runs its own event loop.
+    dialog.SetPickerQuery([this](KoFamily family, const std::string& preset, bool led) {
+        picks.push_back({family, preset, led});
+        QCoreApplication::processEvents();
+        return std::string("KEY_F7");
+    });
+    dialog.ParametersClick(1);
+    dialog.PostSelectRow(2, false);
+    dialog.ValueButtonClick();
+    ASSERT_EQ(picks.size(), 1u);
+    EXPECT_FALSE(picks[0].led);
+    EXPECT_EQ(dialog.Parameters()->Cells(2, 0), "KEY_F7");
+    EXPECT_EQ(dialog.Parameters()->Cells(2, 1), "Main");
+    EXPECT_EQ(KoFromQString(dialog.Task()->text()), "KeyF7");
+    // The value editor moved on to the second row and still shows its value.
+    EXPECT_EQ(KoFromQString(dialog.Value()->currentText()), "Main");
 }
 
 }  // namespace

@@ -1,7 +1,9 @@
-// The 750 picker, the assignment dialog and the code assistant on a real X
-// server (a private Xvfb display, through scripts/with-xvfb), their
-// screenshots kept in the build's artefacts folder: kosrcedt-picker750.png,
-// kosrcedt-assign.png, kosrcedt-codetemplate.png.
+// The 750 picker, the assignment dialog, the code assistant and a template
+// in an opened source on a real X server (a private Xvfb display, through
+// scripts/with-xvfb), their screenshots kept in the build's artefacts
+// folder: kosrcedt-picker750.png, kosrcedt-assign.png,
+// kosrcedt-codetemplate.png, kosrcedt-codetemplate-pick.png,
+// kosrcedt-ctrlj.png.
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
@@ -10,6 +12,7 @@
 #include <QDir>
 #include <QImage>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QScreen>
 #include <QStatusBar>
@@ -20,9 +23,14 @@
 #include <functional>
 #include <string>
 
+#include "components/qt/kostringgrid.h"
 #include "editors/source/qt/kosrcassigndialog.h"
 #include "editors/source/qt/kosrccodetemplatedialog.h"
+#include "editors/source/qt/kosrceditcontrol.h"
+#include "editors/source/qt/kosrceditorform.h"
+#include "editors/source/qt/kosrcmainform.h"
 #include "editors/source/qt/kosrcpickerform.h"
+#include "support/koprofile.h"
 #include "tests/components/qt/qtapp.h"
 #include "tests/editors/common/qt/screenshots.h"
 #include "tests/editors/source/qt/srcqttest.h"
@@ -159,6 +167,73 @@ TEST(SourceEditorOnX, CodeTemplateDialog) {
     EXPECT_TRUE(good(shot)) << "no value editor drawn; see " << Artefact("kosrcedt-codetemplate.png");
     srcqttest::BoxCapture boxes({Kovra::kIdNo});
     dialog.close();
+}
+
+TEST(SourceEditorOnX, CodeAssistantAfterAKeyIsPicked) {
+    XApp();
+    srcqttest::PrepareApplication();
+    KoTempDir dir;
+    std::filesystem::create_directories(dir / "lib");
+    dir.Write("lib/key1scr.kct",
+              "[Template]\nGroup=Keys\nDescription=Key on one screen\nTaskName=Key$PARAM1$\n\n"
+              "[Param1]\nType=Key\nDescription=The key\n\n[Param2]\nType=Screen\nDescription=The screen\n\n"
+              "//{{CodeBegin}}\n__task $TASK$ {\n}\n//{{CodeEnd}}\n");
+    dir.Write("demo.def", "[Define]\n__TERMINAL__=750\n\n[Screen]\nMain=1\nAlarm=12\n");
+    TCodeTemplateDialog dialog;
+    dialog.SetDefinitionFile(dir / "demo.def");
+    dialog.SetTemplateDir(dir / "lib");
+    dialog.SetScreen("Main");
+    dialog.SetUserLanguage("ENG");
+    dialog.SetPickerQuery([](KoFamily, const std::string&, bool) { return std::string("KEY_F7"); });
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    dialog.SelectTemplate()->setCurrentItem(dialog.TemplateNode("key1scr.kct"));
+    dialog.ParametersClick(1);
+    dialog.ValueButtonClick();
+    EXPECT_EQ(dialog.Parameters()->Cells(2, 0), "KEY_F7");
+    EXPECT_EQ(dialog.Task()->text(), "KeyF7");
+    const auto good = [&](const QImage& shot) {
+        const QWidget* value = dialog.Value();
+        return value->isVisible() && PixelOf(shot, &dialog, value, QPoint(value->width() / 2, 2)) !=
+                                         PixelOf(shot, &dialog, &dialog, QPoint(2, 2));
+    };
+    const QImage shot = Shoot(dialog, good);
+    ASSERT_FALSE(shot.isNull());
+    EXPECT_TRUE(shot.save(QString::fromStdString(Artefact("kosrcedt-codetemplate-pick.png"))));
+    srcqttest::BoxCapture boxes({Kovra::kIdNo});
+    dialog.close();
+}
+
+TEST(SourceEditorOnX, CtrlJInAnOpenedSource) {
+    XApp();
+    srcqttest::PrepareApplication();
+    KoTempDir dir;
+    setenv("XDG_CONFIG_HOME", (dir / "config").c_str(), 1);
+    std::filesystem::create_directories(KoConfigDir());
+    dir.Write("demo.kop", "");
+    dir.Write("demo.def", "[Define]\n__TERMINAL__=750\n");
+    dir.Write("main.kcs", "#include \"narv.kch\"\n\nvoid main()\n{\n}\n\n");
+    TMainForm form;
+    form.SetFrameQuery([] { return true; });
+    form.resize(900, 600);
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    // The window's boxes are answered here, never shown.
+    srcqttest::BoxCapture boxes({Kovra::kIdNo});
+    ASSERT_TRUE(form.OpenFile(dir / "main.kcs", false));
+    SourceEditControl* control = form.ActiveEditor()->GetControl();
+    control->SetCaretOffset(control->Bytes().size());
+    control->FocusEditor();
+    QTest::keyClicks(control->Editor(), "while1");
+    QTest::keyClick(control->Editor(), Qt::Key_J, Qt::ControlModifier);
+    QTest::keyClicks(control->Editor(), "_task ");
+    EXPECT_NE(control->Bytes().find("while( 1 ) {\n   __task \n  }"), std::string::npos) << control->Bytes();
+    const QImage shot = Shoot(form, [](const QImage&) { return true; });
+    ASSERT_FALSE(shot.isNull());
+    EXPECT_TRUE(shot.save(QString::fromStdString(Artefact("kosrcedt-ctrlj.png"))));
+    EXPECT_TRUE(boxes.texts.empty()) << boxes.texts.front();
+    for (int i = form.EditorCount() - 1; i >= 0; --i)
+        delete form.Editor(i);
 }
 
 }  // namespace

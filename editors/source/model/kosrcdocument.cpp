@@ -1,0 +1,97 @@
+#include "editors/source/model/kosrcdocument.h"
+
+#include "components/koresource.h"
+#include "editors/common/kofilepaths.h"
+#include "editors/source/model/kosrcedit.h"
+#include "editors/source/model/kosrcfile.h"
+#include "editors/source/model/kosrcsettings.h"
+#include "editors/source/model/kosrcstrings.h"
+#include "support/koclock.h"
+#include "support/koprofile.h"
+
+namespace KoSrcEdt {
+
+KoSrcDocument::KoSrcDocument(KoSrcTextView& view) : view_(view) {}
+
+std::string KoSrcDocument::ConfigDir() const {
+    return configDir_.empty() ? KoConfigDir() : configDir_;
+}
+
+void KoSrcDocument::SetLanguage(KoSrcLanguage language) {
+    if (language == language_) return;
+    language_ = language;
+    // The templates and auto-replace list belong to the language.
+    LoadSettings();
+}
+
+void KoSrcDocument::LoadSettings() {
+    const std::string dir = ConfigDir();
+    templates_ = LoadTemplates(SettingsFileName(dir, 't', language_), language_);
+    autoReplace_ = LoadAutoReplace(SettingsFileName(dir, 'a', language_), language_);
+}
+
+bool KoSrcDocument::SaveSettings() const {
+    if (language_ == KoSrcLanguage::None) return false;
+    const std::string dir = ConfigDir();
+    const bool templates = SaveTemplates(SettingsFileName(dir, 't', language_), templates_);
+    const bool words = SaveAutoReplace(SettingsFileName(dir, 'a', language_), autoReplace_);
+    return templates && words;
+}
+
+KoExpandContext KoSrcDocument::Context() const {
+    KoExpandContext context;
+    context.record = &template_;
+    context.sourcePath = fileName_;
+    if (defFile_) context.defFile = defFile_();
+    context.programDir = programDir_;
+    context.now = KoNow();
+    context.fileExists = [](const std::string& path) { return Kovra::IsRegularFile(path); };
+    return context;
+}
+
+std::string KoSrcDocument::ExpandPlaceholders(const std::string& text) const {
+    return KoSrcEdt::ExpandPlaceholders(text, Context());
+}
+
+void KoSrcDocument::NewFile() {
+    LoadSettings();
+    const KoCodeTemplate* header = FindTemplate(templates_, "mhdr");
+    const KoTemplateInsert text = TemplateInsertion(header ? header->text : std::string(), "\n");
+    view_.SetText(ExpandPlaceholders(text.text));
+}
+
+bool KoSrcDocument::LoadFile(const std::string& name) {
+    std::string bytes;
+    if (name.empty() || !ReadSourceFile(name, &bytes)) return false;
+    view_.SetText(bytes);
+    fileName_ = name;
+    Kovra::KoDateTime time;
+    fileTime_ = ReadFileTime(&time) ? time : Kovra::KoDateTime{};
+    LoadSettings();
+    return true;
+}
+
+bool KoSrcDocument::ReadFileTime(Kovra::KoDateTime* time) const {
+    return time && !fileName_.empty() && Kovra::ReadFileAge(fileName_, *time);
+}
+
+bool KoSrcDocument::SaveFile() {
+    if (fileName_.empty()) return false;
+    const std::string text = SaveTransform(view_.Text(), view_.LineEnd(), Context());
+    // A failed write leaves the file and the text as they were.
+    if (!WriteSourceFile(fileName_, text)) return false;
+    return LoadFile(fileName_);
+}
+
+bool KoSrcDocument::CheckFileTime() {
+    Kovra::KoDateTime time;
+    if (fileName_.empty() || !ReadFileTime(&time) || time == fileTime_) return false;
+    // Stored first, so that No is not asked again until the file changes once more.
+    fileTime_ = time;
+    if (Kovra::ResMessageBox(kMsgSourceChanged, {fileName_}, Kovra::kMbYesNo | Kovra::kMbIconQuestion) !=
+        Kovra::kIdYes)
+        return false;
+    return LoadFile(fileName_);
+}
+
+}  // namespace KoSrcEdt

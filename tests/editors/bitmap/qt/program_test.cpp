@@ -18,6 +18,7 @@
 #include "editors/bitmap/qt/kobmpmainwindow.h"
 #include "editors/bitmap/qt/kobmppaintwindow.h"
 #include "editors/common/koeditorstart.h"
+#include "editors/common/qt/koeditormsgbox.h"
 #include "editors/common/qt/koenvironment.h"
 #include "editors/common/qt/toneinstance.h"
 #include "tests/components/qt/qtapp.h"
@@ -165,6 +166,8 @@ TEST_F(ProgramTest, TwoStartsWhileABoxIsOpenLeaveOneInstanceThatOpensTheFileOnce
     guard.SetTitle(QString::fromLatin1(profile.title));
     ASSERT_TRUE(guard.IsFirstInstance());
     KoBmpEdt::TMainWindow window;
+    window.show();
+    KoInstallEditorMessageBox(&window);
     guard.SetCmdLineHandler([&window](int source, const Kovra::KoStringList& lines) {
         return window.ExecuteCommand(source, &lines);
     });
@@ -193,6 +196,7 @@ TEST_F(ProgramTest, TwoStartsWhileABoxIsOpenLeaveOneInstanceThatOpensTheFileOnce
     QCoreApplication::processEvents();
     ASSERT_EQ(window.PaintWindowCount(), 1);
     EXPECT_EQ(window.PaintWindow(0)->FileName(), dir / "a.bmp");
+    Kovra::ResSetMessageHandler(nullptr);
 }
 
 }  // namespace

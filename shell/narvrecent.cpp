@@ -2,8 +2,23 @@
 
 #include <algorithm>
 #include <charconv>
+#include <filesystem>
 
 #include "shell/narvtemplates.h"
+
+namespace {
+
+// A relative path made full against the current folder: the list is read
+// again from other folders.
+std::string FullPath(const std::string& path) {
+    const bool drive = path.size() >= 2 && path[1] == ':';
+    if (path.empty() || path[0] == '/' || path[0] == '\\' || drive) return path;
+    std::error_code ec;
+    const std::filesystem::path full = std::filesystem::absolute(path, ec);
+    return ec ? path : full.lexically_normal().string();
+}
+
+}  // namespace
 
 NarvMruList::NarvMruList(NarvMruStore& store, int maxEntries)
     : store_(store), max_(std::clamp(maxEntries, 0, kMruMaxEntries)) {
@@ -30,11 +45,13 @@ int NarvMruList::IndexOf(const std::string& path) const {
 }
 
 void NarvMruList::SaveChoice(const std::string& path) {
-    Remove(IndexOf(path));
-    Add(path);
+    const std::string full = FullPath(path);
+    Remove(IndexOf(full));
+    Add(full);
 }
 
-void NarvMruList::Add(const std::string& path) {
+void NarvMruList::Add(const std::string& name) {
+    const std::string path = FullPath(name);
     for (int n = Count() - 1; n >= 0; --n) {
         const std::optional<std::string> value = store_.Read(Key(n));
         if (value) store_.Write(Key(n + 1), *value);

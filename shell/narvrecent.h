@@ -1,6 +1,7 @@
 // The list of recently used files: places "MRU0" (newest) to "MRU9" and
 // "Count" in section "MRU" of the shell's settings, and the File menu
 // entries made of them. No window here: the settings come through a store.
+// Paths are kept full: a relative one is made so against the current folder.
 #pragma once
 
 #include <optional>
@@ -34,7 +35,7 @@ public:
     void SaveChoice(const std::string& path);
     // Moves every used place one down (the last one's value goes to the
     // key of place Count, which nothing reads) and puts `path` at place 0.
-    void Add(const std::string& path);
+    void Add(const std::string& name);
     // Removes place `k`: the places behind it move up, the last becomes free.
     void Remove(int k);
     // The path of the menu entry `id`; none outside the places.

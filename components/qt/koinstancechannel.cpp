@@ -95,19 +95,25 @@ bool KoConnectLocal(QLocalSocket& socket, const QString& name, int timeoutMs) {
 }
 
 bool KoHandOverArguments(const QString& name, const KoStringList& args, int timeoutMs) {
+    return KoHandOver(name, args, timeoutMs) == KoHandOverResult::Taken;
+}
+
+KoHandOverResult KoHandOver(const QString& name, const KoStringList& args, int timeoutMs) {
     const std::string data = KoJoinArguments(args);
-    if (data.empty() || data.size() > kHandOverMaxData) return false;
+    if (data.empty() || data.size() > kHandOverMaxData) return KoHandOverResult::NotDelivered;
     const QDeadlineTimer deadline(timeoutMs);
     QLocalSocket socket;
-    if (!KoConnectLocal(socket, name, timeoutMs)) return false;
+    if (!KoConnectLocal(socket, name, timeoutMs)) return KoHandOverResult::NotDelivered;
     KoFrameReader reader;
-    if (!WriteAll(socket, KoEncodeFrame(kHandOverLines, data), deadline)) return false;
+    if (!WriteAll(socket, KoEncodeFrame(kHandOverLines, data), deadline)) return KoHandOverResult::NoAnswer;
     const std::optional<KoHandOverFrame> answer = ReadFrame(socket, reader, deadline);
-    if (!answer || answer->code != kHandOverAnswer || answer->data != std::string(1, '\1')) return false;
+    if (!answer || answer->code != kHandOverAnswer || answer->data.size() != 1)
+        return KoHandOverResult::NoAnswer;
+    if (answer->data[0] != '\1') return KoHandOverResult::Refused;
     // Taken: the instance comes to the front. The answer stands even when this last word is lost.
     WriteAll(socket, KoEncodeFrame(kHandOverFront, {}), QDeadlineTimer(1000));
     socket.disconnectFromServer();
-    return true;
+    return KoHandOverResult::Taken;
 }
 
 KoInstanceServer::KoInstanceServer(QObject* parent) : QObject(parent), server_(new QLocalServer(this)) {
@@ -176,6 +182,8 @@ void KoInstanceServer::Serve(QLocalSocket* socket) {
                 const std::string answer =
                     KoEncodeFrame(kHandOverAnswer, std::string(1, taken ? '\1' : '\0'));
                 guarded->write(answer.data(), static_cast<qint64>(answer.size()));
+                // Out at once: the command may run before the event loop would send it.
+                guarded->flush();
             } else if (frame->code == kHandOverFront) {
                 if (front_) front_();
                 if (!guarded) return;

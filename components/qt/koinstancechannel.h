@@ -44,6 +44,13 @@ KO_EXPORT bool KoConnectLocal(QLocalSocket& socket, const QString& name, int tim
 // frame cap.
 KO_EXPORT bool KoHandOverArguments(const QString& name, const KoStringList& args, int timeoutMs);
 
+// How a hand-over went: not delivered (nobody of this user listens, or the
+// command line is empty or over the frame cap), taken, refused, or
+// delivered to a listener that gave no answer in time or went away.
+enum class KoHandOverResult { NotDelivered, Taken, Refused, NoAnswer };
+// The second start's side as KoHandOverArguments, telling the four apart.
+KO_EXPORT KoHandOverResult KoHandOver(const QString& name, const KoStringList& args, int timeoutMs);
+
 // The running instance's side: a local server that takes hand-overs.
 class KO_EXPORT KoInstanceServer : public QObject {
 public:

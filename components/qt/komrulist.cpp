@@ -1,12 +1,25 @@
 #include "components/qt/komrulist.h"
 
 #include <QAction>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QMenu>
 #include <QSettings>
 #include <algorithm>
 
 namespace Kovra {
+
+namespace {
+
+// The full name of a file, made against the current folder when it is relative.
+std::string FullName(const std::string& file) {
+    const QString name = QFile::decodeName(QByteArray::fromStdString(file));
+    if (name.isEmpty() || QFileInfo(name).isAbsolute()) return file;
+    return QFile::encodeName(QDir::cleanPath(QFileInfo(name).absoluteFilePath())).toStdString();
+}
+
+}  // namespace
 
 KoMruList::KoMruList(QMenu* menu, QString organization, QString application, QString group, int maxEntries,
                      std::function<void(const std::string&)> onClick)
@@ -20,8 +33,9 @@ KoMruList::KoMruList(QMenu* menu, QString organization, QString application, QSt
     Rebuild();
 }
 
-void KoMruList::Add(const std::string& file) {
-    if (file.empty()) return;
+void KoMruList::Add(const std::string& name) {
+    if (name.empty()) return;
+    const std::string file = FullName(name);
     files_.erase(std::remove(files_.begin(), files_.end(), file), files_.end());
     files_.insert(files_.begin(), file);
     if (static_cast<int>(files_.size()) > maxEntries_) files_.resize(static_cast<size_t>(maxEntries_));
@@ -29,7 +43,8 @@ void KoMruList::Add(const std::string& file) {
     Rebuild();
 }
 
-void KoMruList::Remove(const std::string& file) {
+void KoMruList::Remove(const std::string& name) {
+    const std::string file = FullName(name);
     files_.erase(std::remove(files_.begin(), files_.end(), file), files_.end());
     Store();
     Rebuild();

@@ -1,6 +1,7 @@
 // A list of recently used files as a sub-menu: newest first, at most a
 // number of entries, kept in the program's settings (QSettings) under a
-// group of its own. File names are the bytes of the file system.
+// group of its own. File names are the bytes of the file system, kept
+// whole: a relative name is made full against the current folder.
 #pragma once
 
 #include <QObject>
@@ -23,9 +24,9 @@ public:
               std::function<void(const std::string& file)> onClick);
 
     // Puts a file on top (removing it first when it is listed) and stores the list.
-    void Add(const std::string& file);
+    void Add(const std::string& name);
     // Takes a file off the list and stores it.
-    void Remove(const std::string& file);
+    void Remove(const std::string& name);
     const std::vector<std::string>& Files() const { return files_; }
 
 private:

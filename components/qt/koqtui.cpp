@@ -7,6 +7,7 @@
 #include <QGuiApplication>
 #include <QPushButton>
 #include <QUrl>
+#include <optional>
 #include <vector>
 
 #include "components/kohelpfuncs.h"
@@ -95,16 +96,15 @@ private:
 class QtAppUi : public KoAppUi {
 public:
     int MessageBox(const std::string& text, unsigned flags) override {
-        return KoShowMessageBox(QApplication::activeWindow(), QGuiApplication::applicationDisplayName(), text,
-                                flags);
+        return KoShowMessageBox(QApplication::activeWindow(), KoApplicationTitle(), text, flags);
     }
     void ShowError(const std::string& text) override {
-        KoShowMessageBox(QApplication::activeWindow(), QGuiApplication::applicationDisplayName(), text,
-                         kMbOk | kMbIconError);
+        KoShowMessageBox(QApplication::activeWindow(), KoApplicationTitle(), text, kMbOk | kMbIconError);
     }
 };
 
 QtScreenCursor* gCursor = nullptr;
+std::optional<QString> gTitle;
 QtAppUi* gUi = nullptr;
 
 }  // namespace
@@ -144,6 +144,18 @@ int KoShowMessageBox(QWidget* parent, const QString& title, const std::string& t
     std::unique_ptr<QMessageBox> box = KoMakeMessageBox(parent, title, text, flags);
     box->exec();
     return KoMessageBoxAnswer(box->standardButton(box->clickedButton()));
+}
+
+QString KoApplicationTitle() {
+    return gTitle ? *gTitle : QGuiApplication::applicationDisplayName();
+}
+
+QString KoApplicationTitleOr(const QString& fallback) {
+    return gTitle ? *gTitle : fallback;
+}
+
+void KoSetApplicationTitle(const QString& title) {
+    gTitle = title;
 }
 
 void KoQtInstall() {

@@ -25,8 +25,17 @@ KO_EXPORT int KoMessageBoxAnswer(QMessageBox::StandardButton button);
 KO_EXPORT int KoShowMessageBox(QWidget* parent, const QString& title, const std::string& text,
                                unsigned flags);
 
-// Installs the Qt message box (captioned with the application's display
-// name), the error display, the screen cursor and the desktop opener.
+// The application's title: what its boxes are captioned with and what its
+// single-instance guard is known by. It is kept out of Qt's display name,
+// which the platform would append to every window's title. Unset: Qt's
+// display name (the application name unless someone set one).
+KO_EXPORT QString KoApplicationTitle();
+KO_EXPORT void KoSetApplicationTitle(const QString& title);
+// The title when one was set, else `fallback`.
+KO_EXPORT QString KoApplicationTitleOr(const QString& fallback);
+
+// Installs the Qt message box (captioned with the application's title), the error display, the screen cursor
+// and the desktop opener.
 KO_EXPORT void KoQtInstall();
 // Takes them out again (before the QApplication ends).
 KO_EXPORT void KoQtUninstall();

@@ -1,5 +1,7 @@
 #include "editors/common/koeditorstart.h"
 
+#include <filesystem>
+
 #include "components/kocmdline.h"
 #include "components/kofilefuncs.h"
 
@@ -22,7 +24,54 @@ std::string UpperAscii(std::string text) {
     return text;
 }
 
+// The switch of a file-name value: "-def=" or "-file=" with a value; the
+// length of its head ("-def="), 0 for any other argument.
+size_t FileValueHead(const std::string& arg, std::string_view* name) {
+    for (std::string_view key : {"def", "file"}) {
+        if (arg.size() <= key.size() + 2 || arg[0] != '-' || arg[key.size() + 1] != '=') continue;
+        if (UpperAscii(arg.substr(1, key.size())) != UpperAscii(std::string(key))) continue;
+        *name = key;
+        return key.size() + 2;
+    }
+    return 0;
+}
+
+bool HasFolder(std::string_view name) {
+    return name.find('/') != std::string_view::npos;
+}
+
+std::string Absolute(const std::string& folder, const std::string& name) {
+    if (name.empty() || name[0] == '/') return name;
+    return (std::filesystem::path(folder) / name).lexically_normal().string();
+}
+
 }  // namespace
+
+Kovra::KoStringList KoAbsoluteArguments(const Kovra::KoStringList& args, const std::string& folder) {
+    if (folder.empty() || folder[0] != '/') return args;
+    // Which of the two named values carries a folder.
+    bool defHasFolder = false, fileHasFolder = false;
+    for (const Kovra::KoStringList::Item& arg : args) {
+        std::string_view name;
+        if (const size_t head = FileValueHead(arg.text, &name))
+            (name == "def" ? defHasFolder : fileHasFolder) |=
+                HasFolder(std::string_view(arg.text).substr(head));
+    }
+    Kovra::KoStringList result;
+    for (const Kovra::KoStringList::Item& arg : args) {
+        std::string text = arg.text;
+        std::string_view name;
+        if (const size_t head = FileValueHead(text, &name)) {
+            const std::string value = text.substr(head);
+            const bool otherHasFolder = name == "def" ? fileHasFolder : defHasFolder;
+            if (HasFolder(value) || !otherHasFolder) text = text.substr(0, head) + Absolute(folder, value);
+        } else if (!IsSwitch(text)) {
+            text = Absolute(folder, text);
+        }
+        result.Add(text, arg.object);
+    }
+    return result;
+}
 
 const KoEditorProfile& KoEditorProfileOf(KoEditorKind kind) {
     return kProfiles[static_cast<int>(kind)];

@@ -46,6 +46,14 @@ struct KoInstanceKey {
 KO_EXPORT KoInstanceKey KoMakeInstanceKey(std::string_view prefix, std::string_view optionName,
                                           const Kovra::KoStringList& args);
 
+// The command line with its file names absolute against `folder` (the
+// starting process's folder): every argument that is no switch, and the
+// values of "-def=" and "-file=". A bare "-def=" or "-file=" name stays as
+// typed when the other of the two names a folder, since the editor takes
+// the bare one from that folder. Absolute names, switches and an empty
+// folder leave an argument as it is.
+KO_EXPORT Kovra::KoStringList KoAbsoluteArguments(const Kovra::KoStringList& args, const std::string& folder);
+
 // The application title while an instance runs for a key: title, " - " and
 // the key text; the title alone for an empty key text.
 KO_EXPORT std::string KoInstanceTitle(std::string_view title, std::string_view keyText);

@@ -22,6 +22,8 @@
 #include <algorithm>
 
 #include "components/kolockkeys.h"
+#include "components/qt/koabout.h"
+#include "components/qt/koscreenfit.h"
 #include "shell/narvrecent.h"
 #include "shell/window/narvapp.h"
 #include "shell/window/narvbuildrunner.h"
@@ -32,10 +34,6 @@
 #include "shell/window/narvicons.h"
 #include "shell/window/narvqt.h"
 #include "shell/window/narvview.h"
-
-#ifndef KO_VERSION
-#define KO_VERSION "1.0"
-#endif
 
 namespace {
 
@@ -193,12 +191,7 @@ KoDecoratedMDIFrame::KoDecoratedMDIFrame(narvApp* app) : app_(app) {
 
 void KoDecoratedMDIFrame::FitInside(QMdiSubWindow* child) const {
     if (!child || child->isMaximized() || child->isMinimized()) return;
-    const QRect area = client_->viewport()->rect();
-    QRect g = child->geometry();
-    g.setWidth(std::min(g.width(), area.width()));
-    g.setHeight(std::min(g.height(), area.height()));
-    g.moveLeft(std::clamp(g.left(), 0, std::max(area.width() - g.width(), 0)));
-    g.moveTop(std::clamp(g.top(), 0, std::max(area.height() - g.height(), 0)));
+    const QRect g = Kovra::KoFitRect(child->geometry(), client_->viewport()->rect());
     if (g != child->geometry()) child->setGeometry(g);
 }
 
@@ -549,7 +542,7 @@ AboutDlg::AboutDlg(QWidget* parent) : QDialog(parent) {
     centred(QStringLiteral("NARV Editor (32Bit)"));
     // Product name, the text "Version" and the product version.
     centred(QStringLiteral("%1 %2 %3")
-                .arg(QStringLiteral("NARV TOOLKIT"), QStringLiteral("Version"), QStringLiteral(KO_VERSION)));
+                .arg(QStringLiteral("NARV TOOLKIT"), QStringLiteral("Version"), Kovra::KoKitVersion()));
     centred(QStringLiteral("Copyright (c) KOVRA Velmor GmbH.\nAll rights reserved."));
     auto* ok = new QPushButton(QStringLiteral("OK"), this);
     ok->setDefault(true);

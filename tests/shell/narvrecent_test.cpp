@@ -6,6 +6,8 @@
 #include <map>
 #include <string>
 
+#include "tests/tempdir.h"
+
 namespace {
 
 class MapStore : public NarvMruStore {
@@ -48,6 +50,22 @@ TEST(KoMruListTest, ChosenFileMovesToTheTop) {
     EXPECT_EQ(list.MenuPath(31994).value(), "/p/e");
     EXPECT_FALSE(list.MenuPath(31989));
     EXPECT_FALSE(list.MenuPath(32000));
+}
+
+TEST(KoMruListTest, RelativePathsAreKeptFull) {
+    KoTempDir dir;
+    const std::filesystem::path before = std::filesystem::current_path();
+    std::filesystem::create_directories(dir / "a");
+    std::filesystem::current_path(dir / "a");
+    MapStore store;
+    NarvMruList list(store, 10);
+    list.SaveChoice("src/x.kcs");
+    list.Add("../y.kas");
+    std::filesystem::current_path(before);
+    // Read again from another folder, the entries still name the same files.
+    EXPECT_EQ(store.keys["MRU0"], dir / "y.kas");
+    EXPECT_EQ(store.keys["MRU1"], dir / "a/src/x.kcs");
+    EXPECT_EQ(list.IndexOf(dir / "a/src/x.kcs"), 1);
 }
 
 TEST(KoMruListTest, PathsCompareWithoutCase) {

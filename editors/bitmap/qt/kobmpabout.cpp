@@ -5,6 +5,7 @@
 #include <QWidget>
 
 #include "components/koresource.h"
+#include "components/qt/koabout.h"
 #include "components/qt/koqtstring.h"
 
 namespace KoBmpEdt {
@@ -12,8 +13,7 @@ namespace KoBmpEdt {
 QString AboutText() {
     QStringList lines;
     lines << KoToQString(Kovra::ResLoadStr(681));
-    if (!QCoreApplication::applicationVersion().isEmpty())
-        lines << QStringLiteral("Version %1").arg(QCoreApplication::applicationVersion());
+    lines << QStringLiteral("Version %1").arg(Kovra::KoKitVersion());
     for (const int id : {682, 683}) {
         const QString text = KoToQString(Kovra::ResLoadStr(id));
         if (!text.isEmpty()) lines << text;

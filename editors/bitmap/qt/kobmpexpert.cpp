@@ -18,6 +18,7 @@
 #include <QVBoxLayout>
 
 #include "components/qt/koqtstring.h"
+#include "components/qt/koscreenfit.h"
 #include "editors/bitmap/model/kobmpstrings.h"
 #include "editors/bitmap/model/kocolorres.h"
 #include "editors/bitmap/model/koimageops.h"
@@ -82,6 +83,7 @@ TExpertCreate::TExpertCreate(const KoBmpCreateDialogs& dialogs, QWidget* parent)
     const QSettings settings(QString::fromLatin1(kAssistOrganization), QString::fromLatin1(kAssistProduct));
     const QByteArray geometry = settings.value("Assist/MainWindow").toByteArray();
     if (geometry.isEmpty() || !restoreGeometry(geometry)) resize(560, 400);
+    Kovra::KoFitToScreen(this);
 }
 
 TExpertCreate::~TExpertCreate() = default;

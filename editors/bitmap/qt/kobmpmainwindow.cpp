@@ -1,4 +1,5 @@
 #include "editors/bitmap/qt/kobmpmainwindow.h"
+#include "editors/bitmap/qt/kobmppanwindow.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -29,6 +30,8 @@
 #include "components/qt/komrulist.h"
 #include "components/qt/kopalette.h"
 #include "components/qt/koqtstring.h"
+#include "components/qt/koqtui.h"
+#include "components/qt/koscreenfit.h"
 #include "editors/bitmap/model/kobmpfunction.h"
 #include "editors/bitmap/model/kobmpstrings.h"
 #include "editors/bitmap/model/kopaintrules.h"
@@ -118,9 +121,7 @@ TMainWindow::TMainWindow(QWidget* parent)
       dialogs_(DefaultBmpDialogs()),
       createDialogs_(DefaultCreateDialogs()),
       printer_(std::make_unique<QPrinter>()) {
-    setWindowTitle(QGuiApplication::applicationDisplayName().isEmpty()
-                       ? QString::fromLatin1(kBitmapEditorProduct)
-                       : QGuiApplication::applicationDisplayName());
+    setWindowTitle(Kovra::KoApplicationTitleOr(QString::fromLatin1(kBitmapEditorProduct)));
     CreateLayout();
     CreateMenus();
     CreateBars();
@@ -378,6 +379,7 @@ void TMainWindow::RestoreSettings() {
     QSettings settings(QString::fromLatin1(kSettingsOrganization), QString::fromLatin1(kBitmapEditorProduct));
     const QByteArray geometry = settings.value(QStringLiteral("Main/MainWindow")).toByteArray();
     if (!geometry.isEmpty()) restoreGeometry(geometry);
+    Kovra::KoFitToScreen(this);
     splitter_->setSizes({314, 200});
 }
 
@@ -505,6 +507,10 @@ bool TMainWindow::SetTabCaption(TPaintWindow* window, const std::string& text) {
     const int index = mainTabControl_->indexOf(window);
     if (index < 0) return false;
     mainTabControl_->setTabText(index, Plain(TabCaption(settings_.def, text)));
+    // The window's own caption, and its pan window's, follow the file (Save As names another).
+    window->setWindowTitle(Plain(window->Document().Caption()));
+    if (KoPanWindow* pan = window->View() ? window->View()->PanWindow() : nullptr)
+        pan->setWindowTitle(Plain(window->Document().Caption()));
     return true;
 }
 
@@ -931,8 +937,7 @@ void TMainWindow::MRUListClick(const std::string& file) {
 
 void TMainWindow::FormShow() {
     Kovra::KoWaitCursor wait;
-    if (!QGuiApplication::applicationDisplayName().isEmpty())
-        setWindowTitle(QGuiApplication::applicationDisplayName());
+    setWindowTitle(Kovra::KoApplicationTitleOr(windowTitle()));
     for (const char* name :
          {"ToolPencil", "PenWidth1", "FillStyleClear", "RegionRectangle", "MainMenuZoomNormal"})
         Item(name)->trigger();

@@ -12,6 +12,7 @@
 
 #include "components/koresource.h"
 #include "components/qt/koqtui.h"
+#include "components/qt/koscreenfit.h"
 #include "editors/common/qt/koeditormsgbox.h"
 
 namespace {
@@ -68,12 +69,22 @@ int KoRunEditor(int& argc, char** argv, const KoEditorProfile& profile,
     Kovra::KoQtInstall();
     try {
         TOneInstance guard(profile.prefix, "def", &app);
-        QGuiApplication::setApplicationDisplayName(QString::fromLatin1(profile.title));
-        if (guard.IsFirstInstance()) {
+        // The title stays out of Qt's display name, which would be appended to every window's title.
+        guard.SetTitle(QString::fromLatin1(profile.title));
+        if (!guard.IsFirstInstance()) {
+            if (!guard.HandedOver()) {
+                std::fprintf(stderr,
+                             "%s: an instance for this project runs and did not take the command line\n",
+                             programName.c_str());
+                exitCode = 1;
+            }
+        } else {
             std::unique_ptr<QWidget> mainWindow = createMainWindow ? createMainWindow(guard) : nullptr;
             if (mainWindow) {
                 KoInstallEditorMessageBox(mainWindow.get());
                 if (!mainWindow->isVisible()) mainWindow->show();
+                // Wherever the window system put it, the whole window stays on the screen.
+                Kovra::KoFitToScreen(mainWindow.get());
                 QApplication::exec();
             }
             Kovra::ResSetMessageHandler(nullptr);

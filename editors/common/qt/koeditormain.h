@@ -20,8 +20,9 @@ using KoMainWindowFactory = std::function<std::unique_ptr<QWidget>(TOneInstance&
 // for `profile`'s prefix with the option "def", sets the application title,
 // and when this process is to run: makes the main window, installs the
 // editors' message box over it, shows it and runs the event loop until it
-// closes. A second start whose command line the running instance took ends
-// without a window. An exception that reaches here is shown as an error.
+// closes. A second start of a project that runs already ends without a
+// window: with 0 when the running instance took its command line, else with
+// 1 and a line on standard error. An exception that reaches here is shown as an error.
 // A run that `needsDisplay` says needs no display (a command of the
 // environment that only saves and closes) runs on the offscreen platform.
 // Without a display a start prints one line on standard error and answers

@@ -1,6 +1,5 @@
 #include "editors/common/qt/koeditormsgbox.h"
 
-#include <QGuiApplication>
 #include <QPointer>
 #include <QWidget>
 #include <exception>
@@ -10,8 +9,7 @@
 
 int EditorMessageBox(QWidget* mainWindow, const std::string& text, unsigned flags) {
     try {
-        const QString title =
-            mainWindow ? mainWindow->windowTitle() : QGuiApplication::applicationDisplayName();
+        const QString title = mainWindow ? mainWindow->windowTitle() : Kovra::KoApplicationTitle();
         return Kovra::KoShowMessageBox(mainWindow, title, text, flags);
     } catch (const std::exception& e) {
         Kovra::KoShowError(e.what());

@@ -1,4 +1,5 @@
 #include "editors/common/qt/kowindowlayout.h"
+#include "components/qt/koscreenfit.h"
 
 #include <QGuiApplication>
 #include <QMainWindow>
@@ -19,6 +20,7 @@ void KoRestoreWindowLayout(QMainWindow* window, QSplitter* horizontal, QSplitter
             window->move(frame.topLeft());
         }
     }
+    KoFitToScreen(window);
     const QStringList splits = settings.value("MainSplitPanel").toStringList();
     if (splits.size() == 2) {
         horizontal->restoreState(QByteArray::fromBase64(splits[0].toLatin1()));

@@ -36,6 +36,7 @@
 #include "components/kolockkeys.h"
 #include "components/koresource.h"
 #include "components/kowaitcursor.h"
+#include "components/qt/koabout.h"
 #include "components/qt/komrulist.h"
 #include "components/qt/koqtstring.h"
 #include "components/qt/koqtui.h"
@@ -115,9 +116,7 @@ TMainForm::TMainForm(QWidget* parent)
                                            {kCfCsv, kMimeCsv, Kovra::KoClipEncoding::Utf8},
                                            {kCfText, kMimeText, Kovra::KoClipEncoding::PlainText},
                                            {kCfPalette, kMimePalette, Kovra::KoClipEncoding::Bytes}})) {
-    setWindowTitle(QGuiApplication::applicationDisplayName().isEmpty()
-                       ? QString::fromLatin1(kPaletteEditorProduct)
-                       : QGuiApplication::applicationDisplayName());
+    setWindowTitle(Kovra::KoApplicationTitleOr(QString::fromLatin1(kPaletteEditorProduct)));
     CreateActions();
     CreateMenus();
     CreateLayout();
@@ -859,7 +858,7 @@ void TMainForm::ActionFileSetupPrinterExecute() {
 }
 
 void TMainForm::ActionHelpAboutExecute() {
-    QMessageBox::about(this, windowTitle(),
+    Kovra::KoShowAbout(this, windowTitle(),
                        QString::fromLatin1(kPaletteEditorProduct) + "\n" +
                            QString::fromLatin1("The colour palettes of a VELTRA terminal project."));
 }
@@ -1160,8 +1159,7 @@ void TMainForm::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
     if (shown_) return;
     shown_ = true;
-    if (!QGuiApplication::applicationDisplayName().isEmpty())
-        setWindowTitle(QGuiApplication::applicationDisplayName());
+    setWindowTitle(Kovra::KoApplicationTitleOr(windowTitle()));
     // The editor's own boxes: captioned with this window, buttons from the string table.
     QPointer<TMainForm> self(this);
     Kovra::ResSetMessageHandler([self](const std::string& text, unsigned flags) {

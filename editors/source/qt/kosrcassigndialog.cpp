@@ -19,6 +19,7 @@
 #include "components/kolockkeys.h"
 #include "components/koresource.h"
 #include "components/qt/koqtstring.h"
+#include "components/qt/koscreenfit.h"
 #include "editors/source/model/kosrcstrings.h"
 
 namespace KoSrcEdt {
@@ -145,6 +146,7 @@ void TAssignTaskDialog::RestoreSettings() {
                              QString::fromLatin1(kSourceEditorProduct));
     const QByteArray geometry = settings.value("AssignTaskDialog").toByteArray();
     if (!geometry.isEmpty()) restoreGeometry(geometry);
+    Kovra::KoFitToScreen(this);
     const QByteArray split = settings.value("AssignTaskSplitPanel").toByteArray();
     if (split.isEmpty() || !splitter_->restoreState(split)) splitter_->setSizes({238, 238});
 }

@@ -22,6 +22,7 @@
 #include "components/koresource.h"
 #include "components/kowaitcursor.h"
 #include "components/qt/koqtstring.h"
+#include "components/qt/koscreenfit.h"
 #include "components/qt/kostringgrid.h"
 #include "editors/common/kodeffile.h"
 #include "editors/common/koinifile.h"
@@ -205,6 +206,7 @@ void TCodeTemplateDialog::RestoreSettings() {
                              QString::fromLatin1(kSourceEditorProduct));
     const QByteArray geometry = settings.value("CodeTemplateDialog").toByteArray();
     if (!geometry.isEmpty()) restoreGeometry(geometry);
+    Kovra::KoFitToScreen(this);
     const QByteArray split = settings.value("CodeTemplateSplitPanel").toByteArray();
     if (split.isEmpty() || !splitter_->restoreState(split)) splitter_->setSizes({240, 380});
 }

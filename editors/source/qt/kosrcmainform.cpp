@@ -30,8 +30,11 @@
 #include "components/kofilefuncs.h"
 #include "components/kolockkeys.h"
 #include "components/koresource.h"
+#include "components/qt/koabout.h"
 #include "components/qt/komrulist.h"
 #include "components/qt/koqtstring.h"
+#include "components/qt/koqtui.h"
+#include "components/qt/koscreenfit.h"
 #include "editors/common/kodeffile.h"
 #include "editors/common/kofilepaths.h"
 #include "editors/common/qt/koeditormsgbox.h"
@@ -286,9 +289,7 @@ void TMainForm::CreateActions() {
 
     QMenu* help = menuBar()->addMenu(Text(kStrHelp));
     a.helpAbout = make(kStrHelpAbout, {}, [this] {
-        QMessageBox::about(
-            this, windowTitle(),
-            QStringLiteral("KOVRA NARV Editor %1").arg(QCoreApplication::applicationVersion()));
+        Kovra::KoShowAbout(this, windowTitle(), QString::fromLatin1(kSourceEditorProduct));
     });
     help->addAction(a.helpAbout);
 
@@ -434,6 +435,7 @@ void TMainForm::LoadSettings() {
                        QString::fromLatin1(kSourceEditorProduct));
     const QByteArray geometry = settings.value("MainForm").toByteArray();
     if (geometry.isEmpty() || !restoreGeometry(geometry)) resize(900, 700);
+    Kovra::KoFitToScreen(this);
     const QByteArray split = settings.value("MainSplitPanel").toByteArray();
     if (!split.isEmpty()) splitter_->restoreState(split);
 }
@@ -1053,8 +1055,7 @@ void TMainForm::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
     if (shown_) return;
     shown_ = true;
-    if (!QGuiApplication::applicationDisplayName().isEmpty())
-        setWindowTitle(QGuiApplication::applicationDisplayName());
+    setWindowTitle(Kovra::KoApplicationTitleOr(windowTitle()));
     QPointer<TMainForm> self(this);
     Kovra::ResSetMessageHandler([self](const std::string& text, unsigned flags) {
         return EditorMessageBox(self.data(), text, flags);

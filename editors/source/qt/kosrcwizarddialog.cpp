@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "components/qt/koqtstring.h"
+#include "components/qt/koscreenfit.h"
 #include "editors/source/model/kosrcstrings.h"
 #include "editors/source/model/kosrcwizard.h"
 #include "editors/source/qt/kosrcassigndialog.h"
@@ -43,6 +44,7 @@ TIdentifierWizardDialog::TIdentifierWizardDialog(std::function<std::string()> de
                              QString::fromLatin1(kSourceEditorProduct));
     const QByteArray geometry = settings.value("IdentifierWizardDialog").toByteArray();
     if (!geometry.isEmpty()) restoreGeometry(geometry);
+    Kovra::KoFitToScreen(this);
 }
 
 void TIdentifierWizardDialog::showEvent(QShowEvent* event) {

@@ -8,6 +8,7 @@
 #include <QPrinter>
 
 #include "components/koresource.h"
+#include "components/qt/koabout.h"
 #include "components/qt/koqtstring.h"
 #include "editors/common/qt/kofiledialog.h"
 #include "editors/variables/qt/kovaredtstrings.h"
@@ -30,12 +31,10 @@ KoVarDialogs DefaultVarDialogs() {
     };
     d.printOptions = ExecPrintOptions;
     d.about = [](QWidget* parent) {
-        const QString version = QCoreApplication::applicationVersion();
-        QMessageBox::about(
-            parent, KoToQString(Kovra::ResLoadStr(kStrCaption)),
-            KoToQString(Kovra::ResLoadStr(kStrCaption)) +
-                (version.isEmpty() ? QString() : QString::fromLatin1(" ") + version) +
-                QString::fromLatin1("\nThe variables and text lists of a VELTRA terminal project."));
+        const QString caption = KoToQString(Kovra::ResLoadStr(kStrCaption));
+        Kovra::KoShowAbout(
+            parent, parent ? parent->windowTitle() : caption,
+            caption + QString::fromLatin1("\nThe variables and text lists of a VELTRA terminal project."));
     };
     return d;
 }

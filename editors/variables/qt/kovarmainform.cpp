@@ -914,6 +914,7 @@ void TMainForm::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
     if (shown_) return;
     shown_ = true;
+    setWindowTitle(Kovra::KoApplicationTitleOr(windowTitle()));
     Run([this] { ProcessCmdLine(1, &programArgs_); });
     UpdateActionStates();
     BindActivation(true);

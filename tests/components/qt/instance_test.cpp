@@ -15,6 +15,7 @@
 #include <QLocalSocket>
 #include <QSemaphore>
 #include <QThread>
+#include <QTimer>
 #include <atomic>
 #include <mutex>
 #include <stdexcept>
@@ -141,7 +142,8 @@ TEST(GlobalMessage, PostedMessagesArriveFromTheEventLoop) {
 TEST(OneInstance, HandleCmdLineAnswersTheHandler) {
     KoOneInstance guard("Kovra.Test.Handle", nullptr, KoStringList{"-kovra", "a.kpf"});
     EXPECT_FALSE(guard.HandleCmdLine(nullptr));
-    EXPECT_FALSE(guard.HandleCmdLine([](int, const KoStringList&) -> bool { throw std::runtime_error("x"); }));
+    EXPECT_FALSE(
+        guard.HandleCmdLine([](int, const KoStringList&) -> bool { throw std::runtime_error("x"); }));
     int source = -1;
     std::string lines;
     EXPECT_TRUE(guard.HandleCmdLine([&](int s, const KoStringList& l) {
@@ -158,7 +160,8 @@ TEST(OneInstance, HandleCmdLineAnswersTheHandler) {
 TEST(OneInstance, FirstStartListensAndHandsOverThroughItsHook) {
     QtApp();
     KoOneInstance guard("Kovra.Test.First." + std::to_string(getpid()), &QtApp(), KoStringList{"x.kpf"});
-    EXPECT_EQ(guard.Message(), KoRegisterMessage("Kovra.Test.First." + std::to_string(getpid()) + ".GlobalMessage"));
+    EXPECT_EQ(guard.Message(),
+              KoRegisterMessage("Kovra.Test.First." + std::to_string(getpid()) + ".GlobalMessage"));
     EXPECT_TRUE(guard.IsFirstInstance());
     EXPECT_TRUE(guard.FirstInstance());
     EXPECT_TRUE(guard.Listening());
@@ -178,6 +181,81 @@ TEST(OneInstance, FirstStartListensAndHandsOverThroughItsHook) {
     EXPECT_FALSE(KoSendAppMessage({guard.Message(), 3, 0}));
     EXPECT_EQ(calls, 0);
     EXPECT_TRUE(KoSendAppMessage({guard.Message(), 1, 0}));
+}
+
+// Runs the event loop until `done` answers true, for at most 20 s.
+template <class Done>
+bool RunUntil(Done done) {
+    QElapsedTimer clock;
+    clock.start();
+    while (!done()) {
+        if (clock.elapsed() > 20000) return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    return true;
+}
+
+TEST(OneInstance, AHandOverIsAnsweredAtOnceAndRunsOnceNoBoxHoldsTheApplication) {
+    QtApp();
+    KoOneInstance guard("Kovra.Test.Box." + std::to_string(getpid()), &QtApp(), KoStringList{"a.kpf"});
+    guard.SetTitle("KOVRA Box Test");
+    ASSERT_TRUE(guard.IsFirstInstance());
+    std::vector<std::string> runs;
+    guard.SetCmdLineHandler([&](int source, const KoStringList& lines) {
+        runs.push_back(std::to_string(source) + ":" + lines.Text("|"));
+        return false;  // the program's own answer; the second start has its answer already
+    });
+    // Two starts while a box is open: both are answered while it stays open.
+    std::atomic<int> answered{0};
+    std::atomic<bool> allTaken{true};
+    std::vector<std::unique_ptr<QThread>> starts;
+    for (const char* file : {"b.kpf", "c.kpf"}) {
+        starts.emplace_back(QThread::create([&, file, name = guard.ServerName()] {
+            if (KoHandOver(name, {file}, 20000) != KoHandOverResult::Taken) allTaken = false;
+            ++answered;
+        }));
+    }
+    QMessageBox box;
+    bool ranWhileOpen = false;
+    QTimer check;
+    QObject::connect(&check, &QTimer::timeout, &box, [&] {
+        if (answered < 2) return;
+        ranWhileOpen = !runs.empty();
+        box.done(0);
+    });
+    QTimer::singleShot(0, &box, [&] {
+        for (auto& start : starts)
+            start->start();
+        check.start(10);
+    });
+    box.exec();
+    check.stop();
+    for (auto& start : starts)
+        start->wait();
+    EXPECT_TRUE(allTaken);
+    EXPECT_FALSE(ranWhileOpen);
+    // Once the box is closed, each runs once, in the order they came.
+    ASSERT_TRUE(RunUntil([&] { return runs.size() >= 2; }));
+    QCoreApplication::processEvents();
+    ASSERT_EQ(runs.size(), 2u);
+    EXPECT_TRUE((runs == std::vector<std::string>{"0:b.kpf|", "0:c.kpf|"}) ||
+                (runs == std::vector<std::string>{"0:c.kpf|", "0:b.kpf|"}));
+    EXPECT_EQ(guard.Pending(), 0u);
+}
+
+TEST(OneInstance, WithoutAHandlerAHandOverIsRefused) {
+    QtApp();
+    KoOneInstance guard("Kovra.Test.NoHandler." + std::to_string(getpid()), &QtApp(), KoStringList{"a.kpf"});
+    guard.SetTitle("KOVRA Refusing Test");
+    ASSERT_TRUE(guard.IsFirstInstance());
+    std::atomic<int> result{-1};
+    std::unique_ptr<QThread> start(QThread::create(
+        [&, name = guard.ServerName()] { result = static_cast<int>(KoHandOver(name, {"b.kpf"}, 20000)); }));
+    start->start();
+    ASSERT_TRUE(RunUntil([&] { return result != -1; }));
+    start->wait();
+    EXPECT_EQ(result, static_cast<int>(KoHandOverResult::Refused));
+    EXPECT_EQ(guard.Pending(), 0u);
 }
 
 // A hand-over server on a thread of its own, with an event loop.
@@ -364,7 +442,8 @@ TEST(HandOver, AnotherUsersServerIsNotTalkedTo) {
         sockaddr_un addr;
         socklen_t length;
         const int fd = OtherUsersSocket(raw, addr, length);
-        if (fd < 0 || bind(fd, reinterpret_cast<sockaddr*>(&addr), length) != 0 || listen(fd, 4) != 0) _exit(3);
+        if (fd < 0 || bind(fd, reinterpret_cast<sockaddr*>(&addr), length) != 0 || listen(fd, 4) != 0)
+            _exit(3);
         if (write(ready[1], "1", 1) != 1) _exit(3);
         const int peer = accept(fd, nullptr, nullptr);
         if (peer < 0) _exit(5);

@@ -50,9 +50,9 @@ TEST(EditorStart, InstanceKey) {
     };
     const Case cases[] = {
         {{"-def=" + proj + "/x.def"}, proj + "/..."},
-        {{"-DEF=" + proj + "/X.DEF"}, proj + "/..."},             // spelt otherwise, found as stored
-        {{"-def=" + proj + "/missing.def"}, proj + "/..."},       // a missing file keeps its name
-        {{"-kovra", proj + "/a.kvf"}, proj + "/..."},              // the file argument
+        {{"-DEF=" + proj + "/X.DEF"}, proj + "/..."},               // spelt otherwise, found as stored
+        {{"-def=" + proj + "/missing.def"}, proj + "/..."},         // a missing file keeps its name
+        {{"-kovra", proj + "/a.kvf"}, proj + "/..."},               // the file argument
         {{dir.path() + "/b.kvf", proj + "/a.kvf"}, proj + "/..."},  // the last one counts
         {{proj + "/a.kvf", "-def=" + dir.path() + "/p.def"}, dir.path() + "/..."},  // -def wins
         {{"-kovra", "-command=adapt"}, "..."},
@@ -73,6 +73,37 @@ TEST(EditorStart, InstanceKey) {
     EXPECT_EQ(KoMakeInstanceKey("KoBmpEdt", "project", {"-def=" + proj + "/x.def"}).keyText, proj + "/...");
 }
 
+TEST(EditorStart, FileNamesAreMadeAbsoluteAgainstTheStartFolder) {
+    struct Case {
+        std::vector<std::string> args, expected;
+    };
+    const Case cases[] = {
+        {{"a.kvf", "src/b.bmp", "../c.ksc", "/abs/d.kvf", "./e.kvf"},
+         {"/w/p/a.kvf", "/w/p/src/b.bmp", "/w/c.ksc", "/abs/d.kvf", "/w/p/e.kvf"}},
+        {{"-kovra", "-command=edit", "-screen=main", "-def=p.def", "-DEF=", "-width=10"},
+         {"-kovra", "-command=edit", "-screen=main", "-def=/w/p/p.def", "-DEF=", "-width=10"}},
+        // A bare -file= is taken from the folder of -def=, and the other way round.
+        {{"-def=/proj/p.def", "-file=logo.bmp"}, {"-def=/proj/p.def", "-file=logo.bmp"}},
+        {{"-file=src/logo.bmp", "-def=p.def"}, {"-file=/w/p/src/logo.bmp", "-def=p.def"}},
+        {{"-Def=p.def", "-FILE=logo.bmp"}, {"-Def=/w/p/p.def", "-FILE=/w/p/logo.bmp"}},
+        {{"-definitely=x", "-filex=y"}, {"-definitely=x", "-filex=y"}},
+    };
+    for (const Case& c : cases) {
+        KoStringList args;
+        for (const std::string& a : c.args)
+            args.Add(a);
+        const auto lines = [](const KoStringList& list) {
+            std::vector<std::string> result;
+            for (const KoStringList::Item& item : list)
+                result.push_back(item.text);
+            return result;
+        };
+        EXPECT_EQ(lines(KoAbsoluteArguments(args, "/w/p")), c.expected) << c.args[0];
+        // Without a known folder nothing changes.
+        EXPECT_EQ(lines(KoAbsoluteArguments(args, "")), c.args) << c.args[0];
+    }
+}
+
 TEST(EditorStart, KeyMangling) {
     // Colons go, separators become dots and blanks underscores.
     const KoInstanceKey key = KoMakeInstanceKey("P", "def", {"-def=/A B:C\\D/p.def"});
@@ -83,8 +114,8 @@ TEST(EditorStart, KeyMangling) {
 }
 
 TEST(EditorStart, CommonSwitches) {
-    const KoCommonSwitches s =
-        KoReadCommonSwitches({"-KOVRA", "x.kpf", "-def=", "-Def=/p/a.def", "-command=adapt", "/p/y.kpf", "-palette=P"});
+    const KoCommonSwitches s = KoReadCommonSwitches(
+        {"-KOVRA", "x.kpf", "-def=", "-Def=/p/a.def", "-command=adapt", "/p/y.kpf", "-palette=P"});
     EXPECT_TRUE(s.kovra);
     EXPECT_EQ(s.def, "/p/a.def");
     EXPECT_EQ(s.command, "ADAPT");

@@ -5,6 +5,8 @@
 
 #include <QCoreApplication>
 #include <QGuiApplication>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QSettings>
 #include <QStandardPaths>
 #include <chrono>
@@ -16,6 +18,7 @@
 #include "editors/bitmap/qt/kobmpmainwindow.h"
 #include "editors/bitmap/qt/kobmppaintwindow.h"
 #include "editors/common/koeditorstart.h"
+#include "editors/common/qt/koeditormsgbox.h"
 #include "editors/common/qt/koenvironment.h"
 #include "editors/common/qt/toneinstance.h"
 #include "tests/components/qt/qtapp.h"
@@ -139,10 +142,61 @@ TEST_F(ProgramTest, ASecondStartOfTheSameProjectOpensItsFileInTheFirst) {
     std::optional<int> status;
     EXPECT_TRUE(WaitFor([&] { return (status = second.WaitExit(0ms)).has_value(); }));
     EXPECT_TRUE(ExitedNormally(status));
+    // The command runs from the event loop after the answer.
+    EXPECT_TRUE(WaitFor([&] { return window.PaintWindowCount() > 0; }));
     ASSERT_EQ(window.PaintWindowCount(), 1);
     EXPECT_EQ(window.PaintWindow(0)->FileName(), dir / "a.bmp");
     EXPECT_TRUE(window.TimerClose()->IsActive());
     window.TimerClose()->Stop();
+}
+
+TEST_F(ProgramTest, TwoStartsWhileABoxIsOpenLeaveOneInstanceThatOpensTheFileOnce) {
+    kotest::QtApp();
+    QStandardPaths::setTestModeEnabled(true);
+    Kovra::ResSetStringTable(KoBmpEdt::BitmapStringTable());
+    {
+        KoBmpEdt::KoBmpDocument doc;
+        ASSERT_TRUE(KoBmpEdt::CreateSheet(doc, 5, 5, 0xFFFFFF, 1));
+        ASSERT_TRUE(KoBmpEdt::SaveSheet(doc, dir / "a.bmp", KoBmpEdt::kBitmapFormat, 1));
+    }
+    const KoEditorProfile& profile = KoEditorProfileOf(KoEditorKind::Bitmap);
+    // This process is the running editor, started without "-kovra".
+    TOneInstance guard(profile.prefix, "def", QCoreApplication::instance(),
+                       Kovra::KoStringList{"-def=" + dir / "proj.def"});
+    guard.SetTitle(QString::fromLatin1(profile.title));
+    ASSERT_TRUE(guard.IsFirstInstance());
+    KoBmpEdt::TMainWindow window;
+    window.show();
+    KoInstallEditorMessageBox(&window);
+    guard.SetCmdLineHandler([&window](int source, const Kovra::KoStringList& lines) {
+        return window.ExecuteCommand(source, &lines);
+    });
+    // Two starts of the same file from the project folder, by relative name,
+    // while the running editor shows a box: both end at once.
+    std::vector<std::optional<int>> ended;
+    bool openedWhileBoxOpen = true;
+    kotest::AnswerNextBox([&](QMessageBox* box) {
+        for (int i = 0; i < 2; ++i) {
+            kotest::EditorProgram second(KO_KOBMPEDT, {"-def=proj.def", "a.bmp"}, dir.path(), "offscreen", {},
+                                         -1, dir.path());
+            std::optional<int> status;
+            WaitFor([&] { return (status = second.WaitExit(0ms)).has_value(); });
+            ended.push_back(status);
+        }
+        openedWhileBoxOpen = window.PaintWindowCount() != 0;
+        box->button(QMessageBox::Ok)->click();
+    });
+    Kovra::ResMessageBox("A box of the running editor", Kovra::kMbOk);
+    ASSERT_EQ(ended.size(), 2u);
+    for (const std::optional<int>& status : ended)
+        EXPECT_TRUE(ExitedNormally(status));
+    EXPECT_FALSE(openedWhileBoxOpen);
+    // Once the box is closed the file is opened in the running editor, once.
+    EXPECT_TRUE(WaitFor([&] { return window.PaintWindowCount() >= 1 && guard.Listening(); }));
+    QCoreApplication::processEvents();
+    ASSERT_EQ(window.PaintWindowCount(), 1);
+    EXPECT_EQ(window.PaintWindow(0)->FileName(), dir / "a.bmp");
+    Kovra::ResSetMessageHandler(nullptr);
 }
 
 }  // namespace

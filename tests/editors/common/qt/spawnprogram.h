@@ -23,9 +23,11 @@ namespace kotest {
 // Runs `program` with `args` and the environment less the variables that
 // `settings` names, followed by `settings` ("NAME=value" each; "NAME" alone
 // only removes the variable); its pid, or -1 when it cannot start. With
-// `errorFile` its standard error goes into that file.
+// `errorFile` its standard error goes into that file; with `folder` it
+// starts in that folder.
 inline pid_t SpawnProgram(const std::string& program, const std::vector<std::string>& args,
-                          const std::vector<std::string>& settings, const std::string& errorFile = {}) {
+                          const std::vector<std::string>& settings, const std::string& errorFile = {},
+                          const std::string& folder = {}) {
     std::vector<std::string> env;
     for (char** e = environ; *e; ++e) {
         const std::string var(*e);
@@ -51,6 +53,7 @@ inline pid_t SpawnProgram(const std::string& program, const std::vector<std::str
     posix_spawn_file_actions_init(&actions);
     if (!errorFile.empty())
         posix_spawn_file_actions_addopen(&actions, 2, errorFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    if (!folder.empty()) posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
     pid_t pid = -1;
     const int failed = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
@@ -64,9 +67,10 @@ inline pid_t SpawnProgram(const std::string& program, const std::vector<std::str
 class EditorProgram {
 public:
     // With `fileSizeLimit` no file the program writes grows beyond that many
-    // bytes: a write past it fails as on a full disk.
+    // bytes: a write past it fails as on a full disk. With `folder` it starts there.
     EditorProgram(const std::string& program, const std::vector<std::string>& args, const std::string& home,
-                  const char* platform, const std::string& errorFile = {}, long fileSizeLimit = -1) {
+                  const char* platform, const std::string& errorFile = {}, long fileSizeLimit = -1,
+                  const std::string& folder = {}) {
         mkdir((home + "/runtime").c_str(), 0700);
         std::vector<std::string> settings{"XDG_RUNTIME_DIR=" + home + "/runtime",
                                           "XDG_CONFIG_HOME=" + home + "/config"};
@@ -88,7 +92,7 @@ public:
             setrlimit(RLIMIT_FSIZE, &limit);
             sigaction(SIGXFSZ, &ignore, &previous);
         }
-        pid_ = kotest::SpawnProgram(program, args, settings, errorFile);
+        pid_ = kotest::SpawnProgram(program, args, settings, errorFile, folder);
         if (fileSizeLimit >= 0) {
             setrlimit(RLIMIT_FSIZE, &saved);
             sigaction(SIGXFSZ, &previous, nullptr);

@@ -38,8 +38,8 @@ void Quit(StartHarness& h, pid_t running, const std::string& def) {
 TEST(EditorStartUp, ASecondStartHandsOverAndEnds) {
     StartHarness h;
     const std::string proj = MakeDir(h, "My Proj");
-    const pid_t first = h.Start({"-def=" + proj + "/p.def", "a.kvf"});
-    ASSERT_TRUE(h.WaitLog(first, "own -def=" + proj + "/p.def|a.kvf|")) << h.LogText();
+    const pid_t first = h.Start({"-def=" + proj + "/p.def", "a.kvf"}, proj);
+    ASSERT_TRUE(h.WaitLog(first, "own -def=" + proj + "/p.def|" + proj + "/a.kvf|")) << h.LogText();
     ASSERT_TRUE(h.HasLog(first, "run"));
 
     // Another file of the same folder: the same project.
@@ -47,6 +47,19 @@ TEST(EditorStartUp, ASecondStartHandsOverAndEnds) {
     EXPECT_TRUE(EndedWell(h.WaitExit(second, 20s))) << h.LogText();
     EXPECT_TRUE(h.HasLog(first, "handed -kovra|" + proj + "/b.kvf|")) << h.LogText();
     EXPECT_FALSE(h.HasLog(second, "run"));
+    Quit(h, first, proj + "/p.def");
+}
+
+TEST(EditorStartUp, RelativeNamesAreMadeFullInTheFolderOfTheirStart) {
+    StartHarness h;
+    const std::string proj = MakeDir(h, "proj");
+    const std::string src = MakeDir(h, "proj/src");
+    const pid_t first = h.Start({"-def=p.def"}, proj);
+    ASSERT_TRUE(h.WaitLog(first, "own -def=" + proj + "/p.def|")) << h.LogText();
+    // From another folder: the running instance gets the names this start meant.
+    const pid_t second = h.Start({"-def=../p.def", "x.kvf", "-kovra"}, src);
+    EXPECT_TRUE(EndedWell(h.WaitExit(second, 20s))) << h.LogText();
+    EXPECT_TRUE(h.WaitLog(first, "handed -def=" + proj + "/p.def|" + src + "/x.kvf|-kovra|")) << h.LogText();
     Quit(h, first, proj + "/p.def");
 }
 
@@ -60,7 +73,6 @@ TEST(EditorStartUp, StartsThatRunOnTheirOwn) {
     const Case cases[] = {
         {"another project", {"@/../b/x.kvf"}, nullptr, true},
         {"another editor of the same prefix", {"-def=@/p.def", "-title=KOVRA Other Editor"}, nullptr, false},
-        {"a refused hand-over", {"-def=@/p.def", "-refuse"}, "handed -def=@/p.def|-refuse|", false},
     };
     for (const Case& c : cases) {
         StartHarness h;
@@ -100,18 +112,41 @@ TEST(EditorStartUp, AStartWithoutArgumentsRunsBesideTheSameKey) {
     h.Kill(first);
 }
 
-TEST(EditorStartUp, AnInstanceThatDiesWhileASecondStartWaitsDoesNotHangIt) {
+TEST(EditorStartUp, AHandOverIsAnsweredBeforeItsCommandRuns) {
     StartHarness h;
     const std::string a = MakeDir(h, "a");
     const pid_t first = StartFor(h, a + "/p.def");
     ASSERT_GT(first, 0) << h.LogText();
-    // The first instance's handler hangs on this command line.
-    const pid_t second = h.Start({"-def=" + a + "/p.def", "-sleep"});
+    // The handler hangs on this command line, and refuses it: the second
+    // start was answered before and ends all the same.
+    const pid_t second = h.Start({"-def=" + a + "/p.def", "-sleep", "-refuse"});
+    EXPECT_TRUE(EndedWell(h.WaitExit(second, 20s))) << h.LogText();
+    ASSERT_TRUE(h.WaitLog(first, "handed -def=" + a + "/p.def|-sleep|-refuse|")) << h.LogText();
+    EXPECT_FALSE(h.HasLog(second, "run"));
+    h.Kill(first);
+}
+
+TEST(EditorStartUp, AStartMeetingABusyInstanceEndsAndOneMeetingADeadOneRuns) {
+    StartHarness h;
+    const std::string a = MakeDir(h, "a");
+    const pid_t first = StartFor(h, a + "/p.def");
+    ASSERT_GT(first, 0) << h.LogText();
+    const pid_t sleeper = h.Start({"-def=" + a + "/p.def", "-sleep"});
+    EXPECT_TRUE(EndedWell(h.WaitExit(sleeper, 20s))) << h.LogText();
+    ASSERT_TRUE(h.WaitLog(first, "handed -def=" + a + "/p.def|-sleep|")) << h.LogText();
+    // The first instance hangs in its handler: a start that is not answered
+    // in time does not open the project a second time.
+    const pid_t waiting = h.Start({"-def=" + a + "/p.def", "w.kvf"});
+    const std::optional<int> status = h.WaitExit(waiting, 60s);
+    ASSERT_TRUE(status && WIFEXITED(*status)) << h.LogText();
+    EXPECT_EQ(WEXITSTATUS(*status), 1);
+    EXPECT_FALSE(h.HasLog(waiting, "run"));
+    // Once the instance dies, a start that waits for it runs at once, well
+    // before its wait would time out, and takes the project's later starts.
+    const pid_t second = h.Start({"-def=" + a + "/p.def"});
     ASSERT_TRUE(h.WaitLog(first, "handed -def=" + a + "/p.def|-sleep|")) << h.LogText();
     const auto killed = std::chrono::steady_clock::now();
     h.Kill(first);
-    // The second start runs at once, well before its wait would time out,
-    // and takes the project's later starts.
     ASSERT_TRUE(h.WaitLog(second, "run", 10s)) << h.LogText();
     EXPECT_LT(std::chrono::steady_clock::now() - killed, 10s);
     Quit(h, second, a + "/p.def");

@@ -111,6 +111,8 @@ TEST_F(EnvironmentTest, ALaterStartWithTheSameFilePrintsAndBringsTheEnvironmentF
     std::optional<int> status;
     EXPECT_TRUE(varedtest::WaitFor([&] { return (status = second.WaitExit(0ms)).has_value(); }, 30s));
     EXPECT_TRUE(ExitedNormally(status));
+    // The command runs from the event loop after the answer.
+    EXPECT_TRUE(varedtest::WaitFor([&] { return !answers.empty(); }));
     EXPECT_EQ(answers, std::vector<bool>{true});
     EXPECT_TRUE(
         varedtest::WaitFor([&] { return environment.Received().find("activate") != std::string::npos; }));

@@ -12,6 +12,7 @@
 #include "support/filenames.h"
 #include "support/filestatus.h"
 #include "support/inilexer.h"
+#include "support/kofilelock.h"
 #include "support/textfile.h"
 
 namespace KoPalEdt {
@@ -227,6 +228,9 @@ bool KoPaletteProject::OpenFile(const std::string& name, bool quiet) {
 }
 
 bool KoPaletteProject::WritePaletteFile(const std::string& file) {
+    // Read, changed and written under the file's lock.
+    const KoFileLock lock(file);
+    if (!lock.Good()) return false;
     if (IsRegularFile(file) && !MakeBackup(file)) return false;
 
     KoMemIniFile ini(file);

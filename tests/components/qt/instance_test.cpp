@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <cstddef>
+#include <cstdlib>
 #include <cstring>
 
 #include <QElapsedTimer>
@@ -141,7 +142,8 @@ TEST(GlobalMessage, PostedMessagesArriveFromTheEventLoop) {
 TEST(OneInstance, HandleCmdLineAnswersTheHandler) {
     KoOneInstance guard("Kovra.Test.Handle", nullptr, KoStringList{"-kovra", "a.kpf"});
     EXPECT_FALSE(guard.HandleCmdLine(nullptr));
-    EXPECT_FALSE(guard.HandleCmdLine([](int, const KoStringList&) -> bool { throw std::runtime_error("x"); }));
+    EXPECT_FALSE(
+        guard.HandleCmdLine([](int, const KoStringList&) -> bool { throw std::runtime_error("x"); }));
     int source = -1;
     std::string lines;
     EXPECT_TRUE(guard.HandleCmdLine([&](int s, const KoStringList& l) {
@@ -158,7 +160,8 @@ TEST(OneInstance, HandleCmdLineAnswersTheHandler) {
 TEST(OneInstance, FirstStartListensAndHandsOverThroughItsHook) {
     QtApp();
     KoOneInstance guard("Kovra.Test.First." + std::to_string(getpid()), &QtApp(), KoStringList{"x.kpf"});
-    EXPECT_EQ(guard.Message(), KoRegisterMessage("Kovra.Test.First." + std::to_string(getpid()) + ".GlobalMessage"));
+    EXPECT_EQ(guard.Message(),
+              KoRegisterMessage("Kovra.Test.First." + std::to_string(getpid()) + ".GlobalMessage"));
     EXPECT_TRUE(guard.IsFirstInstance());
     EXPECT_TRUE(guard.FirstInstance());
     EXPECT_TRUE(guard.Listening());
@@ -364,7 +367,8 @@ TEST(HandOver, AnotherUsersServerIsNotTalkedTo) {
         sockaddr_un addr;
         socklen_t length;
         const int fd = OtherUsersSocket(raw, addr, length);
-        if (fd < 0 || bind(fd, reinterpret_cast<sockaddr*>(&addr), length) != 0 || listen(fd, 4) != 0) _exit(3);
+        if (fd < 0 || bind(fd, reinterpret_cast<sockaddr*>(&addr), length) != 0 || listen(fd, 4) != 0)
+            _exit(3);
         if (write(ready[1], "1", 1) != 1) _exit(3);
         const int peer = accept(fd, nullptr, nullptr);
         if (peer < 0) _exit(5);
@@ -393,6 +397,29 @@ TEST(HandOver, ServerNames) {
     EXPECT_NE(KoUserServerName("K", {"ab", "c"}), KoUserServerName("K", {"a", "bc"}));
     EXPECT_TRUE(KoUserServerName("a b/c", {}).startsWith("a_b_c-"));
     EXPECT_TRUE(KoUserServerName(std::string(60, 'k'), {}).startsWith(QString(40, 'k') + "-"));
+}
+
+// An instance of a test run and one of a real run (or of another test run)
+// with the same title and key never share a name.
+TEST(HandOver, ServerNamesOfATestRunAreItsOwn) {
+    const std::string saved = std::getenv("KOVRA_TEST_RUN") ? std::getenv("KOVRA_TEST_RUN") : "";
+    const std::vector<std::string> parts{".p.KoNarvEdit", "KOVRA Palette Editor - /p/..."};
+    unsetenv("KOVRA_TEST_RUN");
+    const QString real = KoUserServerName("KoNarvEdit", parts);
+    EXPECT_EQ(KoTestRunName(), "");
+    setenv("KOVRA_TEST_RUN", "run-1", 1);
+    const QString one = KoUserServerName("KoNarvEdit", parts);
+    EXPECT_EQ(KoTestRunName(), "run-1");
+    setenv("KOVRA_TEST_RUN", "run-2", 1);
+    const QString two = KoUserServerName("KoNarvEdit", parts);
+    EXPECT_NE(one, real);
+    EXPECT_NE(two, real);
+    EXPECT_NE(one, two);
+    EXPECT_TRUE(one.startsWith(QString("KoNarvEdit-%1-").arg(geteuid())));
+    if (saved.empty())
+        unsetenv("KOVRA_TEST_RUN");
+    else
+        setenv("KOVRA_TEST_RUN", saved.c_str(), 1);
 }
 
 }  // namespace

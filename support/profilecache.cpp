@@ -5,6 +5,7 @@
 
 #include <unordered_map>
 
+#include "support/kofilelock.h"
 #include "support/textfile.h"
 
 namespace koprofile {
@@ -92,6 +93,10 @@ bool Flush(const std::string& path) {
     auto it = entries.find(path);
     if (it == entries.end() || !it->second.dirty) return true;
     Entry& e = it->second;
+    // Read again, edit and rename under the file's lock, so that no other
+    // writer's change made in between is lost.
+    const KoFileLock lock(path);
+    if (!lock.Good()) return false;
     Refresh(path, e);
     if (!KoWriteFileAtomic(path, e.doc.Text())) return false;
     e.dirty = false;

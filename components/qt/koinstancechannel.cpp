@@ -11,6 +11,7 @@
 #include <QPointer>
 #include <QThread>
 #include <QWidget>
+#include <cstdlib>
 #include <memory>
 
 #include "components/kohandover.h"
@@ -23,6 +24,18 @@ constexpr size_t kMaxPrefix = 40;
 constexpr int kListenAttempts = 20;
 constexpr int kListenProbeMs = 100;
 constexpr unsigned long kListenPauseMs = 25;
+
+// `text` with letters, digits, ".", "_" and "-" kept and others made "_",
+// cut to kMaxPrefix characters.
+std::string SafeName(std::string_view text) {
+    std::string name;
+    for (char c : text.substr(0, kMaxPrefix)) {
+        const bool keep = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
+                          c == '.' || c == '_' || c == '-';
+        name += keep ? c : '_';
+    }
+    return name;
+}
 
 bool WriteAll(QLocalSocket& socket, const std::string& bytes, const QDeadlineTimer& deadline) {
     if (bytes.empty()) return false;
@@ -65,15 +78,17 @@ bool KoPeerIsSameUser(const QLocalSocket& socket) {
     return KoPeerUserId(socket.socketDescriptor()) == static_cast<long>(geteuid());
 }
 
+std::string KoTestRunName() {
+    const char* run = std::getenv("KOVRA_TEST_RUN");
+    return run ? SafeName(run) : std::string();
+}
+
 QString KoUserServerName(std::string_view prefix, const std::vector<std::string>& parts) {
-    std::string name;
-    for (char c : prefix.substr(0, kMaxPrefix)) {
-        const bool keep = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
-                          c == '.' || c == '_' || c == '-';
-        name += keep ? c : '_';
-    }
+    const std::string name = SafeName(prefix);
+    std::vector<std::string> all = parts;
+    if (const std::string run = KoTestRunName(); !run.empty()) all.insert(all.end(), {"KOVRA_TEST_RUN", run});
     QCryptographicHash hash(QCryptographicHash::Sha256);
-    for (const std::string& part : parts) {
+    for (const std::string& part : all) {
         // Each part with its length, so that no two lists of parts meet.
         const QByteArray length = QByteArray::number(static_cast<qulonglong>(part.size()));
         hash.addData(length);

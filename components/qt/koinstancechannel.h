@@ -27,9 +27,17 @@ KO_EXPORT long KoPeerUserId(long long socketDescriptor);
 // True when the other end of the socket runs under this process's user.
 KO_EXPORT bool KoPeerIsSameUser(const QLocalSocket& socket);
 
+// The name of a test run: the environment variable KOVRA_TEST_RUN, which only
+// the tests set, with letters, digits, ".", "_" and "-" kept and others made
+// "_" (at most 40 characters); empty in real runs. The per-user server
+// names carry it, so that programs of a test run and those of the user (or
+// of another test run) never find each other.
+KO_EXPORT std::string KoTestRunName();
+
 // A server name of this user in the abstract namespace: `prefix` (letters,
 // digits, ".", "_" and "-" kept, others made "_", at most 40 characters),
-// "-", the user id, "-", and 32 hex digits of a SHA-256 over `parts`.
+// "-", the user id, "-", and 32 hex digits of a SHA-256 over `parts` (and
+// the test run's name, when there is one).
 KO_EXPORT QString KoUserServerName(std::string_view prefix, const std::vector<std::string>& parts);
 
 // Connects a socket to a server of the abstract namespace and checks that it

@@ -10,6 +10,7 @@
 #include "components/koupdatefuncs.h"
 #include "editors/common/koeditorguard.h"
 #include "support/inilexer.h"
+#include "support/kofilelock.h"
 #include "support/koprofile.h"
 #include "support/textfile.h"
 
@@ -648,7 +649,10 @@ bool KoMemIniFile::UpdateFile() {
         std::filesystem::create_directories(KoConfigDir(), ec);
     }
     const std::string text = FormatIniText();
-    if (!KoWriteFileAtomic(KoResolvePath(path_), text)) return false;
+    // A caller that read the file under its lock holds it already; the
+    // write itself never lands in another writer's read and rename.
+    const KoFileLock lock(path_);
+    if (!lock.Good() || !KoWriteFileAtomic(KoResolvePath(path_), text)) return false;
     modified_ = false;
     return true;
 }

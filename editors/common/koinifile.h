@@ -114,7 +114,9 @@ public:
 
     // Writes the whole file through a temporary file and a rename, so that a
     // failure leaves the old file whole; true when written (or there is no
-    // file name). The object stays changed when the write failed.
+    // file name). The object stays changed when the write failed. The write
+    // holds the file's lock (KoFileLock); a caller that reads, changes and
+    // writes a shared project file takes the lock before it loads the file.
     [[nodiscard]] bool UpdateFile();
 
     // Replaces the contents by those of an INI text, as loading a file does.

@@ -23,6 +23,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 #include <exception>
+#include <optional>
 #include <set>
 
 #include "components/koresource.h"
@@ -42,6 +43,7 @@
 #include "editors/bitmap/qt/kobmpqimage.h"
 #include "editors/common/koeditorguard.h"
 #include "editors/common/koeditorstart.h"
+#include "editors/common/qt/kocommandrun.h"
 #include "editors/common/qt/koenvironment.h"
 #include "support/filestatus.h"
 
@@ -416,7 +418,7 @@ void TMainWindow::Run(const std::function<void()>& command) {
 
 // --- the command interface
 
-bool TMainWindow::ExecuteCommand(int /*source*/, const Kovra::KoStringList* args) {
+bool TMainWindow::ExecuteCommand(int source, const Kovra::KoStringList* args) {
     if (!args) return true;
     const KoBmpCommandCall call = ParseCommand(*args, settings_);
     if (!settings_.LaunchedByEnvironment) {
@@ -427,7 +429,8 @@ bool TMainWindow::ExecuteCommand(int /*source*/, const Kovra::KoStringList* args
     timerClose_->Start();
     switch (call.command) {
         case KoBmpCommand::kCreate:
-            RunCreate();
+            // Started for it (the program's own arguments), nobody watches the run.
+            RunCreate(source == 1);
             break;
         case KoBmpCommand::kAssist:
             // The assistant starts once the current event is over.
@@ -443,23 +446,39 @@ bool TMainWindow::ExecuteCommand(int /*source*/, const Kovra::KoStringList* args
     return true;
 }
 
-void TMainWindow::RunCreate() {
-    if (TPaintWindow* window = AddPaintWindow()) {
-        KoBmpDocument& document = window->Document();
-        if (CreateSheet(document, settings_.width, settings_.height, 0xFFFFFF, settings_.bitspixel)) {
-            SetTerminalPalette(&document.Image(), CreateColorCount(settings_), false);
-            if (!settings_.file.empty()) {
-                SetTabCaption(window, settings_.file);
-                SaveSheet(document, settings_.file, kBitmapFormat, settings_.bitspixel);
-                RefreshProjectImage();
+void TMainWindow::RunCreate(bool unattended) {
+    std::optional<KoCommandRun> run;
+    if (unattended) run.emplace();
+    bool done = false;
+    try {
+        if (TPaintWindow* window = AddPaintWindow()) {
+            KoBmpDocument& document = window->Document();
+            if (CreateSheet(document, settings_.width, settings_.height, 0xFFFFFF, settings_.bitspixel)) {
+                SetTerminalPalette(&document.Image(), CreateColorCount(settings_), false);
+                done = true;
+                if (!settings_.file.empty()) {
+                    SetTabCaption(window, settings_.file);
+                    done = SaveSheet(document, settings_.file, kBitmapFormat, settings_.bitspixel);
+                    RefreshProjectImage();
+                }
+                window->ForceRepaint();
+                UpdatePaletteBar();
+            } else {
+                ClosePaintWindow(window);
             }
-            window->ForceRepaint();
-            UpdatePaletteBar();
-        } else {
-            ClosePaintWindow(window);
         }
+        UpdateView();
+    } catch (...) {
+        if (!unattended) throw;
+        KoCommandRun::Report(KoEditorFailureText());
+        done = false;
     }
-    UpdateView();
+    // A failed command run ends with status 1 instead of waiting for a user,
+    // and says why.
+    if (!unattended || done) return;
+    if (run->Lines() == 0)
+        KoCommandRun::Report(Kovra::ResFmtLoadStr(kMsgSaveFile, {ShownName(settings_.file)}));
+    KoCommandRun::Fail();
 }
 
 // --- tabs

@@ -316,7 +316,10 @@ private:
     void SetDocumentState(bool documents);
     void RemoveTab(TPaintWindow* window);
     TPaintWindow* WindowOf(const KoBmpDocument& document) const;
-    void RunCreate();
+    // CREATE of the environment; `unattended` for the run the program was
+    // started for: its messages go to standard error and a failure ends the
+    // program with status 1.
+    void RunCreate(bool unattended);
     // The first show: the starting tool state, the no-document state and
     // the program's own arguments.
     void FormShow();

@@ -17,7 +17,12 @@ constexpr int kConnectMs = 500;
 }  // namespace
 
 QString KoEnvironmentFrame::ServerName() {
-    return QStringLiteral("KoDecoratedMdiFrame-") + QString::number(geteuid());
+    QString name = QStringLiteral("KoDecoratedMdiFrame-") + QString::number(geteuid());
+    // A test run has a frame of its own: the tests' fake environment is
+    // never the user's, nor another test run's.
+    if (const std::string run = Kovra::KoTestRunName(); !run.empty())
+        name += u'-' + QString::fromStdString(run);
+    return name;
 }
 
 bool KoEnvironmentFrame::Exists() {

@@ -17,7 +17,8 @@ class QWidget;
 
 class KO_EXPORT KoEnvironmentFrame {
 public:
-    // "KoDecoratedMdiFrame-" and the user id.
+    // "KoDecoratedMdiFrame-" and the user id; in a test run, followed by "-"
+    // and the test run's name (Kovra::KoTestRunName).
     static QString ServerName();
     // True while the environment's frame is open (its server takes a
     // connection and runs under this user).

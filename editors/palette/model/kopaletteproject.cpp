@@ -13,6 +13,7 @@
 #include "support/filenames.h"
 #include "support/filestatus.h"
 #include "support/inilexer.h"
+#include "support/kofilelock.h"
 #include "support/textfile.h"
 
 namespace KoPalEdt {
@@ -264,6 +265,9 @@ std::unique_ptr<KoMemIniFile> KoPaletteProject::ReadForSave(const std::string& f
 }
 
 bool KoPaletteProject::WritePaletteFile(const std::string& file) {
+    // Read, changed and written under the file's lock.
+    const KoFileLock lock(file);
+    if (!lock.Good()) return false;
     if (IsRegularFile(file) && !MakeBackup(file)) return false;
 
     std::unique_ptr<KoMemIniFile> written = ReadForSave(file);

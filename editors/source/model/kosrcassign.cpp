@@ -8,6 +8,7 @@
 #include "editors/common/kodeffile.h"
 #include "editors/common/koinifile.h"
 #include "editors/source/model/kosrcstrings.h"
+#include "support/kofilelock.h"
 
 namespace KoSrcEdt {
 
@@ -203,6 +204,8 @@ bool KoAssignTaskModel::Save(const std::string& defFile) {
         return true;
     }
     try {
+        const KoFileLock lock(defFile);
+        if (!lock.Good()) return false;
         KoMemIniFile def(defFile, KoIniLayout::Keep);
         for (const std::string& screen : screens_.items) {
             def.DeleteKey(kUseTask, screen);

@@ -6,6 +6,7 @@
 #include "editors/common/kofilepaths.h"
 #include "editors/common/koinifile.h"
 #include "editors/source/model/kosrcfailure.h"
+#include "support/kofilelock.h"
 
 namespace KoSrcEdt {
 
@@ -117,6 +118,8 @@ bool Exists(const std::string& defFile) {
 
 bool AddTaskToModule(const std::string& defFile, const std::string& module, const std::string& task) try {
     if (defFile.empty() || module.empty() || task.empty()) return false;
+    const KoFileLock lock(ProjectPath(defFile));
+    if (!lock.Good()) return false;
     KoMemIniFile ini(ProjectPath(defFile), KoIniLayout::Keep);
     const std::string entry = Entry(task);
     AddToList(ini, kDefineTask, module, entry);
@@ -131,6 +134,8 @@ bool AddTaskToModule(const std::string& defFile, const std::string& module, cons
 
 bool RemoveTask(const std::string& defFile, const std::string& module, const std::string& task) try {
     if (!Exists(defFile) || task.empty()) return false;
+    const KoFileLock lock(ProjectPath(defFile));
+    if (!lock.Good()) return false;
     KoMemIniFile ini(ProjectPath(defFile), KoIniLayout::Keep);
     const std::string entry = Entry(task);
     if (!module.empty() && ini.ValueExists(kDefineTask, module))
@@ -149,6 +154,8 @@ bool RemoveTask(const std::string& defFile, const std::string& module, const std
 bool RenameTask(const std::string& defFile, const std::string& module, const std::string& oldTask,
                 const std::string& newTask) try {
     if (!Exists(defFile) || module.empty() || oldTask.empty() || newTask.empty()) return false;
+    const KoFileLock lock(ProjectPath(defFile));
+    if (!lock.Good()) return false;
     KoMemIniFile ini(ProjectPath(defFile), KoIniLayout::Keep);
     const std::string from = Entry(oldTask);
     const std::string to = Entry(newTask);
@@ -171,6 +178,8 @@ bool RenameTask(const std::string& defFile, const std::string& module, const std
 
 bool WriteTaskComment(const std::string& defFile, const std::string& task, const std::string& comment) try {
     if (defFile.empty() || task.empty()) return false;
+    const KoFileLock lock(ProjectPath(defFile));
+    if (!lock.Good()) return false;
     KoMemIniFile ini(ProjectPath(defFile), KoIniLayout::Keep);
     ini.WriteString(kTaskComment, Entry(task), comment);
     return ini.UpdateFile();
@@ -225,6 +234,8 @@ bool ReadScreenTasks(const std::string& defFile, const std::string& screen, KoSt
 
 bool AddTaskToScreen(const std::string& defFile, const std::string& screen, const std::string& task) try {
     if (!Exists(defFile) || screen.empty() || task.empty()) return false;
+    const KoFileLock lock(ProjectPath(defFile));
+    if (!lock.Good()) return false;
     KoMemIniFile ini(ProjectPath(defFile), KoIniLayout::Keep);
     if (!AddToList(ini, kUseTask, screen, Entry(task))) return true;
     return ini.UpdateFile();
@@ -237,6 +248,8 @@ bool AddTaskToScreen(const std::string& defFile, const std::string& screen, cons
 bool RemoveTaskFromScreen(const std::string& defFile, const std::string& screen,
                           const std::string& task) try {
     if (!Exists(defFile) || screen.empty() || task.empty()) return false;
+    const KoFileLock lock(ProjectPath(defFile));
+    if (!lock.Good()) return false;
     KoMemIniFile ini(ProjectPath(defFile), KoIniLayout::Keep);
     const std::string list = ini.ReadString(kUseTask, screen, "");
     if (!Holds(list, Entry(task))) return true;
@@ -250,6 +263,8 @@ bool RemoveTaskFromScreen(const std::string& defFile, const std::string& screen,
 
 bool ResetTaskNumber(const std::string& defFile, const std::string& task) try {
     if (!Exists(defFile) || task.empty()) return false;
+    const KoFileLock lock(ProjectPath(defFile));
+    if (!lock.Good()) return false;
     KoMemIniFile ini(ProjectPath(defFile), KoIniLayout::Keep);
     if (!ini.ValueExists(kTask, Entry(task)) || ini.ReadString(kTask, Entry(task), "") == "-1") return true;
     ini.WriteString(kTask, Entry(task), "-1");
@@ -262,6 +277,8 @@ bool ResetTaskNumber(const std::string& defFile, const std::string& task) try {
 
 bool RemoveScreenTasks(const std::string& defFile, const std::string& screen) try {
     if (!Exists(defFile) || screen.empty()) return false;
+    const KoFileLock lock(ProjectPath(defFile));
+    if (!lock.Good()) return false;
     KoMemIniFile ini(ProjectPath(defFile), KoIniLayout::Keep);
     ini.DeleteKey(kUseTask, screen);
     return ini.UpdateFile();

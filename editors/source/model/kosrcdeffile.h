@@ -6,7 +6,8 @@
 //
 // Each function opens the file in its own KoMemIniFile that keeps the file's
 // layout, so comments and lines no change touches stay as they were, and
-// writes it back whole when it changed something. A file that cannot be
+// writes it back whole when it changed something; a writing function holds
+// the file's lock (KoFileLock) from its read to its write. A file that cannot be
 // read, a name or comment the file cannot hold (a line break) and a failed
 // write answer false (FindTaskModule: empty) and change nothing.
 // Entries are compared with blanks and tabs removed, so " _a " holds task a.

@@ -17,8 +17,16 @@ bool ReadSourceFile(const std::string& path, std::string* bytes) {
     return true;
 }
 
+bool NameIsTaken(const std::string& path) {
+    struct stat st {};
+    return !path.empty() && stat(path.c_str(), &st) == 0;
+}
+
 bool WriteSourceFile(const std::string& path, std::string_view bytes) {
     if (path.empty()) return false;
+    // Only a file is written: a FIFO would block the window in open(), and a
+    // device would take the source.
+    if (NameIsTaken(path) && !KoIsRegularFile(path)) return false;
     // No file is written over without its backup.
     if (KoIsRegularFile(path) && BackupFileName(path) != path && !CopyFileSic(path)) return false;
     return KoWriteFileAtomic(path, bytes);

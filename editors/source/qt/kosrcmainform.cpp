@@ -905,8 +905,10 @@ bool TMainForm::ProcessCmdLine(int /*source*/, const Kovra::KoStringList* args) 
         const std::string name = ResolveFileName(arg);
         if (!projectMode_) {
             ShowError(kMsgOpenFile, arg);
-        } else if (!name.empty() && Kovra::IsRegularFile(name)) {
-            // A source that is there but cannot be loaded is never written over.
+        } else if (!name.empty() && NameIsTaken(name)) {
+            // A source that is there but cannot be loaded is never written
+            // over, nor is anything that is no file (a FIFO would hold the
+            // window in open(), a device would take the new source).
             ShowError(kMsgOpenFile, name);
         } else if (NewFile(arg, false)) {
             SaveActiveEditor(false);

@@ -16,6 +16,7 @@
 #include <strings.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <exception>
 #include <map>
 #include <unordered_map>
@@ -32,6 +33,7 @@
 #include "editors/variables/model/kovarstrings.h"
 #include "editors/variables/model/kovartext.h"
 #include "support/filestatus.h"
+#include "support/kofilelock.h"
 #include "support/kooutputfile.h"
 #include "support/textfile.h"
 
@@ -330,6 +332,15 @@ bool KoVarDocument::WriteFiles(const std::string& name) {
     Target& varTarget = targets[0];
     Target& textTarget = targets[1];
     Target& defTarget = targets[2];
+    // The files are read and written under their locks, taken in name
+    // order so that two saves never wait for each other.
+    std::vector<std::string> lockOrder{varTarget.path, textTarget.path, defTarget.path};
+    std::sort(lockOrder.begin(), lockOrder.end());
+    std::vector<std::unique_ptr<KoFileLock>> locks;
+    for (const std::string& path : lockOrder) {
+        locks.push_back(std::make_unique<KoFileLock>(path));
+        if (!locks.back()->Good()) return false;
+    }
 
     std::unique_ptr<KoMemIniFile> vars;
     std::unique_ptr<KoMemIniFile> texts;

@@ -30,6 +30,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <exception>
+#include <optional>
 
 #include "components/kofilefuncs.h"
 #include "components/kohelpfuncs.h"
@@ -40,6 +41,7 @@
 #include "editors/common/koeditorguard.h"
 #include "editors/common/koeditorstart.h"
 #include "editors/common/kofilepaths.h"
+#include "editors/common/qt/kocommandrun.h"
 #include "editors/common/qt/koenvironment.h"
 #include "editors/common/qt/kostatuspanels.h"
 #include "editors/common/qt/kowindowlayout.h"
@@ -518,12 +520,17 @@ void TMainForm::ShortcutCopy() {
 
 // --- command line
 
-bool TMainForm::ProcessCmdLine(int /*source*/, const Kovra::KoStringList* lines) {
+bool TMainForm::ProcessCmdLine(int source, const Kovra::KoStringList* lines) {
     if (!lines || lines->Count() == 0) return false;
     const KoCommonSwitches switches = KoReadCommonSwitches(*lines);
     environment_ = switches.kovra;
     command_ = switches.command;
     closeAfterCommand_ = true;
+    // Started for the command (the program's own arguments): nobody watches
+    // the run, so its messages go to standard error.
+    unattendedCommand_ = source == 1 && environment_ && command_ == "PRINT";
+    std::optional<KoCommandRun> run;
+    if (unattendedCommand_) run.emplace();
     bool result = false;
     // Only the first file argument counts; names keep their case.
     if (!switches.files.empty()) {
@@ -540,6 +547,11 @@ bool TMainForm::ProcessCmdLine(int /*source*/, const Kovra::KoStringList* lines)
         }
     }
     UpdateActionStates();
+    if (run && run->Lines() > 0) {
+        // The project could not be opened: the run ends with status 1.
+        KoCommandRun::Fail();
+        return result;
+    }
     if (environment_ && command_ == "PRINT") PostCommandMessage(kCommandPrint);
     return result;
 }
@@ -579,12 +591,18 @@ void TMainForm::PostCommandMessage(int command) {
 }
 
 void TMainForm::HandleCommandMessage(int command) {
+    std::optional<KoCommandRun> run;
+    if (unattendedCommand_) run.emplace();
     if (command == kCommandPrint) {
         setWindowState(windowState() | Qt::WindowMinimized);
         BringToFront();
         bool confirmed = false;
         Run([this, &confirmed] { confirmed = dialogs_.setupPrinter(this, printer_.get()); });
         if (confirmed) Run([this] { ActionFilePrintExecute(); });
+    }
+    if (run && run->Lines() > 0) {
+        KoCommandRun::Fail();
+        return;
     }
     if (closeAfterCommand_) {
         QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);

@@ -252,7 +252,8 @@ private:
     bool environment_ = false;
     std::string command_;
     bool closeAfterCommand_ = false;
-    bool watchWanted_ = false;  // a file argument was handled in project mode
+    bool unattendedCommand_ = false;  // the run the program was started for
+    bool watchWanted_ = false;        // a file argument was handled in project mode
     bool moveOption_ = false;
     std::string searchText_;
     KoSearchSettings searchSettings_;

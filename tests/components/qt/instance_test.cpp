@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <cstddef>
+#include <cstdlib>
 #include <cstring>
 
 #include <QElapsedTimer>
@@ -472,6 +473,29 @@ TEST(HandOver, ServerNames) {
     EXPECT_NE(KoUserServerName("K", {"ab", "c"}), KoUserServerName("K", {"a", "bc"}));
     EXPECT_TRUE(KoUserServerName("a b/c", {}).startsWith("a_b_c-"));
     EXPECT_TRUE(KoUserServerName(std::string(60, 'k'), {}).startsWith(QString(40, 'k') + "-"));
+}
+
+// An instance of a test run and one of a real run (or of another test run)
+// with the same title and key never share a name.
+TEST(HandOver, ServerNamesOfATestRunAreItsOwn) {
+    const std::string saved = std::getenv("KOVRA_TEST_RUN") ? std::getenv("KOVRA_TEST_RUN") : "";
+    const std::vector<std::string> parts{".p.KoNarvEdit", "KOVRA Palette Editor - /p/..."};
+    unsetenv("KOVRA_TEST_RUN");
+    const QString real = KoUserServerName("KoNarvEdit", parts);
+    EXPECT_EQ(KoTestRunName(), "");
+    setenv("KOVRA_TEST_RUN", "run-1", 1);
+    const QString one = KoUserServerName("KoNarvEdit", parts);
+    EXPECT_EQ(KoTestRunName(), "run-1");
+    setenv("KOVRA_TEST_RUN", "run-2", 1);
+    const QString two = KoUserServerName("KoNarvEdit", parts);
+    EXPECT_NE(one, real);
+    EXPECT_NE(two, real);
+    EXPECT_NE(one, two);
+    EXPECT_TRUE(one.startsWith(QString("KoNarvEdit-%1-").arg(geteuid())));
+    if (saved.empty())
+        unsetenv("KOVRA_TEST_RUN");
+    else
+        setenv("KOVRA_TEST_RUN", saved.c_str(), 1);
 }
 
 }  // namespace

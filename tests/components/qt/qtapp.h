@@ -3,6 +3,8 @@
 // file of a program.
 #pragma once
 
+#include <unistd.h>
+
 #include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
@@ -20,6 +22,14 @@ extern "C" __attribute__((visibility("default"), used)) const char* __lsan_defau
 }
 
 namespace kotest {
+
+// A test program started without a test run's name (ctest gives one, see
+// tests/testrun.cmake) takes its own, so that its fake environment and the
+// editors it starts never meet the user's.
+inline const bool kTestRunNamed = [] {
+    const std::string own = "kotest-" + std::to_string(getpid());
+    return setenv("KOVRA_TEST_RUN", own.c_str(), /*overwrite*/ 0) == 0;
+}();
 
 // A settings folder of this test program alone, removed when it ends: test
 // programs run side by side, and one must not clear or change the settings

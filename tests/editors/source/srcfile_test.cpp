@@ -3,6 +3,10 @@
 
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
 
 #include "editors/source/model/kosrcfile.h"
 #include "tests/kit/tempdir.h"
@@ -41,6 +45,32 @@ TEST(SrcFileTest, AFailedWriteLeavesTheFileAsItWas) {
     signal(SIGXFSZ, oldHandler);
     EXPECT_FALSE(written);
     EXPECT_EQ(dir.Read("prog.kcs"), "old bytes\n");
+}
+
+// A name taken by something that is no file is never opened for writing: a
+// FIFO would block the save in open(), a device would take the bytes.
+TEST(SrcFileTest, ANameThatIsNoFileIsNotWritten) {
+    KoTempDir dir;
+    ASSERT_EQ(mkfifo((dir / "fifo.kcs").c_str(), 0600), 0);
+    ASSERT_EQ(symlink("/dev/null", (dir / "null.kcs").c_str()), 0);
+    ASSERT_EQ(symlink((dir / "fifo.kcs").c_str(), (dir / "tofifo.kcs").c_str()), 0);
+    ASSERT_EQ(mkdir((dir / "folder.kcs").c_str(), 0700), 0);
+    for (const char* name : {"fifo.kcs", "null.kcs", "tofifo.kcs", "folder.kcs"}) {
+        EXPECT_TRUE(NameIsTaken(dir / name)) << name;
+        EXPECT_FALSE(WriteSourceFile(dir / name, "/* new source */\n")) << name;
+    }
+    struct stat st {};
+    ASSERT_EQ(lstat((dir / "fifo.kcs").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
+    ASSERT_EQ(lstat((dir / "null.kcs").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode));
+    // Nothing beside them either: no backup, no temporary file.
+    size_t entries = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(dir.path()))
+        ++entries;
+    EXPECT_EQ(entries, 4u);
+    EXPECT_FALSE(NameIsTaken(dir / "new.kcs"));
+    EXPECT_FALSE(NameIsTaken(""));
 }
 
 TEST(SrcFileTest, MissingAndFolderSourcesAreNotRead) {

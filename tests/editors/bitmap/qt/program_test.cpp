@@ -2,6 +2,7 @@
 // CREATE writes the bitmap and the program ends once the environment's
 // frame is gone; a second start for the same project hands its file over.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -10,6 +11,7 @@
 #include <QSettings>
 #include <QStandardPaths>
 #include <chrono>
+#include <sstream>
 #include <string>
 #include <thread>
 
@@ -64,6 +66,42 @@ TEST_F(ProgramTest, CreateForAMonochromeTerminalWritesTheBitmapAndEnds) {
     for (uint32_t row = 0; row < 126; ++row)
         ASSERT_EQ(bmp.substr(offset + row * 32, 32), std::string(30, '\xff') + std::string(2, '\0')) << row;
     EXPECT_EQ(dir.Read("logo.~mp"), "older");
+}
+
+// CREATE whose save fails says so in one line on standard error and ends
+// with status 1, without a box to wait on.
+TEST_F(ProgramTest, CreateWhoseSaveFailsSaysSoAndEndsWithOne) {
+    dir.Write("proj.def", "[Define]\n__TERMINAL__=750\n");
+    dir.Write("plain.txt", "a file, not a folder");
+    chmod(dir.Write("protected.bmp", "keep").c_str(), 0444);
+    struct Case {
+        const char* what;
+        std::string file;
+        long fileSizeLimit;  // -1: none
+    };
+    const Case cases[] = {
+        // 640 x 480 at 8 bits do not fit in 1000 bytes.
+        {"full disk", dir / "full.bmp", 1000},
+        {"new file in a missing folder", dir / "missing/new.bmp", -1},
+        {"new file below a plain file", dir / "plain.txt/new.bmp", -1},
+        {"write-protected file", dir / "protected.bmp", -1},
+    };
+    for (const Case& c : cases) {
+        kotest::EditorProgram program(
+            KO_KOBMPEDT, {"-kovra", "-command=create", "-def=" + dir / "proj.def", "-file=" + c.file},
+            dir.path(), "offscreen", dir / "stderr.txt", c.fileSizeLimit);
+        const std::optional<int> status = program.WaitExit(60s);
+        ASSERT_TRUE(status) << c.what << ": still running";
+        EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 1) << c.what << " " << *status;
+        std::vector<std::string> own;
+        std::istringstream errors(dir.Read("stderr.txt"));
+        for (std::string line; std::getline(errors, line);)
+            if (line.rfind("kobmpedt: ", 0) == 0) own.push_back(line);
+        ASSERT_EQ(own.size(), 1u) << c.what << "\n" << dir.Read("stderr.txt");
+        EXPECT_NE(own[0].find("Unable to save file"), std::string::npos) << own[0];
+    }
+    EXPECT_EQ(dir.Read("protected.bmp"), "keep");
+    EXPECT_FALSE(dir.Exists("missing"));
 }
 
 struct CreateCase {

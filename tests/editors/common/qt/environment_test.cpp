@@ -5,6 +5,8 @@
 
 #include <QThread>
 #include <QWidget>
+#include <cstdlib>
+#include <string>
 
 #include "editors/common/qt/koenvironment.h"
 #include "tests/components/qt/qtapp.h"
@@ -18,9 +20,32 @@ using kotest::QtApp;
 using kotest::StartHarness;
 using namespace std::chrono_literals;
 
+// The real name stays for real runs; a test run's frame carries the run's name.
+TEST(EnvironmentFrame, ATestRunHasAFrameOfItsOwn) {
+    QtApp();
+    const char* run = std::getenv("KOVRA_TEST_RUN");
+    ASSERT_NE(run, nullptr);
+    const std::string saved = run;
+    const QString real = QString("KoDecoratedMdiFrame-%1").arg(geteuid());
+    const struct {
+        const char* run;  // null: unset
+        QString name;
+    } cases[] = {{nullptr, real}, {"", real}, {"kotest-42", real + "-kotest-42"}, {"a b/c", real + "-a_b_c"}};
+    for (const auto& c : cases) {
+        if (c.run)
+            setenv("KOVRA_TEST_RUN", c.run, 1);
+        else
+            unsetenv("KOVRA_TEST_RUN");
+        EXPECT_EQ(KoEnvironmentFrame::ServerName(), c.name) << (c.run ? c.run : "(unset)");
+    }
+    setenv("KOVRA_TEST_RUN", saved.c_str(), 1);
+    EXPECT_NE(KoEnvironmentFrame::ServerName(), real);
+}
+
 TEST(EnvironmentFrame, ExistsWhileItsServerRuns) {
     QtApp();
-    EXPECT_EQ(KoEnvironmentFrame::ServerName(), QString("KoDecoratedMdiFrame-%1").arg(geteuid()));
+    EXPECT_TRUE(
+        KoEnvironmentFrame::ServerName().startsWith(QString("KoDecoratedMdiFrame-%1-").arg(geteuid())));
     EXPECT_FALSE(KoEnvironmentFrame::Exists());
     EXPECT_FALSE(KoEnvironmentFrame::Activate());
     FakeEnvironment env;

@@ -1,6 +1,7 @@
 // The integrated environment's frame for tests: a server under the frame's
 // name on a thread of its own, keeping what it was sent. Tests that start
-// one hold the CTest resource lock kovra_environment_frame (one name per user).
+// one hold the CTest resource lock kovra_environment_frame (one name per
+// test run, see KOVRA_TEST_RUN in tests/README.md).
 #pragma once
 
 #include <QLocalServer>

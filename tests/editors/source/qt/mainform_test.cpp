@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <QApplication>
 #include <QComboBox>
@@ -176,6 +177,26 @@ TEST_F(SrcMainFormTest, AnExistingSourceThatCannotBeLoadedIsNotWrittenOver) {
     ASSERT_EQ(boxes.texts.size(), 1u);
     EXPECT_EQ(boxes.texts[0], "Unable to open file '" + big + "'!");
     EXPECT_EQ(fs::file_size(big), (size_t{64} << 20) + 1);
+}
+
+// A source named in project mode that is no file (a FIFO, a link to a
+// device) is refused as a file that cannot be opened; nothing is written.
+TEST_F(SrcMainFormTest, ASourceThatIsNoFileIsRefusedAndNotWritten) {
+    ASSERT_EQ(mkfifo((project_ + "fifo.kcs").c_str(), 0600), 0);
+    ASSERT_EQ(symlink("/dev/zero", (project_ + "zero.kcs").c_str()), 0);
+    form_->Hooks().assignTask = [] {};
+    for (const char* name : {"fifo.kcs", "zero.kcs"}) {
+        BoxCapture boxes(Kovra::kIdOk);
+        Cmd({"-kovra", "-def=" + project_ + "demo.def", name, "-command=ASSIGN"});
+        EXPECT_EQ(form_->EditorCount(), 0) << name;
+        ASSERT_EQ(boxes.texts.size(), 1u) << name;
+        EXPECT_EQ(boxes.texts[0], "Unable to open file '" + project_ + name + "'!");
+    }
+    struct stat st {};
+    ASSERT_EQ(lstat((project_ + "fifo.kcs").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
+    EXPECT_FALSE(fs::exists(project_ + "fifo.~cs"));
+    EXPECT_FALSE(fs::exists(project_ + "zero.~cs"));
 }
 
 TEST_F(SrcMainFormTest, StoppingTheFrameClosesTheWindow) {

@@ -3,10 +3,13 @@
 // hand-over of a second start, the print command of a later start, and the
 // close watch once the environment is gone.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <QGuiApplication>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 
 #include "editors/common/qt/koenvironment.h"
 #include "editors/common/qt/toneinstance.h"
@@ -78,6 +81,33 @@ TEST_F(EnvironmentTest, TheProgramCreatesTheProjectAndClosesWhenTheEnvironmentGo
     EXPECT_FALSE(program.WaitExit(1500ms));
     environment.Stop();
     EXPECT_TRUE(ExitedNormally(program.WaitExit(20s))) << dir.Read("stderr.txt");
+}
+
+// A print run of a project that is no file (a FIFO, a link to a device)
+// never opens it: one line on standard error, status 1, no box to wait on.
+TEST_F(EnvironmentTest, APrintRunOfAProjectThatIsNoFileSaysSoAndEndsWithOne) {
+    const std::string fifo = dir / "fifo.kvf";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const std::string zero = dir / "zero.kvf";
+    ASSERT_EQ(symlink("/dev/zero", zero.c_str()), 0);
+    for (const std::string& file : {fifo, zero}) {
+        varedtest::Program program = Start({"-kovra", file, "-command=print"});
+        const std::optional<int> status = program.WaitExit(60s);
+        ASSERT_TRUE(status) << file << ": still running";
+        EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 1) << file << " " << *status;
+        std::vector<std::string> own;
+        std::istringstream errors(dir.Read("stderr.txt"));
+        for (std::string line; std::getline(errors, line);)
+            if (line.rfind("kovaredt: ", 0) == 0) own.push_back(line);
+        ASSERT_EQ(own.size(), 1u) << dir.Read("stderr.txt");
+        EXPECT_NE(own[0].find("Unable to open file"), std::string::npos) << own[0];
+        EXPECT_NE(own[0].find(file), std::string::npos) << own[0];
+        for (const char* companion : {"fifo.ktf", "fifo.def", "zero.ktf", "zero.def"})
+            EXPECT_FALSE(std::filesystem::exists(dir / companion)) << companion;
+    }
+    struct stat st {};
+    ASSERT_EQ(lstat(fifo.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
 }
 
 TEST_F(EnvironmentTest, ASecondStartOfTheSameProjectHandsOverAndEnds) {

@@ -29,7 +29,7 @@ TEST(MessageTableTest, HoldsExactlyTheToolChainNumbers) {
                                                                                 {1000, 1128},
                                                                                 {2000, 2024},
                                                                                 {3018, 3072},
-                                                                                {4000, 4024},
+                                                                                {4000, 4025},
                                                                                 {6001, 6003},
                                                                                 {7001, 7008},
                                                                                 {8001, 8005},
@@ -39,7 +39,7 @@ TEST(MessageTableTest, HoldsExactlyTheToolChainNumbers) {
     expected.erase(3046);
 
     const auto numbers = KoMessageCatalog::BuiltInNumbers();
-    EXPECT_EQ(numbers.size(), 280u);
+    EXPECT_EQ(numbers.size(), 281u);
     EXPECT_EQ(std::set<unsigned int>(numbers.begin(), numbers.end()), expected);
     for (unsigned int n : numbers)
         EXPECT_FALSE(XLog::GetString(n).empty()) << n;
@@ -121,6 +121,7 @@ TEST(MessageTableTest, SpotChecksEachRange) {
         {3072, "Bitmap has invalid file format!"},
         {4013, "Statement(s) expected!"},
         {4024, "Token list expected!"},
+        {4025, "Output file too large!"},
         {6001, "Unable to open the file!"},
         {6002, "Unable to read/write the file!"},
         {6003, "Invalid file format!"},

@@ -33,13 +33,13 @@ TEST(MessageTableTest, HoldsExactlyTheToolChainNumbers) {
                                                                                 {6001, 6003},
                                                                                 {7001, 7008},
                                                                                 {8001, 8005},
-                                                                                {9001, 9020}})
+                                                                                {9001, 9021}})
         expected.merge(Range(from, to));
     expected.erase(3044);
     expected.erase(3046);
 
     const auto numbers = KoMessageCatalog::BuiltInNumbers();
-    EXPECT_EQ(numbers.size(), 281u);
+    EXPECT_EQ(numbers.size(), 282u);
     EXPECT_EQ(std::set<unsigned int>(numbers.begin(), numbers.end()), expected);
     for (unsigned int n : numbers)
         EXPECT_FALSE(XLog::GetString(n).empty()) << n;
@@ -133,6 +133,7 @@ TEST(MessageTableTest, SpotChecksEachRange) {
         {9010, "Identifier is duplicated!"},
         {9019, "Task is not linked!"},
         {9020, "Block is not closed!"},
+        {9021, "Module is not closed!"},
     };
     for (auto [number, text] : texts)
         EXPECT_EQ(XLog::GetString(number), text) << number;

@@ -1,6 +1,7 @@
 // Preprocessor: any bytes as a source never crash, hang or leak; includes of
 // the source itself end at the include bound, doubling definitions and
-// endless expansions at the expansion bound.
+// endless expansions at the expansion bound, and a source that multiplies
+// itself at the bounds of the run's output and work.
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -10,6 +11,7 @@
 #include <sstream>
 #include <string>
 
+#include "fuzz/fuzzworkdir.h"
 #include "support/xlog.h"
 #include "toolchain/preproc/kopreprocessor.h"
 
@@ -17,19 +19,15 @@ namespace {
 
 // One scratch folder for the whole run, with the source and its output; in
 // memory where the system offers it, since every output is flushed to disk.
+// It goes with everything in it when the process ends.
 const std::string& Folder() {
-    static const std::string dir = [] {
-        std::string tmpl =
-            access("/dev/shm", W_OK) == 0 ? "/dev/shm/kofuzzprcXXXXXX" : "/tmp/kofuzzprcXXXXXX";
-        const char* d = mkdtemp(tmpl.data());
-        return std::string(d ? d : "/tmp");
-    }();
-    return dir;
+    return KoFuzzWorkDir("kofuzzprc", true);
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    if (Folder().empty()) return 0;
     const std::string src = Folder() + "/main.kcs";
     const std::string dst = Folder() + "/main.tmp";
     const std::string csm = Folder() + "/main.csm";

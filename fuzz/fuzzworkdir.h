@@ -3,15 +3,19 @@
 #pragma once
 
 #include <stdlib.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <string>
 
-// The folder /tmp/<prefix>XXXXXX of this process; empty when none could be made.
-inline const std::string& KoFuzzWorkDir(const char* prefix) {
+// The folder <base>/<prefix>XXXXXX of this process, the base /tmp or, for a
+// target that writes much (`inMemory`), /dev/shm where the system offers it;
+// empty when none could be made.
+inline const std::string& KoFuzzWorkDir(const char* prefix, bool inMemory = false) {
     struct Folder {
-        explicit Folder(const char* prefix) {
-            std::string name = std::string("/tmp/") + prefix + "XXXXXX";
+        Folder(const char* prefix, bool inMemory) {
+            const char* base = inMemory && access("/dev/shm", W_OK) == 0 ? "/dev/shm/" : "/tmp/";
+            std::string name = std::string(base) + prefix + "XXXXXX";
             if (mkdtemp(name.data())) path = name;
         }
         ~Folder() {
@@ -20,6 +24,6 @@ inline const std::string& KoFuzzWorkDir(const char* prefix) {
         }
         std::string path;
     };
-    static const Folder folder(prefix);
+    static const Folder folder(prefix, inMemory);
     return folder.path;
 }

@@ -136,6 +136,7 @@ private:
         if (n == 0) return true;
         if (owner_.fd_ < 0 || !KoWriteAll(owner_.fd_, s, n)) {
             owner_.failed_ = true;
+            owner_.noSpace_ = owner_.fd_ >= 0 && (errno == ENOSPC || errno == EFBIG || errno == EDQUOT);
             return false;
         }
         return true;
@@ -194,6 +195,7 @@ std::string KoOutputFile::FollowLinks(const std::string& name) {
 bool KoOutputFile::Open(const std::string& target, KoDurability durability) {
     if (IsOpen()) Fail();
     failed_ = false;
+    noSpace_ = false;
     durability_ = durability;
     if (target.empty()) {
         errno = ENOENT;
@@ -316,14 +318,16 @@ std::string KoOutputFile::BackupName() const {
     return backup == target_ ? std::string() : backup;
 }
 
-std::string KoOutputFile::Fail(FailRule rule) {
+std::string KoOutputFile::Fail(FailRule rule, WrittenRule written) {
     if (!IsOpen()) return std::string();
     Flush();
     Close();
     std::string kept;
     if (!temp_.empty()) {
         const std::string backup = BackupName();
-        if (!backup.empty() && std::rename(temp_.c_str(), backup.c_str()) == 0)
+        if (written == kDropWritten)
+            unlink(temp_.c_str());
+        else if (!backup.empty() && std::rename(temp_.c_str(), backup.c_str()) == 0)
             kept = backup;
         else
             unlink(temp_.c_str());

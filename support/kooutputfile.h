@@ -28,7 +28,9 @@
 //   target's backup name (the first letter of the extension becomes "~"),
 //   replacing an older backup, and the old target is removed, so that no
 //   later step takes a stale file for the output of this one. An output
-//   that must leave its old file alone fails with kKeepTarget.
+//   that must leave its old file alone fails with kKeepTarget; one whose
+//   part written must not take room (a write failed for lack of space:
+//   NoSpace) fails with kDropWritten, and what was written is removed.
 // - Discard removes what was written and changes nothing else.
 // - An output that is destroyed while still pending is failed (Fail).
 #pragma once
@@ -52,6 +54,8 @@ class KO_EXPORT KoOutputFile {
 public:
     // What Fail does with the old file of the target.
     enum FailRule { kRemoveTarget, kKeepTarget };
+    // What Fail does with what was written.
+    enum WrittenRule { kKeepWritten, kDropWritten };
 
     KoOutputFile();
     // Opens at once; IsOpen tells whether it worked.
@@ -80,7 +84,10 @@ public:
     bool Commit();
     // The failing-step rule (see above). Answers the backup name when the
     // written file went there, else the empty string.
-    std::string Fail(FailRule rule = kRemoveTarget);
+    std::string Fail(FailRule rule = kRemoveTarget, WrittenRule written = kKeepWritten);
+    // A write failed for lack of space: a full file system, a quota or the
+    // file size limit.
+    bool NoSpace() const { return noSpace_; }
     // Removes what was written.
     void Discard();
 
@@ -106,6 +113,7 @@ private:
     std::string temp_;
     int fd_ = -1;  // the file being written; -1 once closed
     bool failed_ = false;
+    bool noSpace_ = false;  // a write failed for lack of space
     KoDurability durability_ = KoDurability::kSynced;
     std::unique_ptr<Buffer> buffer_;
     std::unique_ptr<std::ostream> stream_;

@@ -345,8 +345,14 @@ void KoMemIniFile::RemoveKey(Section& section, size_t at) {
     if (removed > 16 && removed > section.live) {
         std::vector<Key> live;
         live.reserve(section.live);
-        for (const Key& k : section.keys)
-            if (!k.removed) live.push_back(k);
+        long firstBlockEnd = section.firstBlockEnd < 0 ? -1 : 0;
+        for (size_t n = 0; n < section.keys.size(); ++n) {
+            const Key& k = section.keys[n];
+            if (k.removed) continue;
+            live.push_back(k);
+            if (static_cast<long>(n) < section.firstBlockEnd) ++firstBlockEnd;
+        }
+        section.firstBlockEnd = firstBlockEnd;
         section.keys = std::move(live);
         section.index.clear();
         if (section.live > kLinearKeys)
@@ -383,8 +389,17 @@ void KoMemIniFile::SetKey(Section& section, std::string_view name, std::string_v
     key.value = fromText ? value : Keep(value);
     key.hash = hash;
     key.quote = quote;
-    section.keys.push_back(key);
     ++section.live;
+    if (!fromText && layout_ == KoIniLayout::Keep && section.firstBlockEnd >= 0) {
+        // The file adds it behind the keys of the section's first block.
+        section.keys.insert(section.keys.begin() + section.firstBlockEnd, key);
+        ++section.firstBlockEnd;
+        section.index.clear();
+        if (section.live > kLinearKeys)
+            FillSlots(section.index, section.keys, section.live, [](const Key& k) { return !k.removed; });
+        return;
+    }
+    section.keys.push_back(key);
     IndexKey(section, section.keys.size() - 1);
 }
 
@@ -411,6 +426,7 @@ void KoMemIniFile::Parse() {
         if (raw.front() == '[' && raw.back() == ']' && raw.size() >= 2) {
             const std::string_view name = TrimName(raw.substr(1, raw.size() - 2));
             if (Section* s = FindSection(name)) {
+                if (s->firstBlockEnd < 0) s->firstBlockEnd = static_cast<long>(s->keys.size());
                 current = s;
                 return;
             }

@@ -150,6 +150,10 @@ private:
         size_t live = 0;        // keys not removed
         Slots index;            // made once the section holds many keys
         bool removed = false;
+        // With KoIniLayout::Keep, for a section the file holds in several
+        // blocks: the keys of its first block, where the file adds a new key
+        // (so the object adds it there too); -1 for a section in one block.
+        long firstBlockEnd = -1;
     };
     // The texts the views point into: the text read and the strings written.
     struct Store;

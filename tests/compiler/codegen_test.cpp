@@ -4,6 +4,7 @@
 // source reaches.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -180,6 +181,74 @@ TEST(CodeGen, JumpsAreOptimised) {
     EXPECT_EQ(c.log,
               "prog.kcs[1,6] Error 1063: Label is not defined!(away)\n"
               "prog.kcs[1,6] Warning 1066: Label is not used!(idle)\n");
+}
+
+// Every label that a jump of the code names is defined in it once.
+void ExpectLabelsDefined(const std::string& code, const std::string& source) {
+    std::vector<std::string> jumps, defined;
+    for (const std::string& line : SplitLines(code)) {
+        if (!line.empty() && line[0] == '@' && line.back() == ':') {
+            defined.push_back(line.substr(0, line.size() - 1));
+            continue;
+        }
+        const size_t at = line.rfind("@L");
+        if (at != std::string::npos && line[0] == '\t') jumps.push_back(line.substr(at));
+    }
+    for (const std::string& label : jumps)
+        EXPECT_EQ(std::count(defined.begin(), defined.end(), label), 1) << label << " in " << source;
+}
+
+TEST(CodeGen, NegatedArmsOfTheConditionalOperator) {
+    // The negated arm becomes a comparison value of its own; the arms'
+    // jumps keep their labels.
+    const struct {
+        const char* expression;
+        const char* code;
+    } exact[] = {
+        {"a ? !b : b",
+         "\ttanitjmpDA _a, #$FFFF, @L1\n\tcmpsDA _b, #$0\n\tsetcdAD PTR MEM_FLAGS, FLAG_EQ, @t1@11\n"
+         "\tmoveDD @t1@11, @t0@11\n\tjmpr @L2\n@L1:\n\tmoveDD _b, @t0@11\n@L2:\n\tmoveDD @t0@11, "
+         "_@ret\n\tret\n"},
+        {"a > b ? !a : b",
+         "\tcmpsDD _a, _b\n\ttanitjmpDA PTR MEM_FLAGS, FLAG_GT, @L1\n\tcmpsDA _a, #$0\n"
+         "\tsetcdAD PTR MEM_FLAGS, FLAG_EQ, @t1@11\n\tmoveDD @t1@11, @t0@11\n\tjmpr @L2\n@L1:\n"
+         "\tmoveDD _b, @t0@11\n@L2:\n\tmoveDD @t0@11, _@ret\n\tret\n"},
+        // A double negation compares the inner value with 0 once more.
+        {"!!b + a",
+         "\tcmpsDA _b, #$0\n\tsetcdAD PTR MEM_FLAGS, FLAG_EQ, @t0@11\n\tcmpsDA @t0@11, #$0\n"
+         "\tsetcdAD PTR MEM_FLAGS, FLAG_EQ, @t1@11\n\taddDD _a, @t1@11\n\tmoveDD @t1@11, _@ret\n\tret\n"},
+    };
+    for (const auto& t : exact) {
+        const std::string source = std::string("int f(int a, int b) { return ") + t.expression + "; }\n";
+        const Compiled c = CompileSource(source);
+        EXPECT_TRUE(c.ok) << source << c.log;
+        EXPECT_EQ(Code(c.text, "_f"), t.code) << source;
+    }
+    // A negation, a comparison or a call in either arm, nested in an arm or
+    // in the condition.
+    const char* const family[] = {
+        "a ? b : !b",
+        "a ? !(a < b) : b",
+        "a ? !(a && b) : b",
+        "a ? a < b : !b",
+        "a ? twice(b) : !b",
+        "a ? !twice(b) : b",
+        "a ? !!b : -b",
+        "a ? (b ? !a : a) : !b",
+        "a ? !b : (b ? !a : a > b)",
+        "(a ? !a : b) ? !b : a",
+        "!(a ? !b : b)",
+        "a ? !b : b ? !a : a",
+    };
+    for (const char* expression : family) {
+        const std::string source =
+            std::string("int twice(int v) { return v + v; }\nint f(int a, int b) { return ") + expression +
+            "; }\n";
+        const Compiled c = CompileSource(source);
+        EXPECT_TRUE(c.ok) << source << c.log;
+        EXPECT_EQ(c.log, "") << source;
+        ExpectLabelsDefined(Code(c.text, "_f"), source);
+    }
 }
 
 TEST(CodeGen, DeeperOperandFirst) {

@@ -32,7 +32,8 @@ TEST_F(ModuleReaderTest, ModuleReadTwiceGivesTheLineOfItsSecondBegin) {
     WriteObject("a.obj", "a.kas", [](KoObjData& o) { Task(o, 1, "_main()"); });
     Link16();
     linker.ReadModule("a.obj");
-    EXPECT_EQ(ErrorLine([&] { linker.ReadModule("a.obj"); }), "a.obj Error 9004: Module already defined!(a.kas)");
+    EXPECT_EQ(ErrorLine([&] { linker.ReadModule("a.obj"); }),
+              "a.obj Error 9004: Module already defined!(a.kas)");
 }
 
 TEST_F(ModuleReaderTest, ModuleNamesDifferingInCaseAreOneModule) {
@@ -44,16 +45,19 @@ TEST_F(ModuleReaderTest, ModuleNamesDifferingInCaseAreOneModule) {
     upper.Close();
     Link16();
     linker.ReadModule("a.obj");
-    EXPECT_EQ(ErrorLine([&] { linker.ReadModule("b.obj"); }), "b.obj Error 9004: Module already defined!(a.kas)");
+    EXPECT_EQ(ErrorLine([&] { linker.ReadModule("b.obj"); }),
+              "b.obj Error 9004: Module already defined!(a.kas)");
 }
 
 TEST_F(ModuleReaderTest, ReadingNeedsAnImageAndAFile) {
     WriteObject("a.obj", "a.kas", [](KoObjData& o) { Task(o, 1, "_main()"); });
-    EXPECT_EQ(ErrorLine([&] { linker.ReadModule("a.obj"); }), "a.obj Error 9001: BIN file not defined!(ReadModul)");
+    EXPECT_EQ(ErrorLine([&] { linker.ReadModule("a.obj"); }),
+              "a.obj Error 9001: BIN file not defined!(ReadModul)");
     Link16();
     EXPECT_EQ(ErrorLine([&] { linker.ReadModule("none.obj"); }),
               "none.obj Error 9002: Unable to open the file!(ReadModul)");
-    EXPECT_EQ(ErrorLine([&] { linker.ReadModule("."); }), ". Error 9002: Unable to open the file!(ReadModul)");
+    EXPECT_EQ(ErrorLine([&] { linker.ReadModule("."); }),
+              ". Error 9002: Unable to open the file!(ReadModul)");
 }
 
 TEST_F(ModuleReaderTest, ObjectFileOfTwoModulesGivesBoth) {
@@ -339,7 +343,9 @@ TEST_F(ModuleReaderTest, ItemsBeforeAnErrorStayAndOpenBlocksAreDropped) {
     EXPECT_EQ(Table().Size(), 1u);
     EXPECT_NE(Item("_main()"), nullptr);
     EXPECT_EQ(Item("_open()"), nullptr);
-    EXPECT_EQ(log.Text(), "x.kas Warning 9020: Block is not closed!(_open())\n");
+    EXPECT_EQ(log.Text(),
+              "x.kas Warning 9020: Block is not closed!(_open())\n"
+              "x.kas Warning 9021: Module is not closed!(x.kas)\n");
 }
 
 // Every block still open where a module ends is named with its module: at
@@ -363,7 +369,8 @@ TEST_F(ModuleReaderTest, BlocksOpenAtTheEndOfAModuleAreWarnings) {
     EXPECT_EQ(log.Text(),
               "first.kas Warning 9020: Block is not closed!(_outer())\n"
               "first.kas Warning 9020: Block is not closed!(_inner)\n"
-              "second.kas Warning 9020: Block is not closed!(Font@00)\n");
+              "second.kas Warning 9020: Block is not closed!(Font@00)\n"
+              "second.kas Warning 9021: Module is not closed!(second.kas)\n");
     EXPECT_NE(Item("_main()"), nullptr);
     EXPECT_EQ(Item("_outer()"), nullptr);
 }

@@ -175,6 +175,46 @@ TEST(PrcMacroBound, LaterLinesAfterARefusalCostLittle) {
     EXPECT_GT(prc.expansionCalls, KoPrcLexer::kMaxExpansionsPerLine);
 }
 
+// Sources that multiply their work through a self-include: the work of the
+// whole run is counted (the text expansions put back, the arguments of the
+// calls, the words of token lists), so each ends within one run's bound and,
+// once a line was refused, within one more line's.
+TEST(PrcMacroBound, RunWorkIsBounded) {
+    std::string doubling;
+    for (int n = 1; n <= 30; ++n)
+        doubling += "#define A" + std::to_string(n) + " A" + std::to_string(n - 1) + " A" +
+                    std::to_string(n - 1) + "\n";
+    std::string halfMegabyte;  // 18 doublings: half a megabyte of text per name
+    for (int n = 1; n <= 18; ++n)
+        halfMegabyte += "#define A" + std::to_string(n) + " A" + std::to_string(n - 1) + " A" +
+                        std::to_string(n - 1) + "\n";
+    const struct {
+        const char* name;
+        std::string source;
+    } cases[] = {
+        // A macro that calls itself with its argument doubled.
+        {"SelfCallDoubling", "#define M(x) M(x x)\nM(1)\nM(1)\nM(1)\nM(1)\nM(1)\n#include \"main.kcs\"\n"},
+        // Definitions that double, each level of the include defining them again.
+        {"DoublingDefinitions", "#define A0 x\n" + doubling + "#include \"main.kcs\"\n"},
+        // A macro that expands to nothing, called with long arguments on
+        // every line: no line reaches its bound, the arguments are read.
+        {"EmptyBodyLongArguments", "#define E(x)\n#define A0 x\n" + halfMegabyte +
+                                       "E(A18)\nE(A18)\nE(A18)\nE(A18)\n#include \"main.kcs\"\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        PrcFolder f;
+        f.Write("main.kcs", c.source);
+        KoPreprocessor prc;
+        const PrcResult r = f.Run(false, nullptr, false, false, &prc);
+        EXPECT_FALSE(r.ok);
+        EXPECT_LE(prc.expansionWork, KoPrcLexer::kMaxRunExpansionWork);
+        // The run stops soon after its first refusal, long before the
+        // thousand errors that end a run.
+        EXPECT_LE(std::count(r.log.begin(), r.log.end(), '\n'), 100) << r.log.substr(0, 2000);
+    }
+}
+
 // A long expansion at the start of a file, where less text has been read
 // than the expansion holds, still joins the rest of its line.
 TEST(PrcMacroInput, LongExpansionAtStartOfFile) {

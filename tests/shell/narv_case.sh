@@ -126,6 +126,38 @@ readonly_output)
     expect_bytes main.~mp 'old backup
 '
     ;;
+output_no_space)
+    # An output the file system has no room for: the part written goes, so
+    # that the message log saying so still fits. A small file system of the
+    # test's own when the system lets it mount one, else a file size limit.
+    mkdir "$work/full" "$work/after"
+    {
+        printf '#define A0 x\n'
+        for n in $(seq 1 18); do printf '#define A%d A%d A%d\n' "$n" $((n - 1)) $((n - 1)); done
+        printf 'A18 A18\nA18 A18\nA18 A18\nA18 A18\n'
+    } > "$work/full/main.kcs"
+    printf '$(PRC) main.kcs\n' > "$work/full/prc.mak"
+    if unshare -rm true 2>/dev/null; then
+        # Four megabytes of output on two megabytes; what is left is copied out
+        # before the file system goes with the namespace.
+        unshare -rm bash -c 'cp "$1"/* "$2/" && mount -t tmpfs -o size=2m none "$1" && cp "$2"/* "$1/" || exit 9
+            env -u DISPLAY -u WAYLAND_DISPLAY "$3" -visible=false "-path=$1/" -make=prc.mak 2>/dev/null
+            rc=$?; rm -f "$2"/*; cp -r "$1/." "$2/"; exit $rc' _ "$work/full" "$work/after" "$narv"
+        rc=$?
+        rm -rf "$work/full"
+        mv "$work/after" "$work/full"
+    else
+        (ulimit -f 1024; trap '' XFSZ; env -u DISPLAY -u WAYLAND_DISPLAY "$narv" -visible=false "-path=$work/full/" \
+            -make=prc.mak 2>/dev/null)
+        rc=$?
+    fi
+    expect_rc 1
+    [ "$(cat "$work/full/message.log" 2>/dev/null)" == "$work/full/main.kcs Error 4002: Unable to access the file!" ] ||
+        fail "log: $(cat "$work/full/message.log" 2>&1)"
+    expect_no_file full/main.tmp
+    expect_no_file full/main.~mp
+    [ -z "$(find "$work/full" -name '.main.tmp.*')" ] || fail "temporary output left: $(ls -a "$work/full")"
+    ;;
 readonly_folder)
     # An output folder where no file can be created: the old output and backup stay whole.
     printf 'int x;\n' > "$work/main.kcs"

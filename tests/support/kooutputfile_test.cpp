@@ -181,9 +181,9 @@ TEST(KoOutputFileTest, CommitRemovesTheTemporaryFilesOfKilledRuns) {
         out.Write("new");
         ASSERT_TRUE(out.Commit());
     }
-    EXPECT_EQ(Names(dir), (std::set<std::string>{"out.obj", ".out.obj." + self + ".zzzzzz", ".out.obj.1.qwerty",
-                                                 ".other.obj." + gone + ".a1B2c3",
-                                                 ".out.obj." + gone + ".toolong"}));
+    EXPECT_EQ(Names(dir),
+              (std::set<std::string>{"out.obj", ".out.obj." + self + ".zzzzzz", ".out.obj.1.qwerty",
+                                     ".other.obj." + gone + ".a1B2c3", ".out.obj." + gone + ".toolong"}));
 }
 
 TEST(KoOutputFileTest, DiscardLeavesNothing) {
@@ -273,6 +273,31 @@ TEST(KoOutputFileTest, FailedWriteNeverReachesTheTarget) {
     }
     EXPECT_EQ(dir.Read("out.obj"), "old");
     EXPECT_EQ(Names(dir), (std::set<std::string>{"out.obj", "out.~bj"}));
+}
+
+// An output without room for it knows why it failed; failed with
+// kDropWritten it leaves neither its part nor the old file.
+TEST(KoOutputFileTest, NoSpaceAndDroppedPart) {
+    KoTempDir dir;
+    dir.Write("out.tmp", "old");
+    dir.Write("out.~mp", "older");
+    KoOutputFile out(dir / "out.tmp");
+    ASSERT_TRUE(out.IsOpen());
+    EXPECT_FALSE(out.NoSpace());
+    {
+        FileSizeLimit limit(10);
+        out.Write(std::string(200000, 'x'));
+        EXPECT_FALSE(out.Commit());
+    }
+    EXPECT_TRUE(out.NoSpace());
+    EXPECT_EQ(out.Fail(KoOutputFile::kRemoveTarget, KoOutputFile::kDropWritten), "");
+    EXPECT_EQ(Names(dir), (std::set<std::string>{"out.~mp"}));
+    EXPECT_EQ(dir.Read("out.~mp"), "older");
+    // A failure of another kind is no lack of space.
+    KoOutputFile closed;
+    closed.Stream() << "x";
+    EXPECT_FALSE(closed.Good());
+    EXPECT_FALSE(closed.NoSpace());
 }
 
 TEST(KoOutputFileTest, DeviceIsWrittenDirectly) {

@@ -29,17 +29,17 @@ TEST(MessageTableTest, HoldsExactlyTheToolChainNumbers) {
                                                                                 {1000, 1128},
                                                                                 {2000, 2024},
                                                                                 {3018, 3072},
-                                                                                {4000, 4024},
+                                                                                {4000, 4025},
                                                                                 {6001, 6003},
                                                                                 {7001, 7008},
                                                                                 {8001, 8005},
-                                                                                {9001, 9020}})
+                                                                                {9001, 9021}})
         expected.merge(Range(from, to));
     expected.erase(3044);
     expected.erase(3046);
 
     const auto numbers = KoMessageCatalog::BuiltInNumbers();
-    EXPECT_EQ(numbers.size(), 280u);
+    EXPECT_EQ(numbers.size(), 282u);
     EXPECT_EQ(std::set<unsigned int>(numbers.begin(), numbers.end()), expected);
     for (unsigned int n : numbers)
         EXPECT_FALSE(XLog::GetString(n).empty()) << n;
@@ -121,6 +121,7 @@ TEST(MessageTableTest, SpotChecksEachRange) {
         {3072, "Bitmap has invalid file format!"},
         {4013, "Statement(s) expected!"},
         {4024, "Token list expected!"},
+        {4025, "Output file too large!"},
         {6001, "Unable to open the file!"},
         {6002, "Unable to read/write the file!"},
         {6003, "Invalid file format!"},
@@ -132,6 +133,7 @@ TEST(MessageTableTest, SpotChecksEachRange) {
         {9010, "Identifier is duplicated!"},
         {9019, "Task is not linked!"},
         {9020, "Block is not closed!"},
+        {9021, "Module is not closed!"},
     };
     for (auto [number, text] : texts)
         EXPECT_EQ(XLog::GetString(number), text) << number;

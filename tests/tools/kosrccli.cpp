@@ -36,8 +36,6 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <iostream>
-#include <iterator>
 #include <optional>
 #include <string_view>
 
@@ -77,14 +75,20 @@ const char* Bool(bool value) {
     return value ? "true" : "false";
 }
 
-std::string ReadStdin() {
-    // In blocks: a character at a time would cost more than the work measured.
-    std::string bytes;
-    char block[65536];
-    size_t count = 0;
-    while ((count = std::fread(block, 1, sizeof block, stdin)) > 0)
-        bytes.append(block, count);
-    return bytes;
+// Standard input whole, as a source: false (and a line on standard error)
+// when it holds more than a source may, so that an endless input ends.
+bool ReadStdin(std::string* text) {
+    text->clear();
+    static char buffer[1 << 16];
+    for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, stdin)) > 0;) {
+        if (n > kMaxSourceBytes - text->size()) {
+            std::fprintf(stderr, "kosrc-cli: standard input is larger than a source may be (%zu bytes)\n",
+                         kMaxSourceBytes);
+            return false;
+        }
+        text->append(buffer, n);
+    }
+    return true;
 }
 
 void WriteStdout(std::string_view bytes) {
@@ -138,7 +142,9 @@ int Expand(const Args& args) {
     ExpandArgs parsed;
     if (!ParseExpandArgs(args, &parsed)) return Usage("expand", kExpandUsage);
     parsed.context.record = &parsed.record;
-    WriteStdout(ExpandPlaceholders(ReadStdin(), parsed.context));
+    std::string text;
+    if (!ReadStdin(&text)) return 1;
+    WriteStdout(ExpandPlaceholders(text, parsed.context));
     return 0;
 }
 
@@ -156,7 +162,8 @@ int Save(const Args& args) {
     ExpandArgs parsed;
     if (!ParseExpandArgs(args, &parsed) || parsed.context.sourcePath.empty())
         return Usage("save", kExpandUsage);
-    const std::string text = ReadStdin();
+    std::string text;
+    if (!ReadStdin(&text)) return 1;
     const std::string saved = SaveTransform(text, LineEndOf(text), parsed.context);
     if (!WriteSourceFile(parsed.context.sourcePath, saved)) {
         std::fprintf(stderr, "kosrc-cli: unable to write the file '%s'\n", args[0].c_str());

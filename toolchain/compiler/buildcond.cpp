@@ -107,7 +107,10 @@ KoNodePtr LogicalChain(KoNodePtr left, KoNodePtr op, KoNodePtr right) {
 KoNodePtr Conditional(KoNodePtr c, KoNodePtr x, KoNodePtr y) {
     KoSymTable* table = TableOf(c ? c.get() : x.get());
     if (!table || !x || !y) return x ? std::move(x) : std::move(y);
-    const KoYYSTYPE* at = x.get();
+    // The position of the first value, kept apart: making its assignment may
+    // free the node itself (a negation becomes a comparison value).
+    const KoYYSTYPE position(x.get());
+    const KoYYSTYPE* at = &position;
     KoVarItem* temp = table->NewTemporary(CommonType(x.get(), y.get()));
     // The operands' temporaries are free again once their values were used.
     ReleaseTemporaries(c.get());

@@ -400,6 +400,8 @@ KoNodePtr ToValue(KoNodePtr node) {
             return ToValue(std::move(operand));
         }
         if (IsConditionChain(operand.get())) return ChainToValue(std::move(operand), true);
+        // A negated negation: the inner one's value first, then compared as any value.
+        if (operand->kind == '!' && operand->right && !operand->left) operand = ToValue(std::move(operand));
         // Any other operand: its value compared with 0.
         return CompareValue(*node, std::move(operand));
     }

@@ -70,6 +70,7 @@ void KoModuleReader::Read(const char* path) {
 
     library_ = IsLibrary(file);
     module_ = nullptr;
+    moduleOpen_ = false;
     stack_.clear();
     pending_.clear();
     try {
@@ -88,6 +89,7 @@ void KoModuleReader::Read(const char* path) {
         KoLinkFail(kMsgLinkFileAccess, kOperation, run_.temp.Name());
     }
     DropOpenBlocks();
+    EndOpenModule();
     object.Close();
     if (library_) TakeNeeded();
     pending_.clear();
@@ -143,6 +145,8 @@ void KoModuleReader::Handle(std::unique_ptr<KoObjData::KoFrame> frame) {
             BeginModule(f.name);
             break;
         case KoObjData::ModEnd:
+            moduleOpen_ = false;
+            break;
         case KoObjData::Comment:
         case KoObjData::ToolInfo:
             break;
@@ -264,9 +268,21 @@ void KoModuleReader::DropOpenBlocks() {
     stack_.clear();
 }
 
+void KoModuleReader::EndOpenModule() {
+    // A module may end without its end record; the reader knows it did, and
+    // so the user learns that the file was cut.
+    if (!moduleOpen_) return;
+    moduleOpen_ = false;
+    const std::string name = module_ ? KoModuleNameOf(module_) : run_.currentModuleFile;
+    run_.reporter.SetDisplayName(name);
+    run_.reporter.Warning(-1, -1, kMsgLinkModuleOpen, name.c_str());
+}
+
 void KoModuleReader::BeginModule(const std::string& name) {
     // A block cannot reach into the next module.
     DropOpenBlocks();
+    EndOpenModule();
+    moduleOpen_ = true;
     auto module = KoFileItem::Make(name);
     if (library_) {
         module_ = module.get();

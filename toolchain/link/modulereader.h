@@ -55,6 +55,8 @@ private:
     void EndCharFrame();
     // Warns of every block still open where the module ends; they are dropped.
     void DropOpenBlocks();
+    // A module whose end record was not read (the file is cut): named in a warning.
+    void EndOpenModule();
     // Hands a finished item to the link, or to the library module being read.
     void Finish(std::unique_ptr<KoLinkItem> item);
     // Writes the comment header of an item (8-bit targets with comments).
@@ -67,6 +69,7 @@ private:
     KoLinkRun& run_;
     bool library_ = false;
     KoFileItem* module_ = nullptr;  // the current module
+    bool moduleOpen_ = false;       // its begin record read, its end record not yet
     std::vector<OpenBlock> stack_;
     std::vector<PendingModule> pending_;
 };

@@ -96,19 +96,28 @@ void KoPreprocessor::Macro(std::unique_ptr<std::string> name, std::unique_ptr<st
 
 void KoPreprocessor::UseMacro(std::unique_ptr<string_list> args) {
     if (!macro) return;
+    // The arguments were read for the call: their bytes count as its work.
+    size_t argBytes = 0;
+    if (args)
+        for (const std::string& arg : args->items)
+            argBytes += arg.size();
     if (!macro->SetParams(std::move(args))) {
         ErrorOut(kMsgPrcParamCount, GetLine(), macro->identifier.c_str());
         return;
     }
     const std::string text = macro->GetReplace();
-    if (!lexer || text.empty()) return;
+    if (!lexer) return;
     // A macro that expands itself would never end: the expansions of one
     // source line (with all the text they put back) are bounded, and the
-    // call that reaches the bound writes nothing.
-    const int count = lexer->CountExpansion(text.size(), true);
-    if (count == 1)
+    // call that reaches the bound writes nothing. A call that expands to
+    // nothing counts its arguments towards the run's bound only.
+    if (text.empty() && argBytes == 0) return;
+    const int count = lexer->CountExpansion(text.size(), !text.empty(), text.size() + argBytes);
+    if (count == 1) {
         ErrorOut(kMsgPrcNoMemory, lexer->ExpansionLine(), ("Macro: " + macro->identifier).c_str());
-    if (count != 0) return;
+        if (lexer->RunSpent()) Abort();
+    }
+    if (count != 0 || text.empty()) return;
     lexer->PushText(text);
 }
 

@@ -99,18 +99,23 @@ bool KoPreprocessor::Compile(const char* src, const char* dst, const char* def, 
     const bool closed = KoGuard(reporter, kPrcMessages, [&] {
         if (lexer && lexer->Output().IsOpen()) {
             KoOutputFile& out = lexer->Output();
-            if (!out.Good() || (ok && !out.Commit())) {
-                ErrorOut(kMsgPrcFileAccess, -1, nullptr);
-                ok = false;
-            }
+            // The last text handed over may have reached the output's bound.
+            if (event.error != 0) ok = false;
+            const bool written = out.Good() && (!ok || out.Commit());
             // A failed output goes to its backup name, unless the run was
             // refused or that name is a file the run read; the old output
-            // stays as it was.
+            // stays as it was. An output the file system had no room for is
+            // removed, before the failure is reported: the log needs that room.
             if (out.IsOpen()) {
                 if (!refusedOutput.empty() || WasRead(out.BackupName()))
                     out.Discard();
                 else
-                    out.Fail();
+                    out.Fail(KoOutputFile::kRemoveTarget,
+                             out.NoSpace() ? KoOutputFile::kDropWritten : KoOutputFile::kKeepWritten);
+            }
+            if (!written) {
+                ErrorOut(kMsgPrcFileAccess, -1, nullptr);
+                ok = false;
             }
         }
         if (ok && buildCsm) CsmWriteFile(nameCsm.c_str());
@@ -118,6 +123,8 @@ bool KoPreprocessor::Compile(const char* src, const char* dst, const char* def, 
     if (!closed) ok = false;
 
     expansionCalls = newLexer ? newLexer->ExpansionCalls() : 0;
+    expansionWork = newLexer ? newLexer->ExpansionWork() : 0;
+    outputBytes = newLexer ? newLexer->OutputBytes() : 0;
     parser = nullptr;
     lexer = nullptr;
     macro = nullptr;

@@ -177,8 +177,11 @@ public:
     std::vector<std::string> readFiles;
     // Text made by the last lookup of a system name.
     std::string lookupScratch_;
-    // Macro calls the last run expanded (the work its bounds allowed).
+    // Macro calls the last run expanded (the work its bounds allowed), the
+    // work of its expansions and the bytes it wrote (see KoPrcLexer).
     size_t expansionCalls = 0;
+    uint64_t expansionWork = 0;
+    uint64_t outputBytes = 0;
     // Writes the messages under the name of the file being read (`nameSrc`)
     // and counts them in `event`.
     KoReporter reporter{event, nameSrc};

@@ -3,22 +3,36 @@
 #include <algorithm>
 #include <cstring>
 
+#include "support/messages.h"
 #include "toolchain/preproc/kopreprocessor.h"
 
 void KoPrcLexer::Srcinfo() {
     prc->AddInfo(false, true);
 }
 
-int KoPrcLexer::CountExpansion(size_t bytes, bool macroCall) {
+int KoPrcLexer::CountExpansion(size_t bytes, bool macroCall, size_t work) {
     FileState& s = Current();
-    if (s.refused) return 2;
+    if (s.refused || runSpent_) return 2;
     const size_t maxCalls = refusedOnce_ ? kMaxExpansionsAfterRefusal : kMaxExpansionsPerLine;
     const size_t maxBytes = refusedOnce_ ? kMaxExpansionBytesAfterRefusal : kMaxExpansionBytesPerLine;
     if ((macroCall && s.count >= maxCalls) || s.bytes > maxBytes || bytes > maxBytes - s.bytes) {
         s.refused = true;
+        if (!refusedOnce_) spentAtRefusal_ = spent_;
         refusedOnce_ = true;
         return 1;
     }
+    // The run's work; once a line was refused, the rest of the run may
+    // spend what one line may.
+    const uint64_t limit = refusedOnce_
+                               ? std::min(kMaxRunExpansionWork, spentAtRefusal_ + kMaxExpansionBytesPerLine)
+                               : kMaxRunExpansionWork;
+    if (work > limit - std::min(limit, spent_)) {
+        s.refused = true;
+        refusedOnce_ = true;
+        runSpent_ = true;
+        return 1;
+    }
+    spent_ += work;
     if (macroCall) {
         ++s.count;
         ++calls_;
@@ -28,7 +42,20 @@ int KoPrcLexer::CountExpansion(size_t bytes, bool macroCall) {
 }
 
 bool KoPrcLexer::ExpansionRefused() {
-    return Current().refused;
+    return runSpent_ || Current().refused;
+}
+
+void KoPrcLexer::Emit(const char* text, size_t n) {
+    if (outputFull_ || n == 0) return;
+    if (n > kMaxOutputBytes - written_) {
+        n = static_cast<size_t>(kMaxOutputBytes - written_);
+        outputFull_ = true;
+    }
+    out_.Write(text, n);
+    written_ += n;
+    if (!outputFull_) return;
+    prc->ErrorOut(kMsgPrcOutputTooLarge, ExpansionLine(), prc->nameDst.c_str());
+    prc->Abort();
 }
 
 int32_t KoPrcLexer::ExpansionLine() const {

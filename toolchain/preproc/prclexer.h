@@ -54,7 +54,7 @@ public:
         if (n > kPendingSize - pendingUsed_) {
             Flush();
             if (n > kPendingSize) {
-                out_.Write(text, n);
+                Emit(text, n);
                 return;
             }
         }
@@ -96,8 +96,16 @@ public:
     // bound just now, 2 when it had before. Once one line of the run has
     // reached its bound the run has failed, and every later line gets the
     // small bound: an endless macro in a file that includes itself then
-    // costs little more than its text at each level.
-    int CountExpansion(size_t bytes, bool macroCall);
+    // costs little more than its text at each level. `work` is what the
+    // replacement costs beyond writing it: the text put back to be read
+    // again, the arguments read for a macro call, the words of a token list.
+    // The work of the whole run is bounded too, and after the first refusal
+    // the rest of the run may spend no more than one line may: the call or
+    // name that reaches that bound is refused like a line's, and the run
+    // ends (RunSpent).
+    int CountExpansion(size_t bytes, bool macroCall, size_t work);
+    // Whether the run's expansions have reached their bound.
+    bool RunSpent() const { return runSpent_; }
     // Whether the current line has reached its bound: its names are then
     // no longer looked up.
     bool ExpansionRefused();
@@ -127,8 +135,20 @@ public:
     static constexpr size_t kMaxExpansionsAfterRefusal = 16;
     static constexpr size_t kMaxExpansionBytesAfterRefusal = 1u << 16;
 
+    // What one run may write (the output) and spend on expansions (their
+    // text and the arguments of macro calls): far more than any project's
+    // source, little enough that a source that multiplies itself ends in
+    // a moment.
+    static constexpr uint64_t kMaxOutputBytes = uint64_t{64} << 20;
+    static constexpr uint64_t kMaxRunExpansionWork = uint64_t{32} << 20;
+
     // Macro calls expanded in this run, for the bound's tests.
     size_t ExpansionCalls() const { return calls_; }
+    // Bytes handed to the output, and the expansions' work, in this run.
+    uint64_t OutputBytes() const { return written_; }
+    uint64_t ExpansionWork() const { return spent_; }
+    // True once the output reached its bound (reported, the run ended).
+    bool OutputFull() const { return outputFull_; }
 
 private:
     // What one input file's replacements have spent, and where the text put
@@ -152,9 +172,12 @@ private:
 
     void Flush() {
         if (pendingUsed_ == 0) return;
-        out_.Write(pending_, pendingUsed_);
+        Emit(pending_, pendingUsed_);
         pendingUsed_ = 0;
     }
+    // Hands text to the file within the output's bound; the text that passes
+    // it is dropped, reported once, and ends the run.
+    void Emit(const char* text, size_t n);
 
     static constexpr size_t kPendingSize = 1u << 16;
     KoOutputFile out_;
@@ -162,6 +185,11 @@ private:
     size_t pendingUsed_ = 0;
     std::vector<FileState> fileStates_;
     size_t calls_ = 0;
+    uint64_t written_ = 0;
+    uint64_t spent_ = 0;
+    uint64_t spentAtRefusal_ = 0;  // the work spent when the first line was refused
+    bool outputFull_ = false;
+    bool runSpent_ = false;
     bool refusedOnce_ = false;
     bool atEnd_ = false;
 };

@@ -5,8 +5,11 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <memory>
 #include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
 
 #include "support/koprofile.h"
 #include "tests/link/objtestfiles.h"
@@ -166,6 +169,72 @@ TEST(MemIniGolden, KeepLayoutUnchangedIsTheSameText) {
     KoMemIniFile fresh(file);
     ASSERT_TRUE(fresh.UpdateFile());
     EXPECT_EQ(ReadBytes(file), "[A]\r\nx=1\r\ny= 2\r\n\r\n");
+}
+
+// Every section with its "name=value" lines, in file order.
+std::vector<std::string> Contents(const KoMemIniFile& ini) {
+    std::vector<std::string> out;
+    KoStringList sections, values;
+    ini.ReadSections(&sections);
+    for (const KoStringList::Item& s : sections) {
+        out.push_back("[" + s.text + "]");
+        ini.ReadSectionValues(s.text, &values);
+        for (const KoStringList::Item& v : values)
+            out.push_back(v.text);
+    }
+    return out;
+}
+
+// Kept in its layout and changed, the object writes text that reads back as
+// itself: sections spread over several blocks, empty names, NUL bytes and
+// line ends of every kind.
+TEST(MemIniGolden, KeepLayoutReadsBackAsTheObject) {
+    using namespace std::string_literals;
+    const struct {
+        const char* name;
+        std::string text;
+        std::function<void(KoMemIniFile&)> edit;
+    } cases[] = {
+        // The INI fuzzer's input with the fuzzer's own edits: a key written
+        // into a section that lies in two blocks reads back last.
+        {"FuzzerInput", "AI\x16\x0c\xd8\x02\0\0\0Q[A]\r[[Q]\x02\0\0\0\0\0\0\0[]\r[[Q]\n[]\r[[Q]\n]"s,
+         [](KoMemIniFile& ini) {
+             ini.EraseSection("");
+             ini.WriteString("[Q", "AI\x16\x0c\xd8\x02\0\0\0Q[A]\r"s, "[[Q]\x02\0\0\0\0\0\0\0[]"s);
+         }},
+        {"NewKeyInTwoBlocks", "[A]\nx=1\n[B]\ny=1\n[A]\nz=1\n",
+         [](KoMemIniFile& ini) { ini.WriteString("A", "n", "v"); }},
+        {"CarriageReturnsAndNul", "[A]\rk\0=1\r[]\r[A]\rm=2"s,
+         [](KoMemIniFile& ini) {
+             ini.EraseSection("");
+             ini.WriteString("A", "n", "3");
+         }},
+        {"EmptySectionName", "[]\rk=1\r[B]\rj=2\r[]\rl=3",
+         [](KoMemIniFile& ini) {
+             ini.DeleteKey("", "k");
+             ini.WriteString("", "q", "1");
+         }},
+        {"BracketInName", "[[Q]\nk=1\n[Q]\nj=2\n[[Q]\ni=3\n",
+         [](KoMemIniFile& ini) {
+             ini.EraseSection("Q");
+             ini.WriteString("[Q", "x", "1");
+         }},
+        {"ErasedAndWrittenAgain", "[A]\r\nx=1\r\n[B]\r\n[A]\r\ny=2",
+         [](KoMemIniFile& ini) {
+             ini.EraseSection("A");
+             ini.WriteString("A", "z", "3");
+             ini.WriteString("B", "w", "4");
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        KoMemIniFile kept("", KoIniLayout::Keep);
+        kept.ParseIniText(c.text);
+        c.edit(kept);
+        KoMemIniFile back("");
+        back.ParseIniText(kept.FormatIniText());
+        EXPECT_EQ(Contents(back), Contents(kept));
+    }
 }
 
 class MemIni : public ::testing::Test {

@@ -30,6 +30,8 @@ TDlgNewBitmap::TDlgNewBitmap(const KoBmpCreateDialogs& dialogs, QWidget* parent)
       unit_(new QComboBox(this)),
       ok_(nullptr) {
     setWindowTitle(Text(740));
+    // The modes are filled on show: the box follows their longest text.
+    colorMode_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     auto* form = new QFormLayout;
     form->addRow(Text(744), colorMode_);
     form->addRow(Text(745), bgnd_);
@@ -71,6 +73,9 @@ void TDlgNewBitmap::FormShow() {
     const int index = NewBitmapModeIndex(Restricted, BitsPerPixel);
     colorMode_->setCurrentIndex(index < colorMode_->count() ? index : -1);
     colorMode_->blockSignals(false);
+    // The dialog was laid out before the modes came: it grows to their width.
+    layout()->activate();
+    resize(size().expandedTo(sizeHint()));
     bgnd_->SetColor(BackgroundColor);
     unit_->clear();
     unit_->addItem(Text(157));

@@ -190,7 +190,20 @@ KoBmpColor KoBmpFile::ColorOfValue(uint32_t value) const {
             ++shift;
         const uint64_t top = mask >> shift;
         const uint64_t v = (value & mask) >> shift;
-        channel[i] = static_cast<uint8_t>((v * 255 + top / 2) / top);
+        int width = 0;
+        while ((top >> width) != 0)
+            ++width;
+        if (width > 8) {
+            channel[i] = static_cast<uint8_t>((v * 255 + top / 2) / top);
+            continue;
+        }
+        // Up to 8 bits: the bits repeated until the byte is full (5 bits
+        // abcde give abcdeabc), as common readers scale them.
+        const uint64_t high = v << (8 - width);
+        uint64_t full = high;
+        for (int filled = width; filled < 8; filled += width)
+            full |= high >> filled;
+        channel[i] = static_cast<uint8_t>(full);
     }
     return KoBmpColor{channel[0], channel[1], channel[2]};
 }
@@ -202,13 +215,16 @@ KoBmpError KoBmpFile::Unpack(std::string_view codes) {
     const uint64_t size = stride_ * height_;
     if (size > kMaxFileBytes) return KoBmpError::kFormat;
     const bool four = bitCount_ == 4;
+    // Runs may cover a row's padding, as common writers' do; the pixels past
+    // the width are dropped.
+    const uint64_t padded = four ? stride_ * 2 : stride_;
     for (int pass = 0; pass < 2; ++pass) {
         const bool write = pass == 1;
         if (write) unpacked_.assign(static_cast<size_t>(size), '\0');
         uint64_t x = 0, line = 0;  // line 0 is the bottom row
         size_t p = 0;
         auto put = [&](uint64_t at, unsigned index) {
-            if (!write) return;
+            if (!write || at >= width_) return;
             const uint64_t row = height_ - 1 - line;
             char& byte = unpacked_[static_cast<size_t>(row * stride_ + (four ? at / 2 : at))];
             if (!four)
@@ -226,7 +242,7 @@ KoBmpError KoBmpFile::Unpack(std::string_view codes) {
             p += 2;
             if (count > 0) {
                 // A run of `count` pixels: one index, or two nibbles in turn.
-                if (line >= height_ || x + count > width_) return KoBmpError::kFormat;
+                if (line >= height_ || x + count > padded) return KoBmpError::kFormat;
                 for (unsigned i = 0; i < count; ++i)
                     put(x + i, four ? (i % 2 == 0 ? value >> 4 : value) : value);
                 x += count;
@@ -254,7 +270,7 @@ KoBmpError KoBmpFile::Unpack(std::string_view codes) {
                 default: {  // `value` pixels as they stand, padded to 16 bits
                     const size_t bytes = four ? (value + 1) / 2 : value;
                     if (p + bytes > codes.size()) return KoBmpError::kFormat;
-                    if (line >= height_ || x + value > width_) return KoBmpError::kFormat;
+                    if (line >= height_ || x + value > padded) return KoBmpError::kFormat;
                     for (unsigned i = 0; i < value; ++i) {
                         const unsigned char b = static_cast<unsigned char>(codes[p + (four ? i / 2 : i)]);
                         put(x + i, four ? (i % 2 == 0 ? b >> 4 : b) : b);

@@ -80,9 +80,10 @@ public:
     // bits) or bit fields (16 and 32 bits, each mask one run of bits, none
     // shared); a colour table of at most the bit count's colours (at most
     // 256 above 8 bits) inside the file; all pixel rows inside the file, or
-    // run-length codes that stay inside the picture and end with the end
-    // code. The checks run in this order; the first that fails gives the
-    // answer. Pixels that run-length codes skip are index 0.
+    // run-length codes that stay inside the picture's padded rows and end
+    // with the end code. The checks run in this order; the first that fails
+    // gives the answer. Pixels that run-length codes skip are index 0; those
+    // they put past the width, in the row's padding, are dropped.
     KoBmpError Parse(std::string bytes);
 
     // The header's values; valid after a read that answered kNone.
@@ -111,7 +112,8 @@ public:
     uint32_t GreenMask() const { return masks_[1]; }
     uint32_t BlueMask() const { return masks_[2]; }
     // A colour of a 16- or 32-bit pixel's value through the masks, each
-    // channel scaled to 0..255.
+    // channel scaled to 0..255: up to 8 bits by repeating its bits, wider
+    // ones rounded.
     KoBmpColor ColorOfValue(uint32_t value) const;
 
     // Entries of the full colour table of a bit count: 1 gives 2, 4 16,

@@ -97,6 +97,15 @@ inline std::vector<KoBmpForm> KoBmpForms() {
                   s.codes = std::string("\x08\xf0\x00\x00\x08\x0f\x00\x01", 8);
               }),
          E::kNone, kMsgAsmBitmapColors, E::kNone},
+        // Runs over a 6-pixel row's padding, as common tools write them.
+        {"Rle8OverThePadding",
+         with(KoBmpFormPicture(8),
+              [](KoBmpSpec& s) {
+                  s.width = 6;
+                  s.compression = 1;
+                  s.codes = std::string("\x08\xf0\x00\x00\x08\x0f\x00\x01", 8);
+              }),
+         E::kNone, 0, E::kNone},
         {"TopDown", with(KoBmpFormPicture(8), [](KoBmpSpec& s) { s.topDown = true; }), E::kNone, 0, E::kNone},
         {"Header16", bytes(KoBmpFormPicture(1, 16)), E::kNone, 0, E::kNone},
         {"Header64", with(KoBmpFormPicture(8), [](KoBmpSpec& s) { s.headerSize = 64; }), E::kNone, 0,

@@ -133,6 +133,63 @@ TEST(BmpFileTest, RunLengthFourBitsAbsoluteRunsArePaddedTo16Bits) {
     EXPECT_EQ(file.Row(0), std::string("\x12\x35\x65\x6a", 4));
 }
 
+// Common tools write a palette picture's runs over the row's padding: a
+// 37-pixel row of 8 bits is 40 bytes, and its runs reach x = 40.
+TEST(BmpFileTest, RunsOverARowsPaddingAreTakenAndTheirPaddingPixelsDropped) {
+    KoBmpSpec spec;
+    spec.width = 37;
+    spec.height = 2;
+    spec.bitCount = 8;
+    spec.compression = 1;
+    // Bottom line: 30 x 01, 10 x 02 (to x = 40), end of line; top line: 3
+    // pixels as they stand, 37 x 06 (to x = 40), end of line, end of picture.
+    spec.codes = std::string(
+        "\x1e\x01\x0a\x02\x00\x00"
+        "\x00\x03\x03\x04\x05\x00\x25\x06\x00\x00\x00\x01",
+        18);
+    KoBmpFile file;
+    ASSERT_EQ(file.Parse(KoMakeBmp(spec)), KoBmpError::kNone);
+    ASSERT_EQ(file.Stride(), 40u);
+    std::string top = "\x03\x04\x05" + std::string(34, '\x06') + std::string(3, '\0');
+    std::string bottom = std::string(30, '\x01') + std::string(7, '\x02') + std::string(3, '\0');
+    EXPECT_EQ(file.Row(0), top);
+    EXPECT_EQ(file.Row(1), bottom);
+
+    // Four bits: a 5-pixel row is 4 bytes, 8 pixels.
+    KoBmpSpec four;
+    four.width = 5;
+    four.height = 1;
+    four.bitCount = 4;
+    four.compression = 2;
+    four.codes = std::string("\x08\x12\x00\x01", 4);
+    ASSERT_EQ(file.Parse(KoMakeBmp(four)), KoBmpError::kNone);
+    EXPECT_EQ(file.Row(0), std::string("\x12\x12\x10\x00", 4));
+}
+
+TEST(BmpFileTest, RunsPastARowsPaddingStayRefused) {
+    const struct {
+        const char* name;
+        uint16_t bits;
+        std::string codes;
+    } cases[] = {
+        {"8 bits, run to x = 41", 8, std::string("\x29\x01\x00\x01", 4)},
+        {"8 bits, runs to x = 41", 8, std::string("\x28\x01\x01\x01\x00\x01", 6)},
+        {"8 bits, absolute run to x = 41", 8, std::string("\x26\x01\x00\x03\x01\x02\x03\x00\x00\x01", 10)},
+        {"8 bits, run past the last line", 8, std::string("\x00\x00\x00\x00\x28\x01\x00\x01", 8)},
+        {"4 bits, run to x = 41", 4, std::string("\x29\x11\x00\x01", 4)},
+    };
+    for (const auto& c : cases) {
+        KoBmpSpec spec;
+        spec.width = c.bits == 8 ? 37 : 33;  // 40 pixels padded either way
+        spec.height = 2;
+        spec.bitCount = c.bits;
+        spec.compression = c.bits == 8 ? 1 : 2;
+        spec.codes = c.codes;
+        KoBmpFile file;
+        EXPECT_EQ(file.Parse(KoMakeBmp(spec)), KoBmpError::kFormat) << c.name;
+    }
+}
+
 TEST(BmpFileTest, BadRunLengthCodes) {
     const struct {
         const char* name;

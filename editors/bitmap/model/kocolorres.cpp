@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <unordered_map>
 
 #include "editors/bitmap/model/kobmpfunction.h"
 #include "editors/bitmap/model/koimage.h"
@@ -16,27 +15,102 @@ int Channel(uint32_t color, int c) {
     return static_cast<int>((color >> (8 * c)) & 0xFF);
 }
 
-// The nearest entry of a palette, remembered per colour.
+// The nearest entry of a palette (KoLogPalette::NearestIndex: the least
+// squared distance, the lowest index among equals), found from the entries
+// sorted by green outward from the colour's green, stopping on a side once
+// the green difference alone is past the best distance; the last colours
+// asked are remembered in a small table.
 class Nearest {
 public:
-    explicit Nearest(const Kovra::KoLogPalette& palette) : palette_(palette) {}
+    explicit Nearest(const Kovra::KoLogPalette& palette) : slots_(kSlots) {
+        for (int i = 0; i < palette.Count(); ++i) {
+            const Kovra::KoPaletteEntry& e = palette.At(i);
+            sorted_.push_back(Entry{e.red, e.green, e.blue, i});
+        }
+        std::stable_sort(sorted_.begin(), sorted_.end(),
+                         [](const Entry& a, const Entry& b) { return a.green < b.green; });
+        // The first sorted entry of each green or above.
+        size_t at = 0;
+        for (int g = 0; g < 256; ++g) {
+            while (at < sorted_.size() && sorted_[at].green < g)
+                ++at;
+            start_[static_cast<size_t>(g)] = static_cast<uint32_t>(at);
+        }
+    }
     uint8_t operator()(uint32_t color) {
         color &= 0xFFFFFF;
-        const auto found = cache_.find(color);
-        if (found != cache_.end()) return found->second;
-        const int index = palette_.NearestIndex(static_cast<uint8_t>(Channel(color, 0)),
-                                                static_cast<uint8_t>(Channel(color, 1)),
-                                                static_cast<uint8_t>(Channel(color, 2)));
-        const auto result = static_cast<uint8_t>(index < 0 ? 0 : index);
-        if (cache_.size() < kMaxCached) cache_.emplace(color, result);
-        return result;
+        Slot& slot = slots_[(color * 2654435761u) >> (32 - kSlotBits)];
+        if (slot.key == color + 1) return slot.index;
+        const int index = Search(Channel(color, 0), Channel(color, 1), Channel(color, 2));
+        slot.key = color + 1;
+        slot.index = static_cast<uint8_t>(index < 0 ? 0 : index);
+        return slot.index;
     }
 
 private:
-    static constexpr size_t kMaxCached = 1 << 16;
-    const Kovra::KoLogPalette& palette_;
-    std::unordered_map<uint32_t, uint8_t> cache_;
+    struct Entry {
+        int red;
+        int green;
+        int blue;
+        int index;
+    };
+    struct Slot {
+        uint32_t key = 0;  // the colour + 1; 0 for none
+        uint8_t index = 0;
+    };
+    static constexpr int kSlotBits = 16;
+    static constexpr size_t kSlots = size_t{1} << kSlotBits;
+
+    int Search(int red, int green, int blue) const {
+        int best = -1;
+        int bestDistance = 0;
+        auto consider = [&](const Entry& e) {
+            const int dr = e.red - red, dg = e.green - green, db = e.blue - blue;
+            const int distance = dr * dr + dg * dg + db * db;
+            if (best < 0 || distance < bestDistance || (distance == bestDistance && e.index < best)) {
+                best = e.index;
+                bestDistance = distance;
+            }
+        };
+        const auto count = static_cast<ptrdiff_t>(sorted_.size());
+        ptrdiff_t up = start_[static_cast<size_t>(green)];
+        ptrdiff_t down = up - 1;
+        bool upOpen = up < count, downOpen = down >= 0;
+        while (upOpen || downOpen) {
+            if (upOpen) {
+                const Entry& e = sorted_[static_cast<size_t>(up)];
+                const int dg = e.green - green;
+                if (best >= 0 && dg * dg > bestDistance) {
+                    upOpen = false;
+                } else {
+                    consider(e);
+                    upOpen = ++up < count;
+                }
+            }
+            if (downOpen) {
+                const Entry& e = sorted_[static_cast<size_t>(down)];
+                const int dg = green - e.green;
+                if (best >= 0 && dg * dg > bestDistance) {
+                    downOpen = false;
+                } else {
+                    consider(e);
+                    downOpen = --down >= 0;
+                }
+            }
+        }
+        return best;
+    }
+
+    std::vector<Entry> sorted_;
+    std::array<uint32_t, 256> start_{};
+    std::vector<Slot> slots_;
 };
+
+// The colour of pixel `at` (row by row from the top) of a picture.
+uint32_t PixelAt(const KoImage& image, size_t at) {
+    if (image.Indexed()) return image.Palette().At(image.Indexes()[at]).Value() & 0xFFFFFF;
+    return image.Colors()[at];
+}
 
 // The ordered dither's threshold matrix, 0 to 63.
 constexpr std::array<std::array<int, 8>, 8> kBayer = {{
@@ -104,10 +178,17 @@ std::vector<uint8_t> MapPixels(const KoImage& image, const Kovra::KoLogPalette& 
     std::vector<uint8_t> out(static_cast<size_t>(w) * static_cast<size_t>(h));
     Nearest nearest(palette);
     if (dither == kDitherNone) {
-        for (int32_t y = 0; y < h; ++y)
-            for (int32_t x = 0; x < w; ++x)
-                out[static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)] =
-                    nearest(image.Pixel(x, y));
+        // Neighbours often share a colour: the last answer is kept.
+        uint32_t last = 0xFFFFFFFF;
+        uint8_t lastIndex = 0;
+        for (size_t at = 0; at < out.size(); ++at) {
+            const uint32_t c = PixelAt(image, at);
+            if (c != last) {
+                last = c;
+                lastIndex = nearest(c);
+            }
+            out[at] = lastIndex;
+        }
         return out;
     }
     if (dither == kDitherOrdered || dither == kDitherClustered) {
@@ -179,18 +260,44 @@ bool KnownDither(int dither) {
 // The colours of the images in the order they first appear, with their
 // pixel counts.
 std::vector<std::pair<uint32_t, uint64_t>> Histogram(const std::vector<KoImage*>& images) {
-    std::unordered_map<uint32_t, size_t> position;
+    // An open-addressed table of colour + 1 (0: free) to the colour's place
+    // in the histogram, kept at most half full.
+    std::vector<std::pair<uint32_t, uint32_t>> table(size_t{1} << 12);
+    size_t mask = table.size() - 1;
     std::vector<std::pair<uint32_t, uint64_t>> histogram;
+    auto slotOf = [&](uint32_t key) {
+        size_t at = (key * 2654435761u) & mask;
+        while (table[at].first != 0 && table[at].first != key)
+            at = (at + 1) & mask;
+        return at;
+    };
     for (const KoImage* image : images) {
-        for (int32_t y = 0; y < image->Height(); ++y) {
-            for (int32_t x = 0; x < image->Width(); ++x) {
-                const uint32_t c = image->Pixel(x, y);
-                const auto [it, added] = position.emplace(c, histogram.size());
-                if (added)
-                    histogram.emplace_back(c, 1);
-                else
-                    ++histogram[it->second].second;
+        const size_t count = static_cast<size_t>(image->Width()) * static_cast<size_t>(image->Height());
+        uint32_t last = 0xFFFFFFFF;
+        size_t lastPlace = 0;
+        for (size_t i = 0; i < count; ++i) {
+            const uint32_t c = PixelAt(*image, i);
+            if (c == last) {
+                ++histogram[lastPlace].second;
+                continue;
             }
+            last = c;
+            size_t at = slotOf(c + 1);
+            if (table[at].first == 0) {
+                if ((histogram.size() + 1) * 2 > table.size()) {
+                    // Twice the room: every colour placed again.
+                    std::vector<std::pair<uint32_t, uint32_t>> old(table.size() * 2);
+                    old.swap(table);
+                    mask = table.size() - 1;
+                    for (const auto& entry : old)
+                        if (entry.first != 0) table[slotOf(entry.first)] = entry;
+                    at = slotOf(c + 1);
+                }
+                table[at] = {c + 1, static_cast<uint32_t>(histogram.size())};
+                histogram.emplace_back(c, 0);
+            }
+            lastPlace = table[at].second;
+            ++histogram[lastPlace].second;
         }
     }
     return histogram;
@@ -266,6 +373,41 @@ void Measure(const std::vector<std::pair<uint32_t, uint64_t>>& colors, Box& box)
         }
 }
 
+// Orders the colours of [begin, end) as a sort by `ch` would as far as the
+// cut needs (those below the median's value, then those of it, then those
+// above) and answers the cut: the first place after which at least half
+// the pixels lie, leaving at least one colour on each side. Linear: the
+// weights are counted per channel value, then two partitions.
+size_t SplitAtMedian(std::vector<std::pair<uint32_t, uint64_t>>& colors, size_t begin, size_t end, int ch) {
+    std::array<uint64_t, 256> weight{};
+    uint64_t total = 0;
+    for (size_t i = begin; i < end; ++i) {
+        weight[static_cast<size_t>(Channel(colors[i].first, ch))] += colors[i].second;
+        total += colors[i].second;
+    }
+    // The value at which the running sum first reaches half.
+    uint64_t below = 0;
+    int median = 0;
+    while (median < 255 && (below + weight[static_cast<size_t>(median)]) * 2 < total) {
+        below += weight[static_cast<size_t>(median)];
+        ++median;
+    }
+    const auto first = colors.begin() + static_cast<std::ptrdiff_t>(begin);
+    const auto last = colors.begin() + static_cast<std::ptrdiff_t>(end);
+    const auto equal =
+        std::partition(first, last, [&](const auto& c) { return Channel(c.first, ch) < median; });
+    const auto above =
+        std::partition(equal, last, [&](const auto& c) { return Channel(c.first, ch) == median; });
+    uint64_t seen = below;
+    size_t cut = static_cast<size_t>(equal - colors.begin());
+    for (auto it = equal; it != above; ++it) {
+        seen += it->second;
+        cut = static_cast<size_t>(it - colors.begin()) + 1;
+        if (seen * 2 >= total) break;
+    }
+    return std::clamp(cut, begin + 1, end - 1);
+}
+
 }  // namespace
 
 Kovra::KoLogPalette MedianCut(const std::vector<std::pair<uint32_t, uint64_t>>& histogram, int count) {
@@ -286,20 +428,7 @@ Kovra::KoLogPalette MedianCut(const std::vector<std::pair<uint32_t, uint64_t>>& 
             if (boxes[i].range > boxes[widest].range) widest = i;
         Box& box = boxes[widest];
         if (box.range <= 0) break;
-        const int ch = box.channel;
-        std::sort(colors.begin() + static_cast<std::ptrdiff_t>(box.begin),
-                  colors.begin() + static_cast<std::ptrdiff_t>(box.end),
-                  [ch](const auto& a, const auto& b) { return Channel(a.first, ch) < Channel(b.first, ch); });
-        uint64_t total = 0;
-        for (size_t i = box.begin; i < box.end; ++i)
-            total += colors[i].second;
-        uint64_t seen = 0;
-        size_t cut = box.begin + 1;
-        for (size_t i = box.begin; i + 1 < box.end; ++i) {
-            seen += colors[i].second;
-            cut = i + 1;
-            if (seen * 2 >= total) break;
-        }
+        const size_t cut = SplitAtMedian(colors, box.begin, box.end, box.channel);
         Box upper{cut, box.end};
         box.end = cut;
         Measure(colors, box);

@@ -13,10 +13,11 @@ namespace {
 
 constexpr int32_t kMaxDpi = 1000000;  // above: taken as no resolution
 
-// 5 bits of a channel and back to 8, both rounded to the nearest.
+// 5 bits of a channel (rounded to the nearest) and back to 8 by repeating
+// the bits, as the bitmap reader scales them.
 uint32_t ChannelAt5(uint32_t v) {
     const uint32_t five = (v * 31 + 127) / 255;
-    return (five * 255 + 15) / 31;
+    return five << 3 | five >> 2;
 }
 
 int32_t DpiOf(uint32_t pelsPerMeter) {
@@ -169,7 +170,11 @@ namespace {
 
 // The picture of a file the reader answered `error` for.
 bool ImageOfFile(const KoBmpFile& file, KoBmpError error, KoImage& image, KoBmpError* why) {
-    const int bits = file.BitCount();
+    // The image's 16 bits are 5-5-5; other masks (5-6-5 above all) are held
+    // at 24 bits, so that no bit of a channel is lost.
+    const bool fiveFiveFive =
+        file.RedMask() == 0x7C00 && file.GreenMask() == 0x03E0 && file.BlueMask() == 0x001F;
+    const int bits = file.BitCount() == 16 && !fiveFiveFive ? 24 : file.BitCount();
     const auto width = static_cast<int32_t>(file.Width());
     const auto height = static_cast<int32_t>(file.Height());
     if (error == KoBmpError::kNone && !KoImage::SizeFits(width, height, bits)) error = KoBmpError::kFormat;
@@ -205,14 +210,14 @@ bool ImageOfFile(const KoBmpFile& file, KoBmpError error, KoImage& image, KoBmpE
         }
     } else {
         std::vector<uint32_t> colors(count);
-        const size_t step = static_cast<size_t>(bits) / 8;
+        const size_t step = static_cast<size_t>(file.BitCount()) / 8;
         for (int32_t y = 0; y < height; ++y) {
             const std::string_view row = file.Row(static_cast<uint32_t>(y));
             uint32_t* out = colors.data() + static_cast<size_t>(y) * static_cast<size_t>(width);
             for (int32_t x = 0; x < width; ++x) {
                 const auto* p =
                     reinterpret_cast<const unsigned char*>(row.data()) + static_cast<size_t>(x) * step;
-                if (bits == 24) {
+                if (step == 3) {
                     out[x] = p[2] | uint32_t{p[1]} << 8 | uint32_t{p[0]} << 16;
                 } else {
                     uint32_t value = 0;

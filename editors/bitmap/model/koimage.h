@@ -127,8 +127,9 @@ struct KoImageFileInfo {
 };
 
 // Reads a BMP file's bytes into `image` at the file's own depth (1, 4 and 8
-// bits keep the file's colour table as their palette; 16 bits become 5-5-5,
-// 24 and 32 bits colours). False, with the image unchanged, when the reader
+// bits keep the file's colour table as their palette; 16 bits of 5-5-5 stay
+// 16 bits, other 16-bit masks such as 5-6-5 become 24 bits so that no bit is
+// lost; 24 and 32 bits colours). False, with the image unchanged, when the reader
 // refuses the file or the picture is over the image's limits (`why` says
 // the reader's answer; kFormat for a picture over the limits).
 bool ParseBitmapImage(std::string bytes, KoImage& image, KoBmpError* why = nullptr);

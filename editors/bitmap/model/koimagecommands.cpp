@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "editors/bitmap/model/kobmpfunction.h"
+#include "editors/bitmap/model/kobmpstrings.h"
 #include "editors/bitmap/model/kocolorres.h"
 #include "editors/bitmap/model/koimageops.h"
 
@@ -311,7 +312,7 @@ KoCommandOutcome KoImageCommandRunner::Run(const KoImage& image, const KoImageCo
         }
         case D::kAutoTrim: {
             std::string text = "0";
-            if (!dialogs.AskText(146, 147, text)) return {};
+            if (!dialogs.AskText(kStrAutoTrim, kStrThreshold, text)) return {};
             const std::optional<int> threshold = ParseThreshold(text);
             // A text that is no number, or a border that is not there, trims
             // nothing and shows nothing.

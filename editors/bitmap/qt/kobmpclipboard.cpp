@@ -1,56 +1,44 @@
-// Pictures on the system clipboard.
+// Pictures on the clipboard, through its port.
 #include "editors/bitmap/qt/kobmpclipboard.h"
 
-#include <QApplication>
-#include <QBuffer>
-#include <QClipboard>
-#include <QMimeData>
+#include <optional>
 #include <string>
+
+#include "editors/common/qt/koclipboardqt.h"
 
 namespace KoBmpEdt {
 
 namespace {
 
-// The picture as a platform image at its depth, with its palette.
-QImage ClipboardImage(const KoImage& picture) {
-    const std::string bytes = EncodeBitmapImage(picture);
-    if (bytes.empty()) return {};
-    return QImage::fromData(reinterpret_cast<const uchar*>(bytes.data()), static_cast<int>(bytes.size()),
-                            "BMP");
-}
-
-// A platform image as a picture: a palette image keeps its palette.
-bool PictureOfImage(const QImage& image, KoImage& picture) {
-    if (image.isNull()) return false;
-    // A picture over the limits is refused before it is written out.
-    if (!KoImage::SizeFits(image.width(), image.height(), 24)) return false;
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    const QImage plain = image.format() == QImage::Format_Indexed8 || image.format() == QImage::Format_Mono
-                             ? image
-                             : image.convertToFormat(QImage::Format_RGB32);
-    if (!plain.save(&buffer, "BMP")) return false;
-    return ParseBitmapImage(std::string(bytes.constData(), static_cast<size_t>(bytes.size())), picture);
-}
+Kovra::KoClipboardPort* chosenClipboard = nullptr;
 
 }  // namespace
 
+Kovra::KoClipboardPort& BitmapClipboard() {
+    if (chosenClipboard) return *chosenClipboard;
+    static Kovra::KoQtClipboard system({{kClipPicture, "image/bmp", Kovra::KoClipEncoding::Picture}});
+    return system;
+}
+
+void SetBitmapClipboard(Kovra::KoClipboardPort* port) {
+    chosenClipboard = port;
+}
+
 bool CopyToClipboard(const KoImage& picture) {
-    const QImage image = ClipboardImage(picture);
-    if (image.isNull()) return false;
-    QApplication::clipboard()->setImage(image);
-    return true;
+    const std::string bytes = EncodeBitmapImage(picture);
+    if (bytes.empty()) return false;
+    return BitmapClipboard().SetTexts({{kClipPicture, bytes}});
 }
 
 bool ClipboardHasPicture() {
-    const QMimeData* data = QApplication::clipboard()->mimeData();
-    return data && data->hasImage();
+    return BitmapClipboard().HasFormat(kClipPicture);
 }
 
 bool PasteFromClipboard(KoImage& picture) {
-    if (!ClipboardHasPicture()) return false;
-    return PictureOfImage(QApplication::clipboard()->image(), picture);
+    const std::optional<std::string> bytes = BitmapClipboard().GetBytes(kClipPicture);
+    // The bitmap reader's checks and the image's limits hold for whatever
+    // the clipboard brings.
+    return bytes && ParseBitmapImage(*bytes, picture);
 }
 
 }  // namespace KoBmpEdt

@@ -1,7 +1,6 @@
 #include "editors/bitmap/qt/kobmpcreatedialogs.h"
 
 #include <QApplication>
-#include <QClipboard>
 #include <QColorDialog>
 #include <QDialog>
 #include <QHBoxLayout>
@@ -10,6 +9,7 @@
 
 #include "components/qt/kocolor.h"
 #include "components/qt/kocolorcombobox.h"
+#include "editors/bitmap/qt/kobmpclipboard.h"
 #include "editors/common/qt/kofiledialog.h"
 
 namespace KoBmpEdt {
@@ -26,7 +26,10 @@ KoBmpCreateDialogs DefaultCreateDialogs() {
                                       {});
     };
     d.clipboardImage = []() -> std::optional<QImage> {
-        const QImage picture = QApplication::clipboard()->image();
+        const std::optional<std::string> bytes = BitmapClipboard().GetBytes(kClipPicture);
+        if (!bytes) return std::nullopt;
+        const QImage picture = QImage::fromData(reinterpret_cast<const uchar*>(bytes->data()),
+                                                static_cast<int>(bytes->size()), "BMP");
         if (picture.isNull() || picture.width() > KoImage::kMaxSide || picture.height() > KoImage::kMaxSide)
             return std::nullopt;
         return picture;

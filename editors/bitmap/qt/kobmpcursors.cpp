@@ -105,33 +105,55 @@ QCursor ToolCursor(int number) {
     return cursors[number - 1];
 }
 
-QCursor CursorOfTool(int tool, int regionType, bool overRegion) {
+int CursorNumberOfTool(int tool, int regionType) {
     switch (tool) {
         case kToolRegion:
-            if (overRegion) return QCursor(Qt::DragMoveCursor);
-            if (regionType == kRegionRectangle || regionType == kRegionRoundRect) return ToolCursor(1);
-            if (regionType == kRegionEllipse) return ToolCursor(2);
-            if (regionType == kRegionFreeHand) return ToolCursor(3);
-            return QCursor(Qt::CrossCursor);
+            if (regionType == kRegionRectangle || regionType == kRegionRoundRect) return 1;
+            if (regionType == kRegionEllipse) return 2;
+            if (regionType == kRegionFreeHand) return 3;
+            return 0;
         case kToolZoom:
-            return ToolCursor(4);
+            return 4;
         case kToolPencil:
-            return ToolCursor(5);
+            return 5;
         case kToolLine:
-            return ToolCursor(9);
+            return 9;
         case kToolRectangle:
-            return ToolCursor(7);
+            return 7;
         case kToolEllipse:
-            return ToolCursor(8);
+            return 8;
         case kToolBrush:
-            return ToolCursor(6);
+            return 6;
         case kToolPicker:
-            return ToolCursor(10);
+            return 10;
         case kToolFill:
-            return ToolCursor(12);
+            return 12;
         default:
-            return QCursor(Qt::ArrowCursor);
+            return 0;
     }
+}
+
+QCursor CursorOfTool(int tool, int regionType, bool overRegion) {
+    if (tool == kToolRegion && overRegion) return QCursor(Qt::DragMoveCursor);
+    const int number = CursorNumberOfTool(tool, regionType);
+    if (number > 0) return ToolCursor(number);
+    return QCursor(tool == kToolRegion ? Qt::CrossCursor : Qt::ArrowCursor);
+}
+
+QIcon ToolIcon(int tool) {
+    const int number = CursorNumberOfTool(tool, kRegionRectangle);
+    if (number == 0) return {};
+    // The picture alone, without the cross-hair: the cursor's lower right
+    // quarter, drawn at twice its size.
+    QPixmap pixmap(32, 32);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.scale(2, 2);
+    p.translate(-13, -13);
+    DrawGlyph(p, number);
+    p.end();
+    return QIcon(pixmap);
 }
 
 }  // namespace KoBmpEdt

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QCursor>
+#include <QIcon>
 
 namespace KoBmpEdt {
 
@@ -12,5 +13,11 @@ QCursor ToolCursor(int number);
 // The cursor of a tool over the view; `regionType` and `overRegion` matter
 // for the region tool only.
 QCursor CursorOfTool(int tool, int regionType, bool overRegion);
+// The number of the cursor of a tool (the region tool's by its region type);
+// 0 for a tool without one of its own.
+int CursorNumberOfTool(int tool, int regionType);
+// A tool button's picture: the tool's picture of its cursor alone, without
+// the cross-hair; none for a tool without one.
+QIcon ToolIcon(int tool);
 
 }  // namespace KoBmpEdt

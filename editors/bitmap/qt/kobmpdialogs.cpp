@@ -1,7 +1,6 @@
 #include "editors/bitmap/qt/kobmpdialogs.h"
 
 #include <QApplication>
-#include <QClipboard>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFormLayout>
@@ -9,7 +8,6 @@
 #include <QGroupBox>
 #include <QImageReader>
 #include <QLabel>
-#include <QMimeData>
 #include <QPageSetupDialog>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -17,6 +15,7 @@
 
 #include "components/qt/koqtstring.h"
 #include "editors/bitmap/model/kobmpstrings.h"
+#include "editors/bitmap/qt/kobmpclipboard.h"
 #include "editors/bitmap/qt/kobmpqimage.h"
 
 namespace KoBmpEdt {
@@ -187,10 +186,7 @@ KoBmpDialogs DefaultBmpDialogs() {
     };
     // The print dialog always offers a PDF file.
     d.printersAvailable = [] { return true; };
-    d.clipboardHasPicture = [] {
-        const QMimeData* data = QGuiApplication::clipboard()->mimeData();
-        return data && data->hasImage();
-    };
+    d.clipboardHasPicture = [] { return ClipboardHasPicture(); };
     return d;
 }
 

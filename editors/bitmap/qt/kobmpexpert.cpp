@@ -62,12 +62,12 @@ const char* const kAssistProduct = "KOVRA Bitmap Editor";
 
 TExpertCreate::TExpertCreate(const KoBmpCreateDialogs& dialogs, QWidget* parent)
     : QDialog(parent), dialogs_(dialogs), pages_(new QStackedWidget(this)) {
-    setWindowTitle(Text(800));
+    setWindowTitle(Text(kStrKOVRABitmapEditorAssistant));
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
     BuildPages();
-    back_ = new QPushButton(Text(803), this);
-    next_ = new QPushButton(Text(804), this);
-    cancel_ = new QPushButton(Text(805), this);
+    back_ = new QPushButton(Text(kStrBack), this);
+    next_ = new QPushButton(Text(kStrNext), this);
+    cancel_ = new QPushButton(Text(kStrCancel805), this);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
     buttons->addWidget(back_);
@@ -155,11 +155,11 @@ void TExpertCreate::BuildPages() {
         auto* heightRow = new QHBoxLayout;
         heightRow->addWidget(EditHeight1);
         heightRow->addWidget(StaticMaxHeight1);
-        form->addRow(Text(821), EditColorMode);
-        form->addRow(Text(822), EditBgndColor);
-        form->addRow(Text(746), widthRow);
-        form->addRow(Text(747), heightRow);
-        form->addRow(Text(748), EditUnit);
+        form->addRow(Text(kStrColorMode821), EditColorMode);
+        form->addRow(Text(kStrBackgroundColor822), EditBgndColor);
+        form->addRow(Text(kStrWidth746), widthRow);
+        form->addRow(Text(kStrHeight747), heightRow);
+        form->addRow(Text(kStrUnit), EditUnit);
         l->addLayout(form);
         l->addStretch(1);
         connect(EditColorMode, &QComboBox::currentIndexChanged, this, [this] { EditColorModeChange(); });
@@ -179,9 +179,9 @@ void TExpertCreate::BuildPages() {
         InfoHeight = new QLabel(w);
         InfoBits = new QLabel(w);
         auto* form = new QFormLayout;
-        form->addRow(Text(746), InfoWidth);
-        form->addRow(Text(747), InfoHeight);
-        form->addRow(Text(829), InfoBits);
+        form->addRow(Text(kStrWidth746), InfoWidth);
+        form->addRow(Text(kStrHeight747), InfoHeight);
+        form->addRow(Text(kStrBitsPerPixel829), InfoBits);
         l->addLayout(form);
         l->addStretch(1);
         connect(SelectFile, &QPushButton::clicked, this, [this] { SelectFileClick(); });
@@ -205,10 +205,10 @@ void TExpertCreate::BuildPages() {
         heightRow->addWidget(EditHeight2);
         heightRow->addWidget(StaticMaxHeight2);
         auto* form = new QFormLayout;
-        form->addRow(Text(746), widthRow);
-        form->addRow(Text(747), heightRow);
+        form->addRow(Text(kStrWidth746), widthRow);
+        form->addRow(Text(kStrHeight747), heightRow);
         l->addLayout(form);
-        AspectRatio = new QCheckBox(Text(839), w);
+        AspectRatio = new QCheckBox(Text(kStrKeepAspect839), w);
         l->addWidget(AspectRatio);
         l->addStretch(1);
         connect(EditWidth2, &QLineEdit::textChanged, this, [this] { EditWidth2Change(); });
@@ -218,7 +218,7 @@ void TExpertCreate::BuildPages() {
         auto [w, l] = page(840);
         DFMono = radio(842, w, l);
         DFColor = radio(841, w, l);
-        auto* group = new QGroupBox(Text(843), w);
+        auto* group = new QGroupBox(Text(kStrDitherMethod843), w);
         auto* inner = new QVBoxLayout(group);
         DFDitherDiffusion = radio(849, group, inner);
         DFDitherOrdered = radio(848, group, inner);
@@ -292,7 +292,7 @@ void TExpertCreate::FormShow() {
     EditColorMode->blockSignals(false);
     EditBgndColor->SetColor(model_.background);
     EditUnit->clear();
-    EditUnit->addItem(Text(157));
+    EditUnit->addItem(Text(kStrPixel));
     EditUnit->setCurrentIndex(0);
     EditUnit->setEnabled(false);
 

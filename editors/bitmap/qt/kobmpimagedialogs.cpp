@@ -18,6 +18,7 @@
 
 #include "components/koresource.h"
 #include "components/qt/koqtstring.h"
+#include "editors/bitmap/model/kobmpstrings.h"
 #include "editors/bitmap/model/koimageops.h"
 #include "editors/bitmap/qt/kobmptrimsize.h"
 
@@ -82,8 +83,8 @@ void KoImageOpDialog::Finish(QLayout* controls) {
     left->addLayout(controls);
     left->addStretch();
     auto* buttons = new QHBoxLayout;
-    ok_ = new QPushButton(Text(2));
-    cancel_ = new QPushButton(Text(3));
+    ok_ = new QPushButton(Text(kStrButtonOk));
+    cancel_ = new QPushButton(Text(kStrButtonCancel));
     ok_->setDefault(true);
     buttons->addStretch();
     buttons->addWidget(ok_);
@@ -280,7 +281,7 @@ KoColorResDialog::KoColorResDialog(const KoImageCommand& command, const KoImage&
         UpdatePreview();
     });
     dither_ = List({69, 70, 71, 72, 73, 74, 75, 76}, values.dither);
-    dither_->addItem(Text(77));  // the ninth: ordered
+    dither_->addItem(Text(kStrOrdered));  // the ninth: ordered
     dither_->setCurrentIndex(std::clamp(values.dither, 0, kDitherListSize - 1));
     palette_ = List({78, 79, 80, 81}, values.palette);
     order_ = List({82, 83, 84}, values.order);

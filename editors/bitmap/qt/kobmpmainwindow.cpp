@@ -189,6 +189,9 @@ void TMainWindow::CreateLayout() {
     palette_->SetColumns(5);
     palette_->SetSelectWindow(Kovra::swLeft);
     palette_->SetDefaultCellXSize(18);
+    // Index 19 of the stock palette the bar starts with is white: the first
+    // palette given keeps the background at its entry nearest to white.
+    palette_->SetBackgroundIndex(19);
     QFont small = palette_->font();
     small.setPointSize(7);
     palette_->setFont(small);
@@ -322,8 +325,9 @@ void TMainWindow::CreateBars() {
         button->setCheckable(true);
         button->setAutoExclusive(true);
         button->setFixedSize(24, 24);
-        // The tool's own cursor picture shows on its button.
-        button->setIcon(QIcon(CursorOfTool(row.tag, kRegionRectangle, false).pixmap()));
+        // The tool's picture of its cursor shows on its button, without the cross-hair.
+        button->setIcon(ToolIcon(row.tag));
+        button->setIconSize(QSize(20, 20));
         button->setProperty("tag", row.tag);
         const int tag = row.tag;
         connect(button, &QToolButton::clicked, this, [this, tag] {
@@ -797,26 +801,18 @@ void TMainWindow::NewFromClipboardClick(int /*tag*/) {
     UpdateView();
 }
 
-// --- the enable rules
-
-TMainWindow::KoFileMenuState TMainWindow::FileMenuState(bool clipboardHasPicture, bool printers,
-                                                        bool paintWindowActive) {
-    KoFileMenuState s{};
-    s.newFromClipboard = clipboardHasPicture;
-    s.save = s.saveAs = s.close = s.closeAll = paintWindowActive;
-    s.print = paintWindowActive && printers;
-    s.printSetup = printers;
-    return s;
-}
-
-TMainWindow::KoEditMenuState TMainWindow::EditMenuState(bool clipboardHasPicture, bool canUndo,
-                                                        bool canCopy) {
-    return KoEditMenuState{canUndo, canCopy, clipboardHasPicture, true};
+KoBmpActionInput TMainWindow::ActionInput() const {
+    KoBmpActionInput input;
+    input.clipboardHasPicture = dialogs_.clipboardHasPicture();
+    input.printers = dialogs_.printersAvailable();
+    input.paintWindowActive = ActivePaintWindow() != nullptr;
+    input.canUndo = CanUndo();
+    input.canCopy = CanCopy();
+    return input;
 }
 
 void TMainWindow::MainMenuFileClick(int /*tag*/) {
-    const KoFileMenuState s =
-        FileMenuState(dialogs_.clipboardHasPicture(), dialogs_.printersAvailable(), ActivePaintWindow());
+    const KoBmpActionStates s = BmpActionStates(ActionInput());
     for (const char* name : {"MainMenuNew", "NewBitmap", "MainMenuOpen", "MainMenuReopen", "MainMenuExit"})
         Item(name)->setEnabled(true);
     Item("NewFromClipboard")->setEnabled(s.newFromClipboard);
@@ -829,7 +825,7 @@ void TMainWindow::MainMenuFileClick(int /*tag*/) {
 }
 
 void TMainWindow::MainMenuEditClick(int /*tag*/) {
-    const KoEditMenuState s = EditMenuState(dialogs_.clipboardHasPicture(), CanUndo(), CanCopy());
+    const KoBmpActionStates s = BmpActionStates(ActionInput());
     Item("MainMenuUndo")->setEnabled(s.undo);
     Item("MainMenuCopy")->setEnabled(s.copy);
     Item("MainMenuPaste")->setEnabled(s.paste);

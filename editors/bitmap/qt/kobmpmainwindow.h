@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "components/kostringlist.h"
+#include "editors/bitmap/model/kobmpactions.h"
 #include "editors/bitmap/model/kobmpcommand.h"
 #include "editors/bitmap/model/kobmpcreate.h"
 #include "editors/bitmap/model/kobmpdocument.h"
@@ -169,15 +170,8 @@ public:
     void LoadProjectView();
     void RefreshProjectImage();
 
-    // --- the enable rules of the File and Edit menus
-    struct KoFileMenuState {
-        bool newFromClipboard, save, saveAs, close, closeAll, print, printSetup;
-    };
-    static KoFileMenuState FileMenuState(bool clipboardHasPicture, bool printers, bool paintWindowActive);
-    struct KoEditMenuState {
-        bool undo, copy, paste, pasteFromFile;
-    };
-    static KoEditMenuState EditMenuState(bool clipboardHasPicture, bool canUndo, bool canCopy);
+    // --- the enable rules of the File and Edit menus (BmpActionStates): what they go by
+    KoBmpActionInput ActionInput() const;
 
     // --- KoBmpSheetPorts
     void SetTabCaption(KoBmpDocument& document, const std::string& text) override;

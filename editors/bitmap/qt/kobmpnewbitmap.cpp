@@ -29,20 +29,22 @@ TDlgNewBitmap::TDlgNewBitmap(const KoBmpCreateDialogs& dialogs, QWidget* parent)
       height_(new QLineEdit(this)),
       unit_(new QComboBox(this)),
       ok_(nullptr) {
-    setWindowTitle(Text(740));
+    setWindowTitle(Text(kStrNewBitmap740));
+    // The modes are filled on show: the box follows their longest text.
+    colorMode_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     auto* form = new QFormLayout;
-    form->addRow(Text(744), colorMode_);
-    form->addRow(Text(745), bgnd_);
-    form->addRow(Text(746), width_);
-    form->addRow(Text(747), height_);
-    form->addRow(Text(748), unit_);
+    form->addRow(Text(kStrColorMode), colorMode_);
+    form->addRow(Text(kStrBackgroundColor745), bgnd_);
+    form->addRow(Text(kStrWidth746), width_);
+    form->addRow(Text(kStrHeight747), height_);
+    form->addRow(Text(kStrUnit), unit_);
     // Digits only, at most 5 for the width and 4 for the height.
     width_->setValidator(new QRegularExpressionValidator(QRegularExpression("[0-9]{0,5}"), width_));
     height_->setValidator(new QRegularExpressionValidator(QRegularExpression("[0-9]{0,4}"), height_));
     auto* buttons = new QDialogButtonBox(this);
-    ok_ = buttons->addButton(Text(2), QDialogButtonBox::AcceptRole);
-    buttons->addButton(Text(3), QDialogButtonBox::RejectRole);
-    QPushButton* help = buttons->addButton(Text(4), QDialogButtonBox::HelpRole);
+    ok_ = buttons->addButton(Text(kStrButtonOk), QDialogButtonBox::AcceptRole);
+    buttons->addButton(Text(kStrButtonCancel), QDialogButtonBox::RejectRole);
+    QPushButton* help = buttons->addButton(Text(kStrButtonHelp), QDialogButtonBox::HelpRole);
     help->setEnabled(false);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
@@ -71,9 +73,12 @@ void TDlgNewBitmap::FormShow() {
     const int index = NewBitmapModeIndex(Restricted, BitsPerPixel);
     colorMode_->setCurrentIndex(index < colorMode_->count() ? index : -1);
     colorMode_->blockSignals(false);
+    // The dialog was laid out before the modes came: it grows to their width.
+    layout()->activate();
+    resize(size().expandedTo(sizeHint()));
     bgnd_->SetColor(BackgroundColor);
     unit_->clear();
-    unit_->addItem(Text(157));
+    unit_->addItem(Text(kStrPixel));
     unit_->setCurrentIndex(0);
     unit_->setEnabled(false);
     if (BitmapWidth <= 0) BitmapWidth = kUnlimited;

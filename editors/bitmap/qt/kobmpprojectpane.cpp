@@ -6,6 +6,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <array>
 
 #include "components/qt/koqtstring.h"
 #include "editors/bitmap/qt/kobmpcreatedialogs.h"
@@ -38,8 +39,45 @@ QIcon Thumbnail(const KoProjectThumb& thumb) {
     return QIcon(square);
 }
 
+QPixmap DrawNodeImage(int image) {
+    QPixmap pixmap(16, 16);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    switch (image) {
+        case kProjectNodeRoot:  // a folder
+            p.setPen(QColor(70, 90, 140));
+            p.setBrush(QColor(110, 140, 200));
+            p.drawRect(1, 4, 13, 9);
+            p.drawRect(1, 2, 5, 2);
+            break;
+        case kProjectNodeScreen:  // a terminal's display
+            p.setPen(Qt::black);
+            p.setBrush(QColor(60, 90, 140));
+            p.drawRect(1, 2, 13, 9);
+            p.setBrush(QColor(160, 200, 240));
+            p.drawRect(3, 4, 9, 5);
+            p.setBrush(Qt::gray);
+            p.drawRect(5, 12, 5, 2);
+            break;
+        case kProjectNodeBitmap:  // a picture: sky, sun and a hill
+            p.setPen(Qt::black);
+            p.setBrush(QColor(190, 225, 255));
+            p.drawRect(1, 2, 13, 11);
+            p.setPen(Qt::NoPen);
+            p.setBrush(QColor(250, 200, 40));
+            p.drawEllipse(QRect(9, 4, 3, 3));
+            p.setBrush(QColor(60, 150, 60));
+            p.drawPolygon(QPolygon({QPoint(2, 13), QPoint(6, 7), QPoint(10, 13)}));
+            break;
+        default:
+            break;
+    }
+    return pixmap;
+}
+
 void AddNode(QTreeWidgetItem* parent, const KoProjectNode& node) {
     auto* item = new QTreeWidgetItem(parent, QStringList(KoToQString(node.text)));
+    item->setIcon(0, ProjectNodeIcon(node.image));
     item->setData(0, Qt::UserRole, node.image);
     item->setData(0, Qt::UserRole + 1, QByteArray::fromStdString(node.text));
     for (const KoProjectNode& child : node.children)
@@ -48,6 +86,16 @@ void AddNode(QTreeWidgetItem* parent, const KoProjectNode& node) {
 }
 
 }  // namespace
+
+QIcon ProjectNodeIcon(int image) {
+    static const std::array<QIcon, 3> icons = [] {
+        std::array<QIcon, 3> all;
+        for (int i = 0; i < 3; ++i)
+            all[static_cast<size_t>(i)] = QIcon(DrawNodeImage(i));
+        return all;
+    }();
+    return image >= 0 && image < 3 ? icons[static_cast<size_t>(image)] : QIcon();
+}
 
 std::string OpenFailedName(const std::string& identifier, const std::string& file) {
     if (!identifier.empty()) return identifier + "(" + file + ")";
@@ -89,6 +137,7 @@ void KoBmpProjectPane::FillTree() {
     tree_->clear();
     auto* root = new QTreeWidgetItem(tree_, QStringList(KoToQString(view_.Tree().text)));
     root->setData(0, Qt::UserRole, kProjectNodeRoot);
+    root->setIcon(0, ProjectNodeIcon(kProjectNodeRoot));
     for (const KoProjectNode& child : view_.Tree().children)
         AddNode(root, child);
     root->setExpanded(true);

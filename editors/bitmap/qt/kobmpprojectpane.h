@@ -4,6 +4,7 @@
 // double-clicking a bitmap in the tree asks the main window to open its file.
 #pragma once
 
+#include <QIcon>
 #include <QTabWidget>
 #include <functional>
 #include <string>
@@ -59,5 +60,8 @@ private:
 // The name message 1 reports for a file the view could not open:
 // "identifier(file)", the file, or "???".
 std::string OpenFailedName(const std::string& identifier, const std::string& file);
+// The picture of a node of the screens tree: kProjectNodeRoot (the project),
+// kProjectNodeScreen, kProjectNodeBitmap; none for another kind.
+QIcon ProjectNodeIcon(int image);
 
 }  // namespace KoBmpEdt

@@ -9,6 +9,7 @@
 #include <fstream>
 
 #include "editors/bitmap/model/kocolorres.h"
+#include "editors/bitmap/qt/kobmppng.h"
 #include "support/kooutputfile.h"
 
 namespace KoBmpEdt {
@@ -39,6 +40,20 @@ bool StartsWithBm(const std::string& path) {
 
 QString QtPath(const std::string& path) {
     return QFile::decodeName(QByteArray::fromStdString(path));
+}
+
+// A palette PNG keeps the depth its header names (Qt reads every one as 8
+// bits, or 1 for two colours); 2 bits become 4.
+void KeepPngDepth(const std::string& path, KoImage& image) {
+    if (!image.Indexed()) return;
+    QFile file(QtPath(path));
+    if (!file.open(QIODevice::ReadOnly)) return;
+    int bits = PngPaletteBits(file.read(32));
+    if (bits == 2) bits = 4;
+    if (bits == 0 || bits == image.Bits()) return;
+    KoImage deeper = image;
+    if (deeper.AssignIndexed(image.Width(), image.Height(), bits, image.Palette(), image.Indexes()))
+        image = std::move(deeper);
 }
 
 }  // namespace
@@ -118,6 +133,7 @@ bool LoadPictureFile(const std::string& path, KoImage& image, KoImageFileInfo& i
     const QImage picture = reader.read();
     KoImage loaded;
     if (picture.isNull() || !FromQImage(picture, loaded)) return false;
+    KeepPngDepth(path, loaded);
     info = KoImageFileInfo{};
     for (const KoPictureFormat& format : PictureFormats())
         if (name == format.qt || (name == "jpg" && std::string(format.qt) == "jpeg"))
@@ -138,10 +154,16 @@ bool SavePictureFile(const std::string& path, const KoImage& image, int format, 
         if (f.code == format) chosen = &f;
     if (!chosen || !image.HasBitmap()) return false;
     QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    QImageWriter writer(&buffer, chosen->qt);
-    if (!writer.write(ToQImage(image))) return false;
+    if (image.Indexed() && std::string(chosen->qt) == "png") {
+        // A palette picture keeps its depth and palette.
+        bytes = EncodeIndexedPng(image);
+        if (bytes.isEmpty()) return false;
+    } else {
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        QImageWriter writer(&buffer, chosen->qt);
+        if (!writer.write(ToQImage(image))) return false;
+    }
     KoOutputFile out;
     if (!out.Open(path)) return false;
     out.Write(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));

@@ -29,11 +29,12 @@ struct KoPictureFormat {
 const std::vector<KoPictureFormat>& PictureFormats();
 
 // Reads a picture file: BMP through the model, any other format Qt reads
-// through Qt, with its format code and resolution.
+// through Qt, with its format code and resolution; a palette PNG keeps the
+// depth it names.
 bool LoadPictureFile(const std::string& path, KoImage& image, KoImageFileInfo& info);
-// Writes a picture: the BMP codes through the model, the others of
-// PictureFormats through Qt (through a temporary file that replaces the
-// target only when complete).
+// Writes a picture: the BMP codes through the model, a palette picture as
+// PNG at its depth with its palette, the others of PictureFormats through Qt
+// (through a temporary file that replaces the target only when complete).
 bool SavePictureFile(const std::string& path, const KoImage& image, int format, int bits);
 
 }  // namespace KoBmpEdt

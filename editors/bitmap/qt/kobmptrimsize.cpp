@@ -9,6 +9,7 @@
 
 #include "components/koresource.h"
 #include "components/qt/koqtstring.h"
+#include "editors/bitmap/model/kobmpstrings.h"
 
 namespace KoBmpEdt {
 
@@ -29,8 +30,8 @@ QLineEdit* AddRow(QGridLayout* grid, int row, int labelId) {
 }
 
 void AddButtons(QDialog* dialog, QVBoxLayout* layout, QPushButton*& ok, QPushButton*& cancel) {
-    ok = new QPushButton(Text(2));
-    cancel = new QPushButton(Text(3));
+    ok = new QPushButton(Text(kStrButtonOk));
+    cancel = new QPushButton(Text(kStrButtonCancel));
     ok->setDefault(true);
     auto* row = new QHBoxLayout;
     row->addStretch();
@@ -49,7 +50,7 @@ int32_t EditInteger(const QLineEdit* edit, int32_t old) {
 }
 
 TDlgTrim::TDlgTrim(QWidget* parent) : QDialog(parent) {
-    setWindowTitle(Text(760));
+    setWindowTitle(Text(kStrTrim));
     auto* layout = new QVBoxLayout(this);
     auto* grid = new QGridLayout;
     editLeft_ = AddRow(grid, 0, 761);
@@ -82,7 +83,7 @@ void TDlgTrim::ButtonOkClick() {
 }
 
 TDlgSize::TDlgSize(QWidget* parent) : QDialog(parent) {
-    setWindowTitle(Text(750));
+    setWindowTitle(Text(kStrChangeSize));
     auto* layout = new QVBoxLayout(this);
     auto* grid = new QGridLayout;
     editWidth_ = AddRow(grid, 0, 746);

@@ -1,7 +1,9 @@
 #include "editors/common/qt/koclipboardqt.h"
 
+#include <QBuffer>
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QImage>
 #include <QMimeData>
 #include <memory>
 
@@ -35,6 +37,13 @@ bool KoQtClipboard::SetTexts(const std::vector<KoClipText>& texts) {
                 data->setData(QString::fromLatin1(f->mime),
                               QByteArray(t.text.data(), static_cast<qsizetype>(t.text.size())));
                 break;
+            case KoClipEncoding::Picture: {
+                const QImage image = QImage::fromData(reinterpret_cast<const uchar*>(t.text.data()),
+                                                      static_cast<int>(t.text.size()), "BMP");
+                if (image.isNull()) return false;
+                data->setImageData(image);
+                break;
+            }
         }
     }
     // The clipboard takes the data over.
@@ -47,6 +56,7 @@ bool KoQtClipboard::HasFormat(int format) const {
     const KoClipFormat* f = Find(format);
     if (!data || !f) return false;
     if (f->encoding == KoClipEncoding::PlainText) return data->hasText();
+    if (f->encoding == KoClipEncoding::Picture) return data->hasImage();
     return data->hasFormat(QString::fromLatin1(f->mime));
 }
 
@@ -64,6 +74,19 @@ std::optional<std::string> KoQtClipboard::GetBytes(int format) const {
             break;
         case KoClipEncoding::Bytes: {
             const QByteArray bytes = data->data(QString::fromLatin1(f->mime));
+            text.assign(bytes.constData(), static_cast<size_t>(bytes.size()));
+            break;
+        }
+        case KoClipEncoding::Picture: {
+            // A palette image keeps its palette; any other goes as 32-bit colours.
+            QImage image = qvariant_cast<QImage>(data->imageData());
+            if (image.isNull()) return std::nullopt;
+            if (image.format() != QImage::Format_Indexed8 && image.format() != QImage::Format_Mono)
+                image = image.convertToFormat(QImage::Format_RGB32);
+            QByteArray bytes;
+            QBuffer buffer(&bytes);
+            buffer.open(QIODevice::WriteOnly);
+            if (!image.save(&buffer, "BMP")) return std::nullopt;
             text.assign(bytes.constData(), static_cast<size_t>(bytes.size()));
             break;
         }

@@ -1,8 +1,8 @@
 // The clipboard port on the system clipboard. Each format of the editor
 // travels under its MIME type in one of three ways: the model's
 // Windows-1252 bytes as they are (the editor's private formats), converted
-// to UTF-8 (text other programs read, such as CSV), or as the clipboard's
-// own text.
+// to UTF-8 (text other programs read, such as CSV), as the clipboard's
+// own text, or as the clipboard's image.
 #pragma once
 
 #include <string>
@@ -19,6 +19,7 @@ enum class KoClipEncoding {
     Bytes,      // the bytes as they are
     Utf8,       // Windows-1252 text as UTF-8
     PlainText,  // the clipboard's text
+    Picture,    // a BMP file's bytes as the clipboard's image (any image read back as BMP bytes)
 };
 
 struct KoClipFormat {

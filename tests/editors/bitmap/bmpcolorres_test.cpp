@@ -153,4 +153,44 @@ TEST(ColorResTest, MedianCutSplitsAtTheWeightedMedian) {
     EXPECT_EQ(MedianCut({}, 4).Count(), 0);
 }
 
+// The nearest colour is the palette's own rule: the least distance, the
+// lowest index among equals, also on palettes with many equal distances
+// and repeated entries.
+TEST(ColorResTest, TheNearestEntryIsThePalettesOwnChoice) {
+    KoImage image;
+    ASSERT_TRUE(image.Create(96, 64, 24, 0));
+    uint32_t seed = 7;
+    for (int32_t y = 0; y < image.Height(); ++y)
+        for (int32_t x = 0; x < image.Width(); ++x) {
+            seed = seed * 1103515245u + 12345u;
+            image.SetPixel(x, y, (seed >> 8) & 0xFFFFFF);
+        }
+    const struct {
+        const char* name;
+        int bits;
+        int kind;
+        int count;
+    } cases[] = {
+        {"optimised 256", 8, kPaletteOptimized, 256},
+        {"optimised 16", 4, kPaletteOptimized, 16},
+        {"fixed 256", 8, kPaletteFixed, 0},
+        {"black and white", 1, kPaletteFixed, 0},
+        {"user palette of repeated greys", 8, kPaletteUser, 256},
+    };
+    for (int i = 0; i < 256; ++i) {
+        const auto grey = static_cast<uint8_t>(i / 4 * 4);
+        image.UserPalette().Set(i, Kovra::KoPaletteEntry{grey, grey, grey, 0});
+    }
+    for (const auto& c : cases) {
+        KoImage reduced = image;
+        ASSERT_TRUE(ColorRes(reduced, c.bits, c.kind, kDitherNone, c.count)) << c.name;
+        for (int32_t y = 0; y < image.Height(); ++y)
+            for (int32_t x = 0; x < image.Width(); ++x) {
+                const Kovra::KoPaletteEntry e = Kovra::KoPaletteEntry::FromValue(image.Pixel(x, y));
+                ASSERT_EQ(reduced.Index(x, y), reduced.Palette().NearestIndex(e.red, e.green, e.blue))
+                    << c.name << " at " << x << ", " << y;
+            }
+    }
+}
+
 }  // namespace

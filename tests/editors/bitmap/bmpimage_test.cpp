@@ -259,3 +259,71 @@ TEST(BmpImageTest, FileInformationAndFormatCodes) {
 }
 
 }  // namespace
+
+namespace {
+
+// The 64 greens of six bits and the 32 levels of five bits as ImageMagick
+// reads them from a 16-bit file.
+constexpr uint8_t kSixBitLevels[64] = {0,   4,   8,   12,  16,  20,  24,  28,  32,  36,  40,  44,  48,
+                                       52,  56,  60,  65,  69,  73,  77,  81,  85,  89,  93,  97,  101,
+                                       105, 109, 113, 117, 121, 125, 130, 134, 138, 142, 146, 150, 154,
+                                       158, 162, 166, 170, 174, 178, 182, 186, 190, 195, 199, 203, 207,
+                                       211, 215, 219, 223, 227, 231, 235, 239, 243, 247, 251, 255};
+constexpr uint8_t kFiveBitLevels[32] = {0,   8,   16,  24,  33,  41,  49,  57,  66,  74,  82,
+                                        90,  99,  107, 115, 123, 132, 140, 148, 156, 165, 173,
+                                        181, 189, 198, 206, 214, 222, 231, 239, 247, 255};
+
+// A 64 x 1 picture of 16 bits: pixel x has green x (of 63) under 5-6-5
+// masks, or green x % 32 under 5-5-5; red x % 32, blue 31 - x % 32.
+KoBmpSpec SixteenBitPicture(bool sixGreenBits) {
+    KoBmpSpec spec;
+    spec.width = 64;
+    spec.height = 1;
+    spec.bitCount = 16;
+    std::string row;
+    for (uint32_t x = 0; x < 64; ++x) {
+        const uint32_t red = x % 32, blue = 31 - x % 32;
+        const uint32_t value = sixGreenBits ? red << 11 | x << 5 | blue : red << 10 | (x % 32) << 5 | blue;
+        KoBmpPut16(row, value);
+    }
+    spec.rows = {row};
+    if (sixGreenBits) {
+        spec.compression = 3;
+        spec.masks = {0xF800, 0x07E0, 0x001F};
+    }
+    return spec;
+}
+
+}  // namespace
+
+TEST(BmpImageTest, FiveSixFivePicturesKeepEveryGreenAndSaveUnchanged) {
+    KoImage image;
+    ASSERT_TRUE(ParseBitmapImage(KoMakeBmp(SixteenBitPicture(true)), image));
+    EXPECT_EQ(image.Bits(), 24);
+    for (int32_t x = 0; x < 64; ++x) {
+        const uint32_t want = kFiveBitLevels[x % 32] | uint32_t{kSixBitLevels[x]} << 8 |
+                              uint32_t{kFiveBitLevels[31 - x % 32]} << 16;
+        EXPECT_EQ(image.Pixel(x, 0), want) << x;
+    }
+    // Written and read back unchanged: the same pixels.
+    KoImage back;
+    ASSERT_TRUE(ParseBitmapImage(EncodeBitmapImage(image), back));
+    EXPECT_EQ(back.Colors(), image.Colors());
+}
+
+TEST(BmpImageTest, FiveFiveFivePicturesStaySixteenBitsAndSaveTheSameRows) {
+    const std::string file = KoMakeBmp(SixteenBitPicture(false));
+    KoImage image;
+    ASSERT_TRUE(ParseBitmapImage(file, image));
+    EXPECT_EQ(image.Bits(), 16);
+    for (int32_t x = 0; x < 64; ++x) {
+        const uint32_t want = kFiveBitLevels[x % 32] | uint32_t{kFiveBitLevels[x % 32]} << 8 |
+                              uint32_t{kFiveBitLevels[31 - x % 32]} << 16;
+        EXPECT_EQ(image.Pixel(x, 0), want) << x;
+    }
+    KoBmpFile written, read;
+    ASSERT_EQ(written.Parse(EncodeBitmapImage(image)), KoBmpError::kNone);
+    ASSERT_EQ(read.Parse(file), KoBmpError::kNone);
+    EXPECT_EQ(written.BitCount(), 16);
+    EXPECT_EQ(written.Row(0), read.Row(0));
+}

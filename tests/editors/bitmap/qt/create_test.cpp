@@ -8,6 +8,8 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
+#include <QFontMetrics>
+#include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -110,6 +112,28 @@ TEST(NewBitmapDialogWindow, ModesProposalsAndOk) {
             dialog.EditWidth()->setText("1");
             EXPECT_FALSE(dialog.Ok()->isEnabled());
         }
+        dialog.close();
+    }
+}
+
+TEST(NewBitmapDialogWindow, TheModeBoxIsWideEnoughForEveryMode) {
+    Prepare();
+    for (const bool restricted : {true, false}) {
+        TDlgNewBitmap dialog(Dialogs());
+        dialog.Restricted = restricted;
+        dialog.BitmapWidth = restricted ? 640 : kUnlimited;
+        dialog.BitmapHeight = restricted ? 480 : kUnlimited;
+        dialog.BitsPerPixel = restricted ? 8 : 32;
+        dialog.show();
+        QCoreApplication::processEvents();
+        QComboBox* box = dialog.EditColorMode();
+        ASSERT_GT(box->count(), 0);
+        const QFontMetrics metrics(box->font());
+        for (int i = 0; i < box->count(); ++i)
+            EXPECT_GE(box->width(), metrics.horizontalAdvance(box->itemText(i)))
+                << box->itemText(i).toStdString();
+        // The box's own measure of its contents fits as well.
+        EXPECT_GE(box->width(), box->sizeHint().width());
         dialog.close();
     }
 }
@@ -461,6 +485,30 @@ TEST_F(ProjectPaneTest, ThumbnailsTreeAndOpening) {
     EXPECT_EQ(opened_, (std::vector<std::string>{(dir_ / "c.bmp") + "|" + (dir_ / "c.bmp"),
                                                  (dir_ / "c.bmp") + "|zed(" + (dir_ / "c.bmp") + ")",
                                                  (dir_ / "sub/d.bmp") + "|" + (dir_ / "sub/d.bmp")}));
+}
+
+TEST_F(ProjectPaneTest, TheScreensTreeShowsEachNodeKindsPicture) {
+    ASSERT_EQ(pane_->LoadProjectView(true, dir_ / "proj.def"), KoBmpProjectPane::Load::kShown);
+    QTreeWidgetItem* root = pane_->Screens()->topLevelItem(0);
+    ASSERT_NE(root, nullptr);
+    const QTreeWidgetItem* screen = root->child(1);
+    const QTreeWidgetItem* bitmap = screen->child(0);
+    const struct {
+        const QTreeWidgetItem* item;
+        int kind;
+    } nodes[] = {{root, kProjectNodeRoot}, {screen, kProjectNodeScreen}, {bitmap, kProjectNodeBitmap}};
+    for (const auto& n : nodes) {
+        ASSERT_FALSE(n.item->icon(0).isNull()) << n.kind;
+        EXPECT_EQ(n.item->icon(0).cacheKey(), ProjectNodeIcon(n.kind).cacheKey()) << n.kind;
+    }
+    // Three pictures of their own.
+    const QImage a = ProjectNodeIcon(kProjectNodeRoot).pixmap(16, 16).toImage();
+    const QImage b = ProjectNodeIcon(kProjectNodeScreen).pixmap(16, 16).toImage();
+    const QImage c = ProjectNodeIcon(kProjectNodeBitmap).pixmap(16, 16).toImage();
+    EXPECT_NE(a, b);
+    EXPECT_NE(b, c);
+    EXPECT_NE(a, c);
+    EXPECT_TRUE(ProjectNodeIcon(3).isNull());
 }
 
 TEST_F(ProjectPaneTest, RebuildsOnlyAfterTheDefinitionFileChanged) {

@@ -5,6 +5,8 @@
 #include <QClipboard>
 #include <QMouseEvent>
 #include <QTest>
+#include <optional>
+#include <string>
 
 #include "components/koresource.h"
 #include "editors/bitmap/model/kobmpstrings.h"
@@ -514,6 +516,30 @@ TEST_F(ImageViewTest, ClipboardCarriesPictures) {
     EXPECT_EQ(pasted.Bits(), 24);
     EXPECT_EQ(pasted.Pixel(4, 3), kBlue);
     QApplication::clipboard()->clear();
+}
+
+TEST_F(ImageViewTest, ThePictureGoesThroughTheClipboardPortAsBmpBytes) {
+    Kovra::KoMemClipboard memory;
+    SetBitmapClipboard(&memory);
+    EXPECT_FALSE(ClipboardHasPicture());
+    // A 4-bit picture keeps its depth: the port carries the file's bytes.
+    KoImage picture;
+    ASSERT_TRUE(picture.Create(9, 5, 4, kWhite));
+    picture.SetPixel(8, 4, kRed);
+    ASSERT_TRUE(CopyToClipboard(picture));
+    EXPECT_EQ(memory.Sets(), 1);
+    const std::optional<std::string> bytes = memory.GetBytes(kClipPicture);
+    ASSERT_TRUE(bytes);
+    EXPECT_EQ(*bytes, EncodeBitmapImage(picture));
+    KoImage pasted;
+    ASSERT_TRUE(PasteFromClipboard(pasted));
+    EXPECT_TRUE(pasted.SamePicture(picture));
+    // What the bitmap reader refuses is not pasted and changes nothing.
+    memory.Put(kClipPicture, "BM not a bitmap");
+    EXPECT_TRUE(ClipboardHasPicture());
+    EXPECT_FALSE(PasteFromClipboard(pasted));
+    EXPECT_TRUE(pasted.SamePicture(picture));
+    SetBitmapClipboard(nullptr);
 }
 
 }  // namespace

@@ -20,6 +20,9 @@
 #include "components/qt/komrulist.h"
 #include "components/qt/kopalette.h"
 #include "components/qt/koqtstring.h"
+#include "editors/bitmap/model/kopaintrules.h"
+#include "editors/bitmap/qt/kobmpcursors.h"
+#include "editors/bitmap/qt/kobmppng.h"
 #include "editors/bitmap/qt/kobmpqimage.h"
 #include "editors/common/qt/koenvironment.h"
 #include "tests/editors/bitmap/qt/bmpedtest.h"
@@ -272,18 +275,18 @@ TEST_F(WindowTest, PrintsANewBitmapAndOneWithoutResolution) {
 }
 
 TEST_F(WindowTest, FileAndEditMenuRules) {
-    using S = TMainWindow::KoFileMenuState;
-    const S none = TMainWindow::FileMenuState(false, false, false);
+    const KoBmpActionStates none = BmpActionStates({});
     EXPECT_FALSE(none.newFromClipboard || none.save || none.print || none.printSetup || none.closeAll);
-    const S all = TMainWindow::FileMenuState(true, true, true);
+    const KoBmpActionStates all = BmpActionStates({true, true, true, true, true});
     EXPECT_TRUE(all.newFromClipboard && all.save && all.saveAs && all.close && all.closeAll && all.print &&
                 all.printSetup);
-    const S noPrinter = TMainWindow::FileMenuState(false, false, true);
+    KoBmpActionInput active;
+    active.paintWindowActive = true;
+    const KoBmpActionStates noPrinter = BmpActionStates(active);
     EXPECT_FALSE(noPrinter.print || noPrinter.printSetup);
     EXPECT_TRUE(noPrinter.save);
-    const auto edit = TMainWindow::EditMenuState(false, false, false);
-    EXPECT_FALSE(edit.undo || edit.copy || edit.paste);
-    EXPECT_TRUE(edit.pasteFromFile);
+    EXPECT_FALSE(none.undo || none.copy || none.paste);
+    EXPECT_TRUE(none.pasteFromFile);
     // Through the menus: without a printer, an empty clipboard and a region.
     printers = false;
     NewBitmap(8);
@@ -375,3 +378,102 @@ TEST_F(WindowTest, PicturesAtTheWidgetsAndOtherFormats) {
 }
 
 }  // namespace
+
+namespace {
+
+// A palette picture of `bits` bits, 7 x 3, whose palette is not grey and not
+// in any order a reader could make up, each pixel its own index mod `count`.
+KoImage PalettePicture(int bits, int count) {
+    Kovra::KoLogPalette palette(count);
+    for (int i = 0; i < count; ++i)
+        palette.Set(i, Kovra::KoPaletteEntry{static_cast<uint8_t>(255 - i * 7), static_cast<uint8_t>(i * 3),
+                                             static_cast<uint8_t>(100 + i % 50), 0});
+    std::vector<uint8_t> indexes(21);
+    for (size_t i = 0; i < indexes.size(); ++i)
+        indexes[i] = static_cast<uint8_t>((i * 5 + 1) % static_cast<size_t>(count));
+    KoImage image;
+    EXPECT_TRUE(image.AssignIndexed(7, 3, bits, palette, indexes));
+    image.SetResolution(72, 150);
+    return image;
+}
+
+}  // namespace
+
+TEST_F(WindowTest, APalettePictureSavedAsPngKeepsItsDepthAndPalette) {
+    const struct {
+        int bits;
+        int count;
+        int headerBits;
+    } cases[] = {{1, 2, 1}, {4, 16, 4}, {4, 5, 4}, {8, 256, 8}, {8, 2, 8}, {5, 32, 8}};
+    for (const auto& c : cases) {
+        const KoImage image = PalettePicture(c.bits, c.count);
+        const std::string name =
+            dir / ("p" + std::to_string(c.bits) + "_" + std::to_string(c.count) + ".png");
+        ASSERT_TRUE(SavePictureFile(name, image, 10, 0)) << name;
+        QFile file(QString::fromStdString(name));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(PngPaletteBits(file.read(32)), c.headerBits) << name;
+        KoImage back;
+        KoImageFileInfo info;
+        ASSERT_TRUE(LoadPictureFile(name, back, info)) << name;
+        EXPECT_EQ(info.format, 10);
+        EXPECT_EQ(back.Bits(), c.headerBits) << name;
+        EXPECT_EQ(back.Palette(), image.Palette()) << name;
+        EXPECT_EQ(back.Indexes(), image.Indexes()) << name;
+        EXPECT_EQ(back.XDpi(), 72);
+        EXPECT_EQ(back.YDpi(), 150);
+    }
+}
+
+TEST_F(WindowTest, AMonochromeBitmapSavedAsPngStaysMonochromeThroughTheReload) {
+    TPaintWindow* w = NewBitmap(1);
+    saveNames = {{dir / "mono.png", 10, 0}};
+    window->MainMenuSaveAsClick(0);
+    ASSERT_TRUE(dir.Exists("mono.png"));
+    EXPECT_EQ(w->Image().Bits(), 1);
+    EXPECT_EQ(window->Palette()->GetNumPaletteEntries(), 2);
+    // A later Save to BMP writes one bit a pixel.
+    saveNames = {{dir / "mono.bmp", kBitmapFormat, 0}};
+    window->MainMenuSaveAsClick(0);
+    KoBmpFile file;
+    ASSERT_EQ(file.Read(dir / "mono.bmp"), KoBmpError::kNone);
+    EXPECT_EQ(file.BitCount(), 1);
+}
+
+TEST_F(WindowTest, ThePaletteBarStartsWithABlackForegroundOnAWhiteBackground) {
+    NewBitmap(8);
+    EXPECT_EQ(window->Palette()->GetForegroundColor(), 0x000000u);
+    EXPECT_EQ(window->Palette()->GetBackgroundColor(), 0xFFFFFFu);
+    EXPECT_NE(window->Palette()->ForegroundIndex(), window->Palette()->BackgroundIndex());
+    NewBitmap(1);
+    EXPECT_EQ(window->Palette()->GetNumPaletteEntries(), 2);
+    EXPECT_EQ(window->Palette()->GetBackgroundColor(), 0xFFFFFFu);
+}
+
+TEST_F(WindowTest, ToolButtonsShowTheToolsPictureWithoutTheCrossHair) {
+    const char* const buttons[] = {"ToolButtonRegion",    "ToolButtonZoom",    "ToolButtonPinpette",
+                                   "ToolButtonPencil",    "ToolButtonBrush",   "ToolButtonLine",
+                                   "ToolButtonRectangle", "ToolButtonEllipse", "ToolButtonFill"};
+    std::set<QString> pictures;
+    for (const char* name : buttons) {
+        QToolButton* button = window->Button(name);
+        ASSERT_NE(button, nullptr) << name;
+        const QImage picture = button->icon().pixmap(32, 32).toImage().convertToFormat(QImage::Format_ARGB32);
+        ASSERT_FALSE(picture.isNull()) << name;
+        // The cursor's cross-hair runs through its top left quarter; the
+        // button's picture is the tool alone, drawn in the middle.
+        int drawn = 0;
+        for (int y = 0; y < picture.height(); ++y)
+            for (int x = 0; x < picture.width(); ++x)
+                drawn += qAlpha(picture.pixel(x, y)) > 0;
+        EXPECT_GT(drawn, 10) << name;
+        const QImage cursor = CursorOfTool(button->property("tag").toInt(), kRegionRectangle, false)
+                                  .pixmap()
+                                  .toImage()
+                                  .convertToFormat(QImage::Format_ARGB32);
+        EXPECT_NE(picture, cursor) << name;
+        QByteArray bytes(reinterpret_cast<const char*>(picture.constBits()), picture.sizeInBytes());
+        pictures.insert(QString::fromLatin1(bytes.toBase64()));
+    }
+    EXPECT_EQ(pictures.size(), std::size(buttons));
+}

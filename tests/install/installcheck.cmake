@@ -32,7 +32,8 @@ endif()
 
 # Every installed program and library finds every library it needs, and the
 # kit's own from the prefix, not from the build.
-file(GLOB programs RELATIVE ${prefix}/bin ${prefix}/bin/*)
+# The programs: the files of bin/ (its lib/ folder holds the kit's headers).
+file(GLOB programs LIST_DIRECTORIES false RELATIVE ${prefix}/bin ${prefix}/bin/*)
 file(GLOB libraries ${prefix}/${LIBDIR}/*.so ${prefix}/${LIBDIR}/*.so.*)
 get_filename_component(libdir ${prefix}/${LIBDIR} REALPATH)
 set(binaries "")

@@ -33,6 +33,16 @@ protected:
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
 
+    // Runs a program on the project folder with `args`; its exit code, its
+    // standard output in `out`.
+    int Run(const char* program, const std::string& args, std::string* out = nullptr) const {
+        const std::string command =
+            "cd '" + dir.path() + "' && '" + program + "' " + args + " > cli.out 2>&1";
+        const int status = std::system(command.c_str());
+        if (out) *out = dir.Read("cli.out");
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
     // The text of `file` from `from` up to the end of the file.
     std::string Tail(const std::string& file, const std::string& from) const {
         const std::string text = dir.Read(file);
@@ -101,17 +111,17 @@ TEST_F(DemoTest, DumpsShowEveryResource) {
 }
 
 TEST_F(DemoTest, NumbersTasksAndVariables) {
-    const std::string before = dir.Read("out/demo.def");
+    const std::string before = dir.Read("src/demo.def");
     ASSERT_EQ(Build(), 0) << dir.Read("message.log");
     EXPECT_EQ(dir.Read("tmp/demo.bak"), before);
-    const std::string def = dir.Read("out/demo.def");
+    const std::string def = dir.Read("src/demo.def");
     for (const char* task : {"_Start=", "_Monitor=", "_Count="}) {
         const size_t at = def.find(std::string("\n") + task);
         ASSERT_NE(at, std::string::npos) << task;
         EXPECT_NE(def.compare(at + 1 + std::string(task).size(), 2, "-1"), 0) << task;
     }
     EXPECT_NE(def.find("\n[Info]\n"), std::string::npos);
-    const std::string kvf = dir.Read("out/demo.kvf");
+    const std::string kvf = dir.Read("src/demo.kvf");
     EXPECT_EQ(kvf.find("Index=-1"), std::string::npos);
     EXPECT_NE(kvf.find("Index=1"), std::string::npos);
     EXPECT_NE(dir.Read("src/narv.kch").find("extern const __screen Main;"), std::string::npos);
@@ -129,6 +139,82 @@ TEST_F(DemoTest, BuildsAgainInTheSameFolder) {
     EXPECT_TRUE(BinIsValidFile(dir / "out/demo8.bin"));
     EXPECT_EQ(Tail("tmp/demo.txt", "BLOCK(S)"), first16);
     EXPECT_EQ(Tail("tmp/demo8.txt", "BLOCK(S)"), first8);
+}
+
+// Each editor's model, opened on the sample as the editor opens it, sees the
+// sample's lists, palette and bitmaps; what it changes there reaches the
+// image of the next build: a new text list, a palette colour, the bitmap of
+// panel.kas, and a new task that the main screen starts.
+TEST_F(DemoTest, EditorsSeeTheSampleAndTheirChangesReachTheImage) {
+    std::string out;
+    ASSERT_EQ(Run(KO_KOVAR_CLI, "open src/demo.kvf show texts", &out), 0) << out;
+    EXPECT_NE(out.find("PumpStates #1"), std::string::npos) << out;
+    ASSERT_EQ(Run(KO_KOPAL_CLI, "open src/demo.kpf load show", &out), 0) << out;
+    EXPECT_NE(out.find("Plant #1 flags=0 colours=4"), std::string::npos) << out;
+    ASSERT_EQ(Run(KO_KOBMP_CLI, "project src/demo.def", &out), 0) << out;
+    EXPECT_EQ(out, "demo.prj\n  001: Main\n    Logo\nLogo\tlogo.bmp\n");
+
+    ASSERT_EQ(Build(), 0) << dir.Read("message.log");
+    const std::string before = dir.Read("tmp/demo.txt");
+    ASSERT_EQ(
+        Run(KO_KOVAR_CLI, "open src/demo.kvf copy texts PumpStates paste texts PumpStates resave", &out), 0)
+        << out;
+    ASSERT_EQ(Run(KO_KOPAL_CLI, "open src/demo.kpf load entry 1 1 65535 resave", &out), 0) << out;
+    ASSERT_EQ(Run(KO_KOBMP_CLI, "open src/logo.bmp flip write src/logo.bmp", &out), 0) << out;
+    dir.Write("src/main.kcs", dir.Read("src/main.kcs") +
+                                  "\n/* Started with the main screen too. */\n"
+                                  "__task void Alarm()\n{\n    ticks = 0;\n}\n");
+    std::string panel = dir.Read("src/panel.kas");
+    const size_t at = panel.find("\tstask _Monitor\n");
+    ASSERT_NE(at, std::string::npos);
+    panel.insert(at, "\tstask _Alarm\n");
+    panel.insert(panel.find("EXTERN _Monitor:TASK"), "EXTERN _Alarm:TASK\n");
+    dir.Write("src/panel.kas", panel);
+
+    ASSERT_EQ(Build(), 0) << dir.Read("message.log");
+    EXPECT_EQ(dir.Read("message.log"), "");
+    const std::string after = dir.Read("tmp/demo.txt");
+    EXPECT_NE(after.find("Data: Textlist2\n"), std::string::npos) << after;
+    EXPECT_NE(after.find("  Text     : 2\n"), std::string::npos) << after;
+    // Plant's colour 1 was red (ff 00 00) and is yellow now.
+    EXPECT_NE(before.find("00 01 ff 00 00 00"), std::string::npos);
+    EXPECT_NE(after.find("00 01 ff ff 00 00"), std::string::npos) << after;
+    // The logo upside down: its last row (10 84 10 c4) comes first.
+    const auto logo = [](const std::string& dump) {
+        const size_t from = dump.find("Data: Logo@00\n");
+        return from == std::string::npos ? std::string() : dump.substr(from, 60);
+    };
+    EXPECT_NE(logo(before).find("0000000000: 10 84 3f 0f"), std::string::npos) << logo(before);
+    EXPECT_NE(logo(after).find("0000000000: 10 84 10 c4"), std::string::npos) << logo(after);
+    EXPECT_NE(after.find("Data: _Alarm()\n"), std::string::npos) << after;
+    EXPECT_NE(after.find("  Program  : 8\n"), std::string::npos) << after;
+    EXPECT_NE(dir.Read("src/demo.def").find("\n_Alarm="), std::string::npos);
+}
+
+// A source with one syntax error: the log holds the compiler's lines and
+// nothing from the steps after it.
+TEST_F(DemoTest, OneSyntaxErrorGivesOnlyTheCompilersLines) {
+    std::string source = dir.Read("src/main.kcs");
+    const size_t at = source.find("ticks = ticks + 1;");
+    ASSERT_NE(at, std::string::npos);
+    source.erase(at + 17, 1);
+    dir.Write("src/main.kcs", source);
+    EXPECT_EQ(Build(), 1);
+    const std::string log = dir.Read("message.log");
+    ASSERT_NE(log, "");
+    size_t lines = 0;
+    for (size_t from = 0; (from = log.find('\n', from)) != std::string::npos; ++from)
+        ++lines;
+    for (size_t from = 0; from < log.size();) {
+        const size_t end = log.find('\n', from);
+        const std::string line = log.substr(from, end - from);
+        EXPECT_EQ(line.rfind("main.kcs[", 0), 0u) << log;
+        EXPECT_NE(line.find(" Error 10"), std::string::npos) << log;
+        from = end == std::string::npos ? log.size() : end + 1;
+    }
+    EXPECT_LE(lines, 2u) << log;
+    EXPECT_FALSE(dir.Exists("out/demo.bin"));
+    EXPECT_FALSE(dir.Exists("out/demo8.bin"));
 }
 
 // The modification time of `path` in nanoseconds; 0 when it is missing.

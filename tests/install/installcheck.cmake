@@ -1,5 +1,6 @@
 # Installs the build into a scratch prefix and starts every installed program
-# there: programs in bin/, libraries in lib/ with the kit's data beside them,
+# there: programs in bin/ with the kit's headers in bin/lib/, libraries in
+# lib/ with the kit's data beside them,
 # each program loading only installed libraries. narv32 builds the sample
 # project in batch mode; kopaledt, started as the environment starts it,
 # creates and saves a palette project and closes; kovaredt, started so,
@@ -18,7 +19,8 @@ endif()
 
 foreach(file bin/narv32 ${LIBDIR}/libkolog32.so ${LIBDIR}/libkoreg32.so ${LIBDIR}/libkoplt32.so
              ${LIBDIR}/libkocmp32.so ${LIBDIR}/libkoprz32.so ${LIBDIR}/libkomake32.so
-             ${LIBDIR}/koasm16.ini ${LIBDIR}/koasm08.ini ${LIBDIR}/kolnk16.ini ${LIBDIR}/kolnk08.ini)
+             ${LIBDIR}/koasm16.ini ${LIBDIR}/koasm08.ini ${LIBDIR}/kolnk16.ini ${LIBDIR}/kolnk08.ini
+             bin/lib/narvall.kch)
     if(NOT EXISTS ${prefix}/${file})
         message(FATAL_ERROR "not installed: ${file}")
     endif()
@@ -30,7 +32,8 @@ endif()
 
 # Every installed program and library finds every library it needs, and the
 # kit's own from the prefix, not from the build.
-file(GLOB programs RELATIVE ${prefix}/bin ${prefix}/bin/*)
+# The programs: the files of bin/ (its lib/ folder holds the kit's headers).
+file(GLOB programs LIST_DIRECTORIES false RELATIVE ${prefix}/bin ${prefix}/bin/*)
 file(GLOB libraries ${prefix}/${LIBDIR}/*.so ${prefix}/${LIBDIR}/*.so.*)
 get_filename_component(libdir ${prefix}/${LIBDIR} REALPATH)
 set(binaries "")
@@ -130,13 +133,13 @@ foreach(program ${programs})
         file(COPY ${SOURCE}/examples/demo/ DESTINATION ${home}/project)
         execute_process(COMMAND ${CMAKE_COMMAND} -E env QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR=${home}/runtime
                                 XDG_CONFIG_HOME=${home}/config
-                                ${prefix}/bin/kosrcedt -kovra -def=${home}/project/out/demo.def new.kcs -command=ASSIGN
+                                ${prefix}/bin/kosrcedt -kovra -def=${home}/project/src/demo.def new.kcs -command=ASSIGN
                         WORKING_DIRECTORY ${home} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE out
                         TIMEOUT 60)
         if(NOT rc EQUAL 0)
             message(FATAL_ERROR "the installed kosrcedt answered ${rc}:\n${out}")
         endif()
-        if(NOT EXISTS ${home}/project/out/new.kcs)
+        if(NOT EXISTS ${home}/project/src/new.kcs)
             message(FATAL_ERROR "the installed kosrcedt wrote no new.kcs:\n${out}")
         endif()
     elseif(program STREQUAL "kobmpedt")

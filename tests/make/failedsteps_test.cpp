@@ -91,6 +91,59 @@ TEST_F(FailedStepTest, LaterStepsFindNoStaleInput) {
     EXPECT_NE(Log().find("main.kcs"), std::string::npos) << Log();
 }
 
+// After a failed step, the steps that read its output are skipped as failed
+// without a word: the log holds the failed step's lines and nothing after
+// them, and every output of the chain is failed with nothing stale left.
+TEST_F(FailedStepTest, StepsAfterAFailedStepAddNoMessages) {
+    Write("broken.kcs", kBrokenC);
+    ASSERT_FALSE(Build("$(CMP) broken.kcs main.kas\n"));
+    const std::string compilerOnly = Log();
+    ASSERT_NE(compilerOnly, "");
+    Write("main.obj", "old object");
+    Write("out.bin", "old image");
+    EXPECT_FALSE(
+        Build("$(CMP) broken.kcs main.kas\n"
+              "$(ASM) main.kas\n"
+              "$(VTC) main.kas conv.kas\n"
+              "$(LINK) out main.obj\n"
+              "$(INTERPRET) out.bin\n"
+              "$(LIB) p.lib +main.obj\n"
+              "$(FILE) /c main.kas copy.kas\n"));
+    EXPECT_EQ(Log(), compilerOnly);
+    for (const char* name : {"main.kas", "main.obj", "conv.kas", "out.bin", "out.txt", "p.lib", "copy.kas"}) {
+        SCOPED_TRACE(name);
+        EXPECT_FALSE(Exists(name));
+    }
+    EXPECT_EQ(Read("main.~bj"), "old object");
+    EXPECT_EQ(Read("out.~in"), "old image");
+    for (const char* name : {"MAIN.OBJ", "out.bin", "./conv.kas", "copy.kas", "p.lib"}) {
+        SCOPED_TRACE(name);
+        EXPECT_TRUE(make->IsInvalidDst(name));
+    }
+}
+
+// A rule that names a failed step's output, in any spelling, fails its target
+// silently, whatever its kind, and skips its command.
+TEST_F(FailedStepTest, RulesNamingAFailedOutputFailTheirTarget) {
+    ASSERT_EQ(mkdir((dir / "sub").c_str(), 0755), 0);
+    ASSERT_FALSE(Build("$(PRC) missing.kcs bad.tmp\n"));
+    const std::string prcOnly = Log();
+    Write("a.kas", kGoodAsm);
+    for (const char* kind : {":", "?:", "!:"})
+        for (const char* dep : {"bad.tmp", "BAD.TMP", "sub/../bad.tmp"}) {
+            const std::string rule = std::string("z.obj") + kind + " " + dep;
+            SCOPED_TRACE(rule);
+            Write("z.obj", "old object");
+            SetTime("z.obj", 1000);
+            EXPECT_FALSE(Build("$(PRC) missing.kcs bad.tmp\n" + rule + "\n$(FILE) /c a.kas ran.kas\n"));
+            EXPECT_EQ(Log(), prcOnly);
+            EXPECT_FALSE(Exists("ran.kas"));
+            EXPECT_FALSE(Exists("z.obj"));
+            EXPECT_EQ(Read("z.~bj"), "old object");
+            EXPECT_TRUE(make->IsInvalidDst("z.obj"));
+        }
+}
+
 // Files a failed step may not replace stay where they are and are failed by
 // identity: a later rule or command naming them under another spelling is
 // refused.
@@ -117,16 +170,19 @@ TEST_F(FailedStepTest, KeptFilesCountAsFailedUnderAnySpelling) {
         SetTime("out.bin", 2000);
         // The rule names the kept file as another spelling: through a folder
         // and back, in other letters.
-        EXPECT_FALSE(Build(std::string(c.step) + "\n"
+        EXPECT_FALSE(Build(std::string(c.step) +
+                           "\n"
                            "out.bin?: sub/../KEPT.OBJ\n"
                            "$(FILE) /c a.kas never.kas\n"
-                           "$(LINK) again ./sub/../" + c.kept + "\n"));
+                           "$(LINK) again ./sub/../" +
+                           c.kept + "\n"));
         EXPECT_EQ(Read(c.kept), "user's file");
         EXPECT_FALSE(Exists("never.kas"));
         EXPECT_FALSE(Exists("out.bin")) << "the rule's target failed";
         EXPECT_TRUE(make->IsInvalidDst("sub/../kept.obj"));
-        EXPECT_NE(Log().find("Error 7002: Unable to read the source file!(./sub/../" + std::string(c.kept) + ")"),
-                  std::string::npos)
+        EXPECT_NE(
+            Log().find("Error 7002: Unable to read the source file!(./sub/../" + std::string(c.kept) + ")"),
+            std::string::npos)
             << Log();
         EXPECT_FALSE(Exists("again.bin"));
         chmod((dir / c.kept).c_str(), 0644);
@@ -211,10 +267,11 @@ TEST_F(FailedStepTest, DumpsOfBadFilesKeepTheirListing) {
 TEST_F(FailedStepTest, IntermediateOutputsAreNotFlushedToDisk) {
     Write("main.kcs", "int main(void) { return 0; }\n");
     const uint64_t before = KoOutputFile::SyncCount();
-    ASSERT_TRUE(Build("$(PRC) main.kcs\n"
-                      "$(CMP) main.tmp\n"
-                      "$(ASM) /l /m main.kas\n"
-                      "$(INTERPRET) /o main.obj\n"))
+    ASSERT_TRUE(
+        Build("$(PRC) main.kcs\n"
+              "$(CMP) main.tmp\n"
+              "$(ASM) /l /m main.kas\n"
+              "$(INTERPRET) /o main.obj\n"))
         << Log();
     EXPECT_TRUE(Exists("main.obj"));
     EXPECT_TRUE(Exists("main.lst"));

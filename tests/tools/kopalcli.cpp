@@ -7,8 +7,12 @@
 //             load          reads the colours of every palette
 //             show          prints the Groups tree, a palette with its id,
 //                           flags and number of colours
+//             entry ID INDEX VALUE
+//                           sets a colour of a loaded palette, VALUE as the
+//                           palette file writes it (decimal, 0x00BBGGRR)
 //             resave        saves the project under its own name
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -40,7 +44,10 @@ public:
                 ok = NeedFile() && Load();
             else if (command == "show")
                 ok = NeedFile() && Show();
-            else if (command == "resave")
+            else if (command == "entry" && at + 3 < args_.size()) {
+                ok = NeedFile() && SetEntry(args_[at + 1], args_[at + 2], args_[at + 3]);
+                at += 3;
+            } else if (command == "resave")
                 ok = NeedFile() && project_.SaveFile(project_.CurrentFile(), false);
             else
                 return Usage();
@@ -51,7 +58,8 @@ public:
 
 private:
     static int Usage() {
-        std::fputs("usage: kopal-cli COMMAND...\n  open FILE  load  show  resave\n", stderr);
+        std::fputs("usage: kopal-cli COMMAND...\n  open FILE  load  show  entry ID INDEX VALUE  resave\n",
+                   stderr);
         return 2;
     }
     bool NeedFile() {
@@ -66,6 +74,18 @@ private:
                 return false;
             }
         }
+        return true;
+    }
+    bool SetEntry(const std::string& id, const std::string& index, const std::string& value) {
+        KoPaletteData* palette = project_.Table().Find(std::atoi(id.c_str()));
+        const int at = std::atoi(index.c_str());
+        if (!palette || !palette->HasEntries() || at < 0 || at >= palette->Count()) {
+            std::fprintf(stderr, "kopal-cli: palette %s has no loaded colour %s\n", id.c_str(),
+                         index.c_str());
+            return false;
+        }
+        palette->SetEntry(at, Kovra::KoPaletteEntry::FromValue(
+                                  static_cast<uint32_t>(std::strtoul(value.c_str(), nullptr, 10))));
         return true;
     }
     bool Show() {

@@ -15,6 +15,11 @@
 #include "support/koreporter.h"
 #include "support/xlog.h"
 
+// Thrown by a step that names the output of a failed step as one of its
+// inputs: the step is skipped as failed, its outputs are recorded and no
+// message is written, so a build shows the first error and no follow-ons.
+struct KO_EXPORT KoMakeSkipped {};
+
 // The switches and positional arguments of one command line, as written.
 struct KO_EXPORT KoMakeCommand {
     std::string switches;           // first letter of each switch, lower case, in line order
@@ -124,9 +129,13 @@ public:
     // `file` is the completed name of what `name` records, or null when the
     // step left a good file there (nothing is moved then).
     void AddErrorDst(const char* name, const char* file);
-    // Whether `name` is recorded as failed (case ignored), or names a file
-    // that a failed step had to leave in place; false for null.
+    // Whether `name` is recorded as failed (case ignored), as written or as
+    // the file it names, or names a file that a failed step had to leave in
+    // place; false for null.
     bool IsInvalidDst(const char* name) const;
+    // Whether the file `path` names (relative to the working directory, case
+    // ignored) is one a failed step recorded by its completed name.
+    bool IsFailedName(const std::string& path) const;
     // Whether the file `path` is one a failed step had to leave in place
     // (compared by file identity, so any spelling or link counts).
     bool IsFailedFile(const std::string& path) const;
@@ -147,8 +156,9 @@ public:
     // the `outputs` is the same file as one of the `inputs` or as the make
     // file being run (empty names are none). The extra text is `extra`, or
     // the output's name when `extra` is null. An input that a failed step
-    // left in place is refused with 7002 and its name. The inputs are kept
-    // in place should the step fail.
+    // left in place is refused with 7002 and its name; an input that names
+    // the output of a failed step skips the step silently (KoMakeSkipped).
+    // The inputs are kept in place should the step fail.
     void CheckNotInput(const std::vector<std::string>& outputs, const std::vector<std::string>& inputs,
                        const char* extra = nullptr);
 
@@ -227,6 +237,9 @@ private:
     // records it by identity.
     void ClearFailedFile(const std::string& path);
     std::set<FileId> failedFiles_;  // files failed steps had to leave in place
+    // Full names (lower case, normalised) of the files failed steps recorded,
+    // so a later step names them in any spelling after they were moved away.
+    std::set<std::string> failedPaths_;
     std::vector<FileId> stepKept_;  // files the running step may not replace
     // Logs what escapes a line or a make file under `makeFileName`; its error
     // count fails the object's result.

@@ -44,6 +44,15 @@ bool StatName(const std::string& name, struct stat& st) {
     return !name.empty() && stat(KoResolvePath(name).c_str(), &st) == 0;
 }
 
+// The key of a recorded file: its full name, normalised, in lower case.
+std::string FullKey(const std::string& name) {
+    if (name.empty()) return std::string();
+    std::error_code ec;
+    const std::filesystem::path full = std::filesystem::absolute(KoSlashes(name), ec);
+    if (ec) return std::string();
+    return Lower(full.lexically_normal().string());
+}
+
 bool Newer(const struct stat& a, const struct stat& b) {
     if (a.st_mtim.tv_sec != b.st_mtim.tv_sec) return a.st_mtim.tv_sec > b.st_mtim.tv_sec;
     return a.st_mtim.tv_nsec > b.st_mtim.tv_nsec;
@@ -350,7 +359,15 @@ void KoMake::AddErrorDst(const char* name, const char* file) {
     item.name = TargetKey(name);
     item.hash = hashValue(item.name);
     failedTargets.insert(item);
-    if (file && *file) ClearFailedFile(KoResolvePath(KoSlashes(file)));
+    if (file && *file) {
+        const std::string key = FullKey(file);
+        if (!key.empty()) failedPaths_.insert(key);
+        ClearFailedFile(KoResolvePath(KoSlashes(file)));
+    }
+}
+
+bool KoMake::IsFailedName(const std::string& path) const {
+    return !failedPaths_.empty() && failedPaths_.count(FullKey(path)) != 0;
 }
 
 void KoMake::ClearFailedFile(const std::string& named) {
@@ -388,7 +405,7 @@ bool KoMake::IsInvalidDst(const char* name) const {
     KoInvalidFile item;
     item.name = TargetKey(name);
     item.hash = hashValue(item.name);
-    return failedTargets.count(item) != 0 || IsFailedFile(name);
+    return failedTargets.count(item) != 0 || IsFailedName(name) || IsFailedFile(name);
 }
 
 void KoMake::Error(uint16_t number, const char* extra) {
@@ -418,6 +435,8 @@ void KoMake::CheckNotInput(const std::vector<std::string>& outputs, const std::v
         KeepOnFailure(input);
         // A file a failed step left in place is no input for a good one.
         if (IsFailedFile(input)) Error(kMsgMakeSourceUnreadable, input.c_str());
+        // The output of a failed step: that step has said why.
+        if (IsFailedName(input)) throw KoMakeSkipped();
     }
     KeepOnFailure(makeFilePath_);
     for (const std::string& output : outputs) {
@@ -440,7 +459,11 @@ void KoMake::SetAllPaths(const char* fileName) {
 bool KoMake::Make(const char* line, const char* path, bool makeFile) {
     KoGuard(reporter_, kMakeMessages, [&] {
         if (path) SetAllPaths(path);
-        RunLine(line, makeFile);
+        try {
+            RunLine(line, makeFile);
+        } catch (const KoMakeSkipped&) {
+            // The step recorded its outputs; the failed step gave the message.
+        }
     });
     CmdEnd();
     return Result();
@@ -507,7 +530,7 @@ void KoMake::RuleLine(bool) {
             const char* dep = tokenStart;
             std::string depFile;
             AddPathToExt(depFile, dep, dep);
-            if (IsInvalidDst(dep) || IsFailedFile(depFile)) {
+            if (IsInvalidDst(dep) || IsFailedName(depFile) || IsFailedFile(depFile)) {
                 AddErrorDst(target.c_str(), targetFile.c_str());
                 runFlag = false;
                 return;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <vector>
 
 #include "editors/common/kofilepaths.h"
 #include "editors/source/model/kosrcfile.h"
@@ -158,6 +159,57 @@ KoMakePlan PlanMakeFile(const KoExpandContext& context, int codeWidth) {
 
 bool WriteMakeFile(const KoMakePlan& plan) {
     return plan.ok && WriteSourceFile(plan.makeFile, plan.text);
+}
+
+namespace {
+
+// The folders the source and header path variables of a make file name, a
+// relative folder counted from the make file's folder; the value is the
+// first word, or a double-quoted text, as the build driver reads it.
+std::vector<std::string> SourceFolders(const std::string& makeFile) {
+    std::vector<std::string> folders;
+    std::string text;
+    if (makeFile.empty() || !ReadSourceFile(makeFile, &text)) return folders;
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t end = text.find('\n', start);
+        if (end == std::string::npos) end = text.size();
+        std::string_view line = std::string_view(text).substr(start, end - start);
+        start = end + 1;
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        const size_t first = line.find_first_not_of(' ');
+        if (first == std::string_view::npos) continue;
+        line.remove_prefix(first);
+        const std::string head = Lower(std::string(line.substr(0, 10)));
+        if (head != "@path_src=" && head != "@path_hdr=") continue;
+        std::string_view value = line.substr(10);
+        if (!value.empty() && value.front() == '"') {
+            value.remove_prefix(1);
+            value = value.substr(0, value.find('"'));
+        } else {
+            value = value.substr(0, value.find(' '));
+        }
+        if (value.empty()) continue;
+        std::string folder(value);
+        if (folder.front() != '/') folder = Kovra::FolderOf(makeFile) + folder;
+        if (folder.back() != '/') folder += '/';
+        if (std::find(folders.begin(), folders.end(), folder) == folders.end()) folders.push_back(folder);
+    }
+    return folders;
+}
+
+}  // namespace
+
+std::string MessageSourcePath(const std::string& name, const std::string& logFile,
+                              const std::string& makeFile, const std::string& projectDir) {
+    if (name.find('/') != std::string::npos) return name;
+    std::vector<std::string> folders;
+    if (!logFile.empty()) folders.push_back(Kovra::FolderOf(logFile));
+    for (const std::string& folder : SourceFolders(makeFile))
+        folders.push_back(folder);
+    for (const std::string& folder : folders)
+        if (Kovra::IsRegularFile(folder + name)) return folder + name;
+    return projectDir + name;
 }
 
 XLogInfo::XLogInfo(std::string_view input) {

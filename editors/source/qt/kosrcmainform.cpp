@@ -1021,9 +1021,14 @@ void TMainForm::StarterError() {
 void TMainForm::StarterFinished() {
     EndBuild();
     message_->clear();
+    readLog_.clear();
+    readMakeFile_.clear();
     if (TEditorForm* editor = ActiveEditor()) {
         std::string log;
         if (!editor->GetLogName().empty() && ReadSourceFile(editor->GetLogName(), &log)) {
+            readLog_ = editor->GetLogName();
+            for (const std::string& argument : shellArguments_)
+                if (argument.starts_with("-make=")) readMakeFile_ = argument.substr(6);
             QStringList lines;
             size_t start = 0;
             while (start < log.size()) {
@@ -1044,9 +1049,7 @@ void TMainForm::MessageDblClick(int row) {
     if (row < 0 || row >= message_->count()) return;
     const XLogInfo info(KoFromQString(message_->item(row)->text()));
     if (!info.file.empty()) {
-        const std::string name =
-            info.file.find('/') != std::string::npos ? info.file : projectDir_ + info.file;
-        OpenFile(name, false);
+        OpenFile(MessageSourcePath(info.file, readLog_, readMakeFile_, projectDir_), false);
     }
     if (TEditorForm* editor = ActiveEditor()) editor->HighlightLine(info.line, info.column);
 }

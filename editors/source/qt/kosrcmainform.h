@@ -245,6 +245,10 @@ private:
     std::string programDir_;
     std::string shellProgram_;
     std::vector<std::string> shellArguments_;
+    // The log the message list was read from and the make file of that
+    // build: where a message's bare file name is looked for first.
+    std::string readLog_;
+    std::string readMakeFile_;
     Kovra::KoStringList programArgs_;
     std::function<bool()> frameExists_;
     KoSrcDialogs dialogs_ = DefaultSrcDialogs();

@@ -47,6 +47,7 @@
 #include "editors/common/qt/kowindowlayout.h"
 #include "editors/variables/model/kotextlist.h"
 #include "editors/variables/model/kovarclip.h"
+#include "editors/variables/model/kovarprintfile.h"
 #include "editors/variables/model/kovarstrings.h"
 #include "editors/variables/qt/kolisteditor.h"
 #include "editors/variables/qt/kovarclipqt.h"
@@ -58,6 +59,7 @@
 #include "editors/variables/qt/kovartreemodel.h"
 #include "support/filestatus.h"
 #include "support/koclock.h"
+#include "support/textfile.h"
 
 namespace KoVarEdt {
 
@@ -120,16 +122,7 @@ TMainForm::TMainForm(QWidget* parent)
         SetSearchText(searchSettings_.text);
     };
     hooks_.findNext = [this] { SearchNextCommand(doc_, searchSettings_); };
-    hooks_.print = [this] {
-        // A PDF printer without a file prints beside the project.
-        if (printer_->outputFormat() == QPrinter::PdfFormat && printer_->outputFileName().isEmpty()) {
-            std::string pdf = doc_.GetVarFileName();
-            const size_t dot = pdf.find_last_of('.');
-            if (dot != std::string::npos && pdf.find('/', dot) == std::string::npos) pdf.resize(dot);
-            printer_->setOutputFileName(QFile::decodeName(QByteArray::fromStdString(pdf + ".pdf")));
-        }
-        printCommand_->Run(doc_, doc_.GetVarFileName(), this);
-    };
+    hooks_.print = [this] { PrintCommand(); };
     setWindowTitle(Text(kStrCaption));
     CreateActions();
     CreateMenus();
@@ -149,6 +142,34 @@ TMainForm::TMainForm(QWidget* parent)
     SetPageFactory(MakeVarEditorPage);
     ConnectTreeEditing();
     UpdateActionStates();
+}
+
+void TMainForm::PrintCommand() {
+    // A PDF printer without a file prints beside the project; the Messages
+    // pane names the file. A file there that is no printout of this program
+    // is replaced only when the user agrees.
+    const bool besideProject =
+        printer_->outputFormat() == QPrinter::PdfFormat && printer_->outputFileName().isEmpty();
+    if (!besideProject) {
+        printCommand_->Run(doc_, doc_.GetVarFileName(), this);
+        return;
+    }
+    const std::string pdf = PrintoutFileName(doc_.GetVarFileName());
+    const std::string creator = Kovra::ResLoadStr(kStrCaption);
+    std::string bytes;
+    struct stat st {};
+    if (lstat(pdf.c_str(), &st) == 0 &&
+        !(S_ISREG(st.st_mode) && KoReadWholeFile(pdf, bytes) && IsOwnPrintout(bytes, creator))) {
+        const int answer = Kovra::ResMessageBox(Kovra::ResFmtLoadStr(kMsgReplacePrintout, {pdf}),
+                                                Kovra::kMbYesNo | Kovra::kMbIconQuestion);
+        if (answer != Kovra::kIdYes) return;
+    }
+    printer_->setCreator(QString::fromStdString(creator));
+    printer_->setOutputFileName(QFile::decodeName(QByteArray::fromStdString(pdf)));
+    const int pages = printCommand_->Run(doc_, doc_.GetVarFileName(), this);
+    // The next print decides again, for the project open then.
+    printer_->setOutputFileName(QString());
+    if (pages > 0) doc_.AddMessage(Kovra::ResFmtLoadStr(kMsgPrintoutWritten, {pdf}), nullptr);
 }
 
 TMainForm::~TMainForm() {

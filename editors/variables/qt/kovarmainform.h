@@ -89,6 +89,8 @@ public:
     QTabWidget* MainTabControl() const { return mainTabControl_; }
     QTabWidget* PageControlOutput() const { return pageControlOutput_; }
     QListWidget* Messages() const { return messages_; }
+    // The printer File > Print prints on.
+    QPrinter* Printer() const { return printer_.get(); }
     QMenu* FileMenu() const { return fileMenu_; }
     QMenu* EditMenu() const { return editMenu_; }
     QMenu* SearchMenu() const { return searchMenu_; }
@@ -181,6 +183,9 @@ public:
 
     // --- commands of this window
     void ActionFilePrintExecute();
+    // The print hook's default: the print command on the window's printer,
+    // into a PDF file beside the project when the printer names none.
+    void PrintCommand();
     void ActionSearchFindExecute();
     void ActionSearchAgainExecute();
     // Opens the user manual beside the program (message 2 when it cannot).

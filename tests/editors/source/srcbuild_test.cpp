@@ -207,6 +207,49 @@ namespace {
 
 using namespace KoSrcEdt;
 
+// A message's bare file name is looked for beside the log, then along the
+// make file's source and header folders, then in the project folder; a name
+// with a folder is taken as it is.
+TEST(MessageSource, LookedForWhereTheBuildReadItsSources) {
+    KoTempDir dir;
+    const std::string root = dir.path() + "/";
+    for (const char* folder : {"p/src", "p/shared", "p/tmp", "my lib"})
+        std::filesystem::create_directories(root + folder);
+    dir.Write("p/src/demo.mak",
+              "@path_src=../shared\n"
+              "@PATH_HDR=\"" +
+                  root +
+                  "my lib\" # the kit's headers\n"
+                  "@path_tmp=" +
+                  root + "p/tmp/\n");
+    dir.Write("p/src/main.kcs", "");
+    dir.Write("p/main.kcs", "");
+    dir.Write("p/shared/pump.kcs", "");
+    dir.Write("my lib/narvall.kch", "");
+    dir.Write("p/tmp/main.tmp", "");
+    dir.Write("p/other.kcs", "");
+    const std::string log = root + "p/src/message.log";
+    const std::string mak = root + "p/src/demo.mak";
+    const std::string project = root + "p/";
+    const struct {
+        const char* name;
+        std::string makeFile;
+        std::string expected;
+    } cases[] = {
+        {"main.kcs", mak, root + "p/src/main.kcs"},
+        {"pump.kcs", mak, root + "p/src/../shared/pump.kcs"},
+        {"narvall.kch", mak, root + "my lib/narvall.kch"},
+        {"main.tmp", mak, project + "main.tmp"},  // the temporary folder is no source folder
+        {"other.kcs", mak, project + "other.kcs"},
+        {"pump.kcs", "", project + "pump.kcs"},  // no make file: beside the log, then the project
+        {"pump.kcs", root + "p/src/missing.mak", project + "pump.kcs"},
+        {"/abs/x.kcs", mak, "/abs/x.kcs"},
+        {"sub/x.kcs", mak, "sub/x.kcs"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(MessageSourcePath(c.name, log, c.makeFile, project), c.expected) << c.name;
+}
+
 TEST(MainRules, EnableTable) {
     struct Case {
         KoMainActionInput in;

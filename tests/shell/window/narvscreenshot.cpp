@@ -98,7 +98,7 @@ int main(int argc, char** argv) {
     if (!edit) return 1;
     edit->SetCaret(26, 22);
     edit->insertPlainText(QStringLiteral(" +"));
-    shell.OpenDocument((demo / "out/demo.kvf").string());
+    shell.OpenDocument((demo / "src/demo.kvf").string());
     shell.OpenDocument((demo / "demo.mak").string());
     shell.Command(103);
     if (done.size() < 2 && !done.wait(120000)) return 1;

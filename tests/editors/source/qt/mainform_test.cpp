@@ -26,6 +26,7 @@
 
 #include "components/koresource.h"
 #include "components/qt/komrulist.h"
+#include "editors/source/model/kosrcbuild.h"
 #include "editors/source/model/kosrcstrings.h"
 #include "editors/source/qt/kosrcassigndialog.h"
 #include "editors/source/qt/kosrceditcontrol.h"
@@ -269,7 +270,7 @@ TEST_F(SrcMainFormTest, BuildThroughAFakeShell) {
     const std::string programDir = dir_.path() + "/prog/";
     WriteAll(programDir + "narv32", kFakeShell);
     chmod((programDir + "narv32").c_str(), 0755);
-    WriteAll(project_ + "src/main.kcs", "void main()\n{\n}\n");
+    WriteAll(project_ + "src/main.kcs", "void main()\n{\n}\n" + std::string(20, '\n'));
     WriteAll(project_ + "other.kcs", "1\n2\n3\n4\n");
     form_->SetProgramDir(programDir);
     ShowForm();
@@ -293,13 +294,16 @@ TEST_F(SrcMainFormTest, BuildThroughAFakeShell) {
     EXPECT_EQ(lines,
               (QStringList{"main.kcs[12,4] Error 1003: bad (x)", "other.kcs[3,0] Warning 2001: w", "-EOF-"}));
 
-    // A bare name is looked up in the project folder, not the source's.
+    // A bare name that is neither beside the log nor along the make file's
+    // source path is looked up in the project folder.
     form_->MessageDblClick(1);
     ASSERT_EQ(form_->ActiveEditor()->GetFileName(), project_ + "other.kcs");
     EXPECT_EQ(form_->ActiveEditor()->HighlightedLine(), 3);
+    // The source beside the log goes before a file of its name in the
+    // project folder.
     WriteAll(project_ + "main.kcs", std::string(20, '\n'));
     form_->MessageDblClick(0);
-    ASSERT_EQ(form_->ActiveEditor()->GetFileName(), project_ + "main.kcs");
+    ASSERT_EQ(form_->ActiveEditor()->GetFileName(), project_ + "src/main.kcs");
     int column = 0, line = 0;
     form_->ActiveEditor()->GetControl()->Caret(&column, &line);
     EXPECT_EQ(line, 12);
@@ -338,18 +342,18 @@ TEST_F(SrcMainFormTest, EndToEndOnTheSampleProject) {
     fs::create_symlink(KO_NARV32, programDir + "narv32");
     const std::string demo = dir_.path() + "/demo/";
     fs::copy(KO_EXAMPLES "/demo", demo, fs::copy_options::recursive);
-    fs::copy_file(demo + "src/narvall.kch", programDir + "lib/narvall.kch");
-    ASSERT_EQ(ReadAll(demo + "out/demo.def").find("[DefineTask]"), std::string::npos);
+    fs::copy_file(KO_PROGRAM_LIB "/narvall.kch", programDir + "lib/narvall.kch");
+    ASSERT_EQ(ReadAll(demo + "src/demo.def").find("[DefineTask]"), std::string::npos);
     form_->SetProgramDir(programDir);
     ShowForm();
-    Cmd({"-def=" + demo + "out/demo.def"});
+    Cmd({"-def=" + demo + "src/demo.def"});
     ASSERT_TRUE(form_->OpenFile(demo + "src/main.kcs", false));
     form_->MenuCompileFileClick();
     form_->TimerTimer();
     ASSERT_TRUE(QTest::qWaitFor([this] { return form_->isEnabled() && !form_->Shell(); }, 120000));
     ASSERT_GE(form_->Message()->count(), 1);
     EXPECT_EQ(form_->Message()->item(form_->Message()->count() - 1)->text(), "-EOF-");
-    const std::string def = ReadAll(demo + "out/demo.def");
+    const std::string def = ReadAll(demo + "src/demo.def");
     EXPECT_NE(def.find("[DefineTask]"), std::string::npos) << def;
     EXPECT_NE(def.find("_Monitor"), std::string::npos) << def;
 }
@@ -404,6 +408,64 @@ protected:
         QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, centre);
     }
 };
+
+#ifdef KO_NARV32
+// The source editor started on the sample's main source alone: the project
+// file beside it leads to the definition file and the trees, Compile File
+// with the kit's headers beside the program builds clean, and after a syntax
+// error the compiler's message opens src/main.kcs at its line, marked.
+TEST_F(SrcProjectTreeTest, TheSampleFromItsMainSource) {
+    const std::string programDir = dir_.path() + "/prog/";
+    fs::create_directories(programDir + "lib");
+    fs::create_symlink(KO_NARV32, programDir + "narv32");
+    fs::copy_file(KO_PROGRAM_LIB "/narvall.kch", programDir + "lib/narvall.kch");
+    const std::string demo = dir_.path() + "/demo/";
+    fs::copy(KO_EXAMPLES "/demo", demo, fs::copy_options::recursive);
+    form_->SetProgramDir(programDir);
+    ShowForm();
+    Cmd({demo + "src/main.kcs"});
+    EXPECT_EQ(form_->DefFileName(), demo + "src/demo.def");
+    EXPECT_TRUE(Find(form_->Screens(), "001: Main").isValid());
+    EXPECT_TRUE(Find(form_->Screens(), "002: Service").isValid());
+    ASSERT_TRUE(form_->CompileMenu()->menuAction()->isVisible());
+    const auto build = [this] {
+        form_->MenuCompileFileClick();
+        form_->TimerTimer();
+        return QTest::qWaitFor([this] { return form_->isEnabled() && !form_->Shell(); }, 120000);
+    };
+    ASSERT_TRUE(build());
+    ASSERT_EQ(form_->Message()->count(), 1) << form_->Message()->item(0)->text().toStdString();
+    EXPECT_NE(ReadAll(demo + "src/demo.def").find("_Monitor"), std::string::npos);
+
+    TEditorForm* source = form_->ActiveEditor();
+    const std::string text = source->GetControl()->Bytes();
+    const size_t semicolon = text.find("ticks = ticks + 1;");
+    ASSERT_NE(semicolon, std::string::npos);
+    // Typed in: "ticks = ticks + 1 +;" lacks an operand.
+    source->GetControl()->SetCaretOffset(semicolon + 17);
+    ASSERT_TRUE(source->InsertText(" +"));
+    ASSERT_TRUE(build());
+    ASSERT_GE(form_->Message()->count(), 2)
+        << ReadAll(demo + "src/main.kcs") << ReadAll(demo + "src/demo.mak")
+        << ReadAll(demo + "src/message.log");
+    const std::string first = form_->Message()->item(0)->text().toStdString();
+    ASSERT_EQ(first.rfind("main.kcs[", 0), 0u) << first;
+    const XLogInfo info(first);
+    // Another source in front; the message leads back to the sample's own.
+    ASSERT_TRUE(form_->OpenFile(demo + "src/pump.kcs", false));
+    BoxCapture boxes(Kovra::kIdOk);
+    QListWidget* list = form_->Message();
+    const QPoint at = list->visualItemRect(list->item(0)).center();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
+    EXPECT_TRUE(boxes.texts.empty()) << boxes.texts.front();
+    ASSERT_EQ(form_->ActiveEditor()->GetFileName(), demo + "src/main.kcs");
+    EXPECT_EQ(form_->ActiveEditor()->HighlightedLine(), info.line);
+    int column = 0, line = 0;
+    form_->ActiveEditor()->GetControl()->Caret(&column, &line);
+    EXPECT_EQ(line, info.line);
+}
+#endif
 
 TEST_F(SrcProjectTreeTest, TheViewsShowTheTreesOfTheDefinitionFile) {
     Start();

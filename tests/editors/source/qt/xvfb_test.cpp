@@ -41,14 +41,14 @@ TEST(SourceEditorOnX, MainWindowAfterABuild) {
     fs::create_symlink(KO_NARV32, programDir + "narv32");
     const std::string demo = dir.path() + "/demo/";
     fs::copy(KO_EXAMPLES "/demo", demo, fs::copy_options::recursive);
-    fs::copy_file(demo + "src/narvall.kch", programDir + "lib/narvall.kch");
+    fs::copy_file(KO_PROGRAM_LIB "/narvall.kch", programDir + "lib/narvall.kch");
 
     TMainForm window;
     window.SetProgramDir(programDir);
     window.resize(900, 700);
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-    const Kovra::KoStringList args{"-def=" + demo + "out/demo.def", demo + "src/panel.kas",
+    const Kovra::KoStringList args{"-def=" + demo + "src/demo.def", demo + "src/panel.kas",
                                    demo + "src/main.kcs"};
     window.ProcessCmdLine(1, &args);
     ASSERT_EQ(window.EditorCount(), 2);

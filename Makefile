@@ -25,14 +25,15 @@ demo: deps $(BUILD)/build.ninja
 
 # The suite runs twice: with the sanitizers, and once more in the optimised
 # build of `make all` (no sanitizers), where a test that leans on one
-# allocator's or one build type's habits shows.
+# allocator's or one build type's habits shows. The second run leaves out the
+# checks labelled "sources", which read no built file (tests/README.md).
 test: deps $(TESTBUILD)/build.ninja $(BUILD)/build.ninja
 	scripts/check-format
 	cmake --build $(TESTBUILD) -j $(JOBS)
 	ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 	    ctest --test-dir $(TESTBUILD) --output-on-failure -j $(JOBS)
 	cmake --build $(BUILD) -j $(JOBS)
-	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS) --label-exclude sources
 	scripts/run-fuzzers
 
 clean:

@@ -149,9 +149,9 @@ public:
     [[noreturn]] void Error(uint16_t number, const char* extra);
 
     // Reads a command's switches and arguments per the common rules: each
-    // switch letter must be in `letters` (7003 otherwise), more than `slots`
+    // switch letter must be in `letters` (7003 otherwise), more than `slotCount`
     // arguments is 7004. Starts the line buffer; `cmd` fills as it reads.
-    void ReadCommand(const char* text, const char* letters, size_t slots, KoMakeCommand& cmd);
+    void ReadCommand(const char* text, const char* letters, size_t slotCount, KoMakeCommand& cmd);
     // The check every command makes before its tool runs: 7004 when one of
     // the `outputs` is the same file as one of the `inputs` or as the make
     // file being run (empty names are none). The extra text is `extra`, or

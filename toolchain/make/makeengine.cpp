@@ -412,7 +412,7 @@ void KoMake::Error(uint16_t number, const char* extra) {
     throw KoError(XLog::BuildError(makeFileName.c_str(), -1, -1, number, extra));
 }
 
-void KoMake::ReadCommand(const char* text, const char* letters, size_t slots, KoMakeCommand& cmd) {
+void KoMake::ReadCommand(const char* text, const char* letters, size_t slotCount, KoMakeCommand& cmd) {
     CmdStart(text);
     int kind = GetNextParam();
     while (kind == kTokenSwitch) {
@@ -422,7 +422,7 @@ void KoMake::ReadCommand(const char* text, const char* letters, size_t slots, Ko
         kind = GetNextParam();
     }
     while (kind == kTokenWord) {
-        if (cmd.args.size() >= slots) Error(kMsgMakeParamCount, tokenStart);
+        if (cmd.args.size() >= slotCount) Error(kMsgMakeParamCount, tokenStart);
         cmd.args.emplace_back(tokenStart);
         kind = GetNextParam();
     }

@@ -58,15 +58,15 @@ KO_EXPORT KoMakeTool KoMakeFindTool(const char* word);
 KO_EXPORT bool KoMakeRegisterTool(const char* word, KoMakeTool tool);
 
 // The step protocol: reads the switches (each first letter must be in
-// `letters`, else 7003) and at most `slots` arguments (7004) into `cmd`, runs
+// `letters`, else 7003) and at most `slotCount` arguments (7004) into `cmd`, runs
 // `body` and frees the line buffer. When anything throws, `recordFailure`
 // records the step's output as far as it is known, the line buffer is freed
 // and the exception goes on to KoMake::Make, which logs it.
 template <class Body, class Record>
-void KoMakeRunStep(KoMake& make, const char* text, const char* letters, size_t slots, KoMakeCommand& cmd,
+void KoMakeRunStep(KoMake& make, const char* text, const char* letters, size_t slotCount, KoMakeCommand& cmd,
                    Body&& body, Record&& recordFailure) {
     try {
-        make.ReadCommand(text, letters, slots, cmd);
+        make.ReadCommand(text, letters, slotCount, cmd);
         body();
         make.CmdEnd();
     } catch (...) {

@@ -65,7 +65,9 @@ Kovra::KoStringList KoAbsoluteArguments(const Kovra::KoStringList& args, const s
             const std::string value = text.substr(head);
             const bool otherHasFolder = name == "def" ? fileHasFolder : defHasFolder;
             if (HasFolder(value) || !otherHasFolder) text = text.substr(0, head) + Absolute(folder, value);
-        } else if (!IsSwitch(text)) {
+        } else if (!IsSwitch(text) && (HasFolder(text) || !defHasFolder)) {
+            // A bare name beside a -def= with a folder is a file of that
+            // project folder, as the environment starts the editors.
             text = Absolute(folder, text);
         }
         result.Add(text, arg.object);

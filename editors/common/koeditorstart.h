@@ -50,7 +50,8 @@ KO_EXPORT KoInstanceKey KoMakeInstanceKey(std::string_view prefix, std::string_v
 // starting process's folder): every argument that is no switch, and the
 // values of "-def=" and "-file=". A bare "-def=" or "-file=" name stays as
 // typed when the other of the two names a folder, since the editor takes
-// the bare one from that folder. Absolute names, switches and an empty
+// the bare one from that folder; so does a bare file argument beside a
+// "-def=" with a folder. Absolute names, switches and an empty
 // folder leave an argument as it is.
 KO_EXPORT Kovra::KoStringList KoAbsoluteArguments(const Kovra::KoStringList& args, const std::string& folder);
 

@@ -8,13 +8,13 @@ cli=$1
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 failures=0
-for command in save expand; do
-    (cd "$work" && "$cli" "$command" prog.kcs </dev/zero >"$work/out" 2>"$work/err")
+for verb in save expand; do
+    (cd "$work" && "$cli" "$verb" "prog.kcs" </dev/zero >"$work/out" 2>"$work/err")
     rc=$?
-    [ "$rc" -eq 1 ] || { echo "FAIL [$command]: exit code $rc"; failures=$((failures + 1)); }
+    [ "$rc" -eq 1 ] || { echo "FAIL [$verb]: exit code $rc"; failures=$((failures + 1)); }
     [ "$(wc -l <"$work/err")" -eq 1 ] && grep -q "larger than a source may be" "$work/err" ||
-        { echo "FAIL [$command]: standard error: $(head -c 300 "$work/err")"; failures=$((failures + 1)); }
-    [ ! -s "$work/out" ] || { echo "FAIL [$command]: wrote to standard output"; failures=$((failures + 1)); }
+        { echo "FAIL [$verb]: standard error: $(head -c 300 "$work/err")"; failures=$((failures + 1)); }
+    [ ! -s "$work/out" ] || { echo "FAIL [$verb]: wrote to standard output"; failures=$((failures + 1)); }
     rm -f "$work/out" "$work/err"
 done
 [ -z "$(ls -A "$work")" ] || { echo "FAIL: files left: $(ls -A "$work")"; failures=$((failures + 1)); }

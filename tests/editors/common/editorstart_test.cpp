@@ -86,6 +86,9 @@ TEST(EditorStart, FileNamesAreMadeAbsoluteAgainstTheStartFolder) {
         {{"-def=/proj/p.def", "-file=logo.bmp"}, {"-def=/proj/p.def", "-file=logo.bmp"}},
         {{"-file=src/logo.bmp", "-def=p.def"}, {"-file=/w/p/src/logo.bmp", "-def=p.def"}},
         {{"-Def=p.def", "-FILE=logo.bmp"}, {"-Def=/w/p/p.def", "-FILE=/w/p/logo.bmp"}},
+        // A bare source beside a -def= with a folder stays a name of that project folder.
+        {{"-kovra", "-def=/proj/p.def", "new.kcs", "src/x.kcs"},
+         {"-kovra", "-def=/proj/p.def", "new.kcs", "/w/p/src/x.kcs"}},
         {{"-definitely=x", "-filex=y"}, {"-definitely=x", "-filex=y"}},
     };
     for (const Case& c : cases) {

@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QSpinBox>
 
+#include "components/qt/koabout.h"
 #include "editors/bitmap/model/koimagecommands.h"
 #include "editors/bitmap/qt/kobmpabout.h"
 #include "editors/bitmap/qt/kobmpimagedialogs.h"
@@ -180,8 +181,12 @@ TEST_F(ImageDialogsTest, TrimAndSizeKeepAFieldThatIsNoNumber) {
 
 TEST_F(ImageDialogsTest, AboutShowsTheDescriptionVersionAndAddresses) {
     Kovra::ResSetStringTable({{681, "KOVRA Bitmap Editor"}, {682, "support address"}, {683, "web address"}});
+    // The kit's one version, whatever the application says of itself.
     QCoreApplication::setApplicationVersion("1.2.3");
-    EXPECT_EQ(AboutText().toStdString(), "KOVRA Bitmap Editor\nVersion 1.2.3\nsupport address\nweb address");
+    ASSERT_FALSE(Kovra::KoKitVersion().isEmpty());
+    EXPECT_EQ(AboutText().toStdString(), "KOVRA Bitmap Editor\nVersion " +
+                                             Kovra::KoKitVersion().toStdString() +
+                                             "\nsupport address\nweb address");
     QCoreApplication::setApplicationVersion("");
 }
 

@@ -57,7 +57,7 @@ TEST(EditorStartUp, RelativeNamesAreMadeFullInTheFolderOfTheirStart) {
     const pid_t first = h.Start({"-def=p.def"}, proj);
     ASSERT_TRUE(h.WaitLog(first, "own -def=" + proj + "/p.def|")) << h.LogText();
     // From another folder: the running instance gets the names this start meant.
-    const pid_t second = h.Start({"-def=../p.def", "x.kvf", "-kovra"}, src);
+    const pid_t second = h.Start({"-def=../p.def", "./x.kvf", "-kovra"}, src);
     EXPECT_TRUE(EndedWell(h.WaitExit(second, 20s))) << h.LogText();
     EXPECT_TRUE(h.WaitLog(first, "handed -def=" + proj + "/p.def|" + src + "/x.kvf|-kovra|")) << h.LogText();
     Quit(h, first, proj + "/p.def");

@@ -39,7 +39,7 @@ TEST(EditorStartUp, ASecondStartHandsOverAndEnds) {
     StartHarness h;
     const std::string proj = MakeDir(h, "My Proj");
     const pid_t first = h.Start({"-def=" + proj + "/p.def", "a.kvf"}, proj);
-    ASSERT_TRUE(h.WaitLog(first, "own -def=" + proj + "/p.def|" + proj + "/a.kvf|")) << h.LogText();
+    ASSERT_TRUE(h.WaitLog(first, "own -def=" + proj + "/p.def|a.kvf|")) << h.LogText();
     ASSERT_TRUE(h.HasLog(first, "run"));
 
     // Another file of the same folder: the same project.

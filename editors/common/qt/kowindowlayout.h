@@ -2,8 +2,7 @@
 // geometry under "MainForm", the two splitters' states under "MainSplitPanel".
 #pragma once
 
-#include <QString>
-
+#include "editors/common/koeditorstart.h"
 #include "support/koexport.h"
 
 class QMainWindow;
@@ -11,12 +10,11 @@ class QSplitter;
 
 namespace Kovra {
 
-// Restores the window of `organization`/`product`; without a stored place it
-// is centred on the primary screen at its current size.
+// Restores the main window of `kind`; without a stored place it is centred
+// on the primary screen at its current size.
 KO_EXPORT void KoRestoreWindowLayout(QMainWindow* window, QSplitter* horizontal, QSplitter* vertical,
-                                     const QString& organization, const QString& product);
+                                     KoEditorKind kind);
 KO_EXPORT void KoSaveWindowLayout(const QMainWindow* window, const QSplitter* horizontal,
-                                  const QSplitter* vertical, const QString& organization,
-                                  const QString& product);
+                                  const QSplitter* vertical, KoEditorKind kind);
 
 }  // namespace Kovra

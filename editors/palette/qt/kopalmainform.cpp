@@ -384,15 +384,11 @@ void TMainForm::RestoreSettings() {
     resize(701, 446);
     horizontalSplit_->setSizes({168, 533});
     verticalSplit_->setSizes({345, 101});
-    Kovra::KoRestoreWindowLayout(this, horizontalSplit_, verticalSplit_,
-                                 QString::fromLatin1(kSettingsOrganization),
-                                 QString::fromLatin1(kPaletteEditorProduct));
+    Kovra::KoRestoreWindowLayout(this, horizontalSplit_, verticalSplit_, KoEditorKind::Palette);
 }
 
 void TMainForm::SaveSettings() const {
-    Kovra::KoSaveWindowLayout(this, horizontalSplit_, verticalSplit_,
-                              QString::fromLatin1(kSettingsOrganization),
-                              QString::fromLatin1(kPaletteEditorProduct));
+    Kovra::KoSaveWindowLayout(this, horizontalSplit_, verticalSplit_, KoEditorKind::Palette);
 }
 
 void TMainForm::ReportToStandardError() {

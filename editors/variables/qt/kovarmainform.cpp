@@ -431,15 +431,11 @@ void TMainForm::RestoreSettings() {
     resize(701, 446);
     horizontalSplit_->setSizes({168, 533});
     verticalSplit_->setSizes({345, 101});
-    Kovra::KoRestoreWindowLayout(this, horizontalSplit_, verticalSplit_,
-                                 QString::fromLatin1(kVarSettingsOrganization),
-                                 QString::fromLatin1(kVarEditorProduct));
+    Kovra::KoRestoreWindowLayout(this, horizontalSplit_, verticalSplit_, KoEditorKind::Variables);
 }
 
 void TMainForm::SaveSettings() const {
-    Kovra::KoSaveWindowLayout(this, horizontalSplit_, verticalSplit_,
-                              QString::fromLatin1(kVarSettingsOrganization),
-                              QString::fromLatin1(kVarEditorProduct));
+    Kovra::KoSaveWindowLayout(this, horizontalSplit_, verticalSplit_, KoEditorKind::Variables);
 }
 
 void TMainForm::Run(const std::function<void()>& command) {

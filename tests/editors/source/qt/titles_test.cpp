@@ -94,10 +94,9 @@ TEST(SourceWindows, StoredPlacesOffTheScreenAreBroughtOntoIt) {
         // Places stored on a larger desktop, partly beyond this one.
         QWidget big;
         big.setGeometry(area.right() - 50, area.bottom() - 40, area.width() + 300, area.height() + 200);
-        QSettings settings(QString::fromLatin1(KoSrcEdt::kSourceSettingsOrganization),
-                           QString::fromLatin1(KoSrcEdt::kSourceEditorProduct));
-        settings.setValue("MainForm", big.saveGeometry());
-        settings.setValue("AssignTaskDialog", big.saveGeometry());
+        const std::unique_ptr<QSettings> settings = Kovra::KoOpenSettings(KoEditorKind::Source);
+        settings->setValue("MainForm", big.saveGeometry());
+        settings->setValue("AssignTaskDialog", big.saveGeometry());
     }
     KoSrcEdt::TMainForm window;
     EXPECT_TRUE(area.contains(window.geometry())) << window.x() << "," << window.y() << " " << window.width();

@@ -7,7 +7,6 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
-#include <QSettings>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QStyle>
@@ -19,12 +18,16 @@
 #include "components/kolockkeys.h"
 #include "components/koresource.h"
 #include "components/qt/koqtstring.h"
-#include "components/qt/koscreenfit.h"
+#include "editors/common/qt/kosettings.h"
 #include "editors/source/model/kosrcstrings.h"
+#include "editors/source/qt/kosrcsettings.h"
 
 namespace KoSrcEdt {
 
 namespace {
+
+// Where the dialog keeps its place and its splitter.
+constexpr KoSrcWindowKeys kAssignTaskPlace{"AssignTaskDialog", "AssignTaskSplitPanel"};
 
 QString Text(int id) {
     return KoToQString(SourceText(id));
@@ -142,20 +145,13 @@ void TAssignTaskDialog::SetCaptions() {
 
 void TAssignTaskDialog::RestoreSettings() {
     resize(476, 276);
-    const QSettings settings(QString::fromLatin1(kSourceSettingsOrganization),
-                             QString::fromLatin1(kSourceEditorProduct));
-    const QByteArray geometry = settings.value("AssignTaskDialog").toByteArray();
-    if (!geometry.isEmpty()) restoreGeometry(geometry);
-    Kovra::KoFitToScreen(this);
-    const QByteArray split = settings.value("AssignTaskSplitPanel").toByteArray();
-    if (split.isEmpty() || !splitter_->restoreState(split)) splitter_->setSizes({238, 238});
+    const KoSrcWindowSettings place = KoSrcWindowSettings::Read(kAssignTaskPlace);
+    Kovra::KoPlaceWidget(this, place.geometry);
+    Kovra::KoPlaceSplitter(splitter_, place.split, {238, 238});
 }
 
 void TAssignTaskDialog::SaveSettings() const {
-    QSettings settings(QString::fromLatin1(kSourceSettingsOrganization),
-                       QString::fromLatin1(kSourceEditorProduct));
-    settings.setValue("AssignTaskDialog", saveGeometry());
-    settings.setValue("AssignTaskSplitPanel", splitter_->saveState());
+    KoSrcWindowSettings{saveGeometry(), splitter_->saveState()}.Write(kAssignTaskPlace);
 }
 
 void TAssignTaskDialog::showEvent(QShowEvent* event) {

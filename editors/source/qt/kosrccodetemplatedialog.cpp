@@ -10,7 +10,6 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
-#include <QSettings>
 #include <QSplitter>
 #include <QStyle>
 #include <QToolButton>
@@ -22,19 +21,23 @@
 #include "components/koresource.h"
 #include "components/kowaitcursor.h"
 #include "components/qt/koqtstring.h"
-#include "components/qt/koscreenfit.h"
 #include "components/qt/kostringgrid.h"
 #include "editors/common/kodeffile.h"
 #include "editors/common/koinifile.h"
+#include "editors/common/qt/kosettings.h"
 #include "editors/source/model/kosrcdeffile.h"
 #include "editors/source/model/kosrcfailure.h"
 #include "editors/source/model/kosrcstrings.h"
 #include "editors/source/qt/kosrcmainport.h"
 #include "editors/source/qt/kosrcpickerform.h"
+#include "editors/source/qt/kosrcsettings.h"
 
 namespace KoSrcEdt {
 
 namespace {
+
+// Where the dialog keeps its place and its splitter.
+constexpr KoSrcWindowKeys kCodeTemplatePlace{"CodeTemplateDialog", "CodeTemplateSplitPanel"};
 
 constexpr int kColParameter = 0;
 constexpr int kColType = 1;
@@ -202,20 +205,13 @@ void TCodeTemplateDialog::SetTemplateDir(const std::string& dir) {
 
 void TCodeTemplateDialog::RestoreSettings() {
     resize(620, 380);
-    const QSettings settings(QString::fromLatin1(kSourceSettingsOrganization),
-                             QString::fromLatin1(kSourceEditorProduct));
-    const QByteArray geometry = settings.value("CodeTemplateDialog").toByteArray();
-    if (!geometry.isEmpty()) restoreGeometry(geometry);
-    Kovra::KoFitToScreen(this);
-    const QByteArray split = settings.value("CodeTemplateSplitPanel").toByteArray();
-    if (split.isEmpty() || !splitter_->restoreState(split)) splitter_->setSizes({240, 380});
+    const KoSrcWindowSettings place = KoSrcWindowSettings::Read(kCodeTemplatePlace);
+    Kovra::KoPlaceWidget(this, place.geometry);
+    Kovra::KoPlaceSplitter(splitter_, place.split, {240, 380});
 }
 
 void TCodeTemplateDialog::SaveSettings() const {
-    QSettings settings(QString::fromLatin1(kSourceSettingsOrganization),
-                       QString::fromLatin1(kSourceEditorProduct));
-    settings.setValue("CodeTemplateDialog", saveGeometry());
-    settings.setValue("CodeTemplateSplitPanel", splitter_->saveState());
+    KoSrcWindowSettings{saveGeometry(), splitter_->saveState()}.Write(kCodeTemplatePlace);
 }
 
 void TCodeTemplateDialog::showEvent(QShowEvent* event) {

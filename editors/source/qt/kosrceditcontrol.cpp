@@ -9,13 +9,13 @@
 #include <QFont>
 #include <QKeyEvent>
 #include <QPrintDialog>
-#include <QSettings>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <functional>
 #include <string>
 
 #include "components/qt/koqtstring.h"
+#include "editors/common/qt/kosettings.h"
 #include "editors/source/model/kosrcexpand.h"
 #include "editors/source/model/kosrchighlight.h"
 
@@ -23,8 +23,6 @@ namespace KoSrcEdt {
 
 namespace {
 
-constexpr const char* kSettingsOrganization = "KOVRA Velmor GmbH";
-constexpr const char* kSettingsProduct = "KOVRA NARV Editor";
 constexpr int kErrorMarker = 10;
 constexpr int kErrorIndicator = 8;
 constexpr int kEdgeColumn = 80;
@@ -108,13 +106,19 @@ public:
     }
 };
 
-QSettings StyleSettings() {
-    return QSettings(QString::fromLatin1(kSettingsOrganization), QString::fromLatin1(kSettingsProduct));
-}
-
-const char* StylePrefix(KoSrcLanguage language) {
-    return language == KoSrcLanguage::Asm ? "ASM_Editor" : "C_Editor";
-}
+// A language's colour styles in the editor's settings, kept by its lexer
+// under "C_Editor" or "ASM_Editor".
+struct StyleSettings {
+    static const char* Prefix(KoSrcLanguage language) {
+        return language == KoSrcLanguage::Asm ? "ASM_Editor" : "C_Editor";
+    }
+    static void Read(QsciLexer& lexer, KoSrcLanguage language) {
+        lexer.readSettings(*Kovra::KoOpenSettings(KoEditorKind::Source), Prefix(language));
+    }
+    static void Write(const QsciLexer& lexer, KoSrcLanguage language) {
+        lexer.writeSettings(*Kovra::KoOpenSettings(KoEditorKind::Source), Prefix(language));
+    }
+};
 
 bool IsNameChar(char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
@@ -403,10 +407,7 @@ void SourceEditControl::SetLanguage(KoSrcLanguage language) {
         lexer = new NarvCLexer(this);
     else if (language == KoSrcLanguage::Asm)
         lexer = new NarvAsmLexer(this);
-    if (lexer) {
-        QSettings settings = StyleSettings();
-        lexer->readSettings(settings, StylePrefix(language));
-    }
+    if (lexer) StyleSettings::Read(*lexer, language);
     editor_->setLexer(lexer);
     delete old;
     language_ = language;
@@ -425,10 +426,7 @@ int SourceEditControl::LineNumberMarginWidth() const {
 }
 
 void SourceEditControl::SaveStyles() const {
-    if (QsciLexer* lexer = editor_->lexer()) {
-        QSettings settings = StyleSettings();
-        lexer->writeSettings(settings, StylePrefix(language_));
-    }
+    if (const QsciLexer* lexer = editor_->lexer()) StyleSettings::Write(*lexer, language_);
 }
 
 void SourceEditControl::SetBookmark(int number) {

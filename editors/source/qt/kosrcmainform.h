@@ -5,15 +5,21 @@
 // development shell (narv32 beside the program, run as a process of its
 // own) and the message log read back.
 //
-// Settings live under the organisation "KOVRA Velmor GmbH" and the product
-// "KOVRA NARV Editor": "MainForm" (position and size), "MainSplitPanel" (the
-// splitter) and the group "MainForm.MRUList" (recent files).
+// The window keeps in the source editor's settings "MainForm" (position and
+// size), "MainSplitPanel" (the splitter) and the group "MainForm.MRUList"
+// (recent files). Its menus, tool bar and the trees' popup menu come from one
+// table of actions (kosrcmainformactions.cpp); the window's files are named
+// after what they hold: kosrcmainformfile.cpp (the sources and their tabs),
+// kosrcmainformtree.cpp (the project trees), kosrcmainformbuild.cpp (the
+// build).
 #pragma once
 
 #include <QDialog>
+#include <QKeySequence>
 #include <QMainWindow>
 #include <QPointer>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -79,39 +85,68 @@ struct KoSrcProjectHooks {
 };
 
 class TIdentifierWizardDialog;
+class TMainForm;
 
 // The actions of the project trees' popup menu.
 struct KoSrcPopupActions {
     QAction *assignTask, *newTask, *deleteTask, *codeAssistant, *jumpToCode;
 };
 
+// The actions of the menus, of the tool bar's buttons and (from
+// KoSrcPopupActions) of the trees' popup menu.
+struct KoSrcActions : KoSrcPopupActions {
+    QAction *fileNew, *fileOpen, *fileSave, *fileSaveAs, *fileClose, *fileCloseAll, *filePrint,
+        *filePrintSetup, *fileExit;
+    QAction *sepSave, *sepClose;
+    QAction *editUndo, *editRedo, *editCut, *editCopy, *editPaste, *editDelete, *editSelectAll,
+        *editAssignTask, *editCodeTemplate;
+    QAction *searchFind, *searchReplace, *searchAgain, *identifierWizard, *searchGoTo;
+    QAction* compileFile;
+    QAction* extraOptions;
+    QAction* helpAbout;
+    QAction *buttonNew, *buttonOpen, *buttonSave, *buttonPrint, *buttonCut, *buttonCopy, *buttonPaste,
+        *buttonIdentifier, *buttonAssist, *buttonCompile;
+};
+
+// What an action runs, given its row's tag.
+using KoSrcHandler = void (*)(TMainForm& window, int tag);
+
+// Flags of an action row.
+constexpr unsigned kActionMenu = 1;       // a menu; its items name it as their parent
+constexpr unsigned kActionPopup = 2;      // a menu of its own, outside the menu bar
+constexpr unsigned kActionToolBar = 4;    // a tool bar; its buttons name it as their parent
+constexpr unsigned kActionSeparator = 8;  // a separator line
+constexpr unsigned kActionShownBy = 16;   // `state` shows or hides the item (else it enables it)
+
+// One row of the action table: the whole action. A row without a parent is a
+// menu of the menu bar, a popup menu or a tool bar.
+struct KoSrcActionRow {
+    const char* parent;  // the object name of its menu or tool bar
+    const char* name;    // its object name; null for a separator
+    int text;            // the string of its text (a tool button's: of its hint)
+    QKeySequence key;    // its shortcut
+    unsigned flags;
+    int tag;                          // handed to the handler
+    KoSrcHandler handler;             // what it runs; null: nothing of its own
+    const char* item;                 // a tool button: the menu item it presses, whose text it shows
+    QAction* KoSrcActions::*slot;     // where the window keeps it; null: nowhere
+    bool KoMainActionStates::*state;  // the rule of the window's state that enables or shows it
+};
+
 class TMainForm : public QMainWindow, public KoSrcMainPort, public KoSrcInsertPort {
 public:
-    // The actions of the menus and of the tool bar's buttons.
-    struct KoSrcActions {
-        QAction *fileNew, *fileOpen, *fileSave, *fileSaveAs, *fileClose, *fileCloseAll, *filePrint,
-            *filePrintSetup, *fileExit;
-        QAction *sepSave, *sepClose;
-        QAction *editUndo, *editRedo, *editCut, *editCopy, *editPaste, *editDelete, *editSelectAll,
-            *editAssignTask, *editCodeTemplate;
-        QAction *searchFind, *searchReplace, *searchAgain, *identifierWizard, *searchGoTo;
-        QAction* compileFile;
-        QAction* extraOptions;
-        QAction* helpAbout;
-        QAction *buttonNew, *buttonOpen, *buttonSave, *buttonPrint, *buttonCut, *buttonCopy, *buttonPaste,
-            *buttonIdentifier, *buttonAssist, *buttonCompile;
-    };
-
     explicit TMainForm(QWidget* parent = nullptr);
     ~TMainForm() override;
 
     // --- what the window holds and what tests set
     const KoSrcActions& Actions() const { return actions_; }
-    QMenu* FileMenu() const { return fileMenu_; }
-    QMenu* EditMenu() const { return editMenu_; }
-    QMenu* SearchMenu() const { return searchMenu_; }
-    QMenu* CompileMenu() const { return compileMenu_; }
-    QMenu* BookmarkMenu() const { return bookmarkMenu_; }
+    // The menu of that object name ("MenuFile", ...; null for none).
+    QMenu* Menu(const std::string& name) const;
+    QMenu* FileMenu() const { return Menu("MenuFile"); }
+    QMenu* EditMenu() const { return Menu("MenuEdit"); }
+    QMenu* SearchMenu() const { return Menu("MenuSearch"); }
+    QMenu* CompileMenu() const { return Menu("MenuCompile"); }
+    QMenu* BookmarkMenu() const { return Menu("MenuSearchBookmark"); }
     QTabWidget* MainTabControl() const { return mainTabControl_; }
     QTabWidget* PageControlSelect() const { return pageControlSelect_; }
     QTreeView* Screens() const { return views_[0]; }
@@ -119,7 +154,7 @@ public:
     QTreeView* Modules() const { return views_[2]; }
     KoSrcProjectTreeSet& ProjectTrees() { return trees_; }
     QMenu* PopupMenuSelect() const { return popupMenu_; }
-    const KoSrcPopupActions& PopupActions() const { return popup_; }
+    const KoSrcPopupActions& PopupActions() const { return actions_; }
     TIdentifierWizardDialog* IdentifierWizard() const;
     QLabel* InfoLabel(int i) const { return infoLabels_[i]; }
     QListWidget* Message() const { return message_; }
@@ -220,8 +255,14 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // The menus, tool bar and popup menu, each row in its order.
+    static const std::vector<KoSrcActionRow>& ActionTable();
     void CreateActions();
     void CreateLayout();
+    void CreateTreeViews();
+    void MenuFileOpenClick();
+    void MenuFilePrintSetupClick();
+    void MenuHelpAboutClick();
     void LoadSettings();
     void SaveSettings() const;
     TEditorForm* OpenEditorTab();
@@ -255,20 +296,14 @@ private:
     KoSrcProjectHooks hooks_;
 
     KoSrcActions actions_{};
-    QMenu* fileMenu_ = nullptr;
-    QMenu* reopenMenu_ = nullptr;
-    QMenu* editMenu_ = nullptr;
-    QMenu* searchMenu_ = nullptr;
-    QMenu* bookmarkMenu_ = nullptr;
-    QMenu* compileMenu_ = nullptr;
-    QMenu* extraMenu_ = nullptr;
+    std::vector<QAction*> rowActions_;  // the action of each row of the table
+    std::map<std::string, QMenu*, std::less<>> menus_;
     QSplitter* splitter_ = nullptr;
     QTabWidget* pageControlSelect_ = nullptr;
     KoSrcProjectTreeSet trees_;
     QTreeView* views_[3] = {};
     Kovra::KoTreeItemModel* models_[3] = {};
     QMenu* popupMenu_ = nullptr;
-    KoSrcPopupActions popup_{};
     QPointer<TIdentifierWizardDialog> wizard_;
     std::unique_ptr<Kovra::KoLockKeyReader> lockKeys_;
     QTabWidget* mainTabControl_ = nullptr;

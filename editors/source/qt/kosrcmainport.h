@@ -12,10 +12,6 @@
 
 namespace KoSrcEdt {
 
-// Where the editor keeps its window settings.
-constexpr const char* kSourceEditorProduct = "KOVRA NARV Editor";
-constexpr const char* kSourceSettingsOrganization = "KOVRA Velmor GmbH";
-
 class TEditorForm;
 
 // Runs a command of the user through the editors' guard: what it throws

@@ -5,17 +5,23 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QSettings>
 #include <optional>
 #include <vector>
 
 #include "components/qt/koqtstring.h"
-#include "components/qt/koscreenfit.h"
+#include "editors/common/qt/kosettings.h"
 #include "editors/source/model/kosrcstrings.h"
 #include "editors/source/model/kosrcwizard.h"
-#include "editors/source/qt/kosrcassigndialog.h"
+#include "editors/source/qt/kosrcsettings.h"
 
 namespace KoSrcEdt {
+
+namespace {
+
+// Where the wizard keeps its place.
+constexpr KoSrcWindowKeys kWizardPlace{"IdentifierWizardDialog"};
+
+}  // namespace
 
 TIdentifierWizardDialog::TIdentifierWizardDialog(std::function<std::string()> definitionFile,
                                                  KoSrcInsertPort* port, QWidget* parent)
@@ -40,11 +46,7 @@ TIdentifierWizardDialog::TIdentifierWizardDialog(std::function<std::string()> de
     layout->addWidget(paste_, 2, 1, Qt::AlignRight);
     connect(type_, &QComboBox::currentIndexChanged, this, [this] { TypeChange(); });
     connect(paste_, &QPushButton::clicked, this, [this] { BtnPasteClick(); });
-    const QSettings settings(QString::fromLatin1(kSourceSettingsOrganization),
-                             QString::fromLatin1(kSourceEditorProduct));
-    const QByteArray geometry = settings.value("IdentifierWizardDialog").toByteArray();
-    if (!geometry.isEmpty()) restoreGeometry(geometry);
-    Kovra::KoFitToScreen(this);
+    Kovra::KoPlaceWidget(this, KoSrcWindowSettings::Read(kWizardPlace).geometry);
 }
 
 void TIdentifierWizardDialog::showEvent(QShowEvent* event) {
@@ -75,9 +77,7 @@ void TIdentifierWizardDialog::BtnPasteClick() {
 }
 
 void TIdentifierWizardDialog::SaveSettings() const {
-    QSettings settings(QString::fromLatin1(kSourceSettingsOrganization),
-                       QString::fromLatin1(kSourceEditorProduct));
-    settings.setValue("IdentifierWizardDialog", saveGeometry());
+    KoSrcWindowSettings{saveGeometry(), {}}.Write(kWizardPlace);
 }
 
 void TIdentifierWizardDialog::done(int result) {

@@ -12,12 +12,14 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QMenuBar>
 #include <QProcess>
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
+#include <QToolBar>
 #include <QTreeView>
 #include <chrono>
 #include <filesystem>
@@ -689,4 +691,128 @@ TEST_F(SrcProjectTreeTest, TheAssignmentDialogStartsOnTheSelectedTask) {
     form_->PopupActions().assignTask->trigger();
     EXPECT_EQ(mode, 1);
     EXPECT_EQ(seen, "t1");
+}
+
+namespace {
+
+// One line per item: its object name, text and shortcut; "-" for a
+// separator; a submenu's items indented under it.
+void DumpMenu(const QList<QAction*>& items, const std::string& indent, std::string* out) {
+    for (const QAction* item : items) {
+        if (item->isSeparator()) {
+            *out += indent + "-\n";
+            continue;
+        }
+        *out += indent + item->objectName().toStdString() + " " + item->text().toStdString();
+        if (!item->shortcut().isEmpty())
+            *out += " [" + item->shortcut().toString(QKeySequence::PortableText).toStdString() + "]";
+        *out += "\n";
+        // The recent files' entries are the user's, not the window's.
+        if (item->menu() && item->objectName() != "MenuFileReopen")
+            DumpMenu(item->menu()->actions(), indent + "  ", out);
+    }
+}
+
+}  // namespace
+
+TEST_F(SrcMainFormTest, MenusToolBarAndPopupKeepTheirItemsInOrder) {
+    std::string menus;
+    DumpMenu(form_->menuBar()->actions(), "", &menus);
+    EXPECT_EQ(menus,
+              "MenuFile &File\n"
+              "  MenuFileNew &New [Ctrl+N]\n"
+              "  MenuFileOpen &Open... [Ctrl+O]\n"
+              "  MenuFileReopen &Reopen\n"
+              "  -\n"
+              "  MenuFileSave &Save [Ctrl+S]\n"
+              "  MenuFileSaveAs Save &As...\n"
+              "  MenuFileClose &Close File\n"
+              "  MenuFileCloseAll C&lose All\n"
+              "  -\n"
+              "  MenuFilePrint &Print [Ctrl+P]\n"
+              "  MenuFilePrintSetup Setup Pr&inter...\n"
+              "  -\n"
+              "  MenuFileExit &Exit\n"
+              "MenuEdit &Edit\n"
+              "  MenuEditUndo &Undo [Ctrl+Z]\n"
+              "  MenuEditRedo &Redo [Ctrl+Shift+Z]\n"
+              "  MenuEditCut Cu&t [Ctrl+X]\n"
+              "  MenuEditCopy &Copy [Ctrl+C]\n"
+              "  MenuEditPaste &Paste [Ctrl+V]\n"
+              "  MenuEditDelete &Delete [Ctrl+D]\n"
+              "  MenuEditSelectAll Se&lect All [Ctrl+A]\n"
+              "  -\n"
+              "  MenuEditAssignTask Screen/Task &Assignment...\n"
+              "  MenuEditCodeTemplate Code A&ssistant...\n"
+              "MenuSearch &Search\n"
+              "  MenuSearchFind &Find... [Ctrl+F]\n"
+              "  MenuSearchReplace &Replace... [Ctrl+H]\n"
+              "  MenuSearchAgain &Search Again [F3]\n"
+              "  -\n"
+              "  MenuIdentifierWizard &Identifier Wizard...\n"
+              "  MenuSearchBookmark Bookmarks\n"
+              "    MenuSearchBookmark0 Bookmark 0\n"
+              "    MenuSearchBookmark1 Bookmark 1\n"
+              "    MenuSearchBookmark2 Bookmark 2\n"
+              "    MenuSearchBookmark3 Bookmark 3\n"
+              "    MenuSearchBookmark4 Bookmark 4\n"
+              "    MenuSearchBookmark5 Bookmark 5\n"
+              "    MenuSearchBookmark6 Bookmark 6\n"
+              "    MenuSearchBookmark7 Bookmark 7\n"
+              "    MenuSearchBookmark8 Bookmark 8\n"
+              "    MenuSearchBookmark9 Bookmark 9\n"
+              "  MenuSearchGoTo &Go to Line Number... [Ctrl+G]\n"
+              "MenuCompile &Compiler\n"
+              "  MenuCompileFile C&ompile File\n"
+              "MenuExtra &Options\n"
+              "  MenuExtraOptions &Editor Options\n"
+              "MenuHelp &Help\n"
+              "  MenuHelpAbout &About...\n");
+
+    const auto* bar = form_->findChild<QToolBar*>("ToolBarSpeedButtons");
+    ASSERT_NE(bar, nullptr);
+    std::string buttons;
+    for (const QAction* button : bar->actions())
+        buttons += button->isSeparator()
+                       ? "-\n"
+                       : button->objectName().toStdString() + " " + button->text().toStdString() + " (" +
+                             button->toolTip().toStdString() + ")\n";
+    EXPECT_EQ(buttons,
+              "ButtonNew New (Create New File)\n"
+              "ButtonOpen Open (Open File)\n"
+              "ButtonSave Save (Save File)\n"
+              "-\n"
+              "ButtonPrint Print (Print)\n"
+              "-\n"
+              "ButtonCut Cut (Cut)\n"
+              "ButtonCopy Copy (Copy)\n"
+              "ButtonPaste Paste (Paste)\n"
+              "-\n"
+              "ButtonIdentifier Identifier Wizard (Start Identifier Wizard)\n"
+              "ButtonAssist Code Assistant (Start Code Assistant)\n"
+              "-\n"
+              "ButtonCompile Compile File (Compile File)\n");
+
+    std::string popup;
+    DumpMenu(form_->PopupMenuSelect()->actions(), "", &popup);
+    EXPECT_EQ(popup,
+              "PopupAssignTask Screen/Task &Assignment...\n"
+              "-\n"
+              "PopupNewTask &New Auto Task...\n"
+              "PopupDeleteTask &Delete Auto Task\n"
+              "-\n"
+              "PopupCodeAssistant Code A&ssistant...\n"
+              "PopupJumpToCode Jump to &Code\n");
+}
+
+// A tool button presses its menu item: it runs the item's command, and
+// nothing while the item is disabled.
+TEST_F(SrcMainFormTest, AToolButtonPressesItsMenuItem) {
+    int wizards = 0;
+    form_->Hooks().identifierWizard = [&wizards] { ++wizards; };
+    form_->Actions().buttonIdentifier->trigger();
+    EXPECT_EQ(wizards, 1);
+    form_->Actions().identifierWizard->setEnabled(false);
+    form_->Actions().buttonIdentifier->trigger();
+    EXPECT_EQ(wizards, 1);
 }

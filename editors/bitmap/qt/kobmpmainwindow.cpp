@@ -96,8 +96,8 @@ struct KoMainButtonRow {
 };
 constexpr KoMainButtonRow kMainButtons[] = {
     {"ToolButtonNew", "NewBitmap", kStrNew, kStrCreateNewFile, QStyle::SP_FileIcon},
-    {"ToolButtonOpen", "MainMenuOpen", kStrOpen524, kStrOpenFile531, QStyle::SP_DialogOpenButton},
-    {"ToolButtonSave", "MainMenuSave", kStrSave525, kStrSaveFile, QStyle::SP_DialogSaveButton},
+    {"ToolButtonOpen", "MainMenuOpen", kStrOpenButton, kStrOpenFileHint, QStyle::SP_DialogOpenButton},
+    {"ToolButtonSave", "MainMenuSave", kStrSaveButton, kStrSaveFile, QStyle::SP_DialogSaveButton},
     {nullptr, nullptr, 0, 0, QStyle::SP_CustomBase},
     {"ToolButtonPrint", "MainMenuPrint", kStrPrint, kStrPrintFile, QStyle::SP_FileDialogDetailedView},
     {nullptr, nullptr, 0, 0, QStyle::SP_CustomBase},
@@ -107,6 +107,12 @@ constexpr KoMainButtonRow kMainButtons[] = {
     {"ButtonAbout", "MainMenuHelpAbout", kStrAbout, kStrInformationAboutTheApplication,
      QStyle::SP_MessageBoxInformation},
 };
+
+// A menu row's text: its string's, or its own label.
+QString RowText(const KoBmpMenuRow& row) {
+    if (row.text) return Text(row.text);
+    return KoToQString(row.label ? row.label : "");
+}
 
 const KoBmpMenuRow* RowOf(const std::string& name) {
     for (const KoBmpMenuRow& row : MainMenuTable())
@@ -216,10 +222,10 @@ void TMainWindow::CreateMenus() {
         if (row.parent) parents.insert(row.parent);
     std::map<std::string, QActionGroup*> groups;
     for (const KoBmpMenuRow& row : MainMenuTable()) {
-        const QString text = QString::fromLatin1(row.design ? row.design : "");
+        const QString text = RowText(row);
         QAction* action = nullptr;
         if (!row.parent) {
-            QMenu* menu = menuBar()->addMenu(KoToQString(row.design ? row.design : ""));
+            QMenu* menu = menuBar()->addMenu(text);
             menu->setObjectName(QString::fromLatin1(row.name));
             menus_[row.name] = menu;
             action = menu->menuAction();
@@ -232,12 +238,12 @@ void TMainWindow::CreateMenus() {
             if (row.flags & kMenuSeparator) {
                 action = parent->addSeparator();
             } else if (parents.count(row.name) || (row.flags & kMenuSubmenu)) {
-                QMenu* menu = parent->addMenu(KoToQString(row.design));
+                QMenu* menu = parent->addMenu(text);
                 menu->setObjectName(QString::fromLatin1(row.name));
                 menus_[row.name] = menu;
                 action = menu->menuAction();
             } else {
-                action = parent->addAction(KoToQString(row.design));
+                action = parent->addAction(text);
                 connect(action, &QAction::triggered, this, [this, &row] {
                     if (row.handler) Run([this, &row] { (this->*row.handler)(row.tag); });
                 });
@@ -249,7 +255,6 @@ void TMainWindow::CreateMenus() {
                 group->addAction(action);
             }
         }
-        (void)text;
         if (row.name) {
             action->setObjectName(QString::fromLatin1(row.name));
             items_[row.name] = action;
@@ -347,11 +352,8 @@ void TMainWindow::CreateBars() {
 }
 
 void TMainWindow::SetCaptions() {
-    for (const KoBmpMenuRow& row : MainMenuTable()) {
-        if (!row.name || !row.text) continue;
-        const std::string text = Kovra::ResLoadStr(row.text);
-        if (!text.empty()) items_.at(row.name)->setText(KoToQString(text));
-    }
+    for (const KoBmpMenuRow& row : MainMenuTable())
+        if (row.name) items_.at(row.name)->setText(RowText(row));
     for (const KoToolButtonRow& row : kToolButtons) {
         QToolButton* button = buttons_.at(row.name);
         button->setToolTip(Text(row.hint));

@@ -69,7 +69,7 @@ TEST_F(WindowTest, EveryItemOfTheTableWithItsText) {
         EXPECT_TRUE(names.insert(row.name).second) << row.name;
         QAction* item = window->Item(row.name);
         ASSERT_NE(item, nullptr) << row.name;
-        const std::string expected = row.text ? BitmapText(row.text) : row.design;
+        const std::string expected = row.text ? BitmapText(row.text) : row.label;
         EXPECT_EQ(item->text().toStdString(), KoToQString(expected).toStdString()) << row.name;
     }
     EXPECT_EQ(window->Item("ToolRegion")->text(), QStringLiteral("&Options"));

@@ -13,19 +13,19 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
-#include <QSettings>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
 #include "components/qt/koqtstring.h"
-#include "components/qt/koscreenfit.h"
 #include "editors/bitmap/model/kobmpstrings.h"
 #include "editors/bitmap/model/kocolorres.h"
 #include "editors/bitmap/model/koimageops.h"
 #include "editors/bitmap/qt/kobmpcreatecommands.h"
 #include "editors/bitmap/qt/kobmpqimage.h"
+#include "editors/bitmap/qt/kobmpsettings.h"
 #include "editors/common/kofilepaths.h"
 #include "editors/common/komuldiv.h"
+#include "editors/common/qt/kosettings.h"
 #include "support/textfile.h"
 
 namespace KoBmpEdt {
@@ -55,9 +55,6 @@ std::string FieldText(const QLineEdit* edit) {
     return edit->text().toStdString();
 }
 
-const char* const kAssistOrganization = "KOVRA Velmor GmbH";
-const char* const kAssistProduct = "KOVRA Bitmap Editor";
-
 }  // namespace
 
 TExpertCreate::TExpertCreate(const KoBmpCreateDialogs& dialogs, QWidget* parent)
@@ -80,17 +77,14 @@ TExpertCreate::TExpertCreate(const KoBmpCreateDialogs& dialogs, QWidget* parent)
     connect(back_, &QPushButton::clicked, this, [this] { BackClick(); });
     connect(next_, &QPushButton::clicked, this, [this] { NextClick(); });
     connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
-    const QSettings settings(QString::fromLatin1(kAssistOrganization), QString::fromLatin1(kAssistProduct));
-    const QByteArray geometry = settings.value("Assist/MainWindow").toByteArray();
-    if (geometry.isEmpty() || !restoreGeometry(geometry)) resize(560, 400);
-    Kovra::KoFitToScreen(this);
+    resize(560, 400);
+    Kovra::KoPlaceWidget(this, KoBmpAssistSettings::Read().geometry);
 }
 
 TExpertCreate::~TExpertCreate() = default;
 
 void TExpertCreate::done(int result) {
-    QSettings settings(QString::fromLatin1(kAssistOrganization), QString::fromLatin1(kAssistProduct));
-    settings.setValue("Assist/MainWindow", saveGeometry());
+    KoBmpAssistSettings{saveGeometry()}.Write();
     QDialog::done(result);
 }
 

@@ -7,10 +7,8 @@
 // (KoBmpSheetPorts); the dialogs it opens are KoBmpDialogs, which tests
 // replace.
 //
-// Settings live under the organisation "KOVRA Velmor GmbH" and the product
-// "KOVRA Bitmap Editor": "Main/MainWindow" (position and size),
-// "Main/SplitterPanel" (the project pane's splitter) and the group
-// "Main/MruOpen" (recent files).
+// Its settings are the value KoBmpWindowSettings (kobmpsettings.h) and the
+// recent files' group "Main/MruOpen".
 #pragma once
 
 #include <QMainWindow>
@@ -50,8 +48,6 @@ class KoPalette;
 
 namespace KoBmpEdt {
 
-constexpr const char* kSettingsOrganization = "KOVRA Velmor GmbH";
-constexpr const char* kBitmapEditorProduct = "KOVRA Bitmap Editor";
 // Recent files kept.
 constexpr int kMruEntries = 10;
 
@@ -303,6 +299,11 @@ private:
     void CreateMenus();
     void CreateBars();
     void CreateLayout();
+    void CreateProjectPane();
+    // Runs the handler of a row of the menu table (a menu item, a button).
+    void RunRow(const KoBmpMenuRow& row);
+    // kMsgOpenFile for a file that could not be shown.
+    static void OpenFailed(const std::string& name);
     void SetCaptions();
     void RestoreSettings();
     void SaveSettings() const;

@@ -12,6 +12,7 @@ KoBmpActionStates BmpActionStates(const KoBmpActionInput& input) {
     s.copy = input.canCopy;
     s.paste = input.clipboardHasPicture;
     s.pasteFromFile = true;
+    s.copyButton = s.pasteButton = input.paintWindowActive;
     return s;
 }
 

@@ -1,5 +1,6 @@
-// The enable rules of the bitmap editor's File and Edit menus: what the
-// window knows goes in, which items are on comes out.
+// The enable rules of the bitmap editor's File and Edit menus and of the
+// main bar's buttons: what the window knows goes in, which items are on
+// comes out.
 #pragma once
 
 namespace KoBmpEdt {
@@ -26,6 +27,10 @@ struct KoBmpActionStates {
     bool copy = false;
     bool paste = false;
     bool pasteFromFile = false;
+    // The main bar's Copy and Paste: on with any bitmap's tab, whatever the
+    // region and the clipboard (their menu items go by those).
+    bool copyButton = false;
+    bool pasteButton = false;
     bool operator==(const KoBmpActionStates&) const = default;
 };
 

@@ -92,7 +92,7 @@ std::string CaptureKeysMessage(const std::string& hotKey, const std::string& can
 std::string CaptureErrorMessage(const std::string& reason);
 std::string ScannerErrorMessage(const std::string& reason);
 
-// The reasons of message 163 on this platform.
+// The reasons of kMsgCaptureError on this platform.
 inline constexpr const char* kReasonNotOnDisplay = "not available on this display";
 inline constexpr const char* kReasonNoResources = "resources of program files are not supported";
 inline constexpr const char* kReasonNoWindow = "no window at this place";

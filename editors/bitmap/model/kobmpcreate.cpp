@@ -4,15 +4,19 @@
 #include <cstdlib>
 
 #include "editors/bitmap/model/kobmpfunction.h"
+#include "editors/bitmap/model/kobmpstrings.h"
 #include "editors/bitmap/model/kocolorres.h"
 
 namespace KoBmpEdt {
 
 std::vector<KoColorMode> NewBitmapModes(bool restricted, int32_t maxBits) {
-    if (!restricted) return {{150, 1}, {151, 0}, {152, 4}, {153, 8}, {154, 16}, {155, 24}, {156, 32}};
+    if (!restricted)
+        return {{kStrMonochromeBitmap, 1},     {kStrGrayscaleBitmap, 0},       {kStr16ColorBitmap, 4},
+                {kStr256ColorBitmap, 8},       {kStr16BitBitmapHighColor, 16}, {kStr24BitBitmapTrueColor, 24},
+                {kStr32BitBitmapTrueColor, 32}};
     std::vector<KoColorMode> modes;
-    if (maxBits >= 1) modes.push_back({150, 1});
-    if (maxBits >= 8) modes.push_back({153, 8});
+    if (maxBits >= 1) modes.push_back({kStrMonochromeBitmap, 1});
+    if (maxBits >= 8) modes.push_back({kStr256ColorBitmap, 8});
     return modes;
 }
 
@@ -93,8 +97,8 @@ void KoAssistModel::Show() {
 
 std::vector<int> KoAssistModel::Modes() const {
     std::vector<int> modes;
-    if (bits > 0) modes.push_back(150);
-    if (bits > 7) modes.push_back(159);
+    if (bits > 0) modes.push_back(kStrMonochromeBitmap);
+    if (bits > 7) modes.push_back(kStrColorBitmap);
     return modes;
 }
 

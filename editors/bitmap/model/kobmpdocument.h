@@ -106,10 +106,10 @@ std::string TabCaption(const std::string& defFile, const std::string& text);
 // --- the unit Sheet (each under the busy cursor)
 
 // A new bitmap of width x height at `bits` filled with `fill`, named
-// "bitmap_N"; message 148 and false when it cannot be made.
+// "bitmap_N"; kMsgCreateBitmap and false when it cannot be made.
 bool CreateSheet(KoBmpDocument& document, int32_t width, int32_t height, uint32_t fill, int bits);
 // Takes a picture made in memory (clipboard, scanner, capture, assistant),
-// named "bitmap_N"; message 148 and false for a picture without a bitmap.
+// named "bitmap_N"; kMsgCreateBitmap and false for a picture without a bitmap.
 bool SetSheetBitmap(KoBmpDocument& document, const KoImage& picture);
 // Loads a file at its own depth; false without a message when it cannot.
 bool LoadSheet(KoBmpDocument& document, const std::string& name);
@@ -125,7 +125,7 @@ bool SaveSheet(KoBmpDocument& document, const std::string& name, int format, int
 
 // What closing a document comes to.
 enum class KoBmpCloseAnswer { kRemove, kSave, kKeep };
-// Asks message 6 for a modified document (Yes: kSave, No: kRemove, Cancel:
+// Asks kMsgSaveChanges for a modified document (Yes: kSave, No: kRemove, Cancel:
 // kKeep); kRemove without a question otherwise.
 KoBmpCloseAnswer AskClose(const KoBmpDocument& document);
 // The close rule: whether the tab may go. A save answered Yes must succeed

@@ -21,7 +21,8 @@ using S = KoCommandState;
 
 constexpr std::array<int, 4> kNoLabels{};
 constexpr std::array<int, 8> kNoChoices{};
-constexpr std::array<int, 8> kCompass{91, 92, 93, 94, 95, 96, 97, 98};
+constexpr std::array<int, 8> kCompass{kStrNorth, kStrNorthEast, kStrEast, kStrSouthEast,
+                                      kStrSouth, kStrSouthWest, kStrWest, kStrNorthWest};
 
 // A command without a dialog.
 KoImageCommand Direct(const char* item, int caption, M menu, O op) {
@@ -37,7 +38,8 @@ KoImageCommand Valued(const char* item, int caption, O op, int title, int label,
 
 // A command of the direction family.
 KoImageCommand Directed(const char* item, int caption, O op, int title, std::array<int, 8> choices) {
-    return {item, caption, M::kFilter, D::kDirection, op, title, {90, 0, 0, 0}, choices, 0, 0, 0, S::kShown};
+    return {item, caption, M::kFilter, D::kDirection, op, title, {kStrDirection, 0, 0, 0}, choices,
+            0,    0,       0,          S::kShown};
 }
 
 // A command of another kind.
@@ -52,167 +54,188 @@ KoImageCommand Unavailable(const char* item, int caption, M menu, S state) {
 std::vector<KoImageCommand> MakeTable() {
     std::vector<KoImageCommand> t;
     // Picture menu.
-    t.push_back(Direct("ImageReverse", 592, M::kPicture, O::kReverse));
-    t.push_back(Direct("ImageFlip", 593, M::kPicture, O::kFlip));
-    t.push_back(Direct("ImageRotate90", 595, M::kPicture, O::kRotate90));
-    t.push_back(Direct("ImageRotate180", 596, M::kPicture, O::kRotate180));
-    t.push_back(Direct("ImageRotate270", 597, M::kPicture, O::kRotate270));
+    t.push_back(Direct("ImageReverse", kStrImageReverse, M::kPicture, O::kReverse));
+    t.push_back(Direct("ImageFlip", kStrImageFlip, M::kPicture, O::kFlip));
+    t.push_back(Direct("ImageRotate90", kStrImageRotate90, M::kPicture, O::kRotate90));
+    t.push_back(Direct("ImageRotate180", kStrImageRotate180, M::kPicture, O::kRotate180));
+    t.push_back(Direct("ImageRotate270", kStrImageRotate270, M::kPicture, O::kRotate270));
     t.push_back({"ImageRotateAnyAngle",
-                 598,
+                 kStrImageRotateAnyAngle,
                  M::kPicture,
                  D::kAngle,
                  O::kRotateAny,
-                 48,
-                 {49, 50, 51, 0},
+                 kStrRotate,
+                 {kStrClockwiseAngleDegrees, kStrKeepOriginalSize, kStrBackgroundColor, 0},
                  kNoChoices,
                  -36000,
                  36000,
                  0,
                  S::kShown});
     t.push_back({"ImageShear",
-                 599,
+                 kStrImageShear,
                  M::kPicture,
                  D::kAngle,
                  O::kShear,
-                 52,
-                 {49, 53, 51, 0},
+                 kStrShear,
+                 {kStrClockwiseAngleDegrees, kStrHorizontal, kStrBackgroundColor, 0},
                  kNoChoices,
                  -4500,
                  4500,
                  0,
                  S::kShown});
-    t.push_back(Other("ImageChangeSize", 600, M::kPicture, D::kChangeSize));
+    t.push_back(Other("ImageChangeSize", kStrImageChangeSize, M::kPicture, D::kChangeSize));
     t.push_back({"ImageResize",
-                 602,
+                 kStrImageResize,
                  M::kPicture,
                  D::kSize,
                  O::kResize,
-                 54,
-                 {55, 18, 19, 0},
+                 kStrChangeResolutionStretchShorten,
+                 {kStrKeepAspect, kStrWidth, kStrHeight, 0},
                  kNoChoices,
                  1,
                  KoImage::kMaxSide,
                  0,
                  S::kShown});
     t.push_back({"ImageResample",
-                 603,
+                 kStrImageResample,
                  M::kPicture,
                  D::kSize,
                  O::kResample,
-                 56,
-                 {55, 18, 19, 0},
+                 kStrChangeResolutionAntiAlias,
+                 {kStrKeepAspect, kStrWidth, kStrHeight, 0},
                  kNoChoices,
                  1,
                  KoImage::kMaxSide,
                  0,
                  S::kShown});
-    t.push_back(Other("ImageAutoTrim", 605, M::kPicture, D::kAutoTrim));
-    t.push_back(Other("ImageTrimEdit", 606, M::kPicture, D::kTrim));
-    t.push_back(Other("ImageMaskTrim", 607, M::kPicture, D::kRegion));
-    t.push_back(Unavailable("ImageDeskew", 608, M::kPicture, S::kHidden));
-    t.push_back(Direct("ImageInvert", 609, M::kPicture, O::kInvert));
-    t.push_back(Direct("ImageColorGrayscale8", 612, M::kPicture, O::kGrey8));
-    t.push_back(Unavailable("ImageColorGrayscale12", 613, M::kPicture, S::kDisabled));
-    t.push_back(Unavailable("ImageColorGrayscale16", 614, M::kPicture, S::kDisabled));
+    t.push_back(Other("ImageAutoTrim", kStrImageAutoTrim, M::kPicture, D::kAutoTrim));
+    t.push_back(Other("ImageTrimEdit", kStrImageTrimEdit, M::kPicture, D::kTrim));
+    t.push_back(Other("ImageMaskTrim", kStrImageMaskTrim, M::kPicture, D::kRegion));
+    t.push_back(Unavailable("ImageDeskew", kStrImageDeskew, M::kPicture, S::kHidden));
+    t.push_back(Direct("ImageInvert", kStrImageInvert, M::kPicture, O::kInvert));
+    t.push_back(Direct("ImageColorGrayscale8", kStrImageColorGrayscale8, M::kPicture, O::kGrey8));
+    t.push_back(Unavailable("ImageColorGrayscale12", kStrImageColorGrayscale12, M::kPicture, S::kDisabled));
+    t.push_back(Unavailable("ImageColorGrayscale16", kStrImageColorGrayscale16, M::kPicture, S::kDisabled));
     t.push_back({"ImageColorRes",
-                 615,
+                 kStrImageColorRes,
                  M::kPicture,
                  D::kColorRes,
                  O::kColorRes,
-                 85,
-                 {20, 86, 87, 88},
+                 kStrColorResolution,
+                 {kStrBitsPerPixel, kStrDitherMethod, kStrPalette, kStrColorOrder},
                  kNoChoices,
                  0,
                  0,
                  0,
                  S::kShown});
-    t.push_back(Unavailable("ImageSeparate", 616, M::kPicture, S::kHidden));
+    t.push_back(Unavailable("ImageSeparate", kStrImageSeparate, M::kPicture, S::kHidden));
     // Change Color Palette.
-    t.push_back(Other("ImagePaletteTerminalMonochrom", 624, M::kPalette, D::kTerminal));
-    t.push_back(Other("ImagePaletteTerminal750Actual", 626, M::kPalette, D::kTerminal));
-    t.push_back(Other("ImagePaletteTerminal750All", 627, M::kPalette, D::kTerminalAll));
-    t.push_back(Other("ImagePaletteFromImageFile", 629, M::kPalette, D::kImageFile));
-    t.push_back(Other("ImagePaletteFromKovraPalette", 630, M::kPalette, D::kPaletteSource));
+    t.push_back(
+        Other("ImagePaletteTerminalMonochrom", kStrImagePaletteTerminalMonochrom, M::kPalette, D::kTerminal));
+    t.push_back(
+        Other("ImagePaletteTerminal750Actual", kStrImagePaletteTerminal750Actual, M::kPalette, D::kTerminal));
+    t.push_back(
+        Other("ImagePaletteTerminal750All", kStrImagePaletteTerminal750All, M::kPalette, D::kTerminalAll));
+    t.push_back(
+        Other("ImagePaletteFromImageFile", kStrImagePaletteFromImageFile, M::kPalette, D::kImageFile));
+    t.push_back(Other("ImagePaletteFromKovraPalette", kStrImagePaletteFromKovraPalette, M::kPalette,
+                      D::kPaletteSource));
     // Filter menu.
-    t.push_back(Valued("ImageBrightness", 633, O::kBrightness, 129, 130, -100, 100, 0));
-    t.push_back(Valued("ImageContrast", 634, O::kContrast, 131, 132, -100, 100, 0));
-    t.push_back(Valued("ImageHue", 635, O::kHue, 133, 134, -360, 360, 0));
-    t.push_back(Valued("ImageSaturation", 636, O::kSaturation, 135, 136, -100, 100, 0));
+    t.push_back(Valued("ImageBrightness", kStrImageBrightness, O::kBrightness, kStrChangeBrightness,
+                       kStrBrightnessPercent, -100, 100, 0));
+    t.push_back(Valued("ImageContrast", kStrImageContrast, O::kContrast, kStrChangeContrast,
+                       kStrContrastPercent, -100, 100, 0));
+    t.push_back(Valued("ImageHue", kStrImageHue, O::kHue, kStrChangeHue, kStrShiftDegrees, -360, 360, 0));
+    t.push_back(Valued("ImageSaturation", kStrImageSaturation, O::kSaturation, kStrChangeSaturation,
+                       kStrSaturationPercent, -100, 100, 0));
     t.push_back({"ImageGammaCorrect",
-                 637,
+                 kStrImageGammaCorrect,
                  M::kFilter,
                  D::kGamma,
                  O::kGamma,
-                 137,
-                 {138, 0, 0, 0},
+                 kStrGammaCorrection,
+                 {kStrGammaValue, 0, 0, 0},
                  kNoChoices,
                  1,
                  1000,
                  100,
                  S::kShown});
-    t.push_back(Direct("ImageHistoEqualize", 639, M::kFilter, O::kHistoEqualize));
-    t.push_back(Valued("ImageHistoContrast", 640, O::kHistoContrast, 139, 140, -100, 100, 0));
-    t.push_back(Direct("ImageIntensityStretch", 642, M::kFilter, O::kIntensityStretch));
+    t.push_back(Direct("ImageHistoEqualize", kStrImageHistoEqualize, M::kFilter, O::kHistoEqualize));
+    t.push_back(Valued("ImageHistoContrast", kStrImageHistoContrast, O::kHistoContrast,
+                       kStrChangeHistogramContrast, kStrHistogramContrastPercent, -100, 100, 0));
+    t.push_back(Direct("ImageIntensityStretch", kStrImageIntensityStretch, M::kFilter, O::kIntensityStretch));
     t.push_back({"ImageIntensityDetect",
-                 643,
+                 kStrImageIntensityDetect,
                  M::kFilter,
                  D::kRange,
                  O::kIntensityDetect,
-                 141,
-                 {142, 143, 0, 0},
+                 kStrIntensityDetection,
+                 {kStrMinimum, kStrMaximum, 0, 0},
                  kNoChoices,
                  0,
                  255,
                  0,
                  S::kShown});
-    t.push_back(Valued("ImageSharpen", 644, O::kSharpen, 118, 119, -100, 100, 25));
-    t.push_back(Valued("ImageAverage", 645, O::kSoften, 120, 114, 1, 64, 3));
-    t.push_back(Valued("ImageMedian", 646, O::kMedian, 121, 114, 1, 64, 3));
-    t.push_back(Unavailable("ImageDespeckle", 647, M::kFilter, S::kHidden));
+    t.push_back(Valued("ImageSharpen", kStrImageSharpen, O::kSharpen, kStrSharpen, kStrSharpenPercent, -100,
+                       100, 25));
+    t.push_back(
+        Valued("ImageAverage", kStrImageAverage, O::kSoften, kStrSoften, kStrTileSizePixel, 1, 64, 3));
+    t.push_back(Valued("ImageMedian", kStrImageMedian, O::kMedian, kStrRemoveInterference, kStrTileSizePixel,
+                       1, 64, 3));
+    t.push_back(Unavailable("ImageDespeckle", kStrImageDespeckle, M::kFilter, S::kHidden));
     t.push_back({"ImageAddNoise",
-                 648,
+                 kStrImageAddNoise,
                  M::kFilter,
                  D::kNoise,
                  O::kNoise,
-                 122,
-                 {123, 124, 0, 0},
-                 {125, 126, 127, 128, 0, 0, 0, 0},
+                 kStrAddNoise,
+                 {kStrIntensity, kStrChannel, 0, 0},
+                 {kStrMaster, kStrRed, kStrGreen, kStrBlue, 0, 0, 0, 0},
                  0,
                  100,
                  20,
                  S::kShown});
-    t.push_back(Valued("ImagePosterize", 649, O::kPosterize, 111, 112, 2, 64, 4));
-    t.push_back(Valued("ImageMosaic", 650, O::kMosaic, 113, 114, 1, 64, 4));
-    t.push_back(Valued("ImageOilify", 651, O::kOilify, 115, 114, 1, 64, 3));
+    t.push_back(Valued("ImagePosterize", kStrImagePosterize, O::kPosterize, kStrPosterize,
+                       kStrLevelsPerColorPlane, 2, 64, 4));
+    t.push_back(Valued("ImageMosaic", kStrImageMosaic, O::kMosaic, kStrMosaic, kStrTileSizePixel, 1, 64, 4));
+    t.push_back(Valued("ImageOilify", kStrImageOilify, O::kOilify, kStrOilify, kStrTileSizePixel, 1, 64, 3));
     t.push_back({"ImageEmboss",
-                 652,
+                 kStrImageEmboss,
                  M::kFilter,
                  D::kEmboss,
                  O::kEmboss,
-                 116,
-                 {90, 117, 0, 0},
+                 kStrEmboss,
+                 {kStrDirection, kStrDepth, 0, 0},
                  kCompass,
                  0,
                  1000,
                  100,
                  S::kShown});
-    t.push_back(Directed("ImageGradient", 654, O::kGradient, 89, kCompass));
-    t.push_back(Directed("ImageLaplace", 655, O::kLaplace, 99, {100, 53, 101, 102, 103, 104, 105, 106}));
-    t.push_back(Directed("ImageSobel", 657, O::kSobel, 107, {53, 101, 0, 0, 0, 0, 0, 0}));
-    t.push_back(Directed("ImagePrewitt", 658, O::kPrewitt, 108, {53, 101, 0, 0, 0, 0, 0, 0}));
-    t.push_back(Directed("ImageShiftAndDiff", 659, O::kShiftDiff, 109, {100, 53, 101, 0, 0, 0, 0, 0}));
-    t.push_back(Directed("ImageLineSegment", 660, O::kLineSegment, 110, {53, 101, 100, 102, 103, 0, 0, 0}));
-    t.push_back(Unavailable("ImageBinaryFilter", 661, M::kFilter, S::kHidden));
-    t.push_back(Unavailable("ImageErosion", 662, M::kFilter, S::kHidden));
-    t.push_back(Unavailable("ImageDilation", 663, M::kFilter, S::kHidden));
-    t.push_back(Unavailable("ImageMin", 664, M::kFilter, S::kHidden));
-    t.push_back(Unavailable("ImageMax", 665, M::kFilter, S::kHidden));
+    t.push_back(
+        Directed("ImageGradient", kStrImageGradient, O::kGradient, kStrGradientEdgeDetection, kCompass));
+    t.push_back(Directed("ImageLaplace", kStrImageLaplace, O::kLaplace, kStrLaplaceEdgeDetection,
+                         {kStrDiagonal, kStrHorizontal, kStrVertical, kStrLeftToRight, kStrRightToLeft,
+                          kStrFilterOne, kStrFilterTwo, kStrFilterThree}));
+    t.push_back(Directed("ImageSobel", kStrImageSobel, O::kSobel, kStrSobelFilter,
+                         {kStrHorizontal, kStrVertical, 0, 0, 0, 0, 0, 0}));
+    t.push_back(Directed("ImagePrewitt", kStrImagePrewitt, O::kPrewitt, kStrPrewittFilter,
+                         {kStrHorizontal, kStrVertical, 0, 0, 0, 0, 0, 0}));
+    t.push_back(Directed("ImageShiftAndDiff", kStrImageShiftAndDiff, O::kShiftDiff, kStrShiftAndDifference,
+                         {kStrDiagonal, kStrHorizontal, kStrVertical, 0, 0, 0, 0, 0}));
+    t.push_back(
+        Directed("ImageLineSegment", kStrImageLineSegment, O::kLineSegment, kStrLineSegment,
+                 {kStrHorizontal, kStrVertical, kStrDiagonal, kStrLeftToRight, kStrRightToLeft, 0, 0, 0}));
+    t.push_back(Unavailable("ImageBinaryFilter", kStrImageBinaryFilter, M::kFilter, S::kHidden));
+    t.push_back(Unavailable("ImageErosion", kStrImageErosion, M::kFilter, S::kHidden));
+    t.push_back(Unavailable("ImageDilation", kStrImageDilation, M::kFilter, S::kHidden));
+    t.push_back(Unavailable("ImageMin", kStrImageMin, M::kFilter, S::kHidden));
+    t.push_back(Unavailable("ImageMax", kStrImageMax, M::kFilter, S::kHidden));
     return t;
 }
 
 KoCommandOutcome Failed(std::string reason) {
     KoCommandOutcome out;
-    out.messageId = kMsgCannotExecute;
+    out.messageId = kMsgCannotExecuteTheCommand;
     out.argument = std::move(reason);
     return out;
 }
@@ -334,10 +357,10 @@ KoCommandOutcome KoImageCommandRunner::Run(const KoImage& image, const KoImageCo
                 case KoPaletteFromFile::kDone:
                     return Changed(std::move(work));
                 case KoPaletteFromFile::kNoPalette:
-                    out.messageId = kMsgNoPalette;
+                    out.messageId = kMsgSourceFileHasNoPalette;
                     break;
                 case KoPaletteFromFile::kNotLoaded:
-                    out.messageId = kMsgUnableToOpen;
+                    out.messageId = kMsgOpenFile;
                     break;
                 case KoPaletteFromFile::kFailed:
                     return Failed("the picture cannot take the palette");
@@ -373,7 +396,7 @@ KoCommandOutcome KoImageCommandRunner::Run(const KoImage& image, const KoImageCo
     confirmed_[command.op] = values;
     const std::string why = ApplyImageOp(work, command.op, values);
     if (!why.empty()) {
-        out.messageId = kMsgCannotExecute;
+        out.messageId = kMsgCannotExecuteTheCommand;
         out.argument = why;
         return out;
     }

@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "editors/bitmap/model/kobmpstrings.h"
 #include "editors/bitmap/model/koimage.h"
 #include "editors/bitmap/model/koimagefilters.h"
 
@@ -96,11 +97,6 @@ struct KoCommandContext {
     const KoImage* floater = nullptr;  // the region tool's floating selection
 };
 
-// Message ids the runner answers.
-constexpr int kMsgUnableToOpen = 1;     // "Unable to open file '%s'!"
-constexpr int kMsgNoPalette = 145;      // "Source file '%s' has no palette!"
-constexpr int kMsgCannotExecute = 169;  // "Cannot execute the command! (%s)"
-
 struct KoCommandOutcome {
     // kNothing: no change and no undo step; kUnchanged: no change but the
     // command took its undo step (a value dialog cancelled).
@@ -116,8 +112,8 @@ struct KoCommandOutcome {
 class KoImageCommandRunner {
 public:
     // Runs `command` on a copy of `image`. Without a bitmap nothing
-    // happens. A failure answers message 169 with its reason and no new
-    // bitmap.
+    // happens. A failure answers kMsgCannotExecuteTheCommand with its
+    // reason and no new bitmap.
     KoCommandOutcome Run(const KoImage& image, const KoImageCommand& command, KoImageDialogs& dialogs,
                          const KoCommandContext& context = {});
     // The values the next dialog of `command` starts with (before the

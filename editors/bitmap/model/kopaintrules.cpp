@@ -148,8 +148,8 @@ std::string StatusText(bool hasBitmap, int tool, uint32_t color, int32_t x1, int
         const int red = color & 0xFF;
         const int green = (color >> 8) & 0xFF;
         const int blue = (color >> 16) & 0xFF;
-        if (dragging) return StatusFormat(kStrRGB33d33d168, {red, green, blue, x1, y1, x2, y2, dx, dy});
-        return StatusFormat(kStrRGB33d33d, {red, green, blue, x1, y1});
+        if (dragging) return StatusFormat(kStrColorStartEnd, {red, green, blue, x1, y1, x2, y2, dx, dy});
+        return StatusFormat(kStrColorAtPosition, {red, green, blue, x1, y1});
     }
     if (dragging) return StatusFormat(kStrStartDDEndD, {x1, y1, x2, y2, dx, dy});
     return StatusFormat(kStrPositionDD, {x1, y1});

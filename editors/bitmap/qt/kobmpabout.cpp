@@ -7,14 +7,15 @@
 #include "components/koresource.h"
 #include "components/qt/koabout.h"
 #include "components/qt/koqtstring.h"
+#include "editors/bitmap/model/kobmpstrings.h"
 
 namespace KoBmpEdt {
 
 QString AboutText() {
     QStringList lines;
-    lines << KoToQString(Kovra::ResLoadStr(681));
+    lines << KoToQString(Kovra::ResLoadStr(kStrAboutText));
     lines << QStringLiteral("Version %1").arg(Kovra::KoKitVersion());
-    for (const int id : {682, 683}) {
+    for (const int id : {kStrAboutMail, kStrAboutWeb}) {
         const QString text = KoToQString(Kovra::ResLoadStr(id));
         if (!text.isEmpty()) lines << text;
     }

@@ -1,5 +1,6 @@
-// The bitmap editor's About box: the description (text 681), the program's
-// version, the support address (682) and the web address (683).
+// The bitmap editor's About box: the description (kStrAboutText), the
+// program's version, the support address (kStrAboutMail) and the web address
+// (kStrAboutWeb).
 #pragma once
 
 #include <QString>

@@ -34,9 +34,9 @@ struct KoSaveChoice {
 
 struct KoBmpDialogs {
     // The open dialog for pictures with its preview and file information
-    // (title text 7); none for Cancel.
+    // (title kStrOpenFile); none for Cancel.
     std::function<std::optional<std::string>(QWidget* parent)> chooseOpenName;
-    // The save dialog (title text 43) with the offered formats, asking
+    // The save dialog (title kStrSaveAs) with the offered formats, asking
     // before it overwrites; none for Cancel.
     std::function<std::optional<KoSaveChoice>(QWidget* parent, const std::vector<KoSaveFormat>& formats,
                                               const std::string& start)>

@@ -13,19 +13,19 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
-#include <QSettings>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
 #include "components/qt/koqtstring.h"
-#include "components/qt/koscreenfit.h"
 #include "editors/bitmap/model/kobmpstrings.h"
 #include "editors/bitmap/model/kocolorres.h"
 #include "editors/bitmap/model/koimageops.h"
 #include "editors/bitmap/qt/kobmpcreatecommands.h"
 #include "editors/bitmap/qt/kobmpqimage.h"
+#include "editors/bitmap/qt/kobmpsettings.h"
 #include "editors/common/kofilepaths.h"
 #include "editors/common/komuldiv.h"
+#include "editors/common/qt/kosettings.h"
 #include "support/textfile.h"
 
 namespace KoBmpEdt {
@@ -55,9 +55,6 @@ std::string FieldText(const QLineEdit* edit) {
     return edit->text().toStdString();
 }
 
-const char* const kAssistOrganization = "KOVRA Velmor GmbH";
-const char* const kAssistProduct = "KOVRA Bitmap Editor";
-
 }  // namespace
 
 TExpertCreate::TExpertCreate(const KoBmpCreateDialogs& dialogs, QWidget* parent)
@@ -67,7 +64,7 @@ TExpertCreate::TExpertCreate(const KoBmpCreateDialogs& dialogs, QWidget* parent)
     BuildPages();
     back_ = new QPushButton(Text(kStrBack), this);
     next_ = new QPushButton(Text(kStrNext), this);
-    cancel_ = new QPushButton(Text(kStrCancel805), this);
+    cancel_ = new QPushButton(Text(kStrAssistCancel), this);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
     buttons->addWidget(back_);
@@ -80,17 +77,14 @@ TExpertCreate::TExpertCreate(const KoBmpCreateDialogs& dialogs, QWidget* parent)
     connect(back_, &QPushButton::clicked, this, [this] { BackClick(); });
     connect(next_, &QPushButton::clicked, this, [this] { NextClick(); });
     connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
-    const QSettings settings(QString::fromLatin1(kAssistOrganization), QString::fromLatin1(kAssistProduct));
-    const QByteArray geometry = settings.value("Assist/MainWindow").toByteArray();
-    if (geometry.isEmpty() || !restoreGeometry(geometry)) resize(560, 400);
-    Kovra::KoFitToScreen(this);
+    resize(560, 400);
+    Kovra::KoPlaceWidget(this, KoBmpAssistSettings::Read().geometry);
 }
 
 TExpertCreate::~TExpertCreate() = default;
 
 void TExpertCreate::done(int result) {
-    QSettings settings(QString::fromLatin1(kAssistOrganization), QString::fromLatin1(kAssistProduct));
-    settings.setValue("Assist/MainWindow", saveGeometry());
+    KoBmpAssistSettings{saveGeometry()}.Write();
     QDialog::done(result);
 }
 
@@ -113,34 +107,34 @@ void TExpertCreate::BuildPages() {
         return edit;
     };
     {  // intro
-        auto [w, l] = page(808);
+        auto [w, l] = page(kStrThisAssistantHelpsYouTo);
         l->addStretch(1);
     }
     {  // start
-        auto [w, l] = page(809);
-        PSCreateBitmap = radio(810, w, l);
-        PSEditBitmap = radio(811, w, l);
+        auto [w, l] = page(kStrWhatDoYouWantToDo);
+        PSCreateBitmap = radio(kStrCreateNewBitmap, w, l);
+        PSEditBitmap = radio(kStrEditExistingBitmap, w, l);
         PSCreateBitmap->setChecked(true);
         l->addStretch(1);
     }
     {  // create
-        auto [w, l] = page(812);
-        PCNewBmp = radio(813, w, l);
-        PCFromClipboard = radio(814, w, l);
-        PCFromFile = radio(815, w, l);
+        auto [w, l] = page(kStrWhereDoesTheNewBitmap);
+        PCNewBmp = radio(kStrCreateAnEmptyBitmap, w, l);
+        PCFromClipboard = radio(kStrCopyBitmapFromClipboard, w, l);
+        PCFromFile = radio(kStrLoadBitmapFromFile, w, l);
         PCNewBmp->setChecked(true);
         l->addStretch(1);
     }
     {  // edit
-        auto [w, l] = page(816);
-        PEChangeSize = radio(817, w, l);
-        PEChangeFormat = radio(818, w, l);
-        PEChangePalette = radio(819, w, l);
+        auto [w, l] = page(kStrWhatDoYouWantToChange);
+        PEChangeSize = radio(kStrChangeTheSize, w, l);
+        PEChangeFormat = radio(kStrChangeTheColorFormat, w, l);
+        PEChangePalette = radio(kStrChangeThePalette, w, l);
         PEChangeSize->setChecked(true);
         l->addStretch(1);
     }
     {  // new bitmap
-        auto [w, l] = page(820);
+        auto [w, l] = page(kStrAssistNewBitmap);
         auto* form = new QFormLayout;
         EditColorMode = new QComboBox(w);
         EditBgndColor = new KoBgndColorBox(dialogs_, w);
@@ -155,10 +149,10 @@ void TExpertCreate::BuildPages() {
         auto* heightRow = new QHBoxLayout;
         heightRow->addWidget(EditHeight1);
         heightRow->addWidget(StaticMaxHeight1);
-        form->addRow(Text(kStrColorMode821), EditColorMode);
-        form->addRow(Text(kStrBackgroundColor822), EditBgndColor);
-        form->addRow(Text(kStrWidth746), widthRow);
-        form->addRow(Text(kStrHeight747), heightRow);
+        form->addRow(Text(kStrAssistColorMode), EditColorMode);
+        form->addRow(Text(kStrAssistBackgroundColor), EditBgndColor);
+        form->addRow(Text(kStrWidthLabel), widthRow);
+        form->addRow(Text(kStrHeightLabel), heightRow);
         form->addRow(Text(kStrUnit), EditUnit);
         l->addLayout(form);
         l->addStretch(1);
@@ -168,7 +162,7 @@ void TExpertCreate::BuildPages() {
         connect(EditHeight1, &QLineEdit::textChanged, this, [this] { VerifyNext(); });
     }
     {  // file
-        auto [w, l] = page(826);
+        auto [w, l] = page(kStrSourceFile);
         SourceFile = new QLineEdit(w);
         SelectFile = new QPushButton("...", w);
         auto* row = new QHBoxLayout;
@@ -179,9 +173,9 @@ void TExpertCreate::BuildPages() {
         InfoHeight = new QLabel(w);
         InfoBits = new QLabel(w);
         auto* form = new QFormLayout;
-        form->addRow(Text(kStrWidth746), InfoWidth);
-        form->addRow(Text(kStrHeight747), InfoHeight);
-        form->addRow(Text(kStrBitsPerPixel829), InfoBits);
+        form->addRow(Text(kStrWidthLabel), InfoWidth);
+        form->addRow(Text(kStrHeightLabel), InfoHeight);
+        form->addRow(Text(kStrBitsPerPixelLabel), InfoBits);
         l->addLayout(form);
         l->addStretch(1);
         connect(SelectFile, &QPushButton::clicked, this, [this] { SelectFileClick(); });
@@ -190,10 +184,10 @@ void TExpertCreate::BuildPages() {
         });
     }
     {  // size
-        auto [w, l] = page(830);
-        SEResample = radio(838, w, l);
-        SESize = radio(837, w, l);
-        SECutPaste = radio(836, w, l);
+        auto [w, l] = page(kStrSize);
+        SEResample = radio(kStrAntiAliasChoice, w, l);
+        SESize = radio(kStrStretchShortenChoice, w, l);
+        SECutPaste = radio(kStrTrimAddChoice, w, l);
         EditWidth2 = number(w);
         EditHeight2 = number(w);
         StaticMaxWidth2 = new QLabel(w);
@@ -205,37 +199,37 @@ void TExpertCreate::BuildPages() {
         heightRow->addWidget(EditHeight2);
         heightRow->addWidget(StaticMaxHeight2);
         auto* form = new QFormLayout;
-        form->addRow(Text(kStrWidth746), widthRow);
-        form->addRow(Text(kStrHeight747), heightRow);
+        form->addRow(Text(kStrWidthLabel), widthRow);
+        form->addRow(Text(kStrHeightLabel), heightRow);
         l->addLayout(form);
-        AspectRatio = new QCheckBox(Text(kStrKeepAspect839), w);
+        AspectRatio = new QCheckBox(Text(kStrAssistKeepAspect), w);
         l->addWidget(AspectRatio);
         l->addStretch(1);
         connect(EditWidth2, &QLineEdit::textChanged, this, [this] { EditWidth2Change(); });
         connect(EditHeight2, &QLineEdit::textChanged, this, [this] { EditHeight2Change(); });
     }
     {  // format
-        auto [w, l] = page(840);
-        DFMono = radio(842, w, l);
-        DFColor = radio(841, w, l);
-        auto* group = new QGroupBox(Text(kStrDitherMethod843), w);
+        auto [w, l] = page(kStrColorFormat);
+        DFMono = radio(kStrMonochrome, w, l);
+        DFColor = radio(kStrColor, w, l);
+        auto* group = new QGroupBox(Text(kStrAssistDitherMethod), w);
         auto* inner = new QVBoxLayout(group);
-        DFDitherDiffusion = radio(849, group, inner);
-        DFDitherOrdered = radio(848, group, inner);
-        DFDitherNone = radio(847, group, inner);
+        DFDitherDiffusion = radio(kStrAssistDitherDiffusion, group, inner);
+        DFDitherOrdered = radio(kStrAssistDitherOrdered, group, inner);
+        DFDitherNone = radio(kStrAssistDitherNone, group, inner);
         l->addWidget(group);
         l->addStretch(1);
     }
     {  // palette
-        auto [w, l] = page(850);
-        RadioButton6 = radio(851, w, l);
-        RadioButton7 = radio(852, w, l);
-        RadioButton8 = radio(853, w, l);
+        auto [w, l] = page(kStrAssistPalette);
+        RadioButton6 = radio(kStrTerminalPaletteVELTRA750, w, l);
+        RadioButton7 = radio(kStrPaletteOfAnImageFile, w, l);
+        RadioButton8 = radio(kStrKOVRAPalette, w, l);
         RadioButton6->setChecked(true);
         l->addStretch(1);
     }
     {  // finish
-        auto [w, l] = page(854);
+        auto [w, l] = page(kStrTheBitmapIsReadyPress);
         Preview = new QLabel(w);
         Preview->setAlignment(Qt::AlignCenter);
         Preview->setMinimumSize(160, 120);
@@ -325,7 +319,7 @@ void TExpertCreate::FormShow() {
 void TExpertCreate::ShowPage(int page) {
     pages_->setCurrentIndex(page);
     back_->setEnabled(model_.BackPage(page) >= 0);
-    next_->setText(Text(model_.LastPage(page) ? 806 : 804));
+    next_->setText(Text(model_.LastPage(page) ? kStrFinish : kStrNext));
     if (page == kPageFinish) {
         const KoImage* bitmap = GetWizardBitmap();
         const QImage picture = bitmap ? ToQImage(*bitmap) : QImage();
@@ -340,7 +334,7 @@ void TExpertCreate::ShowPage(int page) {
 void TExpertCreate::VerifyNext() {
     if (!shown_) return;
     next_->setEnabled(CheckPage(CurrentPage()));
-    next_->setText(Text(model_.LastPage(CurrentPage()) ? 806 : 804));
+    next_->setText(Text(model_.LastPage(CurrentPage()) ? kStrFinish : kStrNext));
 }
 
 bool TExpertCreate::CheckPage(int page) {

@@ -35,7 +35,8 @@ struct Depth {
     int bits;
     int textId;
 };
-constexpr Depth kDepths[] = {{1, 57}, {4, 60}, {5, 61}, {8, 64}, {16, 66}, {24, 67}, {32, 68}};
+constexpr Depth kDepths[] = {{1, kStr1Bit},   {4, kStr4Bit},   {5, kStr5Bit},  {8, kStr8Bit},
+                             {16, kStr16Bit}, {24, kStr24Bit}, {32, kStr32Bit}};
 
 QColor ToQColor(uint32_t c) {
     return QColor(static_cast<int>(c & 0xFF), static_cast<int>((c >> 8) & 0xFF),
@@ -280,11 +281,14 @@ KoColorResDialog::KoColorResDialog(const KoImageCommand& command, const KoImage&
         Enable();
         UpdatePreview();
     });
-    dither_ = List({69, 70, 71, 72, 73, 74, 75, 76}, values.dither);
+    dither_ = List(
+        {kStrNone, kStrFloydStein, kStrStucki, kStrBurkes, kStrSierra, kStrSteven, kStrJarvis, kStrClustered},
+        values.dither);
     dither_->addItem(Text(kStrOrdered));  // the ninth: ordered
     dither_->setCurrentIndex(std::clamp(values.dither, 0, kDitherListSize - 1));
-    palette_ = List({78, 79, 80, 81}, values.palette);
-    order_ = List({82, 83, 84}, values.order);
+    palette_ =
+        List({kStrFixedPalette, kStrOptimizedPalette, kStrSystemPalette, kStrWebPalette}, values.palette);
+    order_ = List({kStrRedGreenBlueRGB, kStrBlueGreenRedBGR, kStrGrayscale}, values.order);
     form->addRow(Text(command.labelIds[0]), bits_);
     form->addRow(Text(command.labelIds[1]), dither_);
     form->addRow(Text(command.labelIds[2]), palette_);
@@ -428,7 +432,7 @@ bool KoImageDialogsQt::AskText(int captionId, int promptId, std::string& text) {
 }
 
 bool KoImageDialogsQt::AskImageFile(std::string& path) {
-    const QString name = QFileDialog::getOpenFileName(parent_, KoToQString(Kovra::ResLoadStr(7)));
+    const QString name = QFileDialog::getOpenFileName(parent_, KoToQString(Kovra::ResLoadStr(kStrOpenFile)));
     if (name.isEmpty()) return false;
     path = name.toStdString();
     return true;

@@ -1,16 +1,14 @@
 // The bitmap editor's main window: one tab per bitmap (a paint window each),
 // the menus built from one table (kobmpmenutable.cpp: every item's name,
-// text id, tag, flags and handler), the main, tool and palette bars, the
+// text, tag, flags and handler), the main, tool and palette bars, the
 // project pane, the recent files, the command interface of the program and
 // of a second start, and the close watch while the integrated environment
 // started it. It serves the questions of the tabs' documents
 // (KoBmpSheetPorts); the dialogs it opens are KoBmpDialogs, which tests
 // replace.
 //
-// Settings live under the organisation "KOVRA Velmor GmbH" and the product
-// "KOVRA Bitmap Editor": "Main/MainWindow" (position and size),
-// "Main/SplitterPanel" (the project pane's splitter) and the group
-// "Main/MruOpen" (recent files).
+// Its settings are the value KoBmpWindowSettings (kobmpsettings.h) and the
+// recent files' group "Main/MruOpen".
 #pragma once
 
 #include <QMainWindow>
@@ -50,8 +48,6 @@ class KoPalette;
 
 namespace KoBmpEdt {
 
-constexpr const char* kSettingsOrganization = "KOVRA Velmor GmbH";
-constexpr const char* kBitmapEditorProduct = "KOVRA Bitmap Editor";
 // Recent files kept.
 constexpr int kMruEntries = 10;
 
@@ -76,8 +72,8 @@ constexpr unsigned kMenuSubmenu = 32;    // a submenu filled while the program r
 struct KoBmpMenuRow {
     const char* parent;  // the menu the item is in; null for the menu bar
     const char* name;    // the item's name; null for a separator
-    int text;            // the string id of its text; 0: `design` stays
-    const char* design;  // the text as designed
+    int text;            // its text's `kStr…` entry; 0: `label`
+    const char* label;   // a text of no entry (line widths, zoom steps)
     int tag;
     unsigned flags;
     KoBmpHandler handler;  // null: the item does nothing (yet)
@@ -132,7 +128,7 @@ public:
     KoImage* ActiveImage() const;
     int PaintWindowCount() const;
     TPaintWindow* PaintWindow(int tab) const;
-    // A new, active tab; none after message 5.
+    // A new, active tab; none after kMsgCreateWindow.
     TPaintWindow* AddPaintWindow();
     // The tab of `window` shows the caption for `text` (TabCaption with the
     // definition file); false when the window has no tab.
@@ -142,7 +138,7 @@ public:
     // whether the tab went (true for none).
     bool ClosePaintWindow(TPaintWindow* window);
     // Shows the file in a tab (activating one that holds it); false when it
-    // cannot be loaded (the caller shows message 1).
+    // cannot be loaded (the caller shows kMsgOpenFile).
     bool OpenFile(const std::string& name);
     // Activates the tab that holds the file (the same file, by identity).
     bool ActivateOpenFile(const std::string& name);
@@ -154,7 +150,7 @@ public:
     // Saves a tab the way Save does (Save As without a file); whether it saved.
     bool SaveWindow(TPaintWindow* window);
     // Prints a tab's bitmap at its resolution; false for Cancel or a failure
-    // (message 149).
+    // (kMsgPrintFile).
     bool PrintSheet(TPaintWindow* window, const std::string& jobName);
     // Whether the tabs are all gone (the program may end).
     bool CloseAll();
@@ -303,6 +299,11 @@ private:
     void CreateMenus();
     void CreateBars();
     void CreateLayout();
+    void CreateProjectPane();
+    // Runs the handler of a row of the menu table (a menu item, a button).
+    void RunRow(const KoBmpMenuRow& row);
+    // kMsgOpenFile for a file that could not be shown.
+    static void OpenFailed(const std::string& name);
     void SetCaptions();
     void RestoreSettings();
     void SaveSettings() const;

@@ -29,14 +29,14 @@ TDlgNewBitmap::TDlgNewBitmap(const KoBmpCreateDialogs& dialogs, QWidget* parent)
       height_(new QLineEdit(this)),
       unit_(new QComboBox(this)),
       ok_(nullptr) {
-    setWindowTitle(Text(kStrNewBitmap740));
+    setWindowTitle(Text(kStrNewBitmapCaption));
     // The modes are filled on show: the box follows their longest text.
     colorMode_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     auto* form = new QFormLayout;
     form->addRow(Text(kStrColorMode), colorMode_);
-    form->addRow(Text(kStrBackgroundColor745), bgnd_);
-    form->addRow(Text(kStrWidth746), width_);
-    form->addRow(Text(kStrHeight747), height_);
+    form->addRow(Text(kStrBackgroundColorLabel), bgnd_);
+    form->addRow(Text(kStrWidthLabel), width_);
+    form->addRow(Text(kStrHeightLabel), height_);
     form->addRow(Text(kStrUnit), unit_);
     // Digits only, at most 5 for the width and 4 for the height.
     width_->setValidator(new QRegularExpressionValidator(QRegularExpression("[0-9]{0,5}"), width_));

@@ -1,6 +1,6 @@
 // The scanner commands: Select, a dialog over the source's devices, and
 // Acquire, which reads the pages on one worker thread and hands each to the
-// window as an image, in the GUI thread. Errors show message 160.
+// window as an image, in the GUI thread. Errors show kMsgScannerError.
 #pragma once
 
 #include <QDialog>

@@ -53,10 +53,10 @@ TDlgTrim::TDlgTrim(QWidget* parent) : QDialog(parent) {
     setWindowTitle(Text(kStrTrim));
     auto* layout = new QVBoxLayout(this);
     auto* grid = new QGridLayout;
-    editLeft_ = AddRow(grid, 0, 761);
-    editTop_ = AddRow(grid, 1, 762);
-    editWidth_ = AddRow(grid, 2, 746);
-    editHeight_ = AddRow(grid, 3, 747);
+    editLeft_ = AddRow(grid, 0, kStrLeft);
+    editTop_ = AddRow(grid, 1, kStrTop);
+    editWidth_ = AddRow(grid, 2, kStrWidthLabel);
+    editHeight_ = AddRow(grid, 3, kStrHeightLabel);
     layout->addLayout(grid);
     AddButtons(this, layout, buttonOk_, buttonCancel_);
     connect(buttonOk_, &QPushButton::clicked, this, [this] { ButtonOkClick(); });
@@ -86,8 +86,8 @@ TDlgSize::TDlgSize(QWidget* parent) : QDialog(parent) {
     setWindowTitle(Text(kStrChangeSize));
     auto* layout = new QVBoxLayout(this);
     auto* grid = new QGridLayout;
-    editWidth_ = AddRow(grid, 0, 746);
-    editHeight_ = AddRow(grid, 1, 747);
+    editWidth_ = AddRow(grid, 0, kStrWidthLabel);
+    editHeight_ = AddRow(grid, 1, kStrHeightLabel);
     layout->addLayout(grid);
     AddButtons(this, layout, buttonOk_, buttonCancel_);
     connect(buttonOk_, &QPushButton::clicked, this, [this] { ButtonOkClick(); });

@@ -2,7 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <string>
+#include <vector>
 
+#include "editors/bitmap/model/kobmpstrings.h"
 #include "editors/bitmap/model/kocolorres.h"
 #include "editors/bitmap/model/koimage.h"
 #include "editors/bitmap/model/koimagecommands.h"
@@ -53,8 +56,8 @@ public:
     }
     bool AskText(int caption, int prompt, std::string& t) override {
         ++asked;
-        EXPECT_EQ(caption, 146);
-        EXPECT_EQ(prompt, 147);
+        EXPECT_EQ(BitmapText(caption), "Auto Trim");
+        EXPECT_EQ(BitmapText(prompt), "&Threshold");
         EXPECT_EQ(t, "0");
         t = text;
         return ok;
@@ -107,9 +110,13 @@ TEST(ImageCommandsTest, TheTableNamesEachItemOnceWithItsTexts) {
         EXPECT_EQ(family, c.titleId != 0) << c.item;
         EXPECT_EQ(c.state != KoCommandState::kShown, c.dialog == KoDialogKind::kUnavailable) << c.item;
     }
-    EXPECT_EQ(Command("ImageBrightness").titleId, 129);
-    EXPECT_EQ(Command("ImageBrightness").labelIds[0], 130);
-    EXPECT_EQ(Command("ImageLaplace").choiceIds, (std::array<int, 8>{100, 53, 101, 102, 103, 104, 105, 106}));
+    EXPECT_EQ(BitmapText(Command("ImageBrightness").titleId), "Change Brightness");
+    EXPECT_EQ(BitmapText(Command("ImageBrightness").labelIds[0]), "Brightness (percent)");
+    std::vector<std::string> laplace;
+    for (const int id : Command("ImageLaplace").choiceIds)
+        laplace.push_back(BitmapText(id));
+    EXPECT_EQ(laplace, (std::vector<std::string>{"Diagonal", "&Horizontal", "Vertical", "Left to Right",
+                                                 "Right to Left", "Filter 1", "Filter 2", "Filter 3"}));
     EXPECT_EQ(Command("ImageColorGrayscale12").state, KoCommandState::kDisabled);
     EXPECT_EQ(Command("ImageErosion").state, KoCommandState::kHidden);
     EXPECT_EQ(FindImageCommand("ImageNothing"), nullptr);
@@ -176,7 +183,7 @@ TEST(ImageCommandsTest, TurnsAndDialogFamilies) {
     dialogs.values = v;
     out = runner.Run(bitmap, Command("ImageResample"), dialogs);
     EXPECT_EQ(out.kind, Kind::kUnchanged);
-    EXPECT_EQ(out.messageId, kMsgCannotExecute);
+    EXPECT_EQ(out.messageId, kMsgCannotExecuteTheCommand);
     EXPECT_EQ(out.argument, "the size 0 x 10 is not possible");
 
     // The colour-resolution dialog opens with the bitmap's depth; noise
@@ -213,7 +220,7 @@ TEST(ImageCommandsTest, InsertDimensionsAndChangeSize) {
         dialogs.trim = rect;
         out = runner.Run(bitmap, Command("ImageTrimEdit"), dialogs);
         EXPECT_EQ(out.kind, Kind::kNothing);
-        EXPECT_EQ(out.messageId, kMsgCannotExecute);
+        EXPECT_EQ(out.messageId, kMsgCannotExecuteTheCommand);
     }
     EXPECT_EQ(out.argument, "the rectangle -1, 0, 10 x 10 does not lie within the picture");
     dialogs.ok = false;
@@ -237,7 +244,7 @@ TEST(ImageCommandsTest, InsertDimensionsAndChangeSize) {
     dialogs.size = {0, 100};
     out = runner.Run(bitmap, Command("ImageChangeSize"), dialogs);
     EXPECT_EQ(out.kind, Kind::kNothing);
-    EXPECT_EQ(out.messageId, kMsgCannotExecute);
+    EXPECT_EQ(out.messageId, kMsgCannotExecuteTheCommand);
 }
 
 TEST(ImageCommandsTest, AutoTrimAndToRegion) {
@@ -293,11 +300,11 @@ TEST(ImageCommandsTest, PaletteCommands) {
     dialogs.path = dir / "deep.bmp";
     out = runner.Run(bitmap, Command("ImagePaletteFromImageFile"), dialogs);
     EXPECT_EQ(out.kind, Kind::kNothing);
-    EXPECT_EQ(out.messageId, kMsgNoPalette);
+    EXPECT_EQ(out.messageId, kMsgSourceFileHasNoPalette);
     EXPECT_EQ(out.argument, dir / "deep.bmp");
     dialogs.path = dir / "gone.bmp";
     out = runner.Run(bitmap, Command("ImagePaletteFromImageFile"), dialogs);
-    EXPECT_EQ(out.messageId, kMsgUnableToOpen);
+    EXPECT_EQ(out.messageId, kMsgOpenFile);
     dialogs.path = "";
     out = runner.Run(bitmap, Command("ImagePaletteFromImageFile"), dialogs);
     EXPECT_EQ(out.argument, "???");
@@ -422,7 +429,7 @@ TEST(ImageCommandsTest, MenuCommandsThroughTheMainWindow) {
     EXPECT_EQ(window.begun, 2);
     EXPECT_FALSE(window.tabs[0].undo);
     ASSERT_EQ(window.messages.size(), 1u);
-    EXPECT_EQ(window.messages[0].first, kMsgCannotExecute);
+    EXPECT_EQ(window.messages[0].first, kMsgCannotExecuteTheCommand);
     EXPECT_TRUE(window.tabs[0].image->SamePicture(Bitmap240()));
 
     // Change Size takes the palette bar's background; To Region the floater.

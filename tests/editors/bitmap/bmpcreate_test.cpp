@@ -29,14 +29,17 @@ TEST(NewBitmapDialog, ModeListsAndPreselection) {
         std::vector<int> ids;
         int preselected;  // -1: none
     };
+    const std::vector<int> kAllModes{
+        kStrMonochromeBitmap,     kStrGrayscaleBitmap,      kStr16ColorBitmap,       kStr256ColorBitmap,
+        kStr16BitBitmapHighColor, kStr24BitBitmapTrueColor, kStr32BitBitmapTrueColor};
     const Case cases[] = {
-        {true, 1, {150}, 0},
-        {true, 8, {150, 153}, 1},
-        {true, 4, {150}, -1},
+        {true, 1, {kStrMonochromeBitmap}, 0},
+        {true, 8, {kStrMonochromeBitmap, kStr256ColorBitmap}, 1},
+        {true, 4, {kStrMonochromeBitmap}, -1},
         {true, 0, {}, -1},
-        {false, 32, {150, 151, 152, 153, 154, 155, 156}, 6},
-        {false, 0, {150, 151, 152, 153, 154, 155, 156}, 1},
-        {false, 5, {150, 151, 152, 153, 154, 155, 156}, 3},
+        {false, 32, kAllModes, 6},
+        {false, 0, kAllModes, 1},
+        {false, 5, kAllModes, 3},
     };
     for (const Case& c : cases) {
         const std::vector<KoColorMode> modes = NewBitmapModes(c.restricted, c.bits);
@@ -130,7 +133,7 @@ TEST(Assistant, ClipboardPictureOverTheLimits) {
     model.Show();
     EXPECT_EQ(model.width, 640);
     EXPECT_EQ(model.bits, 8);
-    EXPECT_EQ(model.Modes(), (std::vector<int>{150, 159}));
+    EXPECT_EQ(model.Modes(), (std::vector<int>{kStrMonochromeBitmap, kStrColorBitmap}));
 
     KoImage picture;
     ASSERT_TRUE(picture.Create(1000, 500, 24, 0x0000FF));
@@ -160,7 +163,7 @@ TEST(Assistant, NewBitmapPage) {
     model.maxBits = 1;
     model.SetStart(nullptr);
     model.Show();
-    EXPECT_EQ(model.Modes(), std::vector<int>{150});
+    EXPECT_EQ(model.Modes(), std::vector<int>{kStrMonochromeBitmap});
     EXPECT_TRUE(model.NewBitmapCheck("240", "126", 0, 0x00FF00));
     EXPECT_FALSE(model.NewBitmapCheck("241", "126", 0, 0));
     EXPECT_FALSE(model.NewBitmapCheck("240", "126", -1, 0));
@@ -269,9 +272,9 @@ TEST(Assistant, TextsOfThePages) {
         if ((id >= 823 && id <= 825) || id == 827 || id == 828 || id == 834 || id == 835) continue;
         EXPECT_FALSE(BitmapText(id).empty()) << id;
     }
-    EXPECT_EQ(BitmapText(800), "KOVRA Bitmap Editor Assistant");
-    EXPECT_EQ(BitmapText(159), "Color Bitmap");
-    EXPECT_EQ(BitmapText(806), "&Finish");
+    EXPECT_EQ(BitmapText(kStrKOVRABitmapEditorAssistant), "KOVRA Bitmap Editor Assistant");
+    EXPECT_EQ(BitmapText(kStrColorBitmap), "Color Bitmap");
+    EXPECT_EQ(BitmapText(kStrFinish), "&Finish");
 }
 
 }  // namespace

@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
-#include <QSettings>
 #include <QStandardPaths>
 #include <memory>
 #include <optional>
@@ -17,6 +16,7 @@
 #include "editors/bitmap/model/kobmpstrings.h"
 #include "editors/bitmap/qt/kobmpmainwindow.h"
 #include "editors/bitmap/qt/kobmppaintwindow.h"
+#include "editors/common/qt/kosettings.h"
 #include "tests/components/qt/qtapp.h"
 #include "tests/kit/tempdir.h"
 
@@ -51,7 +51,7 @@ protected:
         kotest::QtApp();
         QStandardPaths::setTestModeEnabled(true);
         Kovra::ResSetStringTable(KoBmpEdt::BitmapStringTable());
-        QSettings(KoBmpEdt::kSettingsOrganization, KoBmpEdt::kBitmapEditorProduct).clear();
+        Kovra::KoOpenSettings(KoEditorKind::Bitmap)->clear();
         window = std::make_unique<KoBmpEdt::TMainWindow>();
         KoBmpEdt::KoBmpDialogs& d = window->Dialogs();
         d.chooseOpenName = [this](QWidget*) { return openName; };

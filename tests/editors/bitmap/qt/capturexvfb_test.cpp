@@ -16,13 +16,13 @@
 #include <QTest>
 
 #include <QAction>
-#include <QSettings>
 #include <QStandardPaths>
 #include "components/koprocess.h"
 #include "editors/bitmap/model/kobmpstrings.h"
 #include "editors/bitmap/qt/kobmpcaptureoverlay.h"
 #include "editors/bitmap/qt/kobmpdlgcapture.h"
 #include "editors/bitmap/qt/kobmpmainwindow.h"
+#include "editors/common/qt/kosettings.h"
 #include "tests/components/qt/qtapp.h"
 #include "tests/editors/bitmap/qt/bmpqttest.h"
 #include "tests/editors/common/qt/screenshots.h"
@@ -166,7 +166,7 @@ TEST(BitmapEditorOnX, CaptureMakesATabOfTheScreen) {
     kotest::QtAppOn("xcb");
     QStandardPaths::setTestModeEnabled(true);
     Kovra::ResSetStringTable(BitmapStringTable());
-    QSettings(kSettingsOrganization, kBitmapEditorProduct).clear();
+    Kovra::KoOpenSettings(KoEditorKind::Bitmap)->clear();
     TMainWindow window;
     window.resize(700, 500);
     window.show();

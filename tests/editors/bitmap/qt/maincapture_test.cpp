@@ -5,7 +5,6 @@
 
 #include <QAction>
 #include <QButtonGroup>
-#include <QSettings>
 #include <QStandardPaths>
 #include <QTabWidget>
 #include <QTest>
@@ -20,6 +19,7 @@
 #include "editors/bitmap/qt/kobmppaintwindow.h"
 #include "editors/bitmap/qt/kobmpsane.h"
 #include "editors/bitmap/qt/kobmpscanrunner.h"
+#include "editors/common/qt/kosettings.h"
 #include "tests/components/qt/qtapp.h"
 #include "tests/editors/bitmap/fakescanner.h"
 #include "tests/editors/bitmap/qt/bmpqttest.h"
@@ -39,7 +39,7 @@ protected:
         kotest::QtApp();
         QStandardPaths::setTestModeEnabled(true);
         Kovra::ResSetStringTable(BitmapStringTable());
-        QSettings(kSettingsOrganization, kBitmapEditorProduct).clear();
+        Kovra::KoOpenSettings(KoEditorKind::Bitmap)->clear();
         window = std::make_unique<TMainWindow>();
         window->resize(800, 600);
         window->show();

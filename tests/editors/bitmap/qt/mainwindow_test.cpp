@@ -9,12 +9,15 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPrinter>
+#include <QSettings>
 #include <QTabWidget>
 #include <QToolBar>
 #include <QToolButton>
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <memory>
+#include <optional>
 #include <set>
 
 #include "components/qt/komrulist.h"
@@ -24,7 +27,9 @@
 #include "editors/bitmap/qt/kobmpcursors.h"
 #include "editors/bitmap/qt/kobmppng.h"
 #include "editors/bitmap/qt/kobmpqimage.h"
+#include "editors/bitmap/qt/kobmpsettings.h"
 #include "editors/common/qt/koenvironment.h"
+#include "editors/common/qt/kosettings.h"
 #include "tests/editors/bitmap/qt/bmpedtest.h"
 
 namespace bmpedtest {
@@ -69,7 +74,7 @@ TEST_F(WindowTest, EveryItemOfTheTableWithItsText) {
         EXPECT_TRUE(names.insert(row.name).second) << row.name;
         QAction* item = window->Item(row.name);
         ASSERT_NE(item, nullptr) << row.name;
-        const std::string expected = row.text ? BitmapText(row.text) : row.design;
+        const std::string expected = row.text ? BitmapText(row.text) : row.label;
         EXPECT_EQ(item->text().toStdString(), KoToQString(expected).toStdString()) << row.name;
     }
     EXPECT_EQ(window->Item("ToolRegion")->text(), QStringLiteral("&Options"));
@@ -476,4 +481,36 @@ TEST_F(WindowTest, ToolButtonsShowTheToolsPictureWithoutTheCrossHair) {
         pictures.insert(QString::fromLatin1(bytes.toBase64()));
     }
     EXPECT_EQ(pictures.size(), std::size(buttons));
+}
+
+TEST_F(WindowTest, TheSettingsValuesKeepTheirKeysAndTypes) {
+    // What users' settings files hold: the geometries as byte arrays, the
+    // tabs' width beside the project pane as a number.
+    const QByteArray geometry("main window");
+    KoBmpWindowSettings{geometry, 250}.Write();
+    KoBmpAssistSettings{QByteArray("assistant")}.Write();
+    {
+        const std::unique_ptr<QSettings> raw = Kovra::KoOpenSettings(KoEditorKind::Bitmap);
+        EXPECT_EQ(raw->value("Main/MainWindow").toByteArray(), geometry);
+        EXPECT_EQ(raw->value("Main/SplitterPanel").toInt(), 250);
+        EXPECT_EQ(raw->value("Assist/MainWindow").toByteArray(), QByteArray("assistant"));
+    }
+    // A width not known this run leaves the stored one.
+    KoBmpWindowSettings{QByteArray("moved"), std::nullopt}.Write();
+    const KoBmpWindowSettings read = KoBmpWindowSettings::Read();
+    EXPECT_EQ(read.geometry, QByteArray("moved"));
+    EXPECT_EQ(read.splitterLeft, std::optional<int>(250));
+    EXPECT_EQ(KoBmpAssistSettings::Read().geometry, QByteArray("assistant"));
+
+    // The window keeps its place when it closes and a new one takes it; the
+    // pane's width is not written while the pane never showed.
+    Kovra::KoOpenSettings(KoEditorKind::Bitmap)->clear();
+    window->resize(520, 410);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(window->close());
+    const KoBmpWindowSettings closed = KoBmpWindowSettings::Read();
+    EXPECT_FALSE(closed.geometry.isEmpty());
+    EXPECT_FALSE(closed.splitterLeft.has_value());
+    TMainWindow next;
+    EXPECT_EQ(next.size(), QSize(520, 410));
 }

@@ -11,7 +11,6 @@
 #include <QImage>
 #include <QPixmap>
 #include <QScreen>
-#include <QSettings>
 #include <QStandardPaths>
 #include <QTabWidget>
 #include <QTest>
@@ -25,6 +24,7 @@
 #include "editors/bitmap/qt/kobmpdialogs.h"
 #include "editors/bitmap/qt/kobmpmainwindow.h"
 #include "editors/bitmap/qt/kobmppaintwindow.h"
+#include "editors/common/qt/kosettings.h"
 #include "tests/components/qt/qtapp.h"
 #include "tests/editors/common/qt/screenshots.h"
 #include "tests/kit/tempdir.h"
@@ -66,7 +66,7 @@ protected:
         XApp();
         QStandardPaths::setTestModeEnabled(true);
         Kovra::ResSetStringTable(BitmapStringTable());
-        QSettings(kSettingsOrganization, kBitmapEditorProduct).clear();
+        Kovra::KoOpenSettings(KoEditorKind::Bitmap)->clear();
     }
     KoTempDir dir;
 };

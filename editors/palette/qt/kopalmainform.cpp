@@ -75,34 +75,6 @@ QString Text(int id) {
     return KoToQString(PaletteText(id));
 }
 
-// The string-table text of a message box button.
-int ButtonText(QMessageBox::StandardButton button) {
-    switch (button) {
-        case QMessageBox::Yes:
-            return kStrButtonYes;
-        case QMessageBox::No:
-            return kStrButtonNo;
-        case QMessageBox::Ok:
-            return kStrButtonOk;
-        case QMessageBox::Cancel:
-            return kStrButtonCancel;
-        case QMessageBox::Abort:
-            return kStrButtonAbort;
-        case QMessageBox::Retry:
-            return kStrButtonRetry;
-        case QMessageBox::Ignore:
-            return kStrButtonIgnore;
-        case QMessageBox::YesToAll:
-            return kStrButtonYesToAll;
-        case QMessageBox::NoToAll:
-            return kStrButtonNoToAll;
-        case QMessageBox::Help:
-            return kStrButtonHelp;
-        default:
-            return 0;
-    }
-}
-
 }  // namespace
 
 TMainForm::TMainForm(QWidget* parent)
@@ -730,22 +702,6 @@ bool TMainForm::ReadUsePalette(const std::string& defFile, const std::string& sc
     return KoPalEdt::ReadUsePalette(defFile, screen, list);
 }
 
-int TMainForm::ShowMessageBox(const std::string& text, unsigned flags) {
-    try {
-        std::unique_ptr<QMessageBox> box = Kovra::KoMakeMessageBox(this, windowTitle(), text, flags);
-        for (QAbstractButton* button : box->buttons()) {
-            const int id = ButtonText(box->standardButton(button));
-            const std::string caption = id ? PaletteText(id) : std::string();
-            if (!caption.empty()) button->setText(KoToQString(caption));
-        }
-        box->exec();
-        return Kovra::KoMessageBoxAnswer(box->standardButton(box->clickedButton()));
-    } catch (const std::exception& e) {
-        Kovra::KoShowError(e.what());
-    }
-    return Kovra::kIdCancel;
-}
-
 // --- generators
 
 KoPaletteData* TMainForm::TargetPalette(TEditorForm** editor) const {
@@ -1156,11 +1112,6 @@ void TMainForm::showEvent(QShowEvent* event) {
     if (shown_) return;
     shown_ = true;
     setWindowTitle(Kovra::KoApplicationTitleOr(windowTitle()));
-    // The editor's own boxes: captioned with this window, buttons from the string table.
-    QPointer<TMainForm> self(this);
-    Kovra::ResSetMessageHandler([self](const std::string& text, unsigned flags) {
-        return self ? self->ShowMessageBox(text, flags) : EditorMessageBox(nullptr, text, flags);
-    });
     Run([this] {
         UpdateActionStates();
         ProcessCmdLine(1, &programArgs_);

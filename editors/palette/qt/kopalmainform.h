@@ -206,9 +206,6 @@ public:
     // The palettes of a screen in the definition file's [UsePalette].
     static bool ReadUsePalette(const std::string& defFile, const std::string& screen,
                                Kovra::KoStringList* list);
-    // The editor's message box: captioned with the window's title, buttons
-    // named from the string table.
-    int ShowMessageBox(const std::string& text, unsigned flags);
 
     // --- generators on the active window's palette
     // Fills the palette by a generator (KoPaletteMode); one undo item.

@@ -58,7 +58,8 @@ void KoSetEditorExitCode(int code) {
 }
 
 int KoRunEditor(int& argc, char** argv, const KoEditorProfile& profile,
-                const KoMainWindowFactory& createMainWindow, bool needsDisplay) {
+                const KoMainWindowFactory& createMainWindow, bool needsDisplay,
+                const KoBoxButtonTexts& buttonTexts) {
     exitCode = 0;
     const std::string self = argc > 0 && argv[0] ? argv[0] : profile.prefix;
     programName = self.substr(self.rfind('/') + 1);
@@ -81,7 +82,7 @@ int KoRunEditor(int& argc, char** argv, const KoEditorProfile& profile,
         } else {
             std::unique_ptr<QWidget> mainWindow = createMainWindow ? createMainWindow(guard) : nullptr;
             if (mainWindow) {
-                KoInstallEditorMessageBox(mainWindow.get());
+                KoInstallEditorMessageBox(mainWindow.get(), buttonTexts);
                 if (!mainWindow->isVisible()) mainWindow->show();
                 // Wherever the window system put it, the whole window stays on the screen.
                 Kovra::KoFitToScreen(mainWindow.get());

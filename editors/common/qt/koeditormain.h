@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "editors/common/koeditorstart.h"
+#include "editors/common/qt/koeditormsgbox.h"
 #include "editors/common/qt/toneinstance.h"
 #include "support/koexport.h"
 
@@ -19,7 +20,8 @@ using KoMainWindowFactory = std::function<std::unique_ptr<QWidget>(TOneInstance&
 // Creates the QApplication and the component package's Qt pieces, the guard
 // for `profile`'s prefix with the option "def", sets the application title,
 // and when this process is to run: makes the main window, installs the
-// editors' message box over it, shows it and runs the event loop until it
+// editors' message box over it (its buttons named by `buttonTexts` when
+// given), shows it and runs the event loop until it
 // closes. A second start of a project that runs already ends without a
 // window: with 0 when the running instance took its command line, else with
 // 1 and a line on standard error. An exception that reaches here is shown as an error.
@@ -28,7 +30,8 @@ using KoMainWindowFactory = std::function<std::unique_ptr<QWidget>(TOneInstance&
 // Without a display a start prints one line on standard error and answers
 // 1; otherwise it answers what KoSetEditorExitCode set last (0 unless set).
 KO_EXPORT int KoRunEditor(int& argc, char** argv, const KoEditorProfile& profile,
-                          const KoMainWindowFactory& createMainWindow, bool needsDisplay = true);
+                          const KoMainWindowFactory& createMainWindow, bool needsDisplay = true,
+                          const KoBoxButtonTexts& buttonTexts = {});
 
 // The status the editor's process ends with once its window has closed; a
 // command of the environment that failed sets 1.

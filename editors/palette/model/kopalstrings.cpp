@@ -20,6 +20,27 @@ std::string PaletteText(int id) {
     return {};
 }
 
+std::string PaletteButtonText(int answer) {
+    switch (answer) {
+        case Kovra::kIdOk:
+            return PaletteText(kStrButtonOk);
+        case Kovra::kIdCancel:
+            return PaletteText(kStrButtonCancel);
+        case Kovra::kIdAbort:
+            return PaletteText(kStrButtonAbort);
+        case Kovra::kIdRetry:
+            return PaletteText(kStrButtonRetry);
+        case Kovra::kIdIgnore:
+            return PaletteText(kStrButtonIgnore);
+        case Kovra::kIdYes:
+            return PaletteText(kStrButtonYes);
+        case Kovra::kIdNo:
+            return PaletteText(kStrButtonNo);
+        default:
+            return {};
+    }
+}
+
 std::string ShownName(const std::string& name) {
     return name.empty() ? "???" : name;
 }

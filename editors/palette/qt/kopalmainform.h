@@ -8,15 +8,24 @@
 // the questions of the project (KoPaletteProjectPorts) and of the tree edits
 // (KoPalEditPorts) to the windows.
 //
-// Settings live under the organisation "KOVRA Velmor GmbH" and the product
-// "KOVRA Palette Editor": "MainForm" (position and size), "MainSplitPanel"
-// (the splitters) and the group "MainForm.MRUList" (recent files).
+// Its settings are the editors' main window layout ("MainForm" for its
+// place, "MainSplitPanel" for the splitters, kowindowlayout.h) and the
+// recent files under the group "MainForm.MRUList".
+//
+// The class is one; its members are defined by concern: kopalmainform.cpp
+// (construction, layout, settings, events), kopalmainformactions.cpp (the
+// action table and its states), kopalmainformtreeviews.cpp (the trees'
+// views), kopalmainformtrees.cpp (trees, tree edits, the Edit menu),
+// kopalmainformpalettes.cpp (palette windows, generators) and
+// kopalmainformfile.cpp (the File menu, the command line, the project's
+// questions, Undo).
 #pragma once
 
 #include <QMainWindow>
 #include <array>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "components/koresource.h"
@@ -49,13 +58,11 @@ namespace KoPalEdt {
 class KoPalTreeModel;
 class TEditorForm;
 
-// The product name the settings are kept under.
-constexpr const char* kPaletteEditorProduct = "KOVRA Palette Editor";
-constexpr const char* kSettingsOrganization = "KOVRA Velmor GmbH";
+struct KoPalActionRow;
 
 class TMainForm : public QMainWindow, public KoPaletteProjectPorts, public KoPalEditPorts {
 public:
-    // The action table.
+    // The actions, made from the action table (PaletteActionTable).
     struct KoPalActions {
         QAction* fileNew;
         QAction* fileOpen;
@@ -206,9 +213,6 @@ public:
     // The palettes of a screen in the definition file's [UsePalette].
     static bool ReadUsePalette(const std::string& defFile, const std::string& screen,
                                Kovra::KoStringList* list);
-    // The editor's message box: captioned with the window's title, buttons
-    // named from the string table.
-    int ShowMessageBox(const std::string& text, unsigned flags);
 
     // --- generators on the active window's palette
     // Fills the palette by a generator (KoPaletteMode); one undo item.
@@ -257,9 +261,14 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The table names the commands.
+    friend const std::vector<KoPalActionRow>& PaletteActionTable();
+
+    // The menus, the tree's pop-up menu and the tool bar from the action table.
     void CreateActions();
-    void CreateMenus();
     void CreateLayout();
+    // The Groups and Screens views over the project's trees.
+    void CreateTreeViews();
     void RestoreSettings();
     void SaveSettings() const;
     // Runs a command under the editors' guard: a failure it lets through is
@@ -285,6 +294,11 @@ private:
     KoPaletteData* TargetPalette(TEditorForm** editor) const;
     bool PrinterExists() const;
 
+    void ActionFileExitExecute();
+    void ActionPaletteCreateSystemExecute();
+    void ActionPaletteCreateOptimalExecute();
+    void ActionPaletteCreateEquableExecute();
+    void ActionPaletteOptimizeExecute();
     void ActionFileNewExecute();
     void ActionFileOpenExecute();
     void ActionFileSaveExecute();
@@ -329,15 +343,13 @@ private:
     mutable int printerState_ = -1;  // -1 not asked yet
 
     KoPalActions actions_{};
+    // The items of the action table with an enable or visibility rule.
+    std::vector<std::pair<const KoPalActionRow*, QAction*>> ruled_;
     QMenu* fileMenu_ = nullptr;
     QMenu* reopenMenu_ = nullptr;
     QMenu* editMenu_ = nullptr;
     QMenu* extraMenu_ = nullptr;
-    QMenu* rebuildMenu_ = nullptr;
-    QMenu* helpMenu_ = nullptr;
     QMenu* treeMenu_ = nullptr;
-    QAction* newSeparator_ = nullptr;
-    QAction* reopenItem_ = nullptr;
     QSplitter* verticalSplit_ = nullptr;
     QSplitter* horizontalSplit_ = nullptr;
     QTabWidget* treePages_ = nullptr;
@@ -356,5 +368,34 @@ private:
     // The system clipboard with the editor's formats (kopaletteclip.h).
     std::unique_ptr<Kovra::KoClipboardPort> clipboard_;
 };
+
+// A command of the main window.
+using KoPalHandler = void (TMainForm::*)();
+
+// Flags of a row of the action table.
+constexpr unsigned kPalMenu = 1;       // a menu: of the menu bar without a parent, else a submenu
+constexpr unsigned kPalSeparator = 2;  // a separator line of its menu
+constexpr unsigned kPalPopup = 4;      // the action is also an item of the tree's pop-up menu
+
+// One row of the action table: a menu, a separator or a whole action, in
+// menu order.
+struct KoPalActionRow {
+    const char* parent;  // the name of its menu; null: the menu bar (a menu) or no control (an action)
+    const char* name;    // the object name; null for a separator
+    int text;            // the caption's string (kStr...); 0 for a separator
+    int hint;            // the tool tip's string (kStrHint...); 0: none
+    int shortcut;        // the key combination (QKeyCombination::toCombined); 0: none
+    unsigned flags;
+    QAction* TMainForm::KoPalActions::*action;  // where Actions() holds it; null for menus and separators
+    KoPalHandler handler;                       // what it runs; null: nothing
+    bool KoPalActionStates::*enabled;           // its enable rule; null: stays enabled
+    bool KoPalActionStates::*visible;           // its visibility rule; null: stays shown
+};
+
+// The menus and actions of the main window, in menu order.
+const std::vector<KoPalActionRow>& PaletteActionTable();
+
+// The tool bar: the object names of its actions in order; null for a separator.
+const std::vector<const char*>& PaletteToolBarTable();
 
 }  // namespace KoPalEdt

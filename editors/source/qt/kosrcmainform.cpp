@@ -246,10 +246,6 @@ void TMainForm::showEvent(QShowEvent* event) {
     if (shown_) return;
     shown_ = true;
     setWindowTitle(Kovra::KoApplicationTitleOr(windowTitle()));
-    QPointer<TMainForm> self(this);
-    Kovra::ResSetMessageHandler([self](const std::string& text, unsigned flags) {
-        return EditorMessageBox(self.data(), text, flags);
-    });
     UpdateActionStates();
     ProcessCmdLine(1, &programArgs_);
     if (hooks_.buildTrees) hooks_.buildTrees();

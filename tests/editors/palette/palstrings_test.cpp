@@ -27,4 +27,21 @@ TEST(PaletteStrings, TheTableIsTheList) {
     EXPECT_EQ(KoPalEdt::PaletteText(KoPalEdt::kStrButtonHelp), "&Help");
 }
 
+TEST(PaletteStrings, MessageBoxButtonsByTheirAnswers) {
+    const struct {
+        int answer;
+        const char* caption;
+    } cases[] = {{Kovra::kIdOk, "Ok"},
+                 {Kovra::kIdCancel, "&Cancel"},
+                 {Kovra::kIdAbort, "Abort"},
+                 {Kovra::kIdRetry, "&Retry"},
+                 {Kovra::kIdIgnore, "&Ignore"},
+                 {Kovra::kIdYes, "&Yes"},
+                 {Kovra::kIdNo, "&No"},
+                 {0, ""},
+                 {99, ""}};
+    for (const auto& c : cases)
+        EXPECT_EQ(KoPalEdt::PaletteButtonText(c.answer), c.caption) << c.answer;
+}
+
 }  // namespace

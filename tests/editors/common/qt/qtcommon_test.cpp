@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QMainWindow>
+#include <QMessageBox>
+#include <memory>
+#include <string>
 
 #include "components/koresource.h"
 #include "editors/common/qt/koeditormsgbox.h"
@@ -40,6 +44,31 @@ TEST(EditorBox, InstalledForResourceBoxes) {
     EXPECT_EQ(title, QGuiApplication::applicationDisplayName());
     ResSetMessageHandler(nullptr);
     ResSetStringTable({});
+}
+
+TEST(EditorBox, ButtonsNamedByTheirAnswers) {
+    QtApp();
+    auto main = std::make_unique<QMainWindow>();
+    main->setWindowTitle("KOVRA Palette Editor");
+    KoInstallEditorMessageBox(main.get(), [](int answer) {
+        return answer == kIdYes ? std::string("&Ja") : answer == kIdNo ? std::string("&Nein") : std::string();
+    });
+    QStringList captions;
+    QString cancel;
+    kotest::AnswerNextBox([&](QMessageBox* box) {
+        for (QAbstractButton* button : box->buttons())
+            captions << button->text();
+        cancel = box->button(QMessageBox::Cancel)->text();
+        box->button(QMessageBox::No)->click();
+    });
+    // The button named "&Nein" still answers No; one without a name keeps Qt's.
+    EXPECT_EQ(ResMessageBox("Save?", kMbYesNoCancel | kMbIconQuestion), kIdNo);
+    EXPECT_TRUE(captions.contains("&Ja"));
+    EXPECT_TRUE(captions.contains("&Nein"));
+    EXPECT_EQ(captions.size(), 3);
+    EXPECT_FALSE(cancel.isEmpty());
+    EXPECT_NE(cancel, "&Ja");
+    ResSetMessageHandler(nullptr);
 }
 
 }  // namespace

@@ -6,10 +6,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QSettings>
 #include <QTabWidget>
 #include <QTest>
+#include <QToolBar>
 #include <QTreeView>
 
 #include "components/qt/kopalette.h"
@@ -178,6 +180,64 @@ TEST_F(MainFormTest, ColourEditThroughTheChooser) {
     EXPECT_EQ(asked, 3);
 }
 
+// A menu's items, one line each: the text and the shortcut, "-" for a
+// separator, a submenu's items indented under it.
+std::string MenuText(const QMenu* menu, int depth = 0) {
+    std::string out;
+    for (const QAction* item : menu->actions()) {
+        out += std::string(static_cast<size_t>(depth) * 2, ' ');
+        if (item->isSeparator()) {
+            out += "-\n";
+            continue;
+        }
+        out += item->text().toStdString();
+        if (!item->shortcut().isEmpty()) out += " " + item->shortcut().toString().toStdString();
+        out += "\n";
+        if (item->menu()) out += MenuText(item->menu(), depth + 1);
+    }
+    return out;
+}
+
+TEST_F(MainFormTest, MenusPopUpAndToolBar) {
+    std::string bar;
+    for (const QAction* menu : window->menuBar()->actions())
+        bar += menu->text().toStdString() + "\n" + MenuText(menu->menu(), 1);
+    EXPECT_EQ(
+        bar,
+        "&File\n  &New Ctrl+N\n  -\n  &Open... Ctrl+O\n  &Reopen\n  -\n  &Save Ctrl+S\n  Save &As...\n  -\n"
+        "  &Close\n  C&lose All\n  -\n  &Print Ctrl+P\n  Print &Setup...\n  -\n  &Exit\n"
+        "&Edit\n  &Undo Ctrl+Z\n  -\n  &New Item...\n  -\n  Cu&t Ctrl+X\n  &Copy Ctrl+C\n  &Paste Ctrl+V\n  "
+        "-\n"
+        "  &Delete Del\n  &Rename\n"
+        "E&xtra\n  &Rebuild Palette\n    &System\n    &Optimal\n    &Equable\n    -\n    From &Bitmap...\n"
+        "  &Optimize Palette\n  Re&size...\n"
+        "&Help\n  &About...\n");
+    EXPECT_EQ(MenuText(window->TreePopupMenu()),
+              "&New Item...\nCu&t Ctrl+X\n&Copy Ctrl+C\n&Paste Ctrl+V\n&Delete Del\n&Rename\n");
+    const auto* tools = window->findChild<QToolBar*>("MainToolBar");
+    ASSERT_NE(tools, nullptr);
+    std::string buttons;
+    for (const QAction* item : tools->actions())
+        buttons += item->isSeparator() ? std::string("| ") : item->text().toStdString() + " ";
+    EXPECT_EQ(buttons, "&New &Open... &Save | &Print | Cu&t &Copy &Paste | &Undo ");
+    // Each action is found by its name.
+    EXPECT_EQ(window->findChild<QAction*>("ActionFileNew"), window->Actions().fileNew);
+    EXPECT_EQ(window->findChild<QAction*>("ActionPaletteResize"), window->Actions().paletteResize);
+}
+
+TEST(PaletteMainWindow, ToolTipsFromATableThatHasThem) {
+    kotest::QtApp();
+    paledtest::PrepareApplication();
+    std::vector<Kovra::KoResString> table = PaletteStringTable();
+    table.push_back({kStrHintFileNew, "A new palette project"});
+    table.push_back({kStrHintEditDelete, "Deletes the selected item"});
+    Kovra::ResSetStringTable(table);
+    TMainForm window;
+    EXPECT_EQ(window.Actions().fileNew->toolTip().toStdString(), "A new palette project");
+    EXPECT_EQ(window.Actions().editDelete->toolTip().toStdString(), "Deletes the selected item");
+    Kovra::ResSetStringTable(PaletteStringTable());
+}
+
 TEST_F(MainFormTest, StartedByTheEnvironment) {
     OpenProject({"-kovra"});
     const TMainForm::KoPalActions& a = window->Actions();
@@ -241,7 +301,8 @@ TEST_F(MainFormTest, CloseWithUnsavedChanges) {
     }
     EXPECT_FALSE(window->Project().HasFile());
     EXPECT_NE(project.dir.Read("demo.kpf").find("Entry0=" + std::to_string(0xABCDEF)), std::string::npos);
-    QSettings settings(kSettingsOrganization, kPaletteEditorProduct);
+    // Where users' settings files have them.
+    QSettings settings("KOVRA Velmor GmbH", "KOVRA Palette Editor");
     EXPECT_TRUE(settings.contains("MainForm"));
     EXPECT_TRUE(settings.contains("MainSplitPanel"));
 }
@@ -331,7 +392,7 @@ TEST_F(MainFormTest, OpenAddsToTheRecentFiles) {
     window->Dialogs().chooseOpenName = [this](QWidget*) { return std::optional<std::string>(project.Kpf()); };
     window->Actions().fileOpen->trigger();
     EXPECT_TRUE(window->Project().HasFile());
-    QSettings settings(kSettingsOrganization, kPaletteEditorProduct);
+    QSettings settings("KOVRA Velmor GmbH", "KOVRA Palette Editor");
     EXPECT_EQ(settings.value("MainForm.MRUList/File0").toByteArray().toStdString(),
               window->Project().CurrentFile());
     // A new project through File New lies in the current directory.

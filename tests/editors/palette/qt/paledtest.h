@@ -25,6 +25,7 @@
 
 #include "components/koresource.h"
 #include "components/qt/kopalette.h"
+#include "editors/common/qt/kosettings.h"
 #include "editors/palette/model/kopalettetree.h"
 #include "editors/palette/model/kopalstrings.h"
 #include "editors/palette/qt/kopaleditorform.h"
@@ -130,7 +131,7 @@ protected:
     void SetUp() override {
         kotest::QtApp();
         PrepareApplication();
-        QSettings(KoPalEdt::kSettingsOrganization, KoPalEdt::kPaletteEditorProduct).clear();
+        Kovra::KoOpenSettings(KoEditorKind::Palette)->clear();
         window = std::make_unique<KoPalEdt::TMainForm>();
         window->resize(900, 600);
         window->show();

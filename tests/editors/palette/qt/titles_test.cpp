@@ -1,6 +1,7 @@
 // The palette editor's window titles as a project's running instance, and its About box.
 #include <gtest/gtest.h>
 
+#include "editors/common/qt/koeditormsgbox.h"
 #include "editors/palette/model/kopalstrings.h"
 #include "editors/palette/qt/kopalmainform.h"
 #include "editors/palette/qt/kopalsizedialog.h"
@@ -17,8 +18,11 @@ TEST(PaletteTitles, MainWindowDialogBoxAndAbout) {
     const QString title = kotest::RunAsInstance(guard, KoEditorProfileOf(KoEditorKind::Palette), dir.path());
     KoPalEdt::TMainForm window;
     window.show();
+    // The program entry's box over the main window.
+    KoInstallEditorMessageBox(&window, KoPalEdt::PaletteButtonText);
     KoPalEdt::TDlgSize dialog(&window);
     kotest::ExpectTitlesAndAbout(title, &window, &dialog, "Resize", window.Actions().helpAbout);
+    Kovra::ResSetMessageHandler(nullptr);
 }
 
 }  // namespace

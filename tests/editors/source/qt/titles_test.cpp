@@ -10,6 +10,7 @@
 #include <functional>
 
 #include "components/qt/koscreenfit.h"
+#include "editors/common/qt/koeditormsgbox.h"
 #include "editors/common/qt/kosettings.h"
 #include "editors/source/model/kosrcstrings.h"
 #include "editors/source/qt/kosrcassigndialog.h"
@@ -29,6 +30,8 @@ TEST(SourceTitles, MainWindowDialogBoxAndAbout) {
     const QString title = kotest::RunAsInstance(guard, KoEditorProfileOf(KoEditorKind::Source), dir.path());
     KoSrcEdt::TMainForm window;
     window.show();
+    // The program entry's box over the main window.
+    KoInstallEditorMessageBox(&window);
     KoSrcEdt::TAssignTaskDialog dialog(&window);
     kotest::ExpectTitlesAndAbout(title, &window, &dialog, "Assignment Task <=> Screen",
                                  window.Actions().helpAbout);

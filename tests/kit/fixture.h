@@ -45,6 +45,24 @@ inline std::string KoDecodeHexText(std::string_view text) {
     return out;
 }
 
+// Whether hex text is whole pairs of hex digits (blanks and comments aside).
+inline bool KoHexTextValid(std::string_view text) {
+    size_t digits = 0;
+    bool comment = false;
+    for (char c : text) {
+        if (c == '\n' || c == '\r') comment = false;
+        if (comment || c == '#') {
+            comment = true;
+            continue;
+        }
+        if (std::isxdigit(static_cast<unsigned char>(c)))
+            ++digits;
+        else if (!std::isspace(static_cast<unsigned char>(c)))
+            return false;
+    }
+    return digits % 2 == 0;
+}
+
 // The bytes of repeat text, for large inputs kept small in the case folder:
 // each line "COUNT TEXT" gives TEXT COUNT times; "\n" in TEXT is a line end
 // and "\\" a backslash.
@@ -136,11 +154,11 @@ public:
     }
 
     // The input files: every file of the folder but expected.log, case.limits,
-    // case.gone and hidden files, in name order (the make file case.mak among
-    // them).
+    // case.gone, case.made, case.setup and hidden files, in name order (the make file
+    // case.mak among them).
     std::vector<std::string> Inputs() const {
         std::vector<std::string> names = Files(dir_);
-        for (const char* own : {"expected.log", "case.limits", "case.gone"})
+        for (const char* own : {"expected.log", "case.limits", "case.gone", "case.made", "case.setup"})
             names.erase(std::remove(names.begin(), names.end(), own), names.end());
         return names;
     }

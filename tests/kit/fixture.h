@@ -18,11 +18,13 @@
 #include "support/textfile.h"
 
 // The bytes of hex text: pairs of hex digits with blanks between them; "#"
-// starts a comment to the end of the line.
-inline std::string KoDecodeHexText(std::string_view text) {
+// starts a comment to the end of the line. With `whole`, tells whether the
+// text was whole pairs of hex digits and blanks only.
+inline std::string KoDecodeHexText(std::string_view text, bool* whole = nullptr) {
     std::string out;
     int high = -1;
     bool comment = false;
+    bool pairs = true;
     for (char c : text) {
         if (c == '\n' || c == '\r') comment = false;
         if (comment || c == '#') {
@@ -30,6 +32,7 @@ inline std::string KoDecodeHexText(std::string_view text) {
             continue;
         }
         if (!std::isxdigit(static_cast<unsigned char>(c))) {
+            pairs = pairs && high < 0 && std::isspace(static_cast<unsigned char>(c));
             high = -1;
             continue;
         }
@@ -42,25 +45,15 @@ inline std::string KoDecodeHexText(std::string_view text) {
             high = -1;
         }
     }
+    if (whole) *whole = pairs && high < 0;
     return out;
 }
 
 // Whether hex text is whole pairs of hex digits (blanks and comments aside).
 inline bool KoHexTextValid(std::string_view text) {
-    size_t digits = 0;
-    bool comment = false;
-    for (char c : text) {
-        if (c == '\n' || c == '\r') comment = false;
-        if (comment || c == '#') {
-            comment = true;
-            continue;
-        }
-        if (std::isxdigit(static_cast<unsigned char>(c)))
-            ++digits;
-        else if (!std::isspace(static_cast<unsigned char>(c)))
-            return false;
-    }
-    return digits % 2 == 0;
+    bool whole = false;
+    KoDecodeHexText(text, &whole);
+    return whole;
 }
 
 // The bytes of repeat text, for large inputs kept small in the case folder:

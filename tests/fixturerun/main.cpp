@@ -82,7 +82,9 @@ int main(int argc, char** argv) {
     if (limits.Watched())
         std::printf("the program took %.2f s of CPU time and %ld MB at its peak\n", run.cpuSeconds,
                     run.peakMegabytes);
-    if (run.killed) check.Fail("the program was stopped: still running after 30 s or far past its memory");
+    if (run.killed)
+        check.Fail("the program was stopped: far past its CPU time or memory, or still running after " +
+                   std::to_string(kWallSeconds) + " s");
     if (limits.seconds > 0 && run.cpuSeconds > limits.seconds)
         check.Fail("the program took " + std::to_string(run.cpuSeconds) + " s of CPU time, the case allows " +
                    std::to_string(limits.seconds));

@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <thread>
 
 #include "tests/fixturerun/workfolder.h"
@@ -31,6 +32,22 @@ long ResidentMegabytes(pid_t pid) {
     long size = 0, resident = 0;
     if (!(statm >> size >> resident)) return 0;
     return resident * (sysconf(_SC_PAGESIZE) / 1024) / 1024;
+}
+
+// The CPU time a running process has spent so far, from /proc; 0 when unknown.
+double CpuSecondsSoFar(pid_t pid) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string text;
+    std::getline(stat, text);
+    const size_t name = text.rfind(')');  // the name may hold blanks
+    if (name == std::string::npos) return 0;
+    std::istringstream fields(text.substr(name + 1));
+    std::string skip;
+    for (int field = 3; field <= 13; ++field)
+        fields >> skip;
+    unsigned long user = 0, system = 0;
+    if (!(fields >> user >> system)) return 0;
+    return static_cast<double>(user + system) / static_cast<double>(sysconf(_SC_CLK_TCK));
 }
 
 double CpuSeconds(const rusage& usage) {
@@ -124,10 +141,12 @@ KoRunResult KoRunProgram(const KoRunRequest& request) {
         if (fd >= 0) close(fd);
     if (pid < 0) return result;
 
-    // A case with limits that hangs, or grows far past its memory, is stopped
-    // long before the test's own timeout or the machine's memory.
+    // A case with limits that spends far more CPU time than it may, grows far
+    // past its memory or hangs is stopped long before the test's own timeout
+    // or the machine's memory. CPU time counts, not the clock on the wall: a
+    // busy machine slows a run without making it fail.
     const bool watch = request.limits.Watched();
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(kWallSeconds);
     int status = 0;
     rusage usage{};
     for (;;) {
@@ -135,7 +154,9 @@ KoRunResult KoRunProgram(const KoRunRequest& request) {
         if (done == pid) break;
         if (done < 0) return result;
         const long resident = ResidentMegabytes(pid);
+        const double seconds = request.limits.seconds;
         if (std::chrono::steady_clock::now() > deadline ||
+            (seconds > 0 && CpuSecondsSoFar(pid) > 2 * seconds) ||
             (request.limits.megabytes > 0 && resident > 4 * request.limits.megabytes)) {
             kill(pid, SIGKILL);
             wait4(pid, &status, 0, &usage);

@@ -20,11 +20,15 @@ struct KoRunRequest {
     bool ordinaryUser = false;
 };
 
+// How long a watched run may go on in all, whatever it spends: below the
+// tests' own timeout.
+constexpr int kWallSeconds = 100;
+
 struct KoRunResult {
     int exitCode = -1;  // -1: no normal end
     double cpuSeconds = 0;
     long peakMegabytes = 0;
-    bool killed = false;  // ran past the wall-clock bound or far past its memory
+    bool killed = false;  // stopped: far past its CPU time or memory, or past kWallSeconds
 };
 
 // Runs the program without a display. With a memory limit the address space

@@ -13,6 +13,7 @@
 
 #include "support/textfile.h"
 #include "tests/compiler/compilertest.h"
+#include "tests/kit/tempdir.h"
 #include "toolchain/compiler/koyystype.h"
 
 namespace fs = std::filesystem;
@@ -31,15 +32,11 @@ std::string ReadAll(const std::string& path) {
 
 class CompileTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/kocmp-test-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir_ = pattern;
-    }
-    void TearDown() override { fs::remove_all(dir_); }
-    std::string Out(const char* name = "out.kas") const { return dir_ + "/" + name; }
+    void SetUp() override { ASSERT_FALSE(dir_.empty()); }
+    std::string Out(const char* name = "out.kas") const { return temp_ / name; }
 
-    std::string dir_;
+    const KoTempDir temp_;
+    const std::string dir_ = temp_.path();
 };
 
 TEST_F(CompileTest, CleanSourceWritesHeaderAndFileMarkers) {
@@ -190,7 +187,8 @@ TEST_F(CompileTest, SourceThatIsNoRegularFileIsRefused) {
         KoCompiler compiler;
         EXPECT_FALSE(compiler.Compile(source.c_str(), Out().c_str(), nullptr, nullptr)) << source.size();
         const std::string display = fs::path(source).filename().string();
-        EXPECT_EQ(log.Text(), display + " Error 1076: Unable to read the file!(" + source + ")\n") << source.size();
+        EXPECT_EQ(log.Text(), display + " Error 1076: Unable to read the file!(" + source + ")\n")
+            << source.size();
         EXPECT_FALSE(fs::exists(Out()));
         EXPECT_EQ(ReadAll(Out("out.~as")), "old\n");
     }

@@ -12,6 +12,7 @@
 #include "support/hashvalue.h"
 #include "support/textfile.h"
 #include "tests/compiler/compilertest.h"
+#include "tests/kit/tempdir.h"
 #include "toolchain/compiler/koblockitem.h"
 #include "toolchain/compiler/kofuncitem.h"
 #include "toolchain/compiler/koinlinebody.h"
@@ -34,8 +35,8 @@ KoNodePtr Declarator(KoCompiler* c, const char* name, uint32_t type, uint32_t st
 }
 
 // A function declarator: `type` is the return type, `routine` the routine bits.
-KoNodePtr FunctionDeclarator(KoCompiler* c, const char* name, uint32_t type, uint32_t storage, uint32_t routine,
-                             KoNodePtr params) {
+KoNodePtr FunctionDeclarator(KoCompiler* c, const char* name, uint32_t type, uint32_t storage,
+                             uint32_t routine, KoNodePtr params) {
     auto node = std::make_unique<KoYYSTYPE>(c, 3, 5, std::string_view(name), kTokIdentifier);
     node->classWord = kClassFunction;
     auto spec = std::make_unique<KoYYSTYPE>(c, 3, 1, kKindFunctionType);
@@ -117,7 +118,8 @@ TEST(SymItems, InitialiserWarningsAndErrors) {
     KoNodePtr node = Declarator(&ctx.compiler, "x", kInt16, kStoreStatic, kAreaGlobal);
     KoVarItem item(&ctx.compiler, node.get());
     item.inits = std::make_unique<KoYYSTYPE>(&ctx.compiler, 4, 12, 70000u, kInt32);
-    item.inits->next = std::make_unique<KoYYSTYPE>(&ctx.compiler, 4, 15, std::string_view("y"), kTokIdentifier);
+    item.inits->next =
+        std::make_unique<KoYYSTYPE>(&ctx.compiler, 4, 15, std::string_view("y"), kTokIdentifier);
     item.inits->next->next = std::make_unique<KoYYSTYPE>(&ctx.compiler, 4, 17, 0xFFFFFFFFu, 0x34);
     std::string text;
     item.GetDeclaration(text);
@@ -166,7 +168,8 @@ TEST(SymItems, FunctionTexts) {
             params = Declarator(&ctx.compiler, "a", kInt32, 0, kAreaParam);
             params->next = Declarator(&ctx.compiler, "z", kInt16, 0, kAreaParam);
         }
-        KoNodePtr node = FunctionDeclarator(&ctx.compiler, "f", c.type, c.storage, c.routine, std::move(params));
+        KoNodePtr node =
+            FunctionDeclarator(&ctx.compiler, "f", c.type, c.storage, c.routine, std::move(params));
         KoFuncItem f(&ctx.compiler, node.get());
         std::string definition, declaration;
         f.GetDefinition(definition);
@@ -207,9 +210,9 @@ TEST(SymItems, NonVariableParameterIsReported) {
 }
 
 TEST(SymItems, BlockNamesAndDataLines) {
-    char pattern[] = "/tmp/kocmp-items-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    const std::string dir = pattern;
+    const KoTempDir temp;
+    ASSERT_FALSE(temp.path().empty());
+    const std::string& dir = temp.path();
     LogCapture log;
     CompilerContext ctx;
     ctx.compiler.File("prog.kcs");
@@ -219,13 +222,13 @@ TEST(SymItems, BlockNamesAndDataLines) {
     ctx.emitter->currentFunction = ctx.table->currentFunction;
 
     ctx.table->OpenBlock();
-    KoVarItem* x =
-        ctx.table->AddLocal(std::make_unique<KoVarItem>(&ctx.compiler, "x", kInt16, kAreaLocal, 0, false), nullptr);
+    KoVarItem* x = ctx.table->AddLocal(
+        std::make_unique<KoVarItem>(&ctx.compiler, "x", kInt16, kAreaLocal, 0, false), nullptr);
     KoNodePtr sNode = Declarator(&ctx.compiler, "s", kInt16, kStoreStatic, kAreaLocal);
     KoVarItem* s = ctx.table->AddLocal(std::make_unique<KoVarItem>(&ctx.compiler, sNode.get()), nullptr);
     ctx.table->OpenBlock();
-    KoVarItem* y =
-        ctx.table->AddLocal(std::make_unique<KoVarItem>(&ctx.compiler, "y", kInt32, kAreaLocal, 0, false), nullptr);
+    KoVarItem* y = ctx.table->AddLocal(
+        std::make_unique<KoVarItem>(&ctx.compiler, "y", kInt32, kAreaLocal, 0, false), nullptr);
     ctx.table->CloseBlock();
     ctx.table->CloseBlock();
     ASSERT_TRUE(x && s && y);

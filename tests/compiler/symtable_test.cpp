@@ -12,6 +12,7 @@
 #include "support/textfile.h"
 
 #include "tests/compiler/compilertest.h"
+#include "tests/kit/tempdir.h"
 #include "toolchain/compiler/kofuncitem.h"
 #include "toolchain/compiler/kolabitem.h"
 #include "toolchain/compiler/kovaritem.h"
@@ -33,8 +34,8 @@ KoNodePtr Declarator(KoCompiler* c, const char* name, uint32_t type, uint32_t st
     return node;
 }
 
-KoNodePtr FunctionDeclarator(KoCompiler* c, const char* name, uint32_t type, uint32_t storage, uint32_t routine,
-                             KoNodePtr params, int line = 3) {
+KoNodePtr FunctionDeclarator(KoCompiler* c, const char* name, uint32_t type, uint32_t storage,
+                             uint32_t routine, KoNodePtr params, int line = 3) {
     auto node = std::make_unique<KoYYSTYPE>(c, line, 5, std::string_view(name), kTokIdentifier);
     node->classWord = kClassFunction;
     auto spec = std::make_unique<KoYYSTYPE>(c, line, 1, kKindFunctionType);
@@ -370,9 +371,9 @@ TEST(SymTable, PendingDeclarations) {
 }
 
 TEST(SymTable, WritePendingLines) {
-    char pattern[] = "/tmp/kocmp-pending-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    const std::string dir = pattern;
+    const KoTempDir temp;
+    ASSERT_FALSE(temp.path().empty());
+    const std::string& dir = temp.path();
     Session s;
     ASSERT_TRUE(s.ctx.emitter->Open((dir + "/prog.kas").c_str()));
     s.ctx.emitter->OutFile("prog.kcs");

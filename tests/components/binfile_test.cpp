@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <string>
 
+#include "tests/kit/tempdir.h"
 #include "tests/link/objtestfiles.h"
-#include "tests/tempdir.h"
 
 namespace {
 

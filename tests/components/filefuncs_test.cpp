@@ -9,7 +9,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "tests/tempdir.h"
+#include "tests/kit/tempdir.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include <fstream>
 
-#include "tests/tempdir.h"
+#include "tests/kit/tempdir.h"
 
 namespace {
 

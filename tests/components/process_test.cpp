@@ -4,7 +4,7 @@
 #include <unistd.h>
 
 #include "tests/components/selfexe.h"
-#include "tests/tempdir.h"
+#include "tests/kit/tempdir.h"
 
 namespace {
 

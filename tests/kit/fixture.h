@@ -18,11 +18,13 @@
 #include "support/textfile.h"
 
 // The bytes of hex text: pairs of hex digits with blanks between them; "#"
-// starts a comment to the end of the line.
-inline std::string KoDecodeHexText(std::string_view text) {
+// starts a comment to the end of the line. With `whole`, tells whether the
+// text was whole pairs of hex digits and blanks only.
+inline std::string KoDecodeHexText(std::string_view text, bool* whole = nullptr) {
     std::string out;
     int high = -1;
     bool comment = false;
+    bool pairs = true;
     for (char c : text) {
         if (c == '\n' || c == '\r') comment = false;
         if (comment || c == '#') {
@@ -30,6 +32,7 @@ inline std::string KoDecodeHexText(std::string_view text) {
             continue;
         }
         if (!std::isxdigit(static_cast<unsigned char>(c))) {
+            pairs = pairs && high < 0 && std::isspace(static_cast<unsigned char>(c));
             high = -1;
             continue;
         }
@@ -42,7 +45,15 @@ inline std::string KoDecodeHexText(std::string_view text) {
             high = -1;
         }
     }
+    if (whole) *whole = pairs && high < 0;
     return out;
+}
+
+// Whether hex text is whole pairs of hex digits (blanks and comments aside).
+inline bool KoHexTextValid(std::string_view text) {
+    bool whole = false;
+    KoDecodeHexText(text, &whole);
+    return whole;
 }
 
 // The bytes of repeat text, for large inputs kept small in the case folder:
@@ -136,11 +147,11 @@ public:
     }
 
     // The input files: every file of the folder but expected.log, case.limits,
-    // case.gone and hidden files, in name order (the make file case.mak among
-    // them).
+    // case.gone, case.made, case.setup and hidden files, in name order (the make file
+    // case.mak among them).
     std::vector<std::string> Inputs() const {
         std::vector<std::string> names = Files(dir_);
-        for (const char* own : {"expected.log", "case.limits", "case.gone"})
+        for (const char* own : {"expected.log", "case.limits", "case.gone", "case.made", "case.setup"})
             names.erase(std::remove(names.begin(), names.end(), own), names.end());
         return names;
     }

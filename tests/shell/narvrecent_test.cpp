@@ -6,7 +6,7 @@
 #include <map>
 #include <string>
 
-#include "tests/tempdir.h"
+#include "tests/kit/tempdir.h"
 
 namespace {
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/kit/fixture.h"
@@ -39,6 +40,17 @@ TEST(TestKitTest, Patterns) {
 TEST(TestKitTest, HexText) {
     EXPECT_EQ(KoDecodeHexText("1b 1B 00 # comment 41\n7f\tFF"), std::string("\x1b\x1b\x00\x7f\xff", 5));
     EXPECT_EQ(KoDecodeHexText(""), "");
+    // Whole pairs only: a lone digit, a pair split by a blank or a letter
+    // that is no hex digit makes the text broken.
+    for (const auto& [text, whole] :
+         std::vector<std::pair<const char*, bool>>{{"1b 1B 00 # comment 4\n7f\tFF", true},
+                                                   {"", true},
+                                                   {"0a0b\n", true},
+                                                   {"0a 0", false},
+                                                   {"0 a", false},
+                                                   {"0a 0g", false},
+                                                   {"0a 0# comment\n", false}})
+        EXPECT_EQ(KoHexTextValid(text), whole) << text;
 }
 
 TEST(TestKitTest, RepeatText) {

@@ -4,8 +4,8 @@
 
 #include <filesystem>
 
+#include "tests/kit/tempdir.h"
 #include "tests/link/objtestfiles.h"
-#include "tests/tempdir.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <fstream>
 
 #include "editors/common/koinifile.h"
-#include "tests/tempdir.h"
+#include "tests/kit/tempdir.h"
 
 namespace {
 
@@ -144,12 +144,12 @@ TEST(DefFile, FirstFreeNumber) {
         int32_t free;
     };
     const Case cases[] = {
-        {kDef, kKindFont, 0, 2},   // 0, 1 and 3 are taken
+        {kDef, kKindFont, 0, 2},  // 0, 1 and 3 are taken
         {kDef, kKindFont, 4, 4},
         {kDef, kKindFont, 3, 4},
         {kDef, kKindFont, -1, 2},  // a value that is no integer takes -1
         {kDef, kKindScreen, -1, 2},
-        {kDef, kKindMessage, 0, 0},  // an empty section
+        {kDef, kKindMessage, 0, 0},       // an empty section
         {kDef, kKindFont, 65535, 65535},  // nothing below 65535 from there
         {kDir + "missing.def", kKindFont, -5, 0},
         {kDir + "missing.def", kKindFont, 6, 6},
@@ -157,7 +157,8 @@ TEST(DefFile, FirstFreeNumber) {
         {kDef, 7, -3, 0},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(FirstFreeNumber(c.file, c.kind, c.start), c.free) << c.file << " " << c.kind << " " << c.start;
+        EXPECT_EQ(FirstFreeNumber(c.file, c.kind, c.start), c.free)
+            << c.file << " " << c.kind << " " << c.start;
 }
 
 TEST(DefFile, EveryNumberTaken) {

@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "support/koprofile.h"
+#include "tests/kit/tempdir.h"
 #include "tests/link/objtestfiles.h"
-#include "tests/tempdir.h"
 
 namespace {
 

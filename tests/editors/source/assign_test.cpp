@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "components/koresource.h"
-#include "tests/tempdir.h"
+#include "tests/kit/tempdir.h"
 
 namespace {
 

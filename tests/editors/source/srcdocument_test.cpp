@@ -12,7 +12,7 @@
 #include "editors/source/model/kosrcsettings.h"
 #include "editors/source/model/kosrcstrings.h"
 #include "support/textfile.h"
-#include "tests/tempdir.h"
+#include "tests/kit/tempdir.h"
 
 namespace {
 

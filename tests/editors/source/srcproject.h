@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "tests/tempdir.h"
+#include "tests/kit/tempdir.h"
 
 namespace srctest {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/tempdir.h"
+#include "tests/kit/tempdir.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "editors/variables/model/kokindparams.h"
 #include "editors/variables/model/kovarkinds.h"
 #include "editors/variables/model/kovartypes.h"
-#include "tests/tempdir.h"
+#include "tests/kit/tempdir.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 
 #include "editors/common/koinifile.h"
 #include "editors/variables/model/kovardocument.h"
+#include "tests/kit/tempdir.h"
 #include "tests/link/objtestfiles.h"
-#include "tests/tempdir.h"
 
 namespace {
 

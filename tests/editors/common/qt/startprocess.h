@@ -17,7 +17,7 @@
 
 #include "tests/components/selfexe.h"
 #include "tests/editors/common/qt/spawnprogram.h"
-#include "tests/tempdir.h"
+#include "tests/kit/tempdir.h"
 
 namespace kotest {
 

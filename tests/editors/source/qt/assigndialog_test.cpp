@@ -18,7 +18,7 @@
 #include "components/qt/koqtstring.h"
 #include "tests/components/qt/qtapp.h"
 #include "tests/editors/source/qt/srcqttest.h"
-#include "tests/tempdir.h"
+#include "tests/kit/tempdir.h"
 
 namespace {
 

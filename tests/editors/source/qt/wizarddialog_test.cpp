@@ -16,7 +16,7 @@
 #include "editors/source/qt/kosrcqueryinput.h"
 #include "tests/components/qt/qtapp.h"
 #include "tests/editors/source/qt/srcqttest.h"
-#include "tests/tempdir.h"
+#include "tests/kit/tempdir.h"
 
 namespace {
 

@@ -34,7 +34,7 @@
 #include "tests/components/qt/qtapp.h"
 #include "tests/editors/common/qt/screenshots.h"
 #include "tests/editors/source/qt/srcqttest.h"
-#include "tests/tempdir.h"
+#include "tests/kit/tempdir.h"
 
 namespace {
 

@@ -1,4 +1,0 @@
-// The test kit's temporary folder; new tests include tests/kit/tempdir.h.
-#pragma once
-
-#include "tests/kit/tempdir.h"

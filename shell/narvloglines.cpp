@@ -1,12 +1,11 @@
 #include "shell/narvloglines.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <filesystem>
 
 #include "shell/narvtemplates.h"
 #include "support/filenames.h"
+#include "support/filestatus.h"
 #include "support/textfile.h"
 #include "toolchain/make/komake.h"
 
@@ -31,11 +30,6 @@ std::vector<std::string> SplitEntries(std::string_view text) {
 constexpr uintmax_t kMaxMakeFileBytes = 4u << 20;
 constexpr size_t kMaxMakeFiles = 64;
 
-bool IsRegularFile(const std::string& path) {
-    struct stat st {};
-    return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
-}
-
 bool IsMakeFileName(const std::string& name) {
     for (const char* filter : {"*.MAK", "*.MK1", "*.MK2"})
         if (NarvFilterMatches(filter, name)) return true;
@@ -53,7 +47,7 @@ std::vector<std::string> MakeFilesBeside(const std::string& path) {
         const std::string name = it->path().filename().string();
         if (!IsMakeFileName(name)) continue;
         const std::string file = NarvBesidePath(path, name);
-        if (IsRegularFile(file)) found.push_back(file);
+        if (KoIsRegularFile(file)) found.push_back(file);
     }
     std::sort(found.begin(), found.end());
     if (found.size() > kMaxMakeFiles) found.resize(kMaxMakeFiles);
@@ -185,13 +179,12 @@ std::optional<NarvJump> NarvJumpTarget(const std::string& logPath, const std::st
     const std::string name = file.name + file.ext;
     NarvJump jump;
     for (const std::string& make : MakeFilesBeside(logPath)) {
-        std::error_code ec;
-        const uintmax_t size = std::filesystem::file_size(make, ec);
+        const KoFileStatus status = KoFileStatus::Query(make.c_str());
         std::string text;
-        if (ec || size > kMaxMakeFileBytes || !KoReadWholeFile(make, text)) continue;
+        if (!status.valid || status.size > kMaxMakeFileBytes || !KoReadWholeFile(make, text)) continue;
         for (const std::string& folder : NarvMakeSourceFolders(make, text)) {
             const std::string candidate = KoResolvePath(folder + name);
-            if (IsRegularFile(candidate)) {
+            if (KoIsRegularFile(candidate)) {
                 jump.path = candidate;
                 break;
             }

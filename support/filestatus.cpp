@@ -53,7 +53,16 @@ KoFileStatus KoFileStatus::Query(const char* path) {
         (sx.stx_mask & STATX_BTIME) ? Clamp(static_cast<std::time_t>(sx.stx_btime.tv_sec)) : st.modifyTime;
     st.size = sx.stx_size;
     st.readOnly = !(sx.stx_mode & S_IWUSR);
+    st.regular = (sx.stx_mask & STATX_TYPE) && S_ISREG(sx.stx_mode);
+    st.device = (static_cast<uint64_t>(sx.stx_dev_major) << 32) | sx.stx_dev_minor;
+    st.inode = sx.stx_ino;
+    st.modifyNanoseconds = static_cast<int64_t>(sx.stx_mtime.tv_sec) * 1000000000 + sx.stx_mtime.tv_nsec;
     return st;
+}
+
+bool KoFileStatus::SameVersion(const KoFileStatus& other) const {
+    return valid && other.valid && fullPath == other.fullPath && device == other.device &&
+           inode == other.inode && size == other.size && modifyNanoseconds == other.modifyNanoseconds;
 }
 
 bool KoSameFile(std::string_view a, std::string_view b) {

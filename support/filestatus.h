@@ -20,6 +20,15 @@ struct KO_EXPORT KoFileStatus {
     std::time_t accessTime = 0;
     uint64_t size = 0;
     bool readOnly = false;  // the owner may not write it
+    bool regular = false;   // a plain file: no folder, device or pipe
+    uint64_t device = 0;    // the file's identity on the file system
+    uint64_t inode = 0;
+    int64_t modifyNanoseconds = 0;  // the exact modification time since 1970, never clamped
+
+    // Whether both name the same file in the same version: the same full
+    // path, identity, size and exact modification time. A save through a
+    // temporary file and a rename changes the identity.
+    bool SameVersion(const KoFileStatus& other) const;
 
     // Queries the file a name means (KoResolvePath); null is no name. While
     // SOURCE_DATE_EPOCH pins the clock, times later than it are clamped to it,

@@ -262,7 +262,7 @@ bool narvApp::SaveProjectDocuments(int command, const std::string& path, const s
     std::vector<std::string> folders{NarvBesidePath(path, std::string())};
     std::string text;
     if (command == kNarvCmMake && KoReadWholeFile(path, text)) folders = NarvMakeProjectFolders(path, text);
-    for (NarvDocument* other : std::vector<NarvDocument*>(docs_->Documents())) {
+    for (NarvDocument* other : docs_->Documents()) {
         // A listing is the build's output, and the log is written anew.
         if (!other->IsDirty() || !other->HasPath() || other->OpenedPath() != other->Path() ||
             KoSameFile(other->Path(), log))

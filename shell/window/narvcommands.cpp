@@ -1,5 +1,7 @@
 #include "shell/window/narvcommands.h"
 
+#include "shell/narvtemplates.h"
+
 namespace {
 
 struct Hint {
@@ -8,12 +10,12 @@ struct Hint {
 };
 
 constexpr Hint kHints[] = {
-    {8, "VOQ03X / VELTRA2X0 / VELTRA3X0"},
-    {16, "VELTRA500 / VELTRA700"},
-    {103, "Make"},
-    {104, "Preprocessor"},
-    {105, "Assembler"},
-    {106, "Compiler"},
+    {kNarvCmFamily8, "VOQ03X / VELTRA2X0 / VELTRA3X0"},
+    {kNarvCmFamily16, "VELTRA500 / VELTRA700"},
+    {kNarvCmMake, "Make"},
+    {kNarvCmPreprocessor, "Preprocessor"},
+    {kNarvCmAssembler, "Assembler"},
+    {kNarvCmCompiler, "Compiler"},
     {2008, "Access About"},
     {2009, "About the narv application"},
     {65535, "File/document operations"},

@@ -13,18 +13,18 @@
 
 namespace {
 
-NarvDocument* MakeDocument(NarvDocManager* manager, size_t index, const std::string& path) {
+std::unique_ptr<NarvDocument> MakeDocument(NarvDocManager* manager, size_t index, const std::string& path) {
     switch (NarvTemplateAt(index).doc) {
         case NarvDocKind::kObject:
-            if (!path.empty()) return new ObjDoc(manager, index, path);
+            if (!path.empty()) return std::make_unique<ObjDoc>(manager, index, path);
             break;
         case NarvDocKind::kImage:
-            if (!path.empty()) return new BinDoc(manager, index, path);
+            if (!path.empty()) return std::make_unique<BinDoc>(manager, index, path);
             break;
         case NarvDocKind::kFile:
             break;
     }
-    return new NarvDocument(manager, index, path);
+    return std::make_unique<NarvDocument>(manager, index, path);
 }
 
 NarvView* MakeView(NarvDocument* doc) {
@@ -44,35 +44,47 @@ NarvView* MakeView(NarvDocument* doc) {
 NarvDocManager::NarvDocManager(QObject* parent) : QObject(parent) {}
 
 NarvDocManager::~NarvDocManager() {
-    for (NarvDocument* doc : docs_) {
+    for (const auto& doc : docs_) {
         // A view shown in a window goes with the window.
         if (doc->View() && !doc->View()->Widget()->parent()) delete doc->View()->Widget();
-        delete doc;
     }
+    docs_.clear();
+}
+
+std::vector<NarvDocument*> NarvDocManager::Documents() const {
+    std::vector<NarvDocument*> out;
+    out.reserve(docs_.size());
+    for (const auto& doc : docs_)
+        out.push_back(doc.get());
+    return out;
+}
+
+bool NarvDocManager::Holds(const NarvDocument* doc) const {
+    return std::any_of(docs_.begin(), docs_.end(), [&](const auto& held) { return held.get() == doc; });
 }
 
 NarvDocument* NarvDocManager::FindDocument(const std::string& path) const {
     if (path.empty()) return nullptr;
-    for (NarvDocument* doc : docs_) {
-        if (doc->HasPath() && KoSameFile(doc->Path(), path)) return doc;
+    for (const auto& doc : docs_) {
+        if (doc->HasPath() && KoSameFile(doc->Path(), path)) return doc.get();
         const std::string opened = doc->OpenedPath();
-        if (!opened.empty() && KoSameFile(opened, path)) return doc;
+        if (!opened.empty() && KoSameFile(opened, path)) return doc.get();
     }
     return nullptr;
 }
 
 NarvDocument* NarvDocManager::CreateDoc(size_t index, const std::string& path) {
     if (index >= kNarvTemplateCount || FindDocument(path)) return nullptr;
-    NarvDocument* doc = MakeDocument(this, index, path);
+    std::unique_ptr<NarvDocument> made = MakeDocument(this, index, path);
+    NarvDocument* doc = made.get();
     if (!path.empty()) doc->Prepare();
     NarvView* view = MakeView(doc);
     doc->SetView(view);
     if (!view->Load()) {
         delete view->Widget();
-        delete doc;
         return nullptr;
     }
-    docs_.push_back(doc);
+    docs_.push_back(std::move(made));
     connect(doc, &NarvDocument::changed, this, &NarvDocManager::documentsChanged);
     connect(doc, &NarvDocument::titleChanged, this, &NarvDocManager::documentsChanged);
     emit viewCreated(doc);
@@ -104,10 +116,10 @@ bool NarvDocManager::CanClose(NarvDocument* doc) {
 }
 
 void NarvDocManager::Close(NarvDocument* doc) {
-    if (std::find(docs_.begin(), docs_.end(), doc) == docs_.end()) return;
+    if (!Holds(doc)) return;
     emit closeRequested(doc);
     // Without a window that closed it, the document goes here.
-    if (std::find(docs_.begin(), docs_.end(), doc) != docs_.end()) {
+    if (Holds(doc)) {
         if (doc->View()) doc->View()->Widget()->deleteLater();
         Release(doc);
     }
@@ -115,22 +127,25 @@ void NarvDocManager::Close(NarvDocument* doc) {
 
 bool NarvDocManager::CloseAll(bool ask) {
     if (ask) {
-        for (NarvDocument* doc : std::vector<NarvDocument*>(docs_))
+        for (NarvDocument* doc : Documents())
             if (!CanClose(doc)) return false;
     }
-    for (NarvDocument* doc : std::vector<NarvDocument*>(docs_))
+    for (NarvDocument* doc : Documents())
         Close(doc);
     return true;
 }
 
 void NarvDocManager::Release(NarvDocument* doc) {
-    const auto it = std::find(docs_.begin(), docs_.end(), doc);
+    const auto it =
+        std::find_if(docs_.begin(), docs_.end(), [&](const auto& held) { return held.get() == doc; });
     if (it == docs_.end()) return;
+    std::unique_ptr<NarvDocument> leaving = std::move(*it);
     docs_.erase(it);
     if (current_ == doc) current_ = nullptr;
     doc->disconnect(this);
     doc->SetView(nullptr);
-    doc->deleteLater();
+    // Qt deletes it once the events that may still name it are done.
+    leaving.release()->deleteLater();
     emit documentsChanged();
 }
 

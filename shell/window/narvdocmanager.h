@@ -6,6 +6,7 @@
 #include <QObject>
 #include <QString>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -22,7 +23,7 @@ public:
     ~NarvDocManager() override;
 
     // The open documents, oldest first.
-    const std::vector<NarvDocument*>& Documents() const { return docs_; }
+    std::vector<NarvDocument*> Documents() const;
     // The open document of the file `path` (its own file or the file it was
     // opened from, compared by the file system's identity); null when none.
     NarvDocument* FindDocument(const std::string& path) const;
@@ -79,6 +80,9 @@ signals:
     void documentsChanged();
 
 private:
-    std::vector<NarvDocument*> docs_;
+    // Whether `doc` is one of the open documents.
+    bool Holds(const NarvDocument* doc) const;
+
+    std::vector<std::unique_ptr<NarvDocument>> docs_;
     NarvDocument* current_ = nullptr;
 };

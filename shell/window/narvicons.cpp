@@ -5,6 +5,7 @@
 #include <QPainterPath>
 #include <QPixmap>
 
+#include "shell/narvtemplates.h"
 #include "shell/window/narvcommands.h"
 
 namespace {
@@ -125,22 +126,22 @@ void Draw(QPainter& p, int id) {
             Page(p, QRectF(2.5, 2.5, 11, 15));
             Lens(p, QPointF(11, 11), 3.5);
             break;
-        case 8:
+        case kNarvCmFamily8:
             Label(p, QStringLiteral("8"), QColor(60, 120, 60));
             break;
-        case 16:
+        case kNarvCmFamily16:
             Label(p, QStringLiteral("16"), QColor(60, 120, 60));
             break;
-        case 103:
+        case kNarvCmMake:
             Label(p, QStringLiteral("M"), QColor(150, 70, 40));
             break;
-        case 104:
+        case kNarvCmPreprocessor:
             Label(p, QStringLiteral("P"), QColor(50, 90, 160));
             break;
-        case 106:
+        case kNarvCmCompiler:
             Label(p, QStringLiteral("C"), QColor(50, 90, 160));
             break;
-        case 105:
+        case kNarvCmAssembler:
             Label(p, QStringLiteral("A"), QColor(110, 60, 140));
             break;
         default:

@@ -183,7 +183,7 @@ TEST(Parser, InlineFunctionsKeepTheirBodies) {
     // Labels carry the function number and the expansion count, locals the
     // function number.
     std::vector<std::string> labels;
-    body.labels->ForEach([&](KoLabItem* l) { labels.push_back(l->name + l->suffix); });
+    body.labels->ForEach([&](KoLabItem& l) { labels.push_back(l.name + l.suffix); });
     EXPECT_EQ(labels.size(), 5u);
     for (const std::string& l : labels)
         EXPECT_NE(l.find("@1@0"), std::string::npos) << l;

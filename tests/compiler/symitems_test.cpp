@@ -285,9 +285,8 @@ TEST(SymItems, InlineExpansionsRenameLabels) {
     functionNode->next = std::make_unique<KoYYSTYPE>(&ctx.compiler, 2, 1, kKindBodyStart);
     functionNode->next->next = std::make_unique<KoYYSTYPE>(&ctx.compiler, 3, 1, kKindReturn);
     functionNode->next->next->next = std::make_unique<KoYYSTYPE>(&ctx.compiler, 4, 1, kKindFunctionEnd);
-    auto labels = std::make_unique<KoSymTree<KoLabItem>>(true);
-    auto* end = new KoLabItem(&ctx.compiler, "@L5", true);
-    labels->Add(end);  // the tree keeps it
+    auto labels = std::make_unique<KoSymTree<KoLabItem>>();
+    KoLabItem* end = labels->Insert("@L5", std::make_unique<KoLabItem>(&ctx.compiler, "@L5", true)).first;
     f.SetInlineEndLabel(end);
     f.SetInlineBody(functionNode.get());
     ASSERT_NE(body->body, nullptr);
@@ -351,25 +350,34 @@ TEST(SymItems, SymbolOrderKeepsEveryItemFindable) {
         disagree |= hashValue(names[i - 1]) > hashValue(names[i]);
     ASSERT_TRUE(disagree);
 
-    KoSymTree<KoVarItem> tree(true);
+    KoSymTree<KoVarItem> tree;
     std::vector<KoVarItem*> items;
     for (const std::string& n : names) {
-        items.push_back(new KoVarItem(nullptr, n));
-        ASSERT_TRUE(tree.Add(items.back()));
+        auto [held, added] = tree.Insert(n, std::make_unique<KoVarItem>(nullptr, n));
+        ASSERT_TRUE(added);
+        items.push_back(held);
     }
-    KoVarItem duplicate(nullptr, names[0]);
-    EXPECT_FALSE(tree.Add(&duplicate));
-    for (size_t i = 0; i < items.size(); i += 2) {
-        ASSERT_TRUE(tree.Remove(items[i]));
-        delete items[i];
-    }
+    auto [first, added] = tree.Insert(names[0], std::make_unique<KoVarItem>(nullptr, names[0]));
+    EXPECT_FALSE(added);
+    EXPECT_EQ(first, items[0]);  // the first item of a name stays
+    // A queue refers to the tree's items: only the very item counts as queued.
+    KoSymQueue<KoVarItem> queue;
+    queue.Insert(names[1], items[1]);
+    KoVarItem namesake(nullptr, names[1]);
+    EXPECT_TRUE(KoQueueHolds(queue, items[1]));
+    EXPECT_FALSE(KoQueueHolds(queue, &namesake));
+    EXPECT_FALSE(KoQueueDrop(queue, &namesake));
+    EXPECT_TRUE(KoQueueDrop(queue, items[1]));
+    EXPECT_TRUE(queue.Empty());
+    for (size_t i = 0; i < items.size(); i += 2)
+        ASSERT_TRUE(tree.Erase(names[i]));
     for (size_t i = 1; i < items.size(); i += 2)
         EXPECT_EQ(tree.Find(names[i]), items[i]) << names[i];
     for (size_t i = 0; i < items.size(); i += 2)
         EXPECT_EQ(tree.Find(names[i]), nullptr);
     // Iteration follows (hash, name).
     std::vector<std::pair<uint32_t, std::string>> seen;
-    tree.ForEach([&](KoVarItem* item) { seen.emplace_back(item->hash, item->name); });
+    tree.ForEach([&](KoVarItem& item) { seen.emplace_back(item.hash, item.name); });
     EXPECT_TRUE(std::is_sorted(seen.begin(), seen.end()));
     EXPECT_EQ(seen.size(), items.size() / 2);
 }

@@ -110,4 +110,39 @@ TEST(FileStatusTest, PinnedClockClampsLaterTimes) {
     EXPECT_EQ(KoFileStatus::Query(path.c_str()).accessTime, 1800000000);
 }
 
+TEST(FileStatusTest, SameVersionSeesEveryRewrite) {
+    KoTempDir tmp;
+    const std::string path = tmp / "a.ini";
+    Touch(path, "[A]\nx=1\n");
+    const struct timespec at[2] = {{1600000000, 5}, {1600000000, 5}};
+    ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), at, 0), 0);
+    const KoFileStatus first = KoFileStatus::Query(path.c_str());
+    ASSERT_TRUE(first.valid);
+    EXPECT_TRUE(first.regular);
+    EXPECT_TRUE(first.SameVersion(KoFileStatus::Query(path.c_str())));
+
+    // The same size and second, only the nanoseconds differ.
+    const struct timespec later[2] = {{1600000000, 6}, {1600000000, 6}};
+    ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), later, 0), 0);
+    EXPECT_FALSE(first.SameVersion(KoFileStatus::Query(path.c_str())));
+
+    // Saved through a temporary file and a rename: same size and time, another file.
+    ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), at, 0), 0);
+    Touch(tmp / "a.tmp", "[A]\nx=2\n");
+    ASSERT_EQ(utimensat(AT_FDCWD, (tmp / "a.tmp").c_str(), at, 0), 0);
+    ASSERT_EQ(rename((tmp / "a.tmp").c_str(), path.c_str()), 0);
+    const KoFileStatus saved = KoFileStatus::Query(path.c_str());
+    EXPECT_EQ(saved.size, first.size);
+    EXPECT_EQ(saved.modifyNanoseconds, first.modifyNanoseconds);
+    EXPECT_FALSE(first.SameVersion(saved));
+
+    // A folder is no plain file; a missing file is no version of anything.
+    ASSERT_EQ(mkdir((tmp / "sub").c_str(), 0755), 0);
+    const KoFileStatus folder = KoFileStatus::Query((tmp / "sub").c_str());
+    EXPECT_TRUE(folder.valid);
+    EXPECT_FALSE(folder.regular);
+    const KoFileStatus missing = KoFileStatus::Query((tmp / "none.ini").c_str());
+    EXPECT_FALSE(missing.SameVersion(missing));
+}
+
 }  // namespace

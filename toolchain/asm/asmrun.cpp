@@ -411,30 +411,24 @@ void KoAsm::WriteImports() {
     walk(idTable_, false, true);
 }
 
-bool KoAsm::Compile(const char* source, const char* object, const char* definitionFile, bool ignoreCase,
-                    bool wide, bool map, bool listing) {
-    ignoreCase_ = ignoreCase;
-    wide_ = wide;
-    sourceName_ = source ? source : "";
-    const std::string objectName = object ? object : "";
-    const std::string mapName = SetExt(objectName.c_str(), ".map");
-    const std::string lstName = SetExt(objectName.c_str(), ".lst");
+std::unique_ptr<std::ifstream> KoAsm::OpenSource(const std::string& sourcePath, const std::string& objectName,
+                                                 const std::string& mapName, const std::string& lstName,
+                                                 bool map, bool listing) {
     errFile_.clear();
     errText_.clear();
     errCode_ = 0;
     errColumn_ = 0;
     errLine_ = -1;
-
     // The source must exist; nothing is written when it cannot be read, nor
     // when an output would take the source's place.
-    const std::string sourcePath = KoResolvePath(sourceName_);
     std::unique_ptr<std::ifstream> in = KoAsmOpenFile(sourcePath);
     if (!in->is_open() || !*in) Error(kMsgAsmCannotOpen, sourceName_.c_str(), -1, -1);
     for (const std::string* output : {&objectName, map ? &mapName : nullptr, listing ? &lstName : nullptr})
         if (output && KoSameFile(*output, sourceName_)) Error(kMsgAsmCannotOpen, output->c_str(), -1, -1);
+    return in;
+}
 
-    UseKitList(wide);
-
+void KoAsm::StartRun(const char* definitionFile) {
     failed_ = false;
     reporter_.Reset();
     reporter_.SetDisplayName(sourceName_);
@@ -444,103 +438,120 @@ bool KoAsm::Compile(const char* source, const char* object, const char* definiti
     InitCmpTable();
     // Macros of an earlier run are dropped, so that output never depends on it.
     macroTable_.Clear();
+}
+
+void KoAsm::OpenOutputs(const std::string& objectName, const std::string& mapName, const std::string& lstName,
+                        bool map, bool listing) {
+    try {
+        code_ = std::make_unique<KoCode>(instructionList_.c_str());
+    } catch (...) {
+        Error(kMsgAsmNoMemory, "Compile", -1, -1);
+    }
+    obj_ = std::make_unique<KoObjData>(objectName.c_str());
+    // A file that cannot be made fails the first frame (8001).
+    objectFile_ = OpenOutput(objectName);
+    if (objectFile_) obj_->OpenWrite(objectFile_->Stream());
+    obj_->WriteVersionInfo(2, 7, 0, 0);
+    obj_->WriteModBegin(sourceName_.c_str());
+    AddToolInfo(sourceName_.c_str(), objectName.c_str());
+    auto openReport = [&](const std::string& name, std::unique_ptr<KoOutputFile>& file,
+                          std::ostream*& stream) {
+        file = OpenOutput(name);
+        if (!file) Error(kMsgAsmCannotOpen, name.c_str(), -1, -1);
+        stream = &file->Stream();
+        WriteReportHeader(*stream, "NARV Assembler", sourceName_.c_str());
+    };
+    if (map) openReport(mapName, mapFile_, mapStream_);
+    if (listing) openReport(lstName, lstFile_, lstStream_);
+}
+
+void KoAsm::EndModule(KoAsmRun& run) {
+    // The end of the module: its messages name the end of the source.
+    const int32_t endLine = errLine_;
+    auto atEnd = [&] {
+        errFile_ = pragmaFile_.empty() ? run.File() : pragmaFile_;
+        errLine_ = endLine;
+        errColumn_ = 0;
+    };
+    atEnd();
+    if (block_.inBlock) {
+        try {
+            Error(kMsgAsmBlockNotEnded, block_.name.c_str(), 0, -1);
+        } catch (const KoError& e) {
+            Log(e.what());
+        }
+        atEnd();
+    }
+    if (mapStream_) {
+        ReportModuleEnd();
+        WriteReportEnd(*mapStream_);
+        if (!EndReport(mapFile_, mapStream_))
+            Error(kMsgAsmFileAccess, (sourceName_ + " (MAP-File)").c_str(), -1, -1);
+    }
+    if (lstStream_) {
+        WriteReportEnd(*lstStream_);
+        if (!EndReport(lstFile_, lstStream_))
+            Error(kMsgAsmFileAccess, (sourceName_ + " (LST-File)").c_str(), -1, -1);
+    }
+    WriteImports();
+    obj_->WriteModEnd();
+    code_.reset();
+    // A write error was reported when it happened, once.
+    if (!obj_->Close() && !obj_->WriteFailed()) obj_->Error(kMsgObjFileAccess, "Close");
+    // End of input is no failure; a read error is.
+    if (run.Current() && run.Current()->bad()) {
+        atEnd();
+        Error(kMsgAsmFileAccess, (sourceName_ + " (KAS-File)").c_str(), -1, -1);
+    }
+    if (failed_ || reporter_.Errors() > 0) {
+        failed_ = true;
+        objectFile_->Fail();
+    } else {
+        WriteDefFile(sourceName_.c_str());
+        if (!objectFile_->Commit()) obj_->Error(kMsgObjFileAccess, "Close");
+    }
+    objectFile_.reset();
+    obj_.reset();
+}
+
+void KoAsm::AbortRun() {
+    // The object file goes to its backup name, the listing and map stay as
+    // far as they were written.
+    failed_ = true;
+    EndReport(mapFile_, mapStream_);
+    EndReport(lstFile_, lstStream_);
+    code_.reset();
+    if (obj_) obj_->Close();
+    obj_.reset();
+    if (objectFile_ && objectFile_->IsOpen()) objectFile_->Fail();
+    objectFile_.reset();
+}
+
+bool KoAsm::Compile(const char* source, const char* object, const char* definitionFile, bool ignoreCase,
+                    bool wide, bool map, bool listing) {
+    ignoreCase_ = ignoreCase;
+    wide_ = wide;
+    sourceName_ = source ? source : "";
+    const std::string objectName = object ? object : "";
+    const std::string mapName = SetExt(objectName.c_str(), ".map");
+    const std::string lstName = SetExt(objectName.c_str(), ".lst");
+    const std::string sourcePath = KoResolvePath(sourceName_);
+    std::unique_ptr<std::ifstream> in = OpenSource(sourcePath, objectName, mapName, lstName, map, listing);
+    UseKitList(wide);
+    StartRun(definitionFile);
 
     KoToken lexer;
     KoAsmRun run(*this, lexer, sourceName_, sourcePath, std::move(in));
     bool aborted = false;
     const bool ran = KoGuard(reporter_, {kMsgAsmNoMemory, 0}, [&] {
-        try {
-            code_ = std::make_unique<KoCode>(instructionList_.c_str());
-        } catch (...) {
-            Error(kMsgAsmNoMemory, "Compile", -1, -1);
-        }
-        obj_ = std::make_unique<KoObjData>(objectName.c_str());
-        // A file that cannot be made fails the first frame (8001).
-        objectFile_ = OpenOutput(objectName);
-        if (objectFile_) obj_->OpenWrite(objectFile_->Stream());
-        obj_->WriteVersionInfo(2, 7, 0, 0);
-        obj_->WriteModBegin(sourceName_.c_str());
-        AddToolInfo(sourceName_.c_str(), objectName.c_str());
-
-        if (map) {
-            mapFile_ = OpenOutput(mapName);
-            if (!mapFile_) Error(kMsgAsmCannotOpen, mapName.c_str(), -1, -1);
-            mapStream_ = &mapFile_->Stream();
-            WriteReportHeader(*mapStream_, "NARV Assembler", sourceName_.c_str());
-        }
-        if (listing) {
-            lstFile_ = OpenOutput(lstName);
-            if (!lstFile_) Error(kMsgAsmCannotOpen, lstName.c_str(), -1, -1);
-            lstStream_ = &lstFile_->Stream();
-            WriteReportHeader(*lstStream_, "NARV Assembler", sourceName_.c_str());
-        }
+        OpenOutputs(objectName, mapName, lstName, map, listing);
         ListStart();
         ListLineDone(lexer);
-
-        if (!run.Run()) {
-            aborted = true;
-            return;
-        }
-
-        // The end of the module: its messages name the end of the source.
-        const int32_t endLine = errLine_;
-        auto atEnd = [&] {
-            errFile_ = pragmaFile_.empty() ? run.File() : pragmaFile_;
-            errLine_ = endLine;
-            errColumn_ = 0;
-        };
-        atEnd();
-        if (block_.inBlock) {
-            try {
-                Error(kMsgAsmBlockNotEnded, block_.name.c_str(), 0, -1);
-            } catch (const KoError& e) {
-                Log(e.what());
-            }
-            atEnd();
-        }
-        if (mapStream_) {
-            ReportModuleEnd();
-            WriteReportEnd(*mapStream_);
-            if (!EndReport(mapFile_, mapStream_))
-                Error(kMsgAsmFileAccess, (sourceName_ + " (MAP-File)").c_str(), -1, -1);
-        }
-        if (lstStream_) {
-            WriteReportEnd(*lstStream_);
-            if (!EndReport(lstFile_, lstStream_))
-                Error(kMsgAsmFileAccess, (sourceName_ + " (LST-File)").c_str(), -1, -1);
-        }
-        WriteImports();
-        obj_->WriteModEnd();
-        code_.reset();
-        // A write error was reported when it happened, once.
-        if (!obj_->Close() && !obj_->WriteFailed()) obj_->Error(kMsgObjFileAccess, "Close");
-        // End of input is no failure; a read error is.
-        if (run.Current() && run.Current()->bad()) {
-            atEnd();
-            Error(kMsgAsmFileAccess, (sourceName_ + " (KAS-File)").c_str(), -1, -1);
-        }
-        if (failed_ || reporter_.Errors() > 0) {
-            failed_ = true;
-            objectFile_->Fail();
-        } else {
-            WriteDefFile(sourceName_.c_str());
-            if (!objectFile_->Commit()) obj_->Error(kMsgObjFileAccess, "Close");
-        }
-        objectFile_.reset();
-        obj_.reset();
+        aborted = !run.Run();
+        if (!aborted) EndModule(run);
     });
-    if (!ran || aborted) {
-        // The run ends at once: the object file goes to its backup name, the
-        // listing and map stay as far as they were written.
-        failed_ = true;
-        EndReport(mapFile_, mapStream_);
-        EndReport(lstFile_, lstStream_);
-        code_.reset();
-        if (obj_) obj_->Close();
-        obj_.reset();
-        if (objectFile_ && objectFile_->IsOpen()) objectFile_->Fail();
-        objectFile_.reset();
-    }
+    // A run that ends at once keeps no object file.
+    if (!ran || aborted) AbortRun();
     recMacro_.reset();
     ForgetCurrent();
     return !failed_;

@@ -24,6 +24,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <iosfwd>
 #include <istream>
 #include <memory>
 #include <ostream>
@@ -305,6 +306,22 @@ protected:
 
     // The import frames of the used imports; 3064 for every declaration left.
     void WriteImports();
+
+    // The steps of Compile. Opens the source (3047 when it cannot be read or
+    // an output would take its place).
+    std::unique_ptr<std::ifstream> OpenSource(const std::string& sourcePath, const std::string& objectName,
+                                              const std::string& mapName, const std::string& lstName,
+                                              bool map, bool listing);
+    // Clears what an earlier run left: messages, tables, macros.
+    void StartRun(const char* definitionFile);
+    // Opens the object file with its first frames, and the map and listing.
+    void OpenOutputs(const std::string& objectName, const std::string& mapName, const std::string& lstName,
+                     bool map, bool listing);
+    // The end of a module read through: reports, imports, and the object
+    // file kept or moved to its backup name.
+    void EndModule(KoAsmRun& run);
+    // Ends a run that stopped at once.
+    void AbortRun();
 
     // Loads the kit's instruction list of the target (koasm16.ini or
     // koasm08.ini beside the library) when the assembler was made without one.

@@ -57,48 +57,46 @@ std::string Offset(const std::string& text) {
 
 }  // namespace
 
+// The two operands of a move as GetOperand gave them.
+struct KoMoveOperands {
+    KoYYSTYPE* dst = nullptr;
+    KoYYSTYPE* src = nullptr;
+    uint32_t sourceType = 0;
+    uint32_t destinationType = 0;
+    std::string S;  // the source's assembler text
+    std::string D;  // the destination's assembler text
+    int sourceClass = KoCodeGen::kNone;
+    int destinationClass = KoCodeGen::kNone;
+    int sourceCode = 0;  // SizeCode of the source
+    int destinationCode = 0;
+    bool wideSource = false;
+    bool wideDestination = false;
+    uint32_t n = 0;   // the value of a constant source
+    std::string cnv;  // "cnvu" or "cnvs", by the sign of the source
+
+    void Invalid() const { dst->Error(kMsgInvalidAssignment); }
+};
+
 void KoCodeGen::Move(KoYYSTYPE* dst, KoYYSTYPE* src) {
     if (!dst || !src) return;
     // A chained assignment reads the variable that the inner one wrote.
     if (src->classWord & kClassAssign) {
         if (KoVarItem* item = src->assigned ? src->assigned : src->var) src->SetVariable(item);
     }
-    uint32_t sourceType = 0;
-    uint32_t destinationType = 0;
-    std::string S;
-    std::string D;
-    const int sourceClass = GetOperand(src, sourceType, S);
-    const int destinationClass = GetOperand(dst, destinationType, D);
-    const int sourceCode = SizeCode(sourceType);
-    const int destinationCode = SizeCode(destinationType);
-    const bool wideSource = IsWide(sourceCode);
-    const bool wideDestination = IsWide(destinationCode);
-    const std::string cnv = IsUnsignedCode(sourceCode) ? "cnvu" : "cnvs";
-    if (dst->kind != kKindTemporary && wideSource && !wideDestination) src->WarningName(kMsgConversion);
+    KoMoveOperands m;
+    m.dst = dst;
+    m.src = src;
+    m.sourceClass = GetOperand(src, m.sourceType, m.S);
+    m.destinationClass = GetOperand(dst, m.destinationType, m.D);
+    m.sourceCode = SizeCode(m.sourceType);
+    m.destinationCode = SizeCode(m.destinationType);
+    m.wideSource = IsWide(m.sourceCode);
+    m.wideDestination = IsWide(m.destinationCode);
+    m.cnv = IsUnsignedCode(m.sourceCode) ? "cnvu" : "cnvs";
+    m.n = src->value;
+    if (dst->kind != kKindTemporary && m.wideSource && !m.wideDestination) src->WarningName(kMsgConversion);
 
-    auto invalid = [&] { dst->Error(kMsgInvalidAssignment); };
-    // The subscript of an element, its code written and the element's address
-    // formed in it (`mnemonic base, subscript`): `addAD OFFSET array, ...` for
-    // an array, `addDD pointer, ...` for a word pointer. Empty text (1046)
-    // when the subscript is missing.
-    auto prepare = [&](KoYYSTYPE* node, const char* mnemonic, const std::string& base) -> std::string {
-        KoYYSTYPE* expression = SubscriptOf(node);
-        if (!expression || !expression->var) {
-            invalid();
-            return std::string();
-        }
-        Gen(expression);
-        const std::string text = SubscriptText(expression);
-        Put(mnemonic, {base, text});
-        return text;
-    };
-    auto prepareIndexed = [&](KoYYSTYPE* node, const std::string& name) {
-        return prepare(node, "addAD", Offset(name));
-    };
-
-    const uint32_t n = src->value;
-    const int pair = sourceClass * 256 + destinationClass;
-    switch (pair) {
+    switch (m.sourceClass * 256 + m.destinationClass) {
         case kNone * 256 + kConstant:
         case kNone * 256 + kDirect:
         case kNone * 256 + kIndexed:
@@ -111,237 +109,292 @@ void KoCodeGen::Move(KoYYSTYPE* dst, KoYYSTYPE* src) {
         case kPointer * 256 + kNone:
             dst->ErrorName(kMsgInvalidLValue);
             break;
-
-        case kConstant * 256 + kDirect: {
-            const uint32_t w = IsUnsignedCode(sourceCode) ? (n & 0xFFFF) : SignExtend16(n);
-            const uint32_t v = wideSource ? n : w;
-            if (n == 0) {
-                Put(wideDestination ? "subDD32" : "subDD", {D, D});
-            } else if (wideDestination) {
-                Put("moveAD", {HexImmediate(v, 0), LowWord(D)});
-                Put("moveAD", {HexImmediate(v, 1), HighWord(D)});
-            } else if (wideSource) {
-                Put("moveAD", {HexImmediate(n, 0), D});
-            } else {
-                Put("moveAD", {S, D});
-            }
+        case kConstant * 256 + kDirect:
+        case kConstant * 256 + kIndexed:
+            MoveConstant(m);
             break;
-        }
-        case kConstant * 256 + kIndexed: {
-            const std::string TD = prepareIndexed(dst, D);
-            if (TD.empty()) break;
-            const uint32_t v = wideSource ? n : (IsUnsignedCode(sourceCode) ? (n & 0xFFFF) : SignExtend16(n));
-            if (wideDestination) {
-                Put("moveAI", {HexImmediate(v, 1), TD});
-                Put("addAD", {"#$1", TD});
-                Put("moveAI", {HexImmediate(v, 0), TD});
-            } else if (wideSource) {
-                Put("moveAI", {HexImmediate(n, 0), TD});
-            } else {
-                Put("moveAI", {S, TD});
-            }
-            break;
-        }
         case kResource * 256 + kDirect:
-            if (wideSource) break;
-            if (wideDestination) {
-                Put("moveAD", {S, LowWord(D)});
-                Put("moveAD", {"#$0", HighWord(D)});
-            } else {
-                Put("moveAD", {S, D});
-            }
+        case kResource * 256 + kIndexed:
+            MoveResource(m);
             break;
-        case kResource * 256 + kIndexed: {
-            const std::string TD = prepareIndexed(dst, D);
-            if (TD.empty() || wideSource) break;
-            if (wideDestination) {
-                Put("moveAI", {"#$0", TD});
-                Put("addAD", {"#$1", TD});
-            }
-            Put("moveAI", {S, TD});
-            break;
-        }
         case kDirect * 256 + kDirect:
-            if (!wideSource && !wideDestination) {
-                Put("moveDD", {S, D});
-            } else if (!wideSource) {
-                Put(cnv + "DD32", {S, D});
-            } else if (!wideDestination) {
-                Put("moveDD", {LowWord(S), D});
-            } else {
-                Put("moveDD", {LowWord(S), LowWord(D)});
-                Put("moveDD", {HighWord(S), HighWord(D)});
-            }
+        case kDirect * 256 + kIndexed:
+            MoveDirect(m);
             break;
-        case kDirect * 256 + kIndexed: {
-            const std::string TD = prepareIndexed(dst, D);
-            if (TD.empty()) break;
-            if (!wideSource && !wideDestination) {
-                Put("moveDI", {S, TD});
-            } else if (!wideSource) {
-                Put(cnv + "DI32", {S, TD});
-            } else if (!wideDestination) {
-                Put("moveDI", {LowWord(S), TD});
-            } else {
-                Put("moveDI", {HighWord(S), TD});
-                Put("addAD", {"#$1", TD});
-                Put("moveDI", {LowWord(S), TD});
-            }
+        case kIndexed * 256 + kDirect:
+        case kIndexed * 256 + kIndexed:
+            MoveElement(m);
             break;
-        }
-        case kIndexed * 256 + kDirect: {
-            const std::string TS = prepareIndexed(src, S);
-            if (TS.empty()) break;
-            if (!wideSource && !wideDestination) {
-                Put("moveID", {TS, D});
-            } else if (!wideSource) {
-                Put("moveID", {TS, TS});
-                Put(cnv + "DD32", {TS, D});
-            } else if (!wideDestination) {
-                Put("addAD", {"#$1", TS});
-                Put("moveID", {TS, D});
-            } else {
-                Put("moveID", {TS, HighWord(D)});
-                Put("addAD", {"#$1", TS});
-                Put("moveID", {TS, LowWord(D)});
-            }
+        case kConstant * 256 + kPointer:
+            StoreConstantThroughPointer(m);
             break;
-        }
-        case kIndexed * 256 + kIndexed: {
-            const std::string TS = prepareIndexed(src, S);
-            if (TS.empty()) break;
-            const std::string TD = prepareIndexed(dst, D);
-            if (TD.empty()) break;
-            if (!wideSource && !wideDestination) {
-                Put("moveII", {TS, TD});
-            } else if (!wideSource) {
-                Put(cnv + "II32", {TS, TD});
-            } else if (!wideDestination) {
-                Put("addAD", {"#$1", TS});
-                Put("moveII", {TS, TD});
-            } else {
-                Put("moveII", {TS, TD});
-                Put("addAD", {"#$1", TS});
-                Put("addAD", {"#$1", TD});
-                Put("moveII", {TS, TD});
-            }
+        case kDirect * 256 + kPointer:
+            MoveIntoPointer(m);
             break;
-        }
-
-        case kConstant * 256 + kPointer: {
-            // A constant stored through a word pointer.
-            if (!(dst->areaWord & kDataAreas)) break;
-            if (n > 0xFFFF && (destinationType & kType32)) src->WarningName(kMsgConversion);
-            const int32_t marker = MarkerOf(dst);
-            if (marker == KoDimList::kConstant) {
-                invalid();  // a constant subscript on a word pointer is not applied
-            } else if (marker == KoDimList::kVariable) {
-                const std::string TD = prepare(dst, "addDD", D);
-                if (!TD.empty()) Put("moveAI", {S, TD});
-            } else if (marker == 0) {
-                if (n != 0) {
-                    Put("moveAD", {S, D});
-                } else {
-                    Put("subDD", {D, D});
-                }
-            }
+        case kIndexed * 256 + kPointer:
+            MoveElementAddressIntoPointer(m);
             break;
-        }
-        case kDirect * 256 + kPointer: {
-            if (!src->var) {
-                invalid();
-                break;
-            }
-            const bool word = (dst->areaWord & kDataAreas) != 0;
-            const bool pair32 = !word && (dst->areaWord & kParamAreas) != 0;
-            const uint32_t area = src->areaWord;
-            // The address of the source into the pointer.
-            auto address = [&](bool pFrom) {
-                if (word) {
-                    if (area & kDataAreas) Put("moveDD", {Offset(S), D});
-                } else if (pair32 && (area & (pFrom ? kParamAreas : (kDataAreas | kParamAreas)))) {
-                    Put("moveAD", {"#$0", HighWord(D)});
-                    Put("moveAD", {Offset(S), LowWord(D)});
-                }
-            };
-            if (src->typeWord & kTypeArray) {
-                if (HasSubscript(src) && !(src->typeWord & kTypePointer)) {
-                    invalid();
-                } else {
-                    address(false);
-                }
-            } else if (src->typeWord & kTypePointer) {
-                address(true);
-            } else if (src->var->typeWord & kTypePointer) {
-                if (pair32 && (area & kParamAreas)) {
-                    Put("moveDD", {HighWord(S), HighWord(D)});
-                    Put("moveDD", {LowWord(S), LowWord(D)});
-                }
-            } else {
-                // A value stored through the pointer.
-                const int32_t marker = MarkerOf(dst);
-                if (marker == KoDimList::kVariable) {
-                    const std::string TD = prepare(dst, "addDD", D);
-                    if (!TD.empty()) Put("moveDI", {S, TD});
-                } else if (marker == KoDimList::kConstant || pair32) {
-                    invalid();  // a constant subscript on a word pointer is not applied
-                } else if (word) {
-                    Put("moveDD", {S, D});
-                }
-            }
+        case kPointer * 256 + kPointer:
+            CopyPointer(m);
             break;
-        }
-        case kIndexed * 256 + kPointer: {
-            // The address of an array element into the pointer.
-            if (!(src->typeWord & (kTypePointer | kTypeArray))) {
-                invalid();
-                break;
-            }
-            const std::string TS = prepareIndexed(src, S);
-            if (TS.empty()) break;
-            if (dst->areaWord & kDataAreas) {
-                if (src->areaWord & kDataAreas) Put("moveDD", {TS, D});
-            } else if ((dst->areaWord & kParamAreas) && (src->areaWord & kParamAreas)) {
-                Put("moveAD", {"#$0", HighWord(D)});
-                Put("moveDD", {TS, LowWord(D)});
-            }
-            break;
-        }
-        case kPointer * 256 + kPointer: {
-            // Copying one pointer into another; elements reached through
-            // pointers are not copied this way.
-            if (HasSubscript(src) || HasSubscript(dst)) {
-                invalid();
-                break;
-            }
-            const bool pSource = (src->areaWord & kParamAreas) != 0;
-            const bool pDestination = (dst->areaWord & kParamAreas) != 0;
-            if (pSource && pDestination) {
-                Put("moveDD", {HighWord(S), HighWord(D)});
-                Put("moveDD", {LowWord(S), LowWord(D)});
-            } else if ((src->areaWord & kDataAreas) && (dst->areaWord & kDataAreas)) {
-                Put("moveDD", {S, D});
-            }
-            break;
-        }
         case kPointer * 256 + kDirect:
-            MoveThroughPointer(dst, src, S, D, sourceCode, destinationCode);
+            MoveThroughPointer(m);
             break;
         default:
-            invalid();
+            m.Invalid();
             break;
     }
     OutCode();
 }
 
-void KoCodeGen::MoveThroughPointer(KoYYSTYPE* dst, KoYYSTYPE* src, const std::string& S, const std::string& D,
-                                   int sourceCode, int destinationCode) {
-    const bool wideSource = IsWide(sourceCode);
-    const bool wideDestination = IsWide(destinationCode);
-    const std::string cnv = IsUnsignedCode(sourceCode) ? "cnvuDD32" : "cnvsDD32";
+std::string KoCodeGen::ElementAddress(const KoMoveOperands& m, KoYYSTYPE* node, const char* mnemonic,
+                                      const std::string& base) {
+    KoYYSTYPE* expression = SubscriptOf(node);
+    if (!expression || !expression->var) {
+        m.Invalid();
+        return std::string();
+    }
+    Gen(expression);
+    const std::string text = SubscriptText(expression);
+    Put(mnemonic, {base, text});
+    return text;
+}
+
+std::string KoCodeGen::ArrayElementAddress(const KoMoveOperands& m, KoYYSTYPE* node,
+                                           const std::string& name) {
+    return ElementAddress(m, node, "addAD", Offset(name));
+}
+
+void KoCodeGen::MoveConstant(const KoMoveOperands& m) {
+    const uint32_t n = m.n;
+    const uint32_t w = IsUnsignedCode(m.sourceCode) ? (n & 0xFFFF) : SignExtend16(n);
+    const uint32_t v = m.wideSource ? n : w;
+    if (m.destinationClass == kDirect) {
+        if (n == 0) {
+            Put(m.wideDestination ? "subDD32" : "subDD", {m.D, m.D});
+        } else if (m.wideDestination) {
+            Put("moveAD", {HexImmediate(v, 0), LowWord(m.D)});
+            Put("moveAD", {HexImmediate(v, 1), HighWord(m.D)});
+        } else if (m.wideSource) {
+            Put("moveAD", {HexImmediate(n, 0), m.D});
+        } else {
+            Put("moveAD", {m.S, m.D});
+        }
+        return;
+    }
+    const std::string TD = ArrayElementAddress(m, m.dst, m.D);
+    if (TD.empty()) return;
+    if (m.wideDestination) {
+        Put("moveAI", {HexImmediate(v, 1), TD});
+        Put("addAD", {"#$1", TD});
+        Put("moveAI", {HexImmediate(v, 0), TD});
+    } else if (m.wideSource) {
+        Put("moveAI", {HexImmediate(n, 0), TD});
+    } else {
+        Put("moveAI", {m.S, TD});
+    }
+}
+
+void KoCodeGen::MoveResource(const KoMoveOperands& m) {
+    if (m.destinationClass == kDirect) {
+        if (m.wideSource) return;
+        if (m.wideDestination) {
+            Put("moveAD", {m.S, LowWord(m.D)});
+            Put("moveAD", {"#$0", HighWord(m.D)});
+        } else {
+            Put("moveAD", {m.S, m.D});
+        }
+        return;
+    }
+    const std::string TD = ArrayElementAddress(m, m.dst, m.D);
+    if (TD.empty() || m.wideSource) return;
+    if (m.wideDestination) {
+        Put("moveAI", {"#$0", TD});
+        Put("addAD", {"#$1", TD});
+    }
+    Put("moveAI", {m.S, TD});
+}
+
+void KoCodeGen::MoveDirect(const KoMoveOperands& m) {
+    const std::string& S = m.S;
+    if (m.destinationClass == kDirect) {
+        const std::string& D = m.D;
+        if (!m.wideSource && !m.wideDestination) {
+            Put("moveDD", {S, D});
+        } else if (!m.wideSource) {
+            Put(m.cnv + "DD32", {S, D});
+        } else if (!m.wideDestination) {
+            Put("moveDD", {LowWord(S), D});
+        } else {
+            Put("moveDD", {LowWord(S), LowWord(D)});
+            Put("moveDD", {HighWord(S), HighWord(D)});
+        }
+        return;
+    }
+    const std::string TD = ArrayElementAddress(m, m.dst, m.D);
+    if (TD.empty()) return;
+    if (!m.wideSource && !m.wideDestination) {
+        Put("moveDI", {S, TD});
+    } else if (!m.wideSource) {
+        Put(m.cnv + "DI32", {S, TD});
+    } else if (!m.wideDestination) {
+        Put("moveDI", {LowWord(S), TD});
+    } else {
+        Put("moveDI", {HighWord(S), TD});
+        Put("addAD", {"#$1", TD});
+        Put("moveDI", {LowWord(S), TD});
+    }
+}
+
+void KoCodeGen::MoveElement(const KoMoveOperands& m) {
+    const std::string TS = ArrayElementAddress(m, m.src, m.S);
+    if (TS.empty()) return;
+    if (m.destinationClass == kDirect) {
+        const std::string& D = m.D;
+        if (!m.wideSource && !m.wideDestination) {
+            Put("moveID", {TS, D});
+        } else if (!m.wideSource) {
+            Put("moveID", {TS, TS});
+            Put(m.cnv + "DD32", {TS, D});
+        } else if (!m.wideDestination) {
+            Put("addAD", {"#$1", TS});
+            Put("moveID", {TS, D});
+        } else {
+            Put("moveID", {TS, HighWord(D)});
+            Put("addAD", {"#$1", TS});
+            Put("moveID", {TS, LowWord(D)});
+        }
+        return;
+    }
+    const std::string TD = ArrayElementAddress(m, m.dst, m.D);
+    if (TD.empty()) return;
+    if (!m.wideSource && !m.wideDestination) {
+        Put("moveII", {TS, TD});
+    } else if (!m.wideSource) {
+        Put(m.cnv + "II32", {TS, TD});
+    } else if (!m.wideDestination) {
+        Put("addAD", {"#$1", TS});
+        Put("moveII", {TS, TD});
+    } else {
+        Put("moveII", {TS, TD});
+        Put("addAD", {"#$1", TS});
+        Put("addAD", {"#$1", TD});
+        Put("moveII", {TS, TD});
+    }
+}
+
+void KoCodeGen::StoreConstantThroughPointer(const KoMoveOperands& m) {
+    KoYYSTYPE* dst = m.dst;
+    if (!(dst->areaWord & kDataAreas)) return;
+    if (m.n > 0xFFFF && (m.destinationType & kType32)) m.src->WarningName(kMsgConversion);
+    const int32_t marker = MarkerOf(dst);
+    if (marker == KoDimList::kConstant) {
+        m.Invalid();  // a constant subscript on a word pointer is not applied
+    } else if (marker == KoDimList::kVariable) {
+        const std::string TD = ElementAddress(m, dst, "addDD", m.D);
+        if (!TD.empty()) Put("moveAI", {m.S, TD});
+    } else if (marker == 0) {
+        if (m.n != 0) {
+            Put("moveAD", {m.S, m.D});
+        } else {
+            Put("subDD", {m.D, m.D});
+        }
+    }
+}
+
+void KoCodeGen::MoveIntoPointer(const KoMoveOperands& m) {
+    KoYYSTYPE* src = m.src;
+    KoYYSTYPE* dst = m.dst;
+    const std::string& S = m.S;
+    const std::string& D = m.D;
+    if (!src->var) {
+        m.Invalid();
+        return;
+    }
+    const bool word = (dst->areaWord & kDataAreas) != 0;
+    const bool pair32 = !word && (dst->areaWord & kParamAreas) != 0;
+    const uint32_t area = src->areaWord;
+    // The address of the source into the pointer.
+    auto address = [&](bool pFrom) {
+        if (word) {
+            if (area & kDataAreas) Put("moveDD", {Offset(S), D});
+        } else if (pair32 && (area & (pFrom ? kParamAreas : (kDataAreas | kParamAreas)))) {
+            Put("moveAD", {"#$0", HighWord(D)});
+            Put("moveAD", {Offset(S), LowWord(D)});
+        }
+    };
+    if (src->typeWord & kTypeArray) {
+        if (HasSubscript(src) && !(src->typeWord & kTypePointer)) {
+            m.Invalid();
+        } else {
+            address(false);
+        }
+    } else if (src->typeWord & kTypePointer) {
+        address(true);
+    } else if (src->var->typeWord & kTypePointer) {
+        if (pair32 && (area & kParamAreas)) {
+            Put("moveDD", {HighWord(S), HighWord(D)});
+            Put("moveDD", {LowWord(S), LowWord(D)});
+        }
+    } else {
+        // A value stored through the pointer.
+        const int32_t marker = MarkerOf(dst);
+        if (marker == KoDimList::kVariable) {
+            const std::string TD = ElementAddress(m, dst, "addDD", D);
+            if (!TD.empty()) Put("moveDI", {S, TD});
+        } else if (marker == KoDimList::kConstant || pair32) {
+            m.Invalid();  // a constant subscript on a word pointer is not applied
+        } else if (word) {
+            Put("moveDD", {S, D});
+        }
+    }
+}
+
+void KoCodeGen::MoveElementAddressIntoPointer(const KoMoveOperands& m) {
+    KoYYSTYPE* src = m.src;
+    KoYYSTYPE* dst = m.dst;
+    if (!(src->typeWord & (kTypePointer | kTypeArray))) {
+        m.Invalid();
+        return;
+    }
+    const std::string TS = ArrayElementAddress(m, src, m.S);
+    if (TS.empty()) return;
+    if (dst->areaWord & kDataAreas) {
+        if (src->areaWord & kDataAreas) Put("moveDD", {TS, m.D});
+    } else if ((dst->areaWord & kParamAreas) && (src->areaWord & kParamAreas)) {
+        Put("moveAD", {"#$0", HighWord(m.D)});
+        Put("moveDD", {TS, LowWord(m.D)});
+    }
+}
+
+void KoCodeGen::CopyPointer(const KoMoveOperands& m) {
+    KoYYSTYPE* src = m.src;
+    KoYYSTYPE* dst = m.dst;
+    // Elements reached through pointers are not copied this way.
+    if (HasSubscript(src) || HasSubscript(dst)) {
+        m.Invalid();
+        return;
+    }
+    const bool pSource = (src->areaWord & kParamAreas) != 0;
+    const bool pDestination = (dst->areaWord & kParamAreas) != 0;
+    if (pSource && pDestination) {
+        Put("moveDD", {HighWord(m.S), HighWord(m.D)});
+        Put("moveDD", {LowWord(m.S), LowWord(m.D)});
+    } else if ((src->areaWord & kDataAreas) && (dst->areaWord & kDataAreas)) {
+        Put("moveDD", {m.S, m.D});
+    }
+}
+
+void KoCodeGen::MoveThroughPointer(const KoMoveOperands& m) {
+    KoYYSTYPE* src = m.src;
+    const std::string& S = m.S;
+    const std::string& D = m.D;
+    const bool wideSource = m.wideSource;
+    const bool wideDestination = m.wideDestination;
+    const std::string cnv = m.cnv + "DD32";
     const bool pPointer = (src->areaWord & kParamAreas) != 0;
     const bool wordPointer = !pPointer && (src->areaWord & kDataAreas) != 0;
-    auto invalid = [&] { dst->Error(kMsgInvalidAssignment); };
+    auto invalid = [&] { m.Invalid(); };
     const int32_t marker = MarkerOf(src);
 
     // The subscript first.

@@ -9,8 +9,8 @@
 #include "toolchain/compiler/kowords.h"
 #include "toolchain/compiler/koyystype.h"
 
-KoBlockItem::KoBlockItem(KoBlockItem* parent, int32_t number, int32_t level, bool owns)
-    : parent(parent), number(number), level(level), vars(owns), typedefs(owns), owns(owns) {}
+KoBlockItem::KoBlockItem(KoBlockItem* parent, int32_t number, int32_t level)
+    : parent(parent), number(number), level(level) {}
 
 KoBlockItem::~KoBlockItem() {
     children.clear();
@@ -29,8 +29,9 @@ void KoBlockItem::AddChild(KoBlockItem* block) {
 
 KoVarItem* KoBlockItem::AddVariable(std::unique_ptr<KoVarItem> item) {
     if (!item) return nullptr;
-    if (vars.Find(item->name) || typedefs.Find(item->name) || !vars.Add(item.get())) return nullptr;
-    return item.release();  // the tree keeps it
+    if (vars.Find(item->name) || typedefs.Find(item->name)) return nullptr;
+    const std::string name = item->name;
+    return vars.Insert(name, std::move(item)).first;
 }
 
 KoVarItem* KoBlockItem::AddTypedef(std::unique_ptr<KoVarItem> item) {
@@ -42,8 +43,8 @@ KoVarItem* KoBlockItem::AddTypedef(std::unique_ptr<KoVarItem> item) {
         return item->IsSame(earlier) ? earlier : nullptr;
     }
     item->areaWord &= ~(kAreaLocal | kAreaGlobal);
-    if (!typedefs.Add(item.get())) return nullptr;
-    return item.release();  // the tree keeps it
+    const std::string name = item->name;
+    return typedefs.Insert(name, std::move(item)).first;
 }
 
 KoVarItem* KoBlockItem::FindVariable(std::string_view name) const {
@@ -60,20 +61,16 @@ KoVarItem* KoBlockItem::FindTypedef(std::string_view name) const {
     return nullptr;
 }
 
-bool KoBlockItem::RemoveVariable(KoVarItem* item) {
-    return vars.Remove(item) || typedefs.Remove(item);
-}
-
 bool KoBlockItem::WriteData(KoCodeGen* emitter, const KoYYSTYPE* node) {
     bool wrote = false;
-    vars.ForEach([&](KoVarItem* item) {
-        if (!item->IsUsed() && !item->IsTemporary() && node)
-            node->WarningText(item->name.c_str(), kMsgVariableUnused);
-        if (item->storageWord & kStoreStatic) {
-            item->suffix = "@" + (emitter ? emitter->GetFunctionName() : std::string()) + item->suffix;
+    vars.ForEach([&](KoVarItem& item) {
+        if (!item.IsUsed() && !item.IsTemporary() && node)
+            node->WarningText(item.name.c_str(), kMsgVariableUnused);
+        if (item.storageWord & kStoreStatic) {
+            item.suffix = "@" + (emitter ? emitter->GetFunctionName() : std::string()) + item.suffix;
         }
-        if (!(item->areaWord & (kAreaParam | kAreaArgument))) {
-            if (emitter) emitter->OutData(item);
+        if (!(item.areaWord & (kAreaParam | kAreaArgument))) {
+            if (emitter) emitter->OutData(&item);
             wrote = true;
         }
     });
@@ -84,9 +81,9 @@ bool KoBlockItem::WriteData(KoCodeGen* emitter, const KoYYSTYPE* node) {
 }
 
 void KoBlockItem::WriteEntryCode(KoCodeGen* emitter, const KoYYSTYPE* node) {
-    vars.ForEach([&](KoVarItem* item) {
-        if ((item->areaWord & kAreaParam) && (item->typeWord & kTypePointer) && item->IsUsed() && emitter) {
-            emitter->OutHighAdd(item, 1);
+    vars.ForEach([&](KoVarItem& item) {
+        if ((item.areaWord & kAreaParam) && (item.typeWord & kTypePointer) && item.IsUsed() && emitter) {
+            emitter->OutHighAdd(&item, 1);
         }
     });
     for (auto it = children.rbegin(); it != children.rend(); ++it)
@@ -95,12 +92,12 @@ void KoBlockItem::WriteEntryCode(KoCodeGen* emitter, const KoYYSTYPE* node) {
 
 void KoBlockItem::MakeNamesUnique() {
     const std::string tag = "@" + std::to_string(level) + std::to_string(number);
-    vars.ForEach([&](KoVarItem* item) { item->suffix += tag; });
+    vars.ForEach([&](KoVarItem& item) { item.suffix += tag; });
 }
 
 void KoBlockItem::PrefixNames(std::string_view text) {
     const std::string prefix = "@" + std::string(text);
-    vars.ForEach([&](KoVarItem* item) { item->suffix = prefix + item->suffix; });
+    vars.ForEach([&](KoVarItem& item) { item.suffix = prefix + item.suffix; });
     for (KoBlockItem* child : children)
         child->PrefixNames(text);
 }

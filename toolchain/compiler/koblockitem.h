@@ -15,8 +15,8 @@ class KoYYSTYPE;
 
 class KoBlockItem {
 public:
-    KoBlockItem() : vars(false), typedefs(false) {}
-    KoBlockItem(KoBlockItem* parent, int32_t number, int32_t level, bool owns);
+    KoBlockItem() = default;
+    KoBlockItem(KoBlockItem* parent, int32_t number, int32_t level);
     KoBlockItem(const KoBlockItem&) = delete;
     KoBlockItem& operator=(const KoBlockItem&) = delete;
     ~KoBlockItem();
@@ -40,8 +40,6 @@ public:
     void MakeNamesUnique();
     // Puts "@" + text before the suffixes of all variables of the tree.
     void PrefixNames(std::string_view text);
-    // Takes a variable out of this block without destroying it.
-    bool RemoveVariable(KoVarItem* item);
 
     KoBlockItem* parent = nullptr;
     std::vector<KoBlockItem*> children;  // newest last; visited newest first
@@ -49,7 +47,6 @@ public:
     int32_t level = 0;
     KoSymTree<KoVarItem> vars;
     KoSymTree<KoVarItem> typedefs;
-    bool owns = false;
 
 private:
     std::vector<std::unique_ptr<KoBlockItem>> owned_;  // the children it keeps

@@ -13,6 +13,7 @@
 
 class KoCompiler;
 class KoFuncItem;
+struct KoMoveOperands;
 class KoVarItem;
 class KoYYSTYPE;
 
@@ -103,9 +104,32 @@ private:
     void Put(std::string_view mnemonic, std::initializer_list<std::string_view> operands);
     // The same, flushed at once.
     void PutNow(std::string_view mnemonic, std::initializer_list<std::string_view> operands);
-    // A value read through a pointer (Move of a pointer into a direct operand).
-    void MoveThroughPointer(KoYYSTYPE* dst, KoYYSTYPE* src, const std::string& S, const std::string& D,
-                            int sourceCode, int destinationCode);
+    // The cases of Move, by the classes of source and destination.
+    // A constant into a variable or an array element.
+    void MoveConstant(const KoMoveOperands& m);
+    // A resource identifier into a variable or an array element.
+    void MoveResource(const KoMoveOperands& m);
+    // A variable into a variable or an array element.
+    void MoveDirect(const KoMoveOperands& m);
+    // An array element into a variable or another element.
+    void MoveElement(const KoMoveOperands& m);
+    // A constant stored through a word pointer.
+    void StoreConstantThroughPointer(const KoMoveOperands& m);
+    // A variable's address, or its value stored through the pointer.
+    void MoveIntoPointer(const KoMoveOperands& m);
+    // The address of an array element into a pointer.
+    void MoveElementAddressIntoPointer(const KoMoveOperands& m);
+    // One pointer into another.
+    void CopyPointer(const KoMoveOperands& m);
+    // A value read through a pointer into a variable.
+    void MoveThroughPointer(const KoMoveOperands& m);
+    // Writes the code of `node`'s computed subscript and forms the element's
+    // address in it (`mnemonic base, subscript`); returns the subscript's
+    // operand, or empty text (1046) when the subscript is missing.
+    std::string ElementAddress(const KoMoveOperands& m, KoYYSTYPE* node, const char* mnemonic,
+                               const std::string& base);
+    // The same for an element of the array `name`: `addAD OFFSET name, ...`.
+    std::string ArrayElementAddress(const KoMoveOperands& m, KoYYSTYPE* node, const std::string& name);
     // The code of a subscript expression, after any line still in the buffer.
     void Gen(KoYYSTYPE* expression);
     // The text of a label reference: its name and suffix.

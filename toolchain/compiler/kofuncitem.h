@@ -8,14 +8,14 @@
 #include <string_view>
 #include <vector>
 
+#include "toolchain/compiler/kosymtree.h"
+
 class KoBlockItem;
 class KoCompiler;
 class KoInlineBody;
 class KoLabItem;
 class KoParamItem;
 class KoYYSTYPE;
-template <class Item>
-class KoSymTree;
 
 class KoFuncItem {
 public:

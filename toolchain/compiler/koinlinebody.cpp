@@ -70,7 +70,7 @@ void KoInlineBody::RenameLabels() {
     const int32_t n = expansions++;
     const std::string suffix =
         "@" + std::to_string(function ? function->number : 0) + "@" + std::to_string(n);
-    labels->ForEach([&](KoLabItem* label) { label->suffix = suffix; });
+    labels->ForEach([&](KoLabItem& label) { label.suffix = suffix; });
 }
 
 void KoInlineBody::PrepareCopy() {

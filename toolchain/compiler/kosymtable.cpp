@@ -21,11 +21,11 @@ constexpr int32_t kKindForStatement = 318;
 }  // namespace
 
 KoSymTable::KoSymTable(KoCompiler* compiler)
-    : compiler(compiler), labels_(std::make_unique<KoSymTree<KoLabItem>>(true)) {}
+    : compiler(compiler), labels_(std::make_unique<KoSymTree<KoLabItem>>()) {}
 
 KoSymTable::~KoSymTable() {
-    pendingFunctions_.Release();
-    pendingVariables_.Release();
+    pendingFunctions_.Clear();
+    pendingVariables_.Clear();
     freeTemps_.clear();
     jumps_.clear();
     labels_.reset();
@@ -40,8 +40,8 @@ KoSymTable::~KoSymTable() {
 
 void KoSymTable::UnqueueBlock(KoBlockItem* block) {
     if (!block) return;
-    block->vars.ForEach([&](KoVarItem* item) { pendingVariables_.Remove(item); });
-    block->typedefs.ForEach([&](KoVarItem* item) { pendingVariables_.Remove(item); });
+    block->vars.ForEach([&](KoVarItem& item) { KoQueueDrop(pendingVariables_, &item); });
+    block->typedefs.ForEach([&](KoVarItem& item) { KoQueueDrop(pendingVariables_, &item); });
     for (KoBlockItem* child : block->children)
         UnqueueBlock(child);
 }
@@ -50,7 +50,7 @@ void KoSymTable::EndFunction() {
     currentBlock = nullptr;
     if (currentFunction && (currentFunction->storageWord & kStoreInline)) {
         currentFunction->SetInlineLabels(std::move(labels_));
-        labels_ = std::make_unique<KoSymTree<KoLabItem>>(true);
+        labels_ = std::make_unique<KoSymTree<KoLabItem>>();
         currentFunction->SetInlineBlocks(std::move(rootBlock));
         labelBase_ = labelCounter_;
     } else {
@@ -75,7 +75,7 @@ void KoSymTable::EndFunction() {
 void KoSymTable::OpenBlock() {
     ++blockCounter;
     ++nestingLevel;
-    auto block = std::make_unique<KoBlockItem>(currentBlock, blockCounter, nestingLevel, true);
+    auto block = std::make_unique<KoBlockItem>(currentBlock, blockCounter, nestingLevel);
     KoBlockItem* opened = block.get();
     if (currentBlock) {
         currentBlock->AddChild(std::move(block));
@@ -174,8 +174,8 @@ KoLabItem* KoSymTable::ReferenceLabel(KoYYSTYPE* node) {
         held->AddJump(node);
         return held;
     }
-    KoLabItem* entered = made.release();  // the tree keeps it
-    labels_->Add(entered);
+    const std::string name = made->name;
+    KoLabItem* entered = labels_->Insert(name, std::move(made)).first;
     entered->AddJump(node);
     return entered;
 }
@@ -199,9 +199,8 @@ KoLabItem* KoSymTable::DefineLabel(KoYYSTYPE* node) {
         return held;
     }
     made->flags |= KoLabItem::kDefined;
-    KoLabItem* entered = made.release();  // the tree keeps it
-    labels_->Add(entered);
-    return entered;
+    const std::string name = made->name;
+    return labels_->Insert(name, std::move(made)).first;
 }
 
 KoLabItem* KoSymTable::DefineGeneratedLabel(KoLabItem* label) {
@@ -227,7 +226,8 @@ KoLabItem* KoSymTable::AddLabel(std::unique_ptr<KoLabItem> label) {
         orphans_.push_back(std::move(label));  // still referenced by the caller
         return added;
     }
-    labels_->Add(label.release());  // the tree keeps it
+    const std::string name = label->name;
+    labels_->Insert(name, std::move(label));
     return added;
 }
 
@@ -236,14 +236,14 @@ KoLabItem* KoSymTable::NewLabel() {
 }
 
 void KoSymTable::CheckLabels(const KoYYSTYPE* node) {
-    labels_->ForEach([&](KoLabItem* label) {
-        const bool jumped = label->HasJumps();
-        if (label->IsDefined() && !jumped) {
-            if (!(label->flags & (KoLabItem::kGenerated | KoLabItem::kInlineAsm))) {
-                ReportAt(node, label->name, kMsgLabelUnused, true);
+    labels_->ForEach([&](KoLabItem& label) {
+        const bool jumped = label.HasJumps();
+        if (label.IsDefined() && !jumped) {
+            if (!(label.flags & (KoLabItem::kGenerated | KoLabItem::kInlineAsm))) {
+                ReportAt(node, label.name, kMsgLabelUnused, true);
             }
-        } else if (jumped && !label->IsDefined()) {
-            ReportAt(node, label->name, kMsgLabelUndefined, false);
+        } else if (jumped && !label.IsDefined()) {
+            ReportAt(node, label.name, kMsgLabelUndefined, false);
         }
     });
 }
@@ -294,39 +294,39 @@ KoLabItem* KoSymTable::ContinueLabel() const {
 
 void KoSymTable::QueueVariable(KoVarItem* item) {
     if (!item || !(item->storageWord & kStoreExtern)) return;
-    if (!pendingVariables_.Add(item) && compiler) compiler->Error(kMsgInternal);
+    if (!pendingVariables_.Insert(item->name, item).second && compiler) compiler->Error(kMsgInternal);
 }
 
 void KoSymTable::QueueFunction(KoFuncItem* item) {
     if (!item || !(item->storageWord & kStoreExtern)) return;
-    if (!pendingFunctions_.Add(item) && compiler) compiler->Error(kMsgInternal);
+    if (!pendingFunctions_.Insert(item->name, item).second && compiler) compiler->Error(kMsgInternal);
 }
 
 void KoSymTable::Unqueue(const KoVarItem* item) {
-    if (item) pendingVariables_.Remove(item);
+    KoQueueDrop(pendingVariables_, item);
 }
 
 void KoSymTable::WritePending() {
     KoCodeGen* emitter = compiler ? compiler->CodeGen() : nullptr;
-    pendingVariables_.ForEach([&](KoVarItem* item) {
-        if (emitter) emitter->OutExternVariable(item);
+    pendingVariables_.ForEach([&](KoVarItem& item) {
+        if (emitter) emitter->OutExternVariable(&item);
     });
-    pendingVariables_.Release();
-    pendingFunctions_.ForEach([&](KoFuncItem* item) {
-        if (emitter) emitter->OutFunctionDeclaration(item);
+    pendingVariables_.Clear();
+    pendingFunctions_.ForEach([&](KoFuncItem& item) {
+        if (emitter) emitter->OutFunctionDeclaration(&item);
     });
-    pendingFunctions_.Release();
+    pendingFunctions_.Clear();
 }
 
 void KoSymTable::CheckUnused() {
-    globals.ForEach([&](KoVarItem* item) {
-        if ((item->storageWord & kStoreStatic) && !item->IsUsed()) {
-            ReportAt(nullptr, item->name, kMsgVariableUnused, true);
+    globals.ForEach([&](KoVarItem& item) {
+        if ((item.storageWord & kStoreStatic) && !item.IsUsed()) {
+            ReportAt(nullptr, item.name, kMsgVariableUnused, true);
         }
     });
-    functions.ForEach([&](KoFuncItem* item) {
-        if ((item->storageWord & kStoreStatic) && !item->IsUsed()) {
-            ReportAt(nullptr, item->name, kMsgFunctionUnused, true);
+    functions.ForEach([&](KoFuncItem& item) {
+        if ((item.storageWord & kStoreStatic) && !item.IsUsed()) {
+            ReportAt(nullptr, item.name, kMsgFunctionUnused, true);
         }
     });
 }

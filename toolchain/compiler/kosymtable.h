@@ -89,9 +89,9 @@ public:
     uint64_t NextSerial() { return ++serial_; }
 
     KoCompiler* compiler = nullptr;
-    KoSymTree<KoFuncItem> functions{true};
-    KoSymTree<KoVarItem> globals{true};
-    KoSymTree<KoVarItem> globalTypedefs{true};
+    KoSymTree<KoFuncItem> functions;
+    KoSymTree<KoVarItem> globals;
+    KoSymTree<KoVarItem> globalTypedefs;
     std::unique_ptr<KoBlockItem> rootBlock;
     std::unique_ptr<KoBlockItem> inlineBlocks;  // holds, does not own, the inline blocks
     KoBlockItem* currentBlock = nullptr;
@@ -105,8 +105,8 @@ public:
     int32_t temporaryCounter = 0;
 
     // Whether an item waits in a pending queue.
-    bool IsPending(const KoVarItem* item) const { return pendingVariables_.Contains(item); }
-    bool IsPending(const KoFuncItem* item) const { return pendingFunctions_.Contains(item); }
+    bool IsPending(const KoVarItem* item) const { return KoQueueHolds(pendingVariables_, item); }
+    bool IsPending(const KoFuncItem* item) const { return KoQueueHolds(pendingFunctions_, item); }
 
 private:
     void DestroyVariable(std::unique_ptr<KoVarItem> item);
@@ -118,8 +118,8 @@ private:
     std::vector<std::unique_ptr<KoJump>> jumps_;       // newest last
     std::vector<std::unique_ptr<KoLabItem>> orphans_;  // generated labels whose name was taken
     std::map<uint64_t, KoVarItem*> freeTemps_;         // by creation order
-    KoSymTree<KoFuncItem> pendingFunctions_{false};
-    KoSymTree<KoVarItem> pendingVariables_{false};
+    KoSymQueue<KoFuncItem> pendingFunctions_;
+    KoSymQueue<KoVarItem> pendingVariables_;
     int32_t labelCounter_ = 0;
     int32_t labelBase_ = 0;
     uint64_t serial_ = 0;

@@ -86,7 +86,7 @@ KoVarItem* KoSymTable::AddLocal(std::unique_ptr<KoVarItem> owned, const KoYYSTYP
     KoVarItem* item = owned.get();
     CheckDeclaration(item, node);
     if (!currentBlock) {
-        if (!rootBlock) rootBlock = std::make_unique<KoBlockItem>(nullptr, blockCounter, nestingLevel, true);
+        if (!rootBlock) rootBlock = std::make_unique<KoBlockItem>(nullptr, blockCounter, nestingLevel);
         currentBlock = rootBlock.get();
     }
     const std::string name = item->name;
@@ -107,7 +107,7 @@ KoVarItem* KoSymTable::AddLocal(std::unique_ptr<KoVarItem> owned, const KoYYSTYP
 }
 
 bool KoSymTable::AddInlineBlocks(KoBlockItem* blocks) {
-    if (!inlineBlocks) inlineBlocks = std::make_unique<KoBlockItem>(nullptr, 0, 0, false);
+    if (!inlineBlocks) inlineBlocks = std::make_unique<KoBlockItem>();
     inlineBlocks->AddChild(blocks);
     return true;
 }
@@ -170,9 +170,9 @@ KoVarItem* KoSymTable::AddGlobal(std::unique_ptr<KoVarItem> owned, const KoYYSTY
     }
     if (item->storageWord & kStoreTypedef) {
         item->areaWord &= ~(kAreaLocal | kAreaGlobal);
-        globalTypedefs.Add(owned.release());  // the tree keeps it
+        globalTypedefs.Insert(name, std::move(owned));
     } else {
-        globals.Add(owned.release());  // the tree keeps it
+        globals.Insert(name, std::move(owned));
     }
     return item;
 }
@@ -205,8 +205,8 @@ bool KoSymTable::DeclareFunctions(KoYYSTYPE* declarators) {
         } else if (globals.Find(made->name)) {
             node->ErrorName(kMsgVariableDefined);
         } else {
-            KoFuncItem* entered = made.release();  // the tree keeps it
-            functions.Add(entered);
+            const std::string name = made->name;
+            KoFuncItem* entered = functions.Insert(name, std::move(made)).first;
             node->SetFunction(entered);
             currentFunction = entered;
             entered->number = static_cast<int32_t>(functions.Size());

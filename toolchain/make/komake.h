@@ -162,20 +162,6 @@ public:
     void CheckNotInput(const std::vector<std::string>& outputs, const std::vector<std::string>& inputs,
                        const char* extra = nullptr);
 
-    // The twelve commands; each gets the line behind its command word.
-    void Preprocessor(const char* text);
-    void Header(const char* text);
-    void Compiler(const char* text);
-    void Asm(const char* text);
-    void Variable(const char* text);
-    void Text(const char* text);
-    void Palette(const char* text);
-    void Link(const char* text);
-    void Lib(const char* text);
-    void Interpret(const char* text);
-    void File(const char* text);
-    void Firmware(const char* text);
-
     // Image joiners of "$(LINK) /b" and "/m": join the images of `list`
     // (names joined by "+", each completed with its own extension) into the
     // image `output`, which takes its name only when the join succeeded.
@@ -228,7 +214,9 @@ private:
     void SetAllPaths(const char* fileName);
     void RunLine(const char* line, bool makeFile);
     void RuleLine(bool makeFile);
-    void RunCommand(const char* word, const char* text);
+    // Runs the step of the command at `index` of the command table with the
+    // line behind its word, or null.
+    void RunCommand(int index, const char* text);
     // The make file being run, as a full name (empty between make files).
     std::string makeFilePath_;
     // A file's device and inode.

@@ -37,6 +37,7 @@ void KoMakeFileCommand(KoMake& make, const char* text);
 // "$(FIRMWARE)": wraps a firmware file into a firmware image.
 void KoMakeFirmwareCommand(KoMake& make, const char* text);
 
-// A command word whose tool is not built in: records the step's output as
-// failed, as far as the line names it, and throws 7008 with `word`.
-[[noreturn]] void KoMakeUnbuiltTool(KoMake& make, const char* word, const char* text);
+// The command at `index` of the command table when its tool is not built
+// in: records the step's output as failed, as far as the line names it, and
+// throws 7008 with the table's word.
+[[noreturn]] void KoMakeUnbuiltTool(KoMake& make, int index, const char* text);

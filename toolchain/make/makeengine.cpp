@@ -493,9 +493,10 @@ void KoMake::RunLine(const char* line, bool makeFile) {
             const std::string word = tokenStart;
             const bool ended = tokenCursor >= lineEnd;
             const size_t offset = static_cast<size_t>(tokenCursor - lineBuffer.get());
-            if (KoMakeCommandIndex(word.c_str()) < 0) Error(kMsgMakeInvalidInstruction, word.c_str());
+            const int index = KoMakeCommandIndex(word.c_str());
+            if (index < 0) Error(kMsgMakeInvalidInstruction, word.c_str());
             CmdEnd();
-            RunCommand(word.c_str(), ended ? nullptr : line + offset + 1);
+            RunCommand(index, ended ? nullptr : line + offset + 1);
             return;
         }
         case kTokenTarget:
@@ -555,98 +556,14 @@ void KoMake::RuleLine(bool) {
     }
 }
 
-void KoMake::RunCommand(const char* word, const char* text) {
-    switch (KoMakeCommandIndex(word)) {
-        case kCmdPrc:
-            Preprocessor(text);
-            break;
-        case kCmdHdr:
-            Header(text);
-            break;
-        case kCmdCmp:
-            Compiler(text);
-            break;
-        case kCmdAsm:
-            Asm(text);
-            break;
-        case kCmdVtc:
-            Variable(text);
-            break;
-        case kCmdTtc:
-            Text(text);
-            break;
-        case kCmdPtc:
-            Palette(text);
-            break;
-        case kCmdLink:
-            Link(text);
-            break;
-        case kCmdLib:
-            Lib(text);
-            break;
-        case kCmdInterpret:
-            Interpret(text);
-            break;
-        case kCmdFile:
-            File(text);
-            break;
-        case kCmdFirmware:
-            Firmware(text);
-            break;
-        default:
-            Error(kMsgMakeInvalidInstruction, word);
-    }
-}
-
-namespace {
-
-void Dispatch(KoMake& make, const char* word, const char* text) {
-    make.BeginStep();
-    if (KoMakeTool tool = KoMakeFindTool(word)) {
-        tool(make, text);
-        make.CmdEnd();
+void KoMake::RunCommand(int index, const char* text) {
+    BeginStep();
+    if (KoMakeTool step = KoMakeStepAt(index)) {
+        step(*this, text);
+        CmdEnd();
         return;
     }
-    KoMakeUnbuiltTool(make, word, text);
-}
-
-}  // namespace
-
-void KoMake::Preprocessor(const char* text) {
-    Dispatch(*this, "$(PRC)", text);
-}
-void KoMake::Header(const char* text) {
-    Dispatch(*this, "$(HDR)", text);
-}
-void KoMake::Compiler(const char* text) {
-    Dispatch(*this, "$(CMP)", text);
-}
-void KoMake::Asm(const char* text) {
-    Dispatch(*this, "$(ASM)", text);
-}
-void KoMake::Variable(const char* text) {
-    Dispatch(*this, "$(VTC)", text);
-}
-void KoMake::Text(const char* text) {
-    Dispatch(*this, "$(TTC)", text);
-}
-void KoMake::Palette(const char* text) {
-    Dispatch(*this, "$(PTC)", text);
-}
-void KoMake::Link(const char* text) {
-    Dispatch(*this, "$(LINK)", text);
-}
-void KoMake::Lib(const char* text) {
-    Dispatch(*this, "$(LIB)", text);
-}
-void KoMake::Interpret(const char* text) {
-    Dispatch(*this, "$(INTERPRET)", text);
-}
-void KoMake::File(const char* text) {
-    Dispatch(*this, "$(FILE)", text);
-}
-void KoMake::Firmware(const char* text) {
-    Dispatch(*this, "$(FIRMWARE)", text);
+    KoMakeUnbuiltTool(*this, index, text);
 }
 
 bool KoMake::Make(std::istream& is, const char* name) {

@@ -70,9 +70,12 @@ bool KoMakeRegisterTool(const char* word, KoMakeTool tool) {
     return true;
 }
 
+KoMakeTool KoMakeStepAt(int index) {
+    return index < 0 || index >= kCmdCount ? nullptr : Steps()[static_cast<size_t>(index)];
+}
+
 KoMakeTool KoMakeFindTool(const char* word) {
-    const int index = KoMakeCommandIndex(word);
-    return index < 0 ? nullptr : Steps()[index];
+    return KoMakeStepAt(KoMakeCommandIndex(word));
 }
 
 std::vector<std::string> KoMakeListNames(KoMake& make, const char* list) {
@@ -101,8 +104,8 @@ void KoMakeWriteOutput(KoMake& make, const char* name, const std::string& bytes,
     }
 }
 
-void KoMakeUnbuiltTool(KoMake& make, const char* word, const char* text) {
-    const int index = KoMakeCommandIndex(word);
+void KoMakeUnbuiltTool(KoMake& make, int index, const char* text) {
+    const char* word = index >= 0 && index < kCmdCount ? kCommands[static_cast<size_t>(index)].word : "";
     // Lenient read of the line: only the names matter, to know the output.
     std::vector<std::string> args;
     std::string output;

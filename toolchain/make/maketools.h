@@ -48,6 +48,10 @@ enum KoMakeCommandId {
 // the twelve (case ignored).
 KO_EXPORT int KoMakeCommandIndex(const char* word);
 
+// The build step of a command index (a KoMakeCommandId); null when its tool
+// is not built or the index is none of the twelve.
+KO_EXPORT KoMakeTool KoMakeStepAt(int index);
+
 // The build step of a command word; null when its tool is not built or the
 // word is none of the twelve.
 KO_EXPORT KoMakeTool KoMakeFindTool(const char* word);

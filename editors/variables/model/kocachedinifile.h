@@ -8,6 +8,8 @@
 #include <memory>
 #include <string>
 
+#include "support/filestatus.h"
+
 class KoMemIniFile;
 
 namespace KoVarEdt {
@@ -27,9 +29,8 @@ public:
     void Forget();
 
 private:
-    struct Stamp;
     std::unique_ptr<KoMemIniFile> file_;
-    std::unique_ptr<Stamp> stamp_;
+    KoFileStatus stamp_;  // of the parsed file; not valid when none is
 };
 
 }  // namespace KoVarEdt

@@ -1,5 +1,6 @@
 #include "toolchain/asm/koparser.h"
 
+#include <iterator>
 #include <new>
 
 #include "support/koerror.h"
@@ -92,6 +93,21 @@ const StateRecord kStates[] = {
     /* 47 */ {kNoClassifier, {X, X, X, X, X, X, X, X}, kNone, kMsgParseError},
 };
 
+// The line type of each KoIdLine, in its order (None and Modifier set none).
+constexpr KoParser::LineType kLineTypes[] = {
+    KoParser::TypKeyword, KoParser::TypData,    KoParser::TypImport,  KoParser::TypExport,
+    KoParser::TypDeclare, KoParser::TypInclude, KoParser::TypProc,    KoParser::TypEnd,
+    KoParser::TypDefine,  KoParser::TypCommand, KoParser::TypKeyword,
+};
+static_assert(std::size(kLineTypes) == static_cast<size_t>(KoIdLine::Modifier) + 1);
+
+// The parameter type of each KoIdParam, in its order.
+constexpr KoParser::LineType kParamTypes[] = {
+    KoParser::TypLabel, KoParser::TypData,   KoParser::TypParam,
+    KoParser::TypParam, KoParser::TypExport, KoParser::TypInclude,
+};
+static_assert(std::size(kParamTypes) == static_cast<size_t>(KoIdParam::Include) + 1);
+
 void AddParam(Line& line, uint32_t type, uint32_t id, const std::string& text, int32_t column) {
     line.params.emplace_back(type, id, text, column);
 }
@@ -107,66 +123,19 @@ void Keyword(uint32_t id, Line& line, int32_t column) {
         line.id = id;
         line.column = column;
     }
-    switch (KoParserIdTraitsOf(id).line) {
-        case KoIdLine::None:
-            break;
-        case KoIdLine::Data:
-            line.type = KoParser::TypData;
-            break;
-        case KoIdLine::Import:
-            line.type = KoParser::TypImport;
-            break;
-        case KoIdLine::Export:
-            line.type = KoParser::TypExport;
-            break;
-        case KoIdLine::Declare:
-            line.type = KoParser::TypDeclare;
-            break;
-        case KoIdLine::Include:
-            line.type = KoParser::TypInclude;
-            break;
-        case KoIdLine::Proc:
-            line.type = KoParser::TypProc;
-            break;
-        case KoIdLine::End:
-            line.type = KoParser::TypEnd;
-            break;
-        case KoIdLine::Define:
-            line.type = KoParser::TypDefine;
-            break;
-        case KoIdLine::Command:
-            line.type = KoParser::TypCommand;
-            break;
-        case KoIdLine::Modifier:
-            line.area = id;
-            break;
-    }
+    const KoIdLine kind = KoParserIdTraitsOf(id).line;
+    if (kind == KoIdLine::Modifier)
+        line.area = id;
+    else if (kind != KoIdLine::None)
+        line.type = kLineTypes[static_cast<size_t>(kind)];
 }
 
 void Parameter(uint32_t id, const std::string& text, Line& line, int32_t column) {
-    uint32_t type = KoParser::TypLabel;
-    switch (KoParserIdTraitsOf(line.id).param) {
-        case KoIdParam::Label:
-            break;
-        case KoIdParam::Data:
-            type = KoParser::TypData;
-            break;
-        case KoIdParam::Param:
-            type = KoParser::TypParam;
-            break;
-        case KoIdParam::Const:
-            type = KoParser::TypParam;
-            line.type = KoParser::TypConst;
-            break;
-        case KoIdParam::Export:
-            // PUBLIC names procedures.
-            type = KoParser::TypExport;
-            id = KoParserIds::Proc;
-            break;
-        case KoIdParam::Include:
-            type = KoParser::TypInclude;
-            break;
-    }
+    const KoIdParam kind = KoParserIdTraitsOf(line.id).param;
+    if (kind == KoIdParam::Const) line.type = KoParser::TypConst;
+    // PUBLIC names procedures.
+    if (kind == KoIdParam::Export) id = KoParserIds::Proc;
+    const uint32_t type = kParamTypes[static_cast<size_t>(kind)];
     AddParam(line, type, id, text, column);
 }
 

@@ -1,8 +1,7 @@
 #include "shell/narvdesktop.h"
 
-#include <charconv>
-
 #include "shell/narvtemplates.h"
+#include "support/numbertext.h"
 
 namespace {
 
@@ -21,10 +20,7 @@ public:
         return word;
     }
     bool Number(int32_t& value, int32_t low, int32_t high) {
-        const std::string_view word = Word();
-        if (word.empty()) return false;
-        const auto [end, ec] = std::from_chars(word.data(), word.data() + word.size(), value);
-        return ec == std::errc() && end == word.data() + word.size() && value >= low && value <= high;
+        return KoWholeNumber(Word(), value) && value >= low && value <= high;
     }
     std::string_view Rest() {
         const std::string_view rest = line_.substr(pos_);

@@ -1,10 +1,10 @@
 #include "shell/narvrecent.h"
 
 #include <algorithm>
-#include <charconv>
 #include <filesystem>
 
 #include "shell/narvtemplates.h"
+#include "support/numbertext.h"
 
 namespace {
 
@@ -29,9 +29,7 @@ int NarvMruList::Count() const {
     const std::optional<std::string> text = store_.Read("Count");
     if (!text) return max_;
     int value = max_;
-    const char* begin = text->data();
-    const auto [end, ec] = std::from_chars(begin, begin + text->size(), value);
-    if (ec != std::errc() || end != begin + text->size()) return max_;
+    if (!KoWholeNumber(*text, value)) return max_;
     return std::clamp(value, 0, kMruMaxEntries);
 }
 

@@ -12,6 +12,7 @@
 #include "support/inilexer.h"
 #include "support/kofilelock.h"
 #include "support/koprofile.h"
+#include "support/numbertext.h"
 #include "support/textfile.h"
 
 namespace {
@@ -45,34 +46,7 @@ std::string CompletePath(const std::string& name) {
 bool ParseInteger(std::string_view s, int32_t& out) {
     while (!s.empty() && s.front() == ' ')
         s.remove_prefix(1);
-    bool negative = false;
-    if (!s.empty() && (s.front() == '-' || s.front() == '+')) {
-        negative = s.front() == '-';
-        s.remove_prefix(1);
-    }
-    int base = 10;
-    if (!s.empty() && s.front() == '$') {
-        base = 16;
-        s.remove_prefix(1);
-    } else if (s.size() >= 2 && s[0] == '0' && (s[1] == 'x' || s[1] == 'X')) {
-        base = 16;
-        s.remove_prefix(2);
-    }
-    if (s.empty()) return false;
-    uint64_t v = 0;
-    const auto r = std::from_chars(s.data(), s.data() + s.size(), v, base);
-    if (r.ec != std::errc() || r.ptr != s.data() + s.size()) return false;
-    if (base == 16) {
-        // Hexadecimal covers the 32 bits: $FFFFFFFF is -1.
-        if (v > 0xFFFFFFFFu) return false;
-        uint32_t bits = static_cast<uint32_t>(v);
-        if (negative) bits = 0u - bits;
-        out = static_cast<int32_t>(bits);
-        return true;
-    }
-    if (negative ? v > 2147483648u : v > 2147483647u) return false;
-    out = negative ? static_cast<int32_t>(0 - static_cast<int64_t>(v)) : static_cast<int32_t>(v);
-    return true;
+    return KoWholeNumber(s, out, KoNumberRules{.plus = true, .hex = true});
 }
 
 }  // namespace

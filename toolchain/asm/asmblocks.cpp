@@ -8,27 +8,11 @@
 #include "toolchain/asm/koasm.h"
 #include "toolchain/link/kocode.h"
 #include "toolchain/link/parseridnames.h"
+#include "toolchain/link/parseridtraits.h"
 
 namespace {
 
 constexpr uint64_t kMaxParamWords = 256;
-
-bool IsResourceKind(uint32_t id) {
-    switch (id) {
-        case KoParserIds::Screen:
-        case KoParserIds::Message:
-        case KoParserIds::TxtLst:
-        case KoParserIds::Text:
-        case KoParserIds::VarLst:
-        case KoParserIds::Variable:
-        case KoParserIds::Font:
-        case KoParserIds::Bitmap:
-        case KoParserIds::Palette:
-            return true;
-        default:
-            return false;
-    }
-}
 
 // The part of a function's signature for one parameter: its type name, and
 // ":" and the element count when that is 2 or more.
@@ -64,22 +48,15 @@ void KoAsm::BeginBlock(KoParserCmd& line) {
     blockDataTable_.Clear();
     patches_.clear();
     ReportBlockBegin();
-    switch (block_.kind) {
-        case KoParserIds::Proc:
-        case KoParserIds::Macro:
-        case KoParserIds::Task:
+    switch (KoParserIdTraitsOf(block_.kind).block) {
+        case KoIdBlock::Code:
+        case KoIdBlock::Macro:
             InsertProc(line);
             break;
-        case KoParserIds::Screen:
-        case KoParserIds::Message:
-        case KoParserIds::TxtLst:
-        case KoParserIds::VarLst:
-        case KoParserIds::Font:
-        case KoParserIds::Bitmap:
-        case KoParserIds::Palette:
+        case KoIdBlock::Resource:
             InsertBlock(line);
             break;
-        default:
+        case KoIdBlock::None:
             Error(kMsgAsmInvalidInstruction, line.text.c_str(), line.column, -1);
     }
 }
@@ -263,7 +240,7 @@ void KoAsm::InsertImport(KoParserCmd& line) {
             offset += words;
             continue;
         }
-        if (IsResourceKind(param.id)) {
+        if (KoParserIdTraitsOf(param.id).resource) {
             if (declare) Error(kMsgAsmForwardKind, &param);
             auto entry = std::make_unique<KoMapItem>(param.text, ignoreCase_);
             entry->cls = KoParser::TypDefine;
@@ -338,7 +315,7 @@ void KoAsm::EndBlock(KoParserCmd& line, bool write) {
     // blocks after it are read as they stand.
     errColumn_ = line.column;
     try {
-        const bool code = block_.kind == KoParserIds::Proc || block_.kind == KoParserIds::Task;
+        const bool code = KoParserIdTraitsOf(block_.kind).block == KoIdBlock::Code;
         if (code) {
             if (!block_.enddSeen && block_.localWords != 0)
                 Error(kMsgAsmNoEndd, block_.name.c_str(), line.column, -1);
@@ -381,7 +358,7 @@ void KoAsm::EndBlock(KoParserCmd& line, bool write) {
 }
 
 void KoAsm::PatchBlock() {
-    if (block_.kind == KoParserIds::Proc || block_.kind == KoParserIds::Task) {
+    if (KoParserIdTraitsOf(block_.kind).block == KoIdBlock::Code) {
         auto constant = [&](const char* name, uint32_t value) {
             auto entry = std::make_unique<KoMapItem>(name, ignoreCase_);
             entry->cls = KoParser::TypDefine;

@@ -11,11 +11,14 @@
 #include "toolchain/asm/koasm.h"
 #include "toolchain/asm/kobitmapreader.h"
 #include "toolchain/link/kocode.h"
+#include "toolchain/link/parseridtraits.h"
 
 namespace {
 
 constexpr uint16_t kPaletteItemSize = 6;  // bytes of one palette entry (PalIRGBF)
 constexpr size_t kFontNumbers = 7;        // cell geometry and first code of a FONT line
+// A FONT line: the identifier, the seven numbers and the file.
+static_assert(KoParserIdTraitsOf(KoParserIds::Font).operands == 1 + kFontNumbers + 1);
 
 // The colour entries of a 16-bit variable, in the order of their values.
 constexpr const char* kColorCommands[] = {"VarColor0", "VarRange1", "VarColor1", "VarRange2", "VarColor2",
@@ -23,18 +26,6 @@ constexpr const char* kColorCommands[] = {"VarColor0", "VarRange1", "VarColor1",
 
 bool IsColors(const KoCmdParam& param) {
     return param.type == KoParser::TypKeyword && param.id == KoParserIds::Colors;
-}
-
-size_t OperandCount(uint32_t kind) {
-    switch (kind) {
-        case KoParserIds::Message:
-        case KoParserIds::Bitmap:
-            return 2;
-        case KoParserIds::Font:
-            return 1 + kFontNumbers + 1;
-        default:
-            return 1;
-    }
 }
 
 const unsigned char* Bytes(const std::string& s) {
@@ -68,7 +59,8 @@ uint32_t KoAsm::AddIdentifier(const std::string& name, uint32_t typ, uint32_t va
 void KoAsm::InsertBlock(KoParserCmd& line) {
     const uint32_t kind = block_.kind;
     const std::vector<KoCmdParam>& ops = line.params;
-    if (ops.size() != OperandCount(kind)) Error(kMsgAsmParamCount, line.text.c_str(), line.column, -1);
+    if (ops.size() != KoParserIdTraitsOf(kind).operands)
+        Error(kMsgAsmParamCount, line.text.c_str(), line.column, -1);
     if (kind == KoParserIds::Message) {
         if (block_.modifier == KoParserIds::Mono)
             AddCmdDirect("monostart", nullptr, 0);
@@ -151,27 +143,26 @@ void KoAsm::InsertBlock(KoParserCmd& line) {
 
 void KoAsm::EndResourceBlock(bool write) {
     if (write) {
-        switch (block_.kind) {
-            case KoParserIds::Screen:
+        switch (KoParserIdTraitsOf(block_.kind).frame) {
+            case KoObjData::ScreenBegin:
                 Obj().WriteCode(Bytes(block_.code), static_cast<uint32_t>(block_.code.size()));
                 Obj().WriteScrEnd();
                 break;
-            case KoParserIds::Message:
+            case KoObjData::MessageBegin:
                 Obj().WriteCode(Bytes(block_.code), static_cast<uint32_t>(block_.code.size()));
                 Obj().WriteMsgEnd();
                 break;
-            case KoParserIds::TxtLst:
+            case KoObjData::TextBegin:
                 textTable_.Output(Obj());
                 Obj().WriteTxtEnd();
                 break;
-            case KoParserIds::VarLst:
+            case KoObjData::VariableBegin:
                 Obj().WriteVarEnd();
                 break;
-            case KoParserIds::Font:
-            case KoParserIds::Bitmap:
+            case KoObjData::CharsetBegin:
                 Obj().WriteCharsetEnd();
                 break;
-            case KoParserIds::Palette:
+            case KoObjData::PaletteBegin:
                 Obj().WriteData(Bytes(block_.code), static_cast<uint32_t>(block_.code.size()));
                 Obj().WritePaletteEnd();
                 break;

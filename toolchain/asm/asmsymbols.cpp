@@ -5,6 +5,7 @@
 #include "support/koformat.h"
 #include "support/messages.h"
 #include "toolchain/asm/koasm.h"
+#include "toolchain/link/parseridtraits.h"
 
 namespace {
 
@@ -53,16 +54,7 @@ bool KoAsmParseNumber(std::string_view text, uint32_t& value) {
 }
 
 uint32_t KoAsmTypeWords(uint32_t typ) {
-    switch (typ) {
-        case KoParserIds::Word:
-            return 1;
-        case KoParserIds::DWord:
-        case KoParserIds::PWord:
-        case KoParserIds::PDWord:
-            return 2;
-        default:
-            return 0;
-    }
+    return KoParserIdTraitsOf(typ).words;
 }
 
 std::string KoAsm::Fold(std::string_view name) const {

@@ -5,9 +5,9 @@
 #include "support/koformat.h"
 #include "support/messages.h"
 #include "toolchain/link/defscreens.h"
-#include "toolchain/link/koparserid.h"
 #include "toolchain/link/linkerror.h"
 #include "toolchain/link/linkrun.h"
+#include "toolchain/link/parseridtraits.h"
 
 namespace {
 
@@ -20,28 +20,14 @@ constexpr uint16_t kUnnumbered = 0xFFFF;  // a variable that the link numbers la
 // The suffix of identifier names ("Main@00" for the screen Main).
 constexpr size_t kIdentifierSuffix = 3;
 
-// Kinds whose identifiers are checked and counted.
-bool IsResource(uint32_t kind) {
-    switch (kind) {
-        case KoParserIds::Screen:
-        case KoParserIds::Message:
-        case KoParserIds::TxtLst:
-        case KoParserIds::Font:
-        case KoParserIds::Bitmap:
-        case KoParserIds::Palette:
-            return true;
-        default:
-            return false;
-    }
-}
-
-bool IsCodeOrData(uint32_t kind) {
-    switch (kind) {
-        case KoParserIds::Global:
-        case KoParserIds::DBlock:
-        case KoParserIds::Status:
-        case KoParserIds::Proc:
-        case KoParserIds::Task:
+// Code and data items keep the identifiers they have; the other kinds
+// have theirs checked.
+bool IsCodeOrData(KoIdLayout layout) {
+    switch (layout) {
+        case KoIdLayout::Global:
+        case KoIdLayout::DBlock:
+        case KoIdLayout::Status:
+        case KoIdLayout::Code:
             return true;
         default:
             return false;
@@ -75,8 +61,8 @@ bool KoDataLayout::ResolveFromDefinitionFile(KoLinkItem& item) {
 void KoDataLayout::Place(KoLinkItem& item) {
     KoLinkDataCounters& data = run_.data;
     KoLinkCodeCounters& code = run_.code;
-    switch (item.kind) {
-        case KoParserIds::Global: {
+    switch (KoParserIdTraitsOf(item.kind).layout) {
+        case KoIdLayout::Global: {
             uint32_t& area = item.extendedKind == KoParserIds::NoInit ? data.globalNoInit : data.globalInit;
             item.address = area;
             const uint64_t total = uint64_t{data.globalInit} + data.globalNoInit + item.size;
@@ -84,41 +70,39 @@ void KoDataLayout::Place(KoLinkItem& item) {
             area += item.size;
             break;
         }
-        case KoParserIds::DBlock:
+        case KoIdLayout::DBlock:
             item.address = kDataBlockBase | data.dataBlock;
             if (uint64_t{data.dataBlock} + item.size > run_.dataBlockCapacity)
                 FailArea(kMsgLinkDataBlockOverflow, item);
             data.dataBlock += item.size;
             break;
-        case KoParserIds::Status:
+        case KoIdLayout::Status:
             item.address = kStatusBase | data.status;
             if (uint64_t{data.status} + item.size > kStatusLimit) FailArea(kMsgLinkStatusOverflow, item);
             data.status += item.size;
             break;
-        case KoParserIds::Proc:
-        case KoParserIds::Task:
+        case KoIdLayout::Code:
             code.codeTotal += item.dataLength;
             break;
-        case KoParserIds::Screen:
+        case KoIdLayout::Screen:
             Raise(code.highestScreen, item.id);
             break;
-        case KoParserIds::Message:
+        case KoIdLayout::Message:
             Raise(code.highestMessage, item.id);
             break;
-        case KoParserIds::TxtLst:
+        case KoIdLayout::Text:
             Raise(code.highestTextList, item.id);
             break;
-        case KoParserIds::Variable:
+        case KoIdLayout::Variable:
             if (item.id != kUnnumbered) Raise(code.highestVariable, item.id);
             break;
-        case KoParserIds::Font:
-        case KoParserIds::Bitmap:
+        case KoIdLayout::Charset:
             Raise(code.highestCharset, item.id);
             break;
-        case KoParserIds::Palette:
+        case KoIdLayout::Palette:
             Raise(code.highestPalette, item.id);
             break;
-        default:
+        case KoIdLayout::None:
             break;
     }
 }
@@ -138,13 +122,14 @@ void KoDataLayout::CalculateData() {
             KoLinkFail(kMsgLinkUndefined, item.name, run_.imageFile);
         }
         Place(item);
+        const KoIdLayout layout = KoParserIdTraitsOf(item.kind).layout;
         bool check = false;
-        if (IsCodeOrData(item.kind))
+        if (IsCodeOrData(layout))
             check = false;
-        else if (IsResource(item.kind))
-            check = item.id > 0;
-        else if (item.kind == KoParserIds::Variable)
+        else if (layout == KoIdLayout::Variable)
             check = item.id != kUnnumbered && item.id > 0;
+        else if (layout != KoIdLayout::None)
+            check = item.id > 0;
         else
             check = fromDefinitionFile && item.id > 0;
         if (check) CheckItemId(item);

@@ -16,10 +16,10 @@
 #include "toolchain/link/datalayout.h"
 #include "toolchain/link/imageblocks.h"
 #include "toolchain/link/imagewriter.h"
-#include "toolchain/link/koparserid.h"
 #include "toolchain/link/linkerror.h"
 #include "toolchain/link/linkoutput.h"
 #include "toolchain/link/linkrun.h"
+#include "toolchain/link/parseridtraits.h"
 #include "toolchain/link/reportheader.h"
 #include "toolchain/link/startupcode.h"
 
@@ -165,13 +165,12 @@ void KoFixupStage::Pass(bool secondPass, size_t count) {
     for (size_t i = 0; i < count; ++i) {
         KoLinkItem& item = *table.At(i);
         bool walk = false;
-        switch (item.kind) {
-            case KoParserIds::Global:
-                // Items with initial values get them from the start-up task.
-                if (!secondPass && item.dataLength > item.headerLength) table.GlobalData().push_back(&item);
-                break;
-            case KoParserIds::Screen:
-            case KoParserIds::Message:
+        // Items with initial values get them from the start-up task.
+        if (item.kind == KoParserIds::Global && !secondPass && item.dataLength > item.headerLength)
+            table.GlobalData().push_back(&item);
+        switch (KoParserIdTraitsOf(item.kind).image) {
+            case KoIdImage::Screen:
+            case KoIdImage::Message:
                 if (!secondPass) {
                     const uint32_t fixups =
                         static_cast<uint32_t>(std::min<size_t>(item.fixups.size(), UINT32_MAX));
@@ -179,23 +178,23 @@ void KoFixupStage::Pass(bool secondPass, size_t count) {
                     walk = true;
                 }
                 break;
-            case KoParserIds::Variable:
-            case KoParserIds::Palette:
+            case KoIdImage::Variable:
+            case KoIdImage::Palette:
                 walk = !secondPass;
                 break;
-            case KoParserIds::TxtLst:
+            case KoIdImage::Text:
                 walk = !secondPass && run_.target16;
                 break;
-            case KoParserIds::Charset:
+            case KoIdImage::Charset:
                 walk = true;
                 break;
-            case KoParserIds::Task:
-                if (secondPass && !item.Has(KoLinkItem::kUsed)) {
+            case KoIdImage::Program:
+                if (item.kind == KoParserIds::Task && secondPass && !item.Has(KoLinkItem::kUsed)) {
                     run_.reporter.SetDisplayName(KoModuleNameOf(item.module));
                     run_.reporter.Warning(-1, -1, kMsgLinkTaskNotLinked, item.name.c_str());
                 }
                 break;
-            default:
+            case KoIdImage::None:
                 break;
         }
         if (walk) WalkTop(item, secondPass);
@@ -430,32 +429,31 @@ void KoFixupStage::WriteItem(KoLinkItem& item, std::vector<uint8_t>& data) {
     const uint8_t* bytes = data.data() + header;
     const uint32_t length = static_cast<uint32_t>(data.size()) - header;
     try {
-        switch (item.kind) {
-            case KoParserIds::Proc:
-            case KoParserIds::Task:
+        switch (KoParserIdTraitsOf(item.kind).image) {
+            case KoIdImage::Program:
                 writer_->WriteProgram(&item, static_cast<uint16_t>(item.number), bytes, length);
                 run_.code.codeUsed += item.dataLength;
                 ++run_.statistics.tasksWritten;
                 break;
-            case KoParserIds::Screen:
+            case KoIdImage::Screen:
                 writer_->WriteScreen(&item, item.id, bytes, length);
                 break;
-            case KoParserIds::Message:
+            case KoIdImage::Message:
                 writer_->WriteMessage(&item, item.id, bytes, length);
                 break;
-            case KoParserIds::TxtLst:
+            case KoIdImage::Text:
                 writer_->WriteText(&item, item.id, bytes, length);
                 break;
-            case KoParserIds::Variable:
+            case KoIdImage::Variable:
                 writer_->WriteVariable(&item, item.id, bytes, length);
                 break;
-            case KoParserIds::Charset:
+            case KoIdImage::Charset:
                 writer_->WriteCharset(&item, item.id, bytes, length);
                 break;
-            case KoParserIds::Palette:
+            case KoIdImage::Palette:
                 writer_->WritePalette(&item, item.id, bytes, length);
                 break;
-            default:
+            case KoIdImage::None:
                 // Texts and data items go out with others, or not at all.
                 break;
         }

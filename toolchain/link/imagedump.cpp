@@ -26,21 +26,6 @@ constexpr int kByteWidth = 3;
 // Continued text of a text parameter stands under its first line.
 constexpr int kTextIndent = 24;
 
-// Decimal, padded with zeros to `width` digits.
-std::string Zeros(uint32_t value, int width) {
-    return KoDec(value, width, '0');
-}
-
-// Lower-case hexadecimal, padded with zeros to `width` digits.
-std::string Hex(uint32_t value, int width) {
-    return KoHex(value, width);
-}
-
-// Lower-case hexadecimal, right-aligned in 4 columns.
-std::string HexBlank4(uint32_t value) {
-    return KoHex(value, 4, ' ');
-}
-
 bool IsLetter(uint8_t c) {
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
 }
@@ -138,9 +123,9 @@ void KoReadFile::Run(const char* image, const char* text) {
     if (imageType_ == 8) {
         // An image too short to hold its sum shows 0 as the stored value.
         const KoImageSum8 sums = KoReadImageSum8(input_);
-        Out() << "CHKSUM: " << HexBlank4(sums.stored);
+        Out() << "CHKSUM: " << KoHex(sums.stored, 4, ' ');
         if (!sums.complete || sums.stored != sums.computed) {
-            Out() << " *** Error:" << HexBlank4(sums.computed) << " ***";
+            Out() << " *** Error:" << KoHex(sums.computed, 4, ' ') << " ***";
             ++counters_[kErrors];
         }
     }
@@ -270,10 +255,10 @@ void KoReadFile::WriteHeader() {
 }
 
 void KoReadFile::WriteLen() {
-    Out() << " Len:" << Zeros(length_, 10);
+    Out() << " Len:" << KoDec(length_, 10, '0');
     const uint32_t held = data_->Unread();
     if (held != length_) {
-        Out() << " *** Error:" << Zeros(held, 10) << " ***";
+        Out() << " *** Error:" << KoDec(held, 10, '0') << " ***";
         ++counters_[kErrors];
         length_ = held;
     }
@@ -286,7 +271,7 @@ void KoReadFile::WriteLen() {
             const uint8_t high = Take();
             const uint8_t low = Take();
             paramLength_ = static_cast<uint16_t>((high << 8) | low);
-            Out() << " ParamLen: " << Zeros(paramLength_, 5);
+            Out() << " ParamLen: " << KoDec(paramLength_, 5, '0');
         }
     }
     Out() << " {";
@@ -314,12 +299,12 @@ void KoReadFile::WriteData() {
         const bool newRow =
             (offset == 0 && imageType_ == 16) || room < 0 || (byte == kImageEsc && inRow != 1);
         if (newRow) {
-            Out() << '\n' << "   " << Zeros(offset, 10) << ':';
+            Out() << '\n' << "   " << KoDec(offset, 10, '0') << ':';
             room = kRowWidth - kLabelWidth;
             inRow = 0;
         }
         Take();
-        Out() << ' ' << Hex(byte, 2);
+        Out() << ' ' << KoHex(byte, 2);
         room -= kByteWidth;
         ++inRow;
     }
@@ -337,7 +322,7 @@ void KoReadFile::WriteParameter() {
         const uint8_t id = Take();
         if (!IsLetter(id)) {
             Out() << "   "
-                  << " *** Error: ParamId: " << Hex(id, 2) << "h ***";
+                  << " *** Error: ParamId: " << KoHex(id, 2) << "h ***";
             ++counters_[kErrors];
         }
         Out() << "   " << '"' << static_cast<char>(id) << '"';
@@ -346,12 +331,12 @@ void KoReadFile::WriteParameter() {
         left -= kTagSize;
         uint32_t length = (static_cast<uint32_t>(high) << 8) | low;
         if (length > left) {
-            Out() << " *** Error: Len: " << Zeros(length, 5) << " ***";
+            Out() << " *** Error: Len: " << KoDec(length, 5, '0') << " ***";
             ++counters_[kErrors];
             length = left;
         }
         if (id == 'A' || id == 'B') {
-            Out() << " Len: " << Zeros(length, 5) << " Data: ";
+            Out() << " Len: " << KoDec(length, 5, '0') << " Data: ";
             for (uint32_t i = 0; i < length; ++i) {
                 const uint8_t byte = Take();
                 if (byte == 0) continue;
@@ -362,9 +347,9 @@ void KoReadFile::WriteParameter() {
                 }
             }
         } else {
-            Out() << " Len: " << Zeros(length, 5) << " Data:";
+            Out() << " Len: " << KoDec(length, 5, '0') << " Data:";
             for (uint32_t i = 0; i < length; ++i)
-                Out() << ' ' << Hex(Take(), 2);
+                Out() << ' ' << KoHex(Take(), 2);
         }
         left -= length;
         if (left > 0) Out() << '\n';
@@ -376,9 +361,9 @@ void KoReadFile::WriteParameter() {
 }
 
 void KoReadFile::WriteBcc() {
-    Out() << '\n' << '}' << " BCC: " << Hex(check_, 4);
+    Out() << '\n' << '}' << " BCC: " << KoHex(check_, 4);
     if (imageType_ == 16 && check_ != sum_) {
-        Out() << " *** Error:" << Hex(sum_, 4) << " ***";
+        Out() << " *** Error:" << KoHex(sum_, 4) << " ***";
         ++counters_[kErrors];
     }
     Out() << '\n' << '\n';
@@ -410,7 +395,7 @@ void KoReadFile::WriteCmd() {
             WriteComment(p + 1, end);
             break;
         }
-        Out() << ' ' << Hex(byte, 2);
+        Out() << ' ' << KoHex(byte, 2);
     }
     data_->readCursor = end;
     Out() << '\n';

@@ -2,13 +2,13 @@
 
 #include <sys/stat.h>
 
-#include <charconv>
 #include <cmath>
 #include <cstring>
 #include <vector>
 
 #include "support/filenames.h"
 #include "support/hashvalue.h"
+#include "support/numbertext.h"
 #include "support/textfile.h"
 
 namespace {
@@ -80,8 +80,7 @@ bool ParseNumber(std::string_view text, long double& value) {
     value = 0;
     if (!digit) return true;
     long double v = 0;
-    auto r = std::from_chars(text.data() + i, text.data() + j, v, std::chars_format::fixed);
-    if (r.ec != std::errc()) return false;
+    if (!KoWholeNumber(text.substr(i, j - i), v)) return false;
     value = negative ? -v : v;
     return true;
 }

@@ -4,7 +4,7 @@
 
 #include "support/filenames.h"
 #include "support/koprofile.h"
-#include "toolchain/link/koparserid.h"
+#include "toolchain/link/parseridtraits.h"
 
 namespace {
 
@@ -19,26 +19,7 @@ std::string ProfileName(const std::string& name) {
 }  // namespace
 
 const char* KoIdentifierSection(uint32_t kind) {
-    switch (kind) {
-        case KoParserIds::Task:
-            return "Task";
-        case KoParserIds::Screen:
-            return "Screen";
-        case KoParserIds::Message:
-            return "Message";
-        case KoParserIds::Text:
-            return "Text";
-        case KoParserIds::Variable:
-            return "Variable";
-        case KoParserIds::Font:
-            return "Font";
-        case KoParserIds::Bitmap:
-            return "Bitmap";
-        case KoParserIds::Palette:
-            return "Palette";
-        default:
-            return nullptr;
-    }
+    return KoParserIdTraitsOf(kind).section;
 }
 
 std::string KoTaskKey(const std::string& task) {

@@ -229,22 +229,12 @@ void KoModuleReader::Handle(std::unique_ptr<KoObjData::KoFrame> frame) {
         case KoObjData::VersionInfo:
             if (!KoObjData::ValidFrameVersion(f.version)) Fail(kMsgLinkVersion);
             break;
-        case KoObjData::ProcEnd:
-        case KoObjData::TaskEnd:
-        case KoObjData::DataEnd:
-        case KoObjData::ScreenEnd:
-        case KoObjData::MessageEnd:
-        case KoObjData::TextEnd:
-        case KoObjData::VariableEnd:
-        case KoObjData::CharsetEnd:
-        case KoObjData::PaletteEnd:
-            EndBlock();
-            break;
         case KoObjData::CharFrameEnd:
             EndCharFrame();
             break;
         default:
-            Fail(kMsgLinkNoMemory);
+            if (!KoFrameEndsBlock(frame->type)) Fail(kMsgLinkNoMemory);
+            EndBlock();
     }
 }
 

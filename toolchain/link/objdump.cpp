@@ -21,22 +21,6 @@ namespace {
 constexpr size_t kBytesPerRow = 24;
 constexpr unsigned char kEscape = 0x1B;
 
-std::string Z10(uint32_t v) {
-    return KoDec(v, 10, '0');
-}
-std::string Z5(uint32_t v) {
-    return KoDec(v, 5, '0');
-}
-std::string D(uint32_t v) {
-    return KoDec(v);
-}
-std::string X(uint32_t v) {
-    return KoHex(v);
-}
-std::string X2(uint32_t v) {
-    return KoHex(v, 2);
-}
-
 std::string Pad8(std::string s) {
     if (s.size() < 8) s.resize(8, ' ');
     return s;
@@ -96,9 +80,9 @@ void WriteByteRows(std::ostream& out, const std::string& indent, const unsigned 
         if (newRow) {
             if (i > 0) out << '\n';
             rowStart = i;
-            out << indent << Z10(static_cast<uint32_t>(i)) << ':';
+            out << indent << KoDec(static_cast<uint32_t>(i), 10, '0') << ':';
         }
-        out << ' ' << X2(p[i]);
+        out << ' ' << KoHex(p[i], 2);
     }
     if (n > 0) out << '\n';
 }
@@ -115,7 +99,8 @@ void WriteEntry(std::ostream& out, const KoObjData::KoFrame& frame, int& level) 
     switch (type) {
         case KoObjData::VersionInfo: {
             const unsigned char* v = f.version.num;
-            out << I << kind << " {" << D(v[0]) << '.' << D(v[1]) << '.' << D(v[2]) << '.' << D(v[3]) << '}';
+            out << I << kind << " {" << KoDec(v[0]) << '.' << KoDec(v[1]) << '.' << KoDec(v[2]) << '.'
+                << KoDec(v[3]) << '}';
             // A bad version keeps the line open: the empty line before the next
             // entry ends it.
             if (!KoObjData::ValidFrameVersion(f.version))
@@ -130,7 +115,7 @@ void WriteEntry(std::ostream& out, const KoObjData::KoFrame& frame, int& level) 
             break;
         case KoObjData::MemInfo:
             out << I << kind << " {"
-                << " AllocP:" << Z10(f.allocP) << " AllocL:" << Z10(f.allocL) << "}\n";
+                << " AllocP:" << KoDec(f.allocP, 10, '0') << " AllocL:" << KoDec(f.allocL, 10, '0') << "}\n";
             break;
         case KoObjData::ModBegin:
             out << kind << ' ' << f.name << " {\n\n";
@@ -142,95 +127,86 @@ void WriteEntry(std::ostream& out, const KoObjData::KoFrame& frame, int& level) 
             break;
         case KoObjData::ProcBegin:
         case KoObjData::TaskBegin:
-            out << I << kind << " RefNo:" << Z10(f.refNo) << " Name:" << f.name << "  {\n";
+            out << I << kind << " RefNo:" << KoDec(f.refNo, 10, '0') << " Name:" << f.name << "  {\n";
             ++level;
             break;
         case KoObjData::DataBegin:
-            out << I << kind << " RefNo:" << Z10(f.refNo) << " Typ:" << Pad8(ParserIdName(f.typ))
-                << " Len:" << Z10(f.len) << " Name:" << f.name << "  {\n";
+            out << I << kind << " RefNo:" << KoDec(f.refNo, 10, '0') << " Typ:" << Pad8(ParserIdName(f.typ))
+                << " Len:" << KoDec(f.len, 10, '0') << " Name:" << f.name << "  {\n";
             ++level;
             break;
         case KoObjData::MessageBegin:
-            out << I << kind << " RefNo:" << Z10(f.refNo) << " Id:" << Z5(f.id) << " Pri:" << Z5(f.pri)
-                << " Name:" << f.name << "  {\n";
+            out << I << kind << " RefNo:" << KoDec(f.refNo, 10, '0') << " Id:" << KoDec(f.id, 5, '0')
+                << " Pri:" << KoDec(f.pri, 5, '0') << " Name:" << f.name << "  {\n";
             ++level;
             break;
         case KoObjData::ScreenBegin:
         case KoObjData::TextBegin:
         case KoObjData::VariableBegin:
-            out << I << kind << " RefNo:" << Z10(f.refNo) << " Id:" << Z5(f.id) << " Name:" << f.name
-                << "  {\n";
+            out << I << kind << " RefNo:" << KoDec(f.refNo, 10, '0') << " Id:" << KoDec(f.id, 5, '0')
+                << " Name:" << f.name << "  {\n";
             ++level;
             break;
         case KoObjData::CharsetBegin:
-            out << I << kind << " RefNo:" << Z10(f.refNo) << " Id:" << D(f.id) << " Info:" << X2(f.info)
-                << 'h' << " BitsPixel:" << D(f.bitsPixel) << " Cx:" << D(f.cx) << " Cy:" << D(f.cy)
-                << " Name:" << f.name << "  {\n";
+            out << I << kind << " RefNo:" << KoDec(f.refNo, 10, '0') << " Id:" << KoDec(f.id)
+                << " Info:" << KoHex(f.info, 2) << 'h' << " BitsPixel:" << KoDec(f.bitsPixel)
+                << " Cx:" << KoDec(f.cx) << " Cy:" << KoDec(f.cy) << " Name:" << f.name << "  {\n";
             ++level;
             break;
         case KoObjData::CharFrameBegin:
             out << I << kind << " Code:";
             if (f.code >= 32 && f.code <= 126)
-                out << " '" << static_cast<char>(f.code) << "' (" << X(f.code) << "h)";
+                out << " '" << static_cast<char>(f.code) << "' (" << KoHex(f.code) << "h)";
             else
-                out << X(f.code) << 'h';
-            out << " Num:" << D(f.num) << " Name:" << f.name << "  {\n";
+                out << KoHex(f.code) << 'h';
+            out << " Num:" << KoDec(f.num) << " Name:" << f.name << "  {\n";
             ++level;
             break;
         case KoObjData::PaletteBegin:
-            out << I << kind << " RefNo:" << Z10(f.refNo) << " Id:" << Z5(f.id)
-                << " ItemSize:" << Z5(f.itemSize) << " Name:" << f.name << "  {\n";
+            out << I << kind << " RefNo:" << KoDec(f.refNo, 10, '0') << " Id:" << KoDec(f.id, 5, '0')
+                << " ItemSize:" << KoDec(f.itemSize, 5, '0') << " Name:" << f.name << "  {\n";
             ++level;
-            break;
-        case KoObjData::ProcEnd:
-        case KoObjData::TaskEnd:
-        case KoObjData::DataEnd:
-        case KoObjData::ScreenEnd:
-        case KoObjData::MessageEnd:
-        case KoObjData::TextEnd:
-        case KoObjData::VariableEnd:
-        case KoObjData::CharsetEnd:
-        case KoObjData::CharFrameEnd:
-        case KoObjData::PaletteEnd:
-            out << I << '}' << ' ' << kind << "\n\n";
-            --level;
             break;
         case KoObjData::Code:
         case KoObjData::Data:
-            out << I << kind << " Len:" << Z10(frame.length) << " {\n";
+            out << I << kind << " Len:" << KoDec(frame.length, 10, '0') << " {\n";
             WriteByteRows(out, I1, bytes, static_cast<uint32_t>(f.bytes.size()));
             out << I1 << "}\n";
             break;
         case KoObjData::Fixup:
-            out << I << kind << " {" << ' ' << Z10(f.position) << ':' << " Loc:" << Pad8(LocationName(f.loc))
-                << " RefTyp:" << Pad8(ReferenceName(f.refTyp)) << " Off:" << Z10(f.off)
-                << " RefNo:" << Z10(f.refNo) << ' ' << "}\n";
+            out << I << kind << " {" << ' ' << KoDec(f.position, 10, '0') << ':'
+                << " Loc:" << Pad8(LocationName(f.loc)) << " RefTyp:" << Pad8(ReferenceName(f.refTyp))
+                << " Off:" << KoDec(f.off, 10, '0') << " RefNo:" << KoDec(f.refNo, 10, '0') << ' ' << "}\n";
             break;
         case KoObjData::Import:
             out << I << kind << " {"
-                << " RefNo:" << Z10(f.refNo) << " Typ:" << Pad8(ParserIdName(f.typ)) << " Len:" << Z10(f.len)
-                << " Name:" << f.name << ' ' << "}\n";
+                << " RefNo:" << KoDec(f.refNo, 10, '0') << " Typ:" << Pad8(ParserIdName(f.typ))
+                << " Len:" << KoDec(f.len, 10, '0') << " Name:" << f.name << ' ' << "}\n";
             break;
         case KoObjData::Export:
             out << I << kind << '\n';
             break;
         case KoObjData::Text:
-            out << I << kind << " RefNo:" << Z10(f.refNo) << " Id:" << Z5(f.id) << " Name:" << f.name
-                << " {\n";
+            out << I << kind << " RefNo:" << KoDec(f.refNo, 10, '0') << " Id:" << KoDec(f.id, 5, '0')
+                << " Name:" << f.name << " {\n";
             out << I1 << f.text << '\n';
             out << I1 << "}\n";
             break;
         case KoObjData::Variable:
-            out << I << kind << " RefNo:" << Z10(f.refNo) << " Name:" << f.name << " {\n";
+            out << I << kind << " RefNo:" << KoDec(f.refNo, 10, '0') << " Name:" << f.name << " {\n";
             out << I1;
             for (unsigned char c : f.bytes)
-                out << X2(c) << ' ';
+                out << KoHex(c, 2) << ' ';
             out << '\n' << I1 << "}\n";
             break;
         case KoObjData::ExtendedTyp:
-            out << I << kind << " {" << D(f.typ) << "}\n";
+            out << I << kind << " {" << KoDec(f.typ) << "}\n";
             break;
         default:
+            if (KoFrameEndsBlock(type)) {
+                out << I << '}' << ' ' << kind << "\n\n";
+                --level;
+            }
             break;
     }
 }

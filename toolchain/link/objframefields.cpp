@@ -7,9 +7,10 @@ namespace {
 struct KoFrameKindName {
     uint32_t type;
     const char* name;
+    bool endsBlock = false;  // closes what a begin frame opened (a module's end does not)
 };
 
-// The frame kinds of the format and their names.
+// The frame kinds of the format, their names and whether they end a block.
 constexpr KoFrameKindName kFrameNames[] = {
     {KoObjData::ModBegin, "MODBEGIN"},
     {KoObjData::ProcBegin, "PROCBEGIN"},
@@ -31,16 +32,16 @@ constexpr KoFrameKindName kFrameNames[] = {
     {KoObjData::Variable, "VARIABLE"},
     {KoObjData::ExtendedTyp, "EXTENDEDTYP"},
     {KoObjData::ModEnd, "MODEND"},
-    {KoObjData::ProcEnd, "PROCEND"},
-    {KoObjData::TaskEnd, "TASKEND"},
-    {KoObjData::DataEnd, "DATAEND"},
-    {KoObjData::ScreenEnd, "SCREENEND"},
-    {KoObjData::MessageEnd, "MESSAGEEND"},
-    {KoObjData::TextEnd, "TEXTEND"},
-    {KoObjData::VariableEnd, "VARIABLEEND"},
-    {KoObjData::CharsetEnd, "CHARSETEND"},
-    {KoObjData::CharFrameEnd, "CHARFRAMEEND"},
-    {KoObjData::PaletteEnd, "PALETTEEND"},
+    {KoObjData::ProcEnd, "PROCEND", true},
+    {KoObjData::TaskEnd, "TASKEND", true},
+    {KoObjData::DataEnd, "DATAEND", true},
+    {KoObjData::ScreenEnd, "SCREENEND", true},
+    {KoObjData::MessageEnd, "MESSAGEEND", true},
+    {KoObjData::TextEnd, "TEXTEND", true},
+    {KoObjData::VariableEnd, "VARIABLEEND", true},
+    {KoObjData::CharsetEnd, "CHARSETEND", true},
+    {KoObjData::CharFrameEnd, "CHARFRAMEEND", true},
+    {KoObjData::PaletteEnd, "PALETTEEND", true},
     {KoObjData::Comment, "COMMENT"},
     {KoObjData::ToolInfo, "TOOLINFO"},
     {KoObjData::MemInfo, "MEMINFO"},
@@ -53,6 +54,12 @@ const char* KoFrameName(uint32_t type) {
     for (const KoFrameKindName& kind : kFrameNames)
         if (kind.type == type) return kind.name;
     return "";
+}
+
+bool KoFrameEndsBlock(uint32_t type) {
+    for (const KoFrameKindName& kind : kFrameNames)
+        if (kind.type == type) return kind.endsBlock;
+    return false;
 }
 
 KoFrameFields KoDecodeFrame(const KoObjData::KoFrame& frame) {

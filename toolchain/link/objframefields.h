@@ -32,5 +32,9 @@ struct KoFrameFields {
 // kind the format does not have.
 const char* KoFrameName(uint32_t type);
 
+// Whether a frame kind ends a block that a begin frame opened (PROCEND,
+// CHARFRAMEEND, ...); a module's end is no block's.
+bool KoFrameEndsBlock(uint32_t type);
+
 // Decodes `frame` by its type; kinds without fields leave everything empty.
 KoFrameFields KoDecodeFrame(const KoObjData::KoFrame& frame);

@@ -1,10 +1,10 @@
 #include "editors/bitmap/model/kobmpcommand.h"
 
-#include <charconv>
 #include <exception>
 
 #include "components/kocmdline.h"
 #include "editors/common/kodeffile.h"
+#include "support/numbertext.h"
 
 namespace KoBmpEdt {
 
@@ -43,9 +43,7 @@ int32_t TerminalOf(const std::string& def) {
 
 int32_t CommandNumber(const std::string& text) {
     int32_t value = 0;
-    const char* end = text.data() + text.size();
-    const auto [at, error] = std::from_chars(text.data(), end, value);
-    return error == std::errc() && at == end ? value : 0;
+    return KoWholeNumber(text, value) ? value : 0;
 }
 
 int32_t CreateColorCount(const TSettings& settings) {

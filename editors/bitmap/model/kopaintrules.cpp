@@ -2,13 +2,13 @@
 #include "editors/bitmap/model/kopaintrules.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <cstdlib>
 
 #include "components/koformat.h"
 #include "editors/bitmap/model/kobmpstrings.h"
 #include "editors/common/komuldiv.h"
+#include "support/numbertext.h"
 
 namespace KoBmpEdt {
 
@@ -21,12 +21,10 @@ std::string StatusFormat(int id, const Kovra::KoFmtArgs& args) {
 
 // A whole integer of the text (an optional sign, digits, nothing else);
 // none when it is not one or does not fit 32 bits.
-bool ReadInteger(const std::string& text, int& value) {
-    const char* first = text.data();
-    const char* last = first + text.size();
-    if (first != last && *first == '+') ++first;
-    const auto [end, error] = std::from_chars(first, last, value);
-    return error == std::errc() && end == last;
+bool ReadInteger(std::string_view text, int& value) {
+    // A leading '+' is dropped, even before a '-'.
+    if (!text.empty() && text.front() == '+') text.remove_prefix(1);
+    return KoWholeNumber(text, value);
 }
 
 // Trunc of a single-precision value to a 32-bit integer, held to its range.

@@ -1,9 +1,9 @@
 // The clipboard text of one palette: KoPaletteData::CopyLines and PasteLines.
-#include <charconv>
 #include <new>
 
 #include "editors/palette/model/kopalettedata.h"
 #include "support/inilexer.h"
+#include "support/numbertext.h"
 
 namespace KoPalEdt {
 
@@ -13,11 +13,8 @@ constexpr const char* kCrLf = "\r\n";
 
 // Decimal digits (blanks around them allowed) within `max`.
 bool ParseUnsigned(std::string_view text, uint64_t max, uint64_t& out) {
-    text = KoIniTrim(text);
-    if (text.empty() || text.front() < '0' || text.front() > '9') return false;
     uint64_t value = 0;
-    const auto r = std::from_chars(text.data(), text.data() + text.size(), value, 10);
-    if (r.ec != std::errc() || r.ptr != text.data() + text.size() || value > max) return false;
+    if (!KoWholeNumber(text, value, KoNumberRules{.blanks = true}) || value > max) return false;
     out = value;
     return true;
 }

@@ -6,11 +6,11 @@
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QVBoxLayout>
-#include <charconv>
 #include <string>
 
 #include "components/qt/koqtstring.h"
 #include "editors/palette/model/kopalstrings.h"
+#include "support/numbertext.h"
 
 namespace KoPalEdt {
 
@@ -44,8 +44,7 @@ TDlgSize::TDlgSize(QWidget* parent) : QDialog(parent) {
 std::optional<int> TDlgSize::EditValue() const {
     const std::string text = editSize_->text().toStdString();
     int value = 0;
-    const auto r = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (text.empty() || r.ec != std::errc() || r.ptr != text.data() + text.size()) return std::nullopt;
+    if (!KoWholeNumber(text, value)) return std::nullopt;
     return value;
 }
 

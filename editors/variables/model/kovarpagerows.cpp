@@ -2,7 +2,6 @@
 
 #include <array>
 #include <cctype>
-#include <charconv>
 #include <string_view>
 
 #include "components/koresource.h"
@@ -10,6 +9,7 @@
 #include "editors/variables/model/kovariable.h"
 #include "editors/variables/model/kovarstrings.h"
 #include "editors/variables/model/kovartypes.h"
+#include "support/numbertext.h"
 
 namespace KoVarEdt {
 
@@ -198,14 +198,8 @@ bool ValueKeyPasses(int kind, bool boxEmpty, char32_t key) {
 }
 
 int32_t ParseDataWord(const std::string& text) {
-    const char* first = text.data();
-    const char* last = first + text.size();
-    // from_chars takes a minus but no plus.
-    if (first != last && *first == '+' && last - first > 1 && first[1] != '-') ++first;
     int32_t value = -1;
-    const auto [end, error] = std::from_chars(first, last, value);
-    if (error != std::errc() || end != last || first == last) return -1;
-    return value;
+    return KoWholeNumber(text, value, KoNumberRules{.plus = true}) ? value : -1;
 }
 
 }  // namespace KoVarEdt

@@ -1,6 +1,6 @@
 #include "editors/variables/model/kovarpagerules.h"
+#include "support/numbertext.h"
 
-#include <charconv>
 #include <cmath>
 #include <cstdlib>
 
@@ -61,13 +61,8 @@ double ColorLimitValue(const std::string& text) {
     const std::string number = Trimmed(text);
     if (number.empty()) return 0;
     // Independent of the program's locale: the point is the decimal point.
-    const char* first = number.c_str();
-    const char* last = first + number.size();
-    if (*first == '+' && number.size() > 1 && number[1] != '-') ++first;
     double value = 0;
-    const auto [end, error] = std::from_chars(first, last, value);
-    if (error != std::errc() || end != last || !std::isfinite(value)) return 0;
-    return value;
+    return KoWholeNumber(number, value, KoNumberRules{.plus = true}) ? value : 0;
 }
 
 bool LimitKeyPasses(bool editEmpty, char key) {

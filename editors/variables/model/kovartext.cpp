@@ -1,10 +1,10 @@
 #include "editors/variables/model/kovartext.h"
 
-#include <charconv>
 #include <cmath>
 
 #include "components/koformat.h"
 #include "editors/common/koinifile.h"
+#include "support/numbertext.h"
 
 namespace KoVarEdt {
 
@@ -25,17 +25,7 @@ size_t Digits(std::string_view s, size_t pos) {
 }  // namespace
 
 bool KoParseInt64(std::string_view text, int64_t& value) {
-    if (!text.empty() && text.front() == '+') {
-        text.remove_prefix(1);
-        if (!text.empty() && text.front() == '-') return false;
-    }
-    const size_t start = !text.empty() && text.front() == '-' ? 1 : 0;
-    if (text.size() <= start || !IsDigit(text[start])) return false;
-    int64_t v = 0;
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
-    if (ec != std::errc() || end != text.data() + text.size()) return false;
-    value = v;
-    return true;
+    return KoWholeNumber(text, value, KoNumberRules{.plus = true});
 }
 
 bool KoParseInt32(std::string_view text, int32_t& value) {
@@ -78,11 +68,7 @@ bool KoParseFloat(std::string_view text, double& value) {
     for (const char c : number) {
         if (!IsDigit(c) && c != '.' && c != '-' && c != '+' && c != 'e' && c != 'E') return false;
     }
-    double v = 0;
-    const auto [end, ec] = std::from_chars(number.data(), number.data() + number.size(), v);
-    if (ec != std::errc() || end != number.data() + number.size() || !std::isfinite(v)) return false;
-    value = v;
-    return true;
+    return KoWholeNumber(number, value);
 }
 
 bool KoParseTextId(std::string_view key, int& id) {
@@ -108,9 +94,7 @@ bool KoParseTextId(std::string_view key, int& id) {
     std::string_view number = key;
     if (number.front() == '+') number.remove_prefix(1);
     double v = 0;
-    const auto [end, ec] = std::from_chars(number.data(), number.data() + number.size(), v);
-    if (ec != std::errc() || end != number.data() + number.size()) return false;
-    if (!std::isfinite(v) || v != std::trunc(v) || v < 0 || v > kMaxTextId) return false;
+    if (!KoWholeNumber(number, v) || v != std::trunc(v) || v < 0 || v > kMaxTextId) return false;
     id = static_cast<int>(v);
     return true;
 }

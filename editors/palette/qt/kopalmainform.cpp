@@ -8,7 +8,6 @@
 #include <QDropEvent>
 #include <QFile>
 #include <QGuiApplication>
-#include <QHeaderView>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenuBar>
@@ -49,6 +48,7 @@
 #include "editors/common/qt/koeditormsgbox.h"
 #include "editors/common/qt/koenvironment.h"
 #include "editors/common/qt/kostatuspanels.h"
+#include "editors/common/qt/kotreeview.h"
 #include "editors/common/qt/kowindowlayout.h"
 #include "editors/palette/model/kopaletteclip.h"
 #include "editors/palette/model/kopalettecmdline.h"
@@ -302,18 +302,7 @@ void TMainForm::CreateLayout() {
     const auto makeTree = [this](KoPalTree* tree, KoPalTreeModel*& model) {
         auto* view = new QTreeView(this);
         model = new KoPalTreeModel(tree);
-        view->setModel(model);
-        view->setHeaderHidden(true);
-        // Long labels scroll sideways instead of being cut short.
-        view->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
-        view->header()->setStretchLastSection(false);
-        view->setEditTriggers(QAbstractItemView::NoEditTriggers);
-        view->setSelectionMode(QAbstractItemView::SingleSelection);
-        model->ExpansionChanged = [view, model](Kovra::KoTreeNode* node) {
-            const QModelIndex index = model->IndexOf(node);
-            if (index.isValid() && view->isExpanded(index) != node->Expanded())
-                view->setExpanded(index, node->Expanded());
-        };
+        Kovra::KoSetUpTreeView(view, model);
         connect(view->selectionModel(), &QItemSelectionModel::currentChanged, this,
                 [this, view] { Run([this, view] { ViewChange(view); }); });
         return view;

@@ -20,10 +20,10 @@ using namespace KoSrcEdt;
 
 namespace {
 
-void PrintNode(const KoSrcTreeNode& node, int level) {
+void PrintNode(const Kovra::KoProjectItem& node, int level) {
     std::printf("%s%d %s\n", std::string(static_cast<size_t>(level) * 2, ' ').c_str(), node.image,
                 node.text.c_str());
-    for (const KoSrcTreeNode& child : node.children)
+    for (const Kovra::KoProjectItem& child : node.children)
         PrintNode(child, level + 1);
 }
 
@@ -35,7 +35,7 @@ int TreeCmd(const Args& args) {
         return 2;
     }
     // The editor passes a full path; a bare name would lie in the kit's folder.
-    const KoSrcProjectTrees trees = BuildProjectTrees(std::filesystem::absolute(args[0]).string());
+    const Kovra::KoTaskTrees trees = BuildProjectTrees(std::filesystem::absolute(args[0]).string());
     std::printf("[Screens]\n");
     PrintNode(trees.screens, 0);
     std::printf("[Tasks]\n");

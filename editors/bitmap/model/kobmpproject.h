@@ -17,8 +17,9 @@
 #include <string>
 #include <vector>
 
-#include "components/kofilefuncs.h"
 #include "editors/bitmap/model/koimage.h"
+#include "editors/common/koprojectbuild.h"
+#include "editors/common/koprojecttree.h"
 
 namespace KoBmpEdt {
 
@@ -26,12 +27,6 @@ namespace KoBmpEdt {
 constexpr int kProjectNodeRoot = 0;
 constexpr int kProjectNodeScreen = 1;
 constexpr int kProjectNodeBitmap = 2;
-
-struct KoProjectNode {
-    std::string text;
-    int image = kProjectNodeRoot;
-    std::vector<KoProjectNode> children;
-};
 
 struct KoProjectThumb {
     std::string text;  // the display name: an identifier or a reference
@@ -41,29 +36,29 @@ struct KoProjectThumb {
     KoImage image;  // the picture when it was read
 };
 
-// Texts in the view's order: without regard to the case of a to z, ties by
-// their bytes.
-bool ProjectTextLess(const std::string& a, const std::string& b);
-
-// A screen node's text: the number as "%3.3d" (-1 gives "-001"), ": " and
-// the identifier.
-std::string ScreenNodeText(int32_t number, const std::string& screen);
+// The view's order of texts (thumbnails too) and its screen nodes' texts are
+// the project trees' own.
+using Kovra::ProjectTextLess;
+using Kovra::ScreenNodeText;
 
 class KoProjectView {
 public:
     // Whether the view must be built again for the definition file: true
     // when its time cannot be read or differs from the stored one (which it
     // then replaces). False for an empty name.
-    bool NeedsRebuild(const std::string& defFile);
-    // Reads both files and builds the tree, ProjectFiles and the thumbnails
-    // (sorted); a file that cannot be read as INI text reads as empty. With
+    bool NeedsRebuild(const std::string& defFile) { return clock_.NeedsRebuild(defFile); }
+    // Reads both files and builds the tree (every node expanded),
+    // ProjectFiles and the thumbnails (sorted); a file that cannot be read
+    // as INI text reads as empty. With
     // `loadImages` each thumbnail's file is read (a failure marks it a
     // placeholder and the build goes on).
     void Build(const std::string& defFile, bool loadImages = true);
 
     const std::string& DefinitionFile() const { return defFile_; }
-    const Kovra::KoDateTime& DefinitionFileAge() const { return age_; }
-    const KoProjectNode& Tree() const { return root_; }
+    const Kovra::KoDateTime& DefinitionFileAge() const { return clock_.Age(); }
+    // The screens tree; a window shows it through the tree's item model.
+    const Kovra::KoProjectTree& Tree() const { return tree_; }
+    Kovra::KoProjectTree& Tree() { return tree_; }
     const std::vector<KoProjectThumb>& Thumbnails() const { return thumbs_; }
     std::vector<KoProjectThumb>& Thumbnails() { return thumbs_; }
     // Display name to file (relative; may be empty).
@@ -88,8 +83,8 @@ public:
 
 private:
     std::string defFile_;
-    Kovra::KoDateTime age_;
-    KoProjectNode root_;
+    Kovra::KoProjectClock clock_;
+    Kovra::KoProjectTree tree_;
     std::vector<KoProjectThumb> thumbs_;
     std::map<std::string, std::string> files_;
 };

@@ -3,7 +3,7 @@
 #include <QListWidget>
 #include <QSplitter>
 #include <QTabWidget>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <optional>
 
 #include "editors/bitmap/qt/kobmpmainwindow.h"

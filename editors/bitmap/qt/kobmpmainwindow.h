@@ -37,7 +37,7 @@ class QSplitter;
 class QTabWidget;
 class QToolBar;
 class QToolButton;
-class QTreeWidget;
+class QTreeView;
 class QWidget;
 class KoFrameWatch;
 
@@ -113,7 +113,7 @@ public:
     QSplitter* SplitterPanelDisplay() const { return splitter_; }
     QTabWidget* PageControlSurvey() const { return pageControlSurvey_; }
     QListWidget* ProjectImageList() const { return projectImageList_; }
-    QTreeWidget* Screens() const { return screens_; }
+    QTreeView* Screens() const { return screens_; }
     Kovra::KoMruList& MruList() const { return *mru_; }
     KoFrameWatch* TimerClose() const { return timerClose_; }
     // The program's own arguments, run on the first show.
@@ -353,7 +353,7 @@ private:
     QSplitter* splitter_ = nullptr;
     QTabWidget* pageControlSurvey_ = nullptr;
     QListWidget* projectImageList_ = nullptr;
-    QTreeWidget* screens_ = nullptr;
+    QTreeView* screens_ = nullptr;
     bool splitterStored_ = false;
     KoFrameWatch* timerClose_ = nullptr;
     std::unique_ptr<Kovra::KoMruList> mru_;

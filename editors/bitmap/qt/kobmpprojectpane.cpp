@@ -1,16 +1,15 @@
 #include "editors/bitmap/qt/kobmpprojectpane.h"
 
-#include <QHeaderView>
 #include <QListWidget>
 #include <QPainter>
-#include <QTreeWidget>
-#include <QVBoxLayout>
+#include <QTreeView>
 #include <algorithm>
-#include <array>
 
 #include "components/qt/koqtstring.h"
 #include "editors/bitmap/qt/kobmpcreatedialogs.h"
 #include "editors/bitmap/qt/kobmpqimage.h"
+#include "editors/common/qt/kotreeicons.h"
+#include "editors/common/qt/kotreeview.h"
 
 namespace KoBmpEdt {
 
@@ -39,62 +38,33 @@ QIcon Thumbnail(const KoProjectThumb& thumb) {
     return QIcon(square);
 }
 
-QPixmap DrawNodeImage(int image) {
-    QPixmap pixmap(16, 16);
-    pixmap.fill(Qt::transparent);
-    QPainter p(&pixmap);
-    switch (image) {
-        case kProjectNodeRoot:  // a folder
-            p.setPen(QColor(70, 90, 140));
-            p.setBrush(QColor(110, 140, 200));
-            p.drawRect(1, 4, 13, 9);
-            p.drawRect(1, 2, 5, 2);
-            break;
-        case kProjectNodeScreen:  // a terminal's display
-            p.setPen(Qt::black);
-            p.setBrush(QColor(60, 90, 140));
-            p.drawRect(1, 2, 13, 9);
-            p.setBrush(QColor(160, 200, 240));
-            p.drawRect(3, 4, 9, 5);
-            p.setBrush(Qt::gray);
-            p.drawRect(5, 12, 5, 2);
-            break;
-        case kProjectNodeBitmap:  // a picture: sky, sun and a hill
-            p.setPen(Qt::black);
-            p.setBrush(QColor(190, 225, 255));
-            p.drawRect(1, 2, 13, 11);
-            p.setPen(Qt::NoPen);
-            p.setBrush(QColor(250, 200, 40));
-            p.drawEllipse(QRect(9, 4, 3, 3));
-            p.setBrush(QColor(60, 150, 60));
-            p.drawPolygon(QPolygon({QPoint(2, 13), QPoint(6, 7), QPoint(10, 13)}));
-            break;
-        default:
-            break;
-    }
-    return pixmap;
-}
-
-void AddNode(QTreeWidgetItem* parent, const KoProjectNode& node) {
-    auto* item = new QTreeWidgetItem(parent, QStringList(KoToQString(node.text)));
-    item->setIcon(0, ProjectNodeIcon(node.image));
-    item->setData(0, Qt::UserRole, node.image);
-    item->setData(0, Qt::UserRole + 1, QByteArray::fromStdString(node.text));
-    for (const KoProjectNode& child : node.children)
-        AddNode(item, child);
-    if (node.image == kProjectNodeScreen) item->setExpanded(true);
-}
-
 }  // namespace
 
 QIcon ProjectNodeIcon(int image) {
-    static const std::array<QIcon, 3> icons = [] {
-        std::array<QIcon, 3> all;
-        for (int i = 0; i < 3; ++i)
-            all[static_cast<size_t>(i)] = QIcon(DrawNodeImage(i));
-        return all;
-    }();
-    return image >= 0 && image < 3 ? icons[static_cast<size_t>(image)] : QIcon();
+    switch (image) {
+        case kProjectNodeRoot:  // a folder
+            return Kovra::KoTreeIcon([](QPainter& p) {
+                p.setPen(QColor(70, 90, 140));
+                p.setBrush(QColor(110, 140, 200));
+                p.drawRect(1, 4, 13, 9);
+                p.drawRect(1, 2, 5, 2);
+            });
+        case kProjectNodeScreen:
+            return Kovra::KoTreeIcon(Kovra::KoDrawScreenNode);
+        case kProjectNodeBitmap:  // a picture: sky, sun and a hill
+            return Kovra::KoTreeIcon([](QPainter& p) {
+                p.setPen(Qt::black);
+                p.setBrush(QColor(190, 225, 255));
+                p.drawRect(1, 2, 13, 11);
+                p.setPen(Qt::NoPen);
+                p.setBrush(QColor(250, 200, 40));
+                p.drawEllipse(QRect(9, 4, 3, 3));
+                p.setBrush(QColor(60, 150, 60));
+                p.drawPolygon(QPolygon({QPoint(2, 13), QPoint(6, 7), QPoint(10, 13)}));
+            });
+        default:
+            return {};
+    }
 }
 
 std::string OpenFailedName(const std::string& identifier, const std::string& file) {
@@ -103,23 +73,25 @@ std::string OpenFailedName(const std::string& identifier, const std::string& fil
 }
 
 KoBmpProjectPane::KoBmpProjectPane(QWidget* parent)
-    : QTabWidget(parent), list_(new QListWidget), tree_(new QTreeWidget) {
+    : QTabWidget(parent),
+      model_(std::make_unique<Kovra::KoTreeItemModel>(&view_.Tree(), ProjectNodeIcon)),
+      list_(new QListWidget),
+      tree_(new QTreeView) {
     list_->setViewMode(QListView::IconMode);
     list_->setIconSize(QSize(kThumbnailSize, kThumbnailSize));
     list_->setSelectionMode(QAbstractItemView::SingleSelection);
     list_->setResizeMode(QListView::Adjust);
     list_->setMovement(QListView::Static);
     list_->setWordWrap(true);
-    tree_->setHeaderHidden(true);
-    tree_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    Kovra::KoSetUpTreeView(tree_, model_.get());
     addTab(list_, "Bitmap");
     addTab(tree_, "Screen");
     connect(list_, &QListWidget::itemSelectionChanged, this, [this] {
         const QList<QListWidgetItem*> selected = list_->selectedItems();
         if (!selected.isEmpty()) ProjectImageListItemSelected(list_->row(selected.first()));
     });
-    connect(tree_, &QTreeWidget::itemDoubleClicked, this,
-            [this](QTreeWidgetItem* item) { ScreensDblClick(item); });
+    connect(tree_, &QTreeView::doubleClicked, this,
+            [this](const QModelIndex& index) { ScreensDblClick(index); });
 }
 
 KoBmpProjectPane::Load KoBmpProjectPane::LoadProjectView(bool launched, const std::string& defFile) {
@@ -127,21 +99,8 @@ KoBmpProjectPane::Load KoBmpProjectPane::LoadProjectView(bool launched, const st
     if (defFile.empty() || !view_.NeedsRebuild(defFile)) return Load::kUnchanged;
     ++builds_;
     view_.Build(defFile);
-    FillTree();
     FillList();
     return view_.Thumbnails().empty() ? Load::kHidden : Load::kShown;
-}
-
-void KoBmpProjectPane::FillTree() {
-    tree_->setUpdatesEnabled(false);
-    tree_->clear();
-    auto* root = new QTreeWidgetItem(tree_, QStringList(KoToQString(view_.Tree().text)));
-    root->setData(0, Qt::UserRole, kProjectNodeRoot);
-    root->setIcon(0, ProjectNodeIcon(kProjectNodeRoot));
-    for (const KoProjectNode& child : view_.Tree().children)
-        AddNode(root, child);
-    root->setExpanded(true);
-    tree_->setUpdatesEnabled(true);
 }
 
 void KoBmpProjectPane::FillList() {
@@ -179,9 +138,10 @@ void KoBmpProjectPane::ProjectImageListItemSelected(int index) {
     if (onOpen) onOpen(file, OpenFailedName({}, file));
 }
 
-void KoBmpProjectPane::ScreensDblClick(QTreeWidgetItem* item) {
-    if (item == nullptr || item->data(0, Qt::UserRole).toInt() != kProjectNodeBitmap) return;
-    const std::string text = item->data(0, Qt::UserRole + 1).toByteArray().toStdString();
+void KoBmpProjectPane::ScreensDblClick(const QModelIndex& index) {
+    const Kovra::KoTreeNode* node = Kovra::KoTreeItemModel::NodeOf(index);
+    if (node == nullptr || node->Image() != kProjectNodeBitmap) return;
+    const std::string& text = node->Text();
     const std::string file = view_.NodeFile(text);
     const bool isFile = QByteArray::fromStdString(text).toLower().endsWith(".bmp");
     if (onOpen) onOpen(file, OpenFailedName(isFile ? std::string() : text, file));

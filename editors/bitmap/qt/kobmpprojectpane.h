@@ -7,13 +7,15 @@
 #include <QIcon>
 #include <QTabWidget>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "editors/bitmap/model/kobmpproject.h"
+#include "editors/common/qt/kotreemodel.h"
 
 class QListWidget;
-class QTreeWidget;
-class QTreeWidgetItem;
+class QModelIndex;
+class QTreeView;
 
 namespace KoBmpEdt {
 
@@ -39,29 +41,31 @@ public:
     std::function<void(const std::string& file, const std::string& shownName)> onOpen;
 
     void ProjectImageListItemSelected(int index);
-    void ScreensDblClick(QTreeWidgetItem* item);
+    // A double click on a node of the screens tree: a bitmap opens.
+    void ScreensDblClick(const QModelIndex& index);
 
     KoProjectView& View() { return view_; }
     QListWidget* ProjectImageList() const { return list_; }
-    QTreeWidget* Screens() const { return tree_; }
+    QTreeView* Screens() const { return tree_; }
     // How often the view was built (tests count rebuilds with it).
     int BuildCount() const { return builds_; }
 
 private:
     void FillList();
-    void FillTree();
 
     KoProjectView view_;
+    // Goes before the tree it observes.
+    std::unique_ptr<Kovra::KoTreeItemModel> model_;
     QListWidget* list_;
-    QTreeWidget* tree_;
+    QTreeView* tree_;
     int builds_ = 0;
 };
 
 // The name message 1 reports for a file the view could not open:
 // "identifier(file)", the file, or "???".
 std::string OpenFailedName(const std::string& identifier, const std::string& file);
-// The picture of a node of the screens tree: kProjectNodeRoot (the project),
-// kProjectNodeScreen, kProjectNodeBitmap; none for another kind.
+// Draws the picture of a node of the screens tree: kProjectNodeRoot (the
+// project), kProjectNodeScreen, kProjectNodeBitmap; none for another kind.
 QIcon ProjectNodeIcon(int image);
 
 }  // namespace KoBmpEdt

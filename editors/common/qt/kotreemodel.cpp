@@ -20,6 +20,13 @@ QModelIndex KoTreeItemModel::IndexOf(const KoTreeNode* node) const {
     return createIndex(node->Index(), 0, const_cast<KoTreeNode*>(node));
 }
 
+QIcon KoTreeItemModel::Icon(int image) const {
+    if (!icons_) return {};
+    const auto found = drawn_.find(image);
+    if (found != drawn_.end()) return found->second;
+    return drawn_.emplace(image, icons_(image)).first->second;
+}
+
 KoTreeNode* KoTreeItemModel::NodeOf(const QModelIndex& index) {
     return index.isValid() ? static_cast<KoTreeNode*>(index.internalPointer()) : nullptr;
 }
@@ -48,7 +55,7 @@ QVariant KoTreeItemModel::data(const QModelIndex& index, int role) const {
     const KoTreeNode* node = NodeOf(index);
     if (!node) return {};
     if (role == Qt::DisplayRole || role == Qt::EditRole) return KoToQString(node->Text());
-    if (role == Qt::DecorationRole && icons_) return icons_(node->Image());
+    if (role == Qt::DecorationRole && icons_) return Icon(node->Image());
     return {};
 }
 
@@ -100,6 +107,8 @@ void KoTreeItemModel::TreeClearing() {
 
 void KoTreeItemModel::TreeCleared() {
     endResetModel();
+    for (int i = 0; i < tree_->TopCount(); ++i)
+        AnnounceExpanded(tree_->Top(i));
 }
 
 void KoTreeItemModel::AnnounceExpanded(KoTreeNode* node) {

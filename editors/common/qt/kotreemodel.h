@@ -1,14 +1,15 @@
 // An editor's tree (KoTree) as a Qt item model: one column, the node's
-// label and the image of its image index. The model follows the tree's
-// changes through the tree's observer; the view follows the nodes'
-// expansion through ExpansionChanged. Labels are edited through
-// LabelEdited, which changes the tree itself.
+// label and the image of its image index (each image drawn once per model).
+// The model follows the tree's changes through the tree's observer; the
+// view follows the nodes' expansion through ExpansionChanged. Labels are
+// edited through LabelEdited, which changes the tree itself.
 #pragma once
 
 #include <QAbstractItemModel>
 #include <QIcon>
 #include <QStyledItemDelegate>
 #include <functional>
+#include <map>
 #include <string>
 
 #include "editors/common/kotree.h"
@@ -18,7 +19,7 @@ namespace Kovra {
 
 class KO_EXPORT KoTreeItemModel : public QAbstractItemModel, public KoTreeObserver {
 public:
-    // The 16 x 16 image of an image index; a null icon for none.
+    // Draws the 16 x 16 image of an image index; a null icon for none.
     using IconSource = std::function<QIcon(int image)>;
 
     // Shows `tree` (not owned) and becomes its observer until destroyed.
@@ -26,12 +27,15 @@ public:
     ~KoTreeItemModel() override;
 
     KoTree* Tree() const { return tree_; }
+    // The image of an image index, drawn on the first call.
+    QIcon Icon(int image) const;
     // The index of a node; invalid for none.
     QModelIndex IndexOf(const KoTreeNode* node) const;
     // The node of an index; null for an invalid one.
     static KoTreeNode* NodeOf(const QModelIndex& index);
 
-    // Called when a node's expansion changed or a node comes in expanded.
+    // Called when a node's expansion changed, or for a node that comes in
+    // expanded (also after the whole tree was filled anew).
     std::function<void(KoTreeNode* node)> ExpansionChanged;
     // Whether a node's label may be edited; none set: no label is.
     std::function<bool(const KoTreeNode* node)> CanEdit;
@@ -64,6 +68,7 @@ private:
 
     KoTree* tree_;
     IconSource icons_;
+    mutable std::map<int, QIcon> drawn_;
     bool dragEnabled_ = false;
 };
 

@@ -1,9 +1,9 @@
 // The main window's tree views: Groups (labels edited in place, nodes
 // dragged onto others) and Screens, each over its tree of the project.
-#include <QHeaderView>
 #include <QTreeView>
 
 #include "editors/common/qt/kotreemodel.h"
+#include "editors/common/qt/kotreeview.h"
 #include "editors/palette/qt/kopalmainform.h"
 #include "editors/palette/qt/kopaltreemodel.h"
 
@@ -13,18 +13,7 @@ void TMainForm::CreateTreeViews() {
     const auto makeTree = [this](KoPalTree* tree, KoPalTreeModel*& model) {
         auto* view = new QTreeView(this);
         model = new KoPalTreeModel(tree);
-        view->setModel(model);
-        view->setHeaderHidden(true);
-        // Long labels scroll sideways instead of being cut short.
-        view->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
-        view->header()->setStretchLastSection(false);
-        view->setEditTriggers(QAbstractItemView::NoEditTriggers);
-        view->setSelectionMode(QAbstractItemView::SingleSelection);
-        model->ExpansionChanged = [view, model](Kovra::KoTreeNode* node) {
-            const QModelIndex index = model->IndexOf(node);
-            if (index.isValid() && view->isExpanded(index) != node->Expanded())
-                view->setExpanded(index, node->Expanded());
-        };
+        Kovra::KoSetUpTreeView(view, model);
         connect(view->selectionModel(), &QItemSelectionModel::currentChanged, this,
                 [this, view] { Run([this, view] { ViewChange(view); }); });
         return view;

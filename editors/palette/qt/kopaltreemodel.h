@@ -9,7 +9,8 @@
 
 namespace KoPalEdt {
 
-// The 16 x 16 image of a node image index (KoNodeImage); a null icon for another.
+// Draws the 16 x 16 image of a node image index (KoNodeImage); a null icon
+// for another. The tree's model keeps what it drew.
 QIcon PaletteNodeIcon(int image);
 
 // The item model of a palette tree, answering in palette nodes.

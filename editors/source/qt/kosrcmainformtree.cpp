@@ -1,7 +1,6 @@
 // The main window's project trees: the tree views' set-up, the trees built
 // from the definition file, and what a tree node leads to (the code of a
 // task, the code assistant, the assignment dialog, the popup menu).
-#include <QHeaderView>
 #include <QMenu>
 #include <QSplitter>
 #include <QTabWidget>
@@ -10,6 +9,7 @@
 #include "editors/common/kodeffile.h"
 #include "editors/common/kofilepaths.h"
 #include "editors/common/qt/kotreemodel.h"
+#include "editors/common/qt/kotreeview.h"
 #include "editors/source/model/kosrcdeffile.h"
 #include "editors/source/model/kosrctreerules.h"
 #include "editors/source/qt/kosrcassigndialog.h"
@@ -52,21 +52,11 @@ void TMainForm::CreateTreeViews() {
         auto* view = new QTreeView(pageControlSelect_);
         view->setObjectName(QString::fromLatin1(viewNames[i]));
         auto* model = new Kovra::KoTreeItemModel(trees[i], {}, view);
-        view->setModel(model);
-        view->setHeaderHidden(true);
-        view->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
-        view->header()->setStretchLastSection(false);
-        view->setEditTriggers(QAbstractItemView::NoEditTriggers);
-        view->setSelectionMode(QAbstractItemView::SingleSelection);
+        Kovra::KoSetUpTreeView(view, model);
         view->setIndentation(19);
         // A double click on a label opens code and never folds the node; the
         // node's button still does.
         view->setExpandsOnDoubleClick(false);
-        model->ExpansionChanged = [view, model](Kovra::KoTreeNode* node) {
-            const QModelIndex index = model->IndexOf(node);
-            if (index.isValid() && view->isExpanded(index) != node->Expanded())
-                view->setExpanded(index, node->Expanded());
-        };
         connect(view, &QTreeView::doubleClicked, this,
                 [this, view] { Run([this, view] { SelectDblClick(view); }); });
         view->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -107,21 +97,11 @@ Kovra::KoTreeNode* TMainForm::CurrentTreeNode() const {
 }
 
 Kovra::KoTreeNode* TMainForm::FindScreenNode(const std::string& name) const {
-    std::string identifier = name;
-    if (identifier.find('.') != std::string::npos) identifier = LookupFileIdentifier(defFile_, identifier);
-    if (identifier.empty()) return nullptr;
-    return trees_.Screens().FindFirst([&identifier](const Kovra::KoTreeNode* node) {
-        return KindOf(node) == kImageScreen && NodeNameOf(node) == identifier;
-    });
+    return KoSrcEdt::FindScreenNode(trees_, defFile_, name);
 }
 
 std::string TMainForm::FindTaskModuleFile(const std::string& task) const {
-    if (task.empty()) return {};
-    const Kovra::KoTreeNode* found = trees_.Modules().FindFirst([&task](const Kovra::KoTreeNode* node) {
-        return KindOf(node) == kImageTask && NodeNameOf(node) == task &&
-               KindOf(node->Parent()) == kImageModule;
-    });
-    return found ? ModuleFileName(found->Parent()->Image(), found->Parent()->Text()) : std::string();
+    return KoSrcEdt::FindTaskModuleFile(trees_, task);
 }
 
 void TMainForm::SelectScreen(const std::string& name) {

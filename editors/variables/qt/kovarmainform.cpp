@@ -10,7 +10,6 @@
 #include <QFile>
 #include <QFont>
 #include <QGuiApplication>
-#include <QHeaderView>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenuBar>
@@ -44,6 +43,7 @@
 #include "editors/common/qt/kocommandrun.h"
 #include "editors/common/qt/koenvironment.h"
 #include "editors/common/qt/kostatuspanels.h"
+#include "editors/common/qt/kotreeview.h"
 #include "editors/common/qt/kowindowlayout.h"
 #include "editors/variables/model/kotextlist.h"
 #include "editors/variables/model/kovarclip.h"
@@ -356,18 +356,8 @@ void TMainForm::CreateLayout() {
         auto* view = new QTreeView(this);
         view->setObjectName(names[i]);
         auto* model = new KoVarTreeModel(&doc_.Tree(tv));
-        view->setModel(model);
-        view->setHeaderHidden(true);
-        view->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
-        view->header()->setStretchLastSection(false);
-        view->setEditTriggers(QAbstractItemView::NoEditTriggers);
-        view->setSelectionMode(QAbstractItemView::SingleSelection);
+        Kovra::KoSetUpTreeView(view, model);
         view->setIndentation(19);
-        model->ExpansionChanged = [view, model](Kovra::KoTreeNode* node) {
-            const QModelIndex index = model->IndexOf(node);
-            if (index.isValid() && view->isExpanded(index) != node->Expanded())
-                view->setExpanded(index, node->Expanded());
-        };
         // A mouse press moves the current node before the selection follows:
         // the actions are updated on both.
         connect(view->selectionModel(), &QItemSelectionModel::currentChanged, this,

@@ -13,8 +13,8 @@ namespace KoVarEdt {
 // The role that answers a node's kind (its image index) as an int.
 constexpr int kNodeKindRole = Qt::UserRole + 1;
 
-// The 16 x 16 image of a node kind (0 project ... 4 text list); a null icon
-// for another.
+// Draws the 16 x 16 image of a node kind (0 project ... 4 text list); a null
+// icon for another. The tree's model keeps what it drew.
 QIcon VarNodeIcon(int kind);
 
 class KoVarTreeModel : public Kovra::KoTreeItemModel {

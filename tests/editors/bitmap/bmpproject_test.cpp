@@ -69,9 +69,9 @@ TEST_F(ProjectViewTest, TreeAndThumbnailsOfTheProject) {
               "Logo\tlogo.bmp\n"
               "sub/d.bmp\tsub/d.bmp\n"
               "zed\tc.bmp\n");
-    EXPECT_EQ(view.Tree().image, kProjectNodeRoot);
-    EXPECT_EQ(view.Tree().children[0].image, kProjectNodeScreen);
-    EXPECT_EQ(view.Tree().children[0].children[0].image, kProjectNodeBitmap);
+    EXPECT_EQ(view.Tree().Root()->Image(), kProjectNodeRoot);
+    EXPECT_EQ(view.Tree().Root()->Child(0)->Image(), kProjectNodeScreen);
+    EXPECT_EQ(view.Tree().Root()->Child(0)->Child(0)->Image(), kProjectNodeBitmap);
     // Orphan has no file and stays without a thumbnail; Logo_Auto is left out.
     EXPECT_EQ(view.ProjectFiles().at("Orphan"), "");
     EXPECT_EQ(view.ProjectFiles().count("Logo_Auto"), 0u);

@@ -13,17 +13,17 @@ namespace {
 using namespace KoSrcEdt;
 
 // A tree as "image text" lines, two blanks per level.
-std::string Dump(const KoSrcTreeNode& node, int level = 0) {
+std::string Dump(const Kovra::KoProjectItem& node, int level = 0) {
     std::string text = std::string(static_cast<size_t>(level) * 2, ' ') + std::to_string(node.image) + " " +
                        node.text + "\n";
-    for (const KoSrcTreeNode& child : node.children)
+    for (const Kovra::KoProjectItem& child : node.children)
         text += Dump(child, level + 1);
     return text;
 }
 
 TEST(SourceProjectTree, DemoProjectGivesTheThreeTrees) {
     srctest::DemoProject project;
-    const KoSrcProjectTrees trees = BuildProjectTrees(project.Def());
+    const Kovra::KoTaskTrees trees = BuildProjectTrees(project.Def());
     EXPECT_EQ(Dump(trees.screens),
               "0 demo.prj\n"
               "  2 -001: X\n"
@@ -42,7 +42,7 @@ TEST(SourceProjectTree, DemoProjectGivesTheThreeTrees) {
 
 TEST(SourceProjectTree, MissingFilesGiveRootsOnly) {
     KoTempDir dir;
-    const KoSrcProjectTrees trees = BuildProjectTrees(dir / "gone.def");
+    const Kovra::KoTaskTrees trees = BuildProjectTrees(dir / "gone.def");
     EXPECT_EQ(Dump(trees.screens), "0 gone.prj\n");
     EXPECT_EQ(Dump(trees.tasks), "0 gone.prj\n");
     EXPECT_EQ(Dump(trees.modules), "0 gone.prj\n");
@@ -84,14 +84,15 @@ TEST(SourceProjectTree, NamesOfNodes) {
 TEST(SourceProjectTree, FindScreenNodeByIdentifierOrFileName) {
     srctest::DemoProject project;
     project.dir.Write("demo.kft", "[Files]\nmain.KCS=@main_kcs\nalarm.kob=Alarm\n");
-    const KoSrcProjectTrees trees = BuildProjectTrees(project.Def());
-    const KoSrcTreeNode* main = FindScreenNode(trees, project.Def(), "Main");
+    KoSrcProjectTreeSet trees;
+    ASSERT_TRUE(trees.Build(project.Def()));
+    const Kovra::KoProjectNode* main = FindScreenNode(trees, project.Def(), "Main");
     ASSERT_NE(main, nullptr);
-    EXPECT_EQ(main->text, "001: Main");
+    EXPECT_EQ(main->Text(), "001: Main");
     // A file name goes through the companion file first.
-    const KoSrcTreeNode* alarm = FindScreenNode(trees, project.Def(), "ALARM.kob");
+    const Kovra::KoProjectNode* alarm = FindScreenNode(trees, project.Def(), "ALARM.kob");
     ASSERT_NE(alarm, nullptr);
-    EXPECT_EQ(alarm->text, "012: Alarm");
+    EXPECT_EQ(alarm->Text(), "012: Alarm");
     EXPECT_EQ(FindScreenNode(trees, project.Def(), "main"), nullptr);  // exact comparison
     EXPECT_EQ(FindScreenNode(trees, project.Def(), ""), nullptr);
     EXPECT_EQ(FindScreenNode(trees, project.Def(), "none.kob"), nullptr);
@@ -101,7 +102,8 @@ TEST(SourceProjectTree, FindTaskModuleFile) {
     srctest::DemoProject project;
     project.dir.Write("demo.def", "[DefineTask]\n@a=_t12\n@b=_t1,_t2\n@c=_t1\n");
     project.dir.Write("demo.kft", "[Files]\nB.kcs=@b\nc.kcs=@c\n");
-    const KoSrcProjectTrees trees = BuildProjectTrees(project.Def());
+    KoSrcProjectTreeSet trees;
+    ASSERT_TRUE(trees.Build(project.Def()));
     EXPECT_EQ(FindTaskModuleFile(trees, "t1"), "b.kcs");
     EXPECT_EQ(FindTaskModuleFile(trees, "t12"), "");  // module without a source file
     EXPECT_EQ(FindTaskModuleFile(trees, "t"), "");
@@ -116,17 +118,19 @@ void SetTime(const std::string& file, time_t when) {
 TEST(SourceProjectTree, RebuildOnlyWhenTheFileTimeChanged) {
     srctest::DemoProject project;
     SetTime(project.Def(), 1600000000);
-    KoSrcTreeClock clock;
-    EXPECT_TRUE(clock.NeedsRebuild(project.Def()));
-    EXPECT_FALSE(clock.NeedsRebuild(project.Def()));
+    KoSrcProjectTreeSet set;
+    EXPECT_TRUE(set.Build(project.Def()));
+    EXPECT_FALSE(set.Build(project.Def()));
     SetTime(project.Def(), 1600000100);
-    EXPECT_TRUE(clock.NeedsRebuild(project.Def()));
-    EXPECT_FALSE(clock.NeedsRebuild(project.Def()));
+    EXPECT_TRUE(set.Build(project.Def()));
+    EXPECT_FALSE(set.Build(project.Def()));
     // A file whose time cannot be read is built each time.
-    EXPECT_TRUE(clock.NeedsRebuild(project.dir / "gone.def"));
-    EXPECT_TRUE(clock.NeedsRebuild(project.dir / "gone.def"));
-    EXPECT_FALSE(clock.NeedsRebuild(project.Def()));  // the stored time stayed
-    EXPECT_FALSE(clock.NeedsRebuild(""));
+    EXPECT_TRUE(set.Build(project.dir / "gone.def"));
+    EXPECT_TRUE(set.Build(project.dir / "gone.def"));
+    EXPECT_FALSE(set.Build(project.Def()));  // the stored time stayed
+    EXPECT_FALSE(set.Build(""));
+    // A rebuild asked for fills them whatever the time.
+    EXPECT_TRUE(set.Rebuild(project.Def()));
 }
 
 TEST(SourceProjectTree, TheSharedTreesKeepTheirFoldingWhileTheFileTimeStays) {
@@ -134,7 +138,7 @@ TEST(SourceProjectTree, TheSharedTreesKeepTheirFoldingWhileTheFileTimeStays) {
     SetTime(project.Def(), 1600000000);
     KoSrcProjectTreeSet set;
     ASSERT_TRUE(set.Build(project.Def()));
-    Kovra::KoTree& screens = set.Screens();
+    Kovra::KoProjectTree& screens = set.Screens();
     ASSERT_EQ(screens.Count(), 5);
     Kovra::KoTreeNode* main =
         screens.FindFirst([](const Kovra::KoTreeNode* n) { return n->Text() == "001: Main"; });
@@ -161,7 +165,7 @@ TEST(SourceProjectTree, ATaskListsEveryScreenItStandsOnInScreenOrder) {
               "[Screen]\nB=2\nA=1\nC=3\n\n"
               "[UseTask]\nB=_t1,_t2\nA=_t1\nC=_t2,_t1 ,_t1\n\n"
               "[Task]\n_t2=-1\n_t1=-1\n_t3=-1\n\n[TaskComment]\n_t1=auto\n");
-    const KoSrcProjectTrees trees = BuildProjectTrees(dir / "p.def");
+    const Kovra::KoTaskTrees trees = BuildProjectTrees(dir / "p.def");
     EXPECT_EQ(Dump(trees.tasks),
               "0 p.prj\n"
               "  3 t1\n"

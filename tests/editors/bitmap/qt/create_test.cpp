@@ -17,7 +17,7 @@
 #include <QRadioButton>
 #include <QStandardPaths>
 #include <QToolButton>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <filesystem>
 #include <set>
 #include <string>
@@ -469,19 +469,24 @@ TEST_F(ProjectPaneTest, ThumbnailsTreeAndOpening) {
     EXPECT_EQ(Thumbs(), (std::vector<std::string>{"a.bmp", "Logo", "sub/d.bmp", "zed"}));
     EXPECT_EQ(pane_->ProjectImageList()->iconSize(), QSize(100, 100));
     EXPECT_EQ(pane_->ProjectImageList()->selectionMode(), QAbstractItemView::SingleSelection);
-    QTreeWidgetItem* root = pane_->Screens()->topLevelItem(0);
-    ASSERT_NE(root, nullptr);
-    EXPECT_EQ(root->text(0), "proj.prj");
-    ASSERT_EQ(root->childCount(), 2);
-    EXPECT_EQ(root->child(0)->text(0), "-001: Help");
-    EXPECT_EQ(root->child(1)->text(0), "005: Main");
-    ASSERT_EQ(root->child(1)->childCount(), 2);
-    EXPECT_EQ(root->child(1)->child(1)->text(0), "zed");
+    const QAbstractItemModel* tree = pane_->Screens()->model();
+    const QModelIndex root = tree->index(0, 0);
+    ASSERT_TRUE(root.isValid());
+    EXPECT_EQ(root.data().toString(), "proj.prj");
+    ASSERT_EQ(tree->rowCount(root), 2);
+    EXPECT_EQ(tree->index(0, 0, root).data().toString(), "-001: Help");
+    EXPECT_EQ(tree->index(1, 0, root).data().toString(), "005: Main");
+    ASSERT_EQ(tree->rowCount(tree->index(1, 0, root)), 2);
+    EXPECT_EQ(tree->index(1, 0, tree->index(1, 0, root)).data().toString(), "zed");
+    // The project and its screens are shown unfolded.
+    EXPECT_TRUE(pane_->Screens()->isExpanded(root));
+    EXPECT_TRUE(pane_->Screens()->isExpanded(tree->index(0, 0, root)));
+    EXPECT_TRUE(pane_->Screens()->isExpanded(tree->index(1, 0, root)));
 
     pane_->ProjectImageList()->setCurrentRow(3);
-    pane_->ScreensDblClick(root->child(1)->child(1));
-    pane_->ScreensDblClick(root->child(0)->child(0));
-    pane_->ScreensDblClick(root->child(0));  // a screen opens nothing
+    pane_->ScreensDblClick(tree->index(1, 0, tree->index(1, 0, root)));
+    pane_->ScreensDblClick(tree->index(0, 0, tree->index(0, 0, root)));
+    pane_->ScreensDblClick(tree->index(0, 0, root));  // a screen opens nothing
     EXPECT_EQ(opened_, (std::vector<std::string>{(dir_ / "c.bmp") + "|" + (dir_ / "c.bmp"),
                                                  (dir_ / "c.bmp") + "|zed(" + (dir_ / "c.bmp") + ")",
                                                  (dir_ / "sub/d.bmp") + "|" + (dir_ / "sub/d.bmp")}));
@@ -489,17 +494,19 @@ TEST_F(ProjectPaneTest, ThumbnailsTreeAndOpening) {
 
 TEST_F(ProjectPaneTest, TheScreensTreeShowsEachNodeKindsPicture) {
     ASSERT_EQ(pane_->LoadProjectView(true, dir_ / "proj.def"), KoBmpProjectPane::Load::kShown);
-    QTreeWidgetItem* root = pane_->Screens()->topLevelItem(0);
-    ASSERT_NE(root, nullptr);
-    const QTreeWidgetItem* screen = root->child(1);
-    const QTreeWidgetItem* bitmap = screen->child(0);
+    const QAbstractItemModel* tree = pane_->Screens()->model();
+    const QModelIndex root = tree->index(0, 0);
+    ASSERT_TRUE(root.isValid());
+    const QModelIndex screen = tree->index(1, 0, root);
+    const QModelIndex bitmap = tree->index(0, 0, screen);
     const struct {
-        const QTreeWidgetItem* item;
+        QModelIndex item;
         int kind;
     } nodes[] = {{root, kProjectNodeRoot}, {screen, kProjectNodeScreen}, {bitmap, kProjectNodeBitmap}};
     for (const auto& n : nodes) {
-        ASSERT_FALSE(n.item->icon(0).isNull()) << n.kind;
-        EXPECT_EQ(n.item->icon(0).cacheKey(), ProjectNodeIcon(n.kind).cacheKey()) << n.kind;
+        const QIcon icon = n.item.data(Qt::DecorationRole).value<QIcon>();
+        ASSERT_FALSE(icon.isNull()) << n.kind;
+        EXPECT_EQ(icon.pixmap(16, 16).toImage(), ProjectNodeIcon(n.kind).pixmap(16, 16).toImage()) << n.kind;
     }
     // Three pictures of their own.
     const QImage a = ProjectNodeIcon(kProjectNodeRoot).pixmap(16, 16).toImage();

@@ -4,11 +4,15 @@
 
 #include <QAbstractItemModelTester>
 #include <QPixmap>
+#include <QTreeView>
+#include <map>
 #include <string>
 
 #include "editors/common/kotree.h"
 #include "components/qt/koqtstring.h"
+#include "editors/common/koprojecttree.h"
 #include "editors/common/qt/kotreemodel.h"
+#include "editors/common/qt/kotreeview.h"
 #include "tests/components/qt/qtapp.h"
 
 namespace {
@@ -158,6 +162,57 @@ TEST(TreeItemModel, LabelsAreEditedThroughTheOwner) {
     EXPECT_FALSE(s.model.flags(s.model.IndexOf(s.p)) & Qt::ItemIsDragEnabled);  // the root stays
     EXPECT_TRUE(s.model.flags(b) & Qt::ItemIsDragEnabled);
     EXPECT_TRUE(s.model.flags(QModelIndex()) & Qt::ItemIsDropEnabled);
+}
+
+TEST(TreeItemModel, DrawsEachImageOnce) {
+    kotest::QtApp();
+    KoTree tree;
+    KoTreeNode* p = tree.Add(nullptr, "p", 0);
+    for (int i = 0; i < 20; ++i)
+        tree.Add(p, "n", 1 + i % 2);
+    std::map<int, int> drawn;
+    KoTreeItemModel model(&tree, [&drawn](int image) {
+        ++drawn[image];
+        return image == 1 ? QIcon(QPixmap(16, 16)) : QIcon();
+    });
+    for (int pass = 0; pass < 2; ++pass) {
+        tree.ForEach([&](KoTreeNode* node) { model.IndexOf(node).data(Qt::DecorationRole); });
+    }
+    EXPECT_EQ(drawn, (std::map<int, int>{{0, 1}, {1, 1}, {2, 1}}));
+    // Every node of an image shows the one picture drawn for it.
+    const QIcon first = model.index(0, 0, model.IndexOf(p)).data(Qt::DecorationRole).value<QIcon>();
+    const QIcon third = model.index(2, 0, model.IndexOf(p)).data(Qt::DecorationRole).value<QIcon>();
+    EXPECT_EQ(first.cacheKey(), third.cacheKey());
+    EXPECT_EQ(model.Icon(1).cacheKey(), first.cacheKey());
+    EXPECT_TRUE(model.Icon(2).isNull());
+    EXPECT_TRUE(KoTreeItemModel(&tree).Icon(1).isNull());  // no pictures at all
+}
+
+// A view set up for a tree folds and unfolds with the nodes, also after the
+// tree was filled anew in one reset.
+TEST(TreeView, FollowsTheNodesExpansion) {
+    kotest::QtApp();
+    KoProjectTree tree;
+    QTreeView view;
+    auto* model = new KoTreeItemModel(&tree, {}, &view);
+    KoSetUpTreeView(&view, model);
+    EXPECT_EQ(view.model(), model);
+    EXPECT_TRUE(view.isHeaderHidden());
+    EXPECT_EQ(view.editTriggers(), QAbstractItemView::NoEditTriggers);
+    EXPECT_EQ(view.selectionMode(), QAbstractItemView::SingleSelection);
+
+    tree.Fill({"p", 0, {{"a", 1, {{"a1", 2, {}}}}, {"b", 1, {{"b1", 2, {}}}}}});
+    const QModelIndex p = model->index(0, 0);
+    const QModelIndex a = model->index(0, 0, p);
+    const QModelIndex b = model->index(1, 0, p);
+    EXPECT_TRUE(view.isExpanded(p));
+    EXPECT_TRUE(view.isExpanded(a));
+    EXPECT_TRUE(view.isExpanded(b));
+    tree.Root()->Child(1)->SetExpanded(false);
+    EXPECT_FALSE(view.isExpanded(b));
+    EXPECT_TRUE(view.isExpanded(a));
+    tree.Root()->Child(1)->SetExpanded(true);
+    EXPECT_TRUE(view.isExpanded(b));
 }
 
 TEST(TreeItemModel, LeavesTheTreeWhenDestroyed) {

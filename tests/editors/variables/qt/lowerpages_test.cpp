@@ -17,6 +17,7 @@
 #include <fstream>
 
 #include "components/qt/kocolorcombobox.h"
+#include "editors/common/qt/kosettings.h"
 #include "editors/variables/model/kocolortable.h"
 #include "editors/variables/model/kovariable.h"
 #include "editors/variables/model/kovarpagerules.h"
@@ -450,6 +451,32 @@ TEST_F(LowerPages, TheSymbolListsPictureLiesBesideTheDefinitionFile) {
     EXPECT_EQ(page->Image()->Picture().size(), QSize(8, 4));
     EXPECT_EQ(Labels(page), (Strings{"Bitmap_1"}));
     EXPECT_EQ(host.reloads, 0);  // nothing written back
+}
+
+TEST_F(LowerPages, TheTextAndBitmapPagesShareTheirColumnWidthsInTheSettings) {
+    const auto widths = [](const QTreeWidget* list) {
+        return Ints{list->columnWidth(0), list->columnWidth(1)};
+    };
+    // What cannot be read keeps the designed width.
+    Kovra::KoOpenSettings(KoEditorKind::Variables)->setValue("Common/ListBoxHeader/TextListBox", "x, 5000");
+    const int id = MakeList("Colours", {{1, "red"}});
+    TFormTxtEdt* text = OpenTab(id);
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(widths(text->ListBoxText()), (Ints{80, 200}));
+    // A column resized on the text page is kept, and the bitmap page takes it.
+    text->ListBoxText()->setColumnWidth(0, 95);
+    EXPECT_EQ(Kovra::KoOpenSettings(KoEditorKind::Variables)
+                  ->value("Common/ListBoxHeader/TextListBox")
+                  .toString()
+                  .toStdString(),
+              "95, 200");
+    AddVariable(kBitmap16, "Lamp");
+    const int list = MakeList("Lamps", {{0, "."}});
+    std::unique_ptr<TVarLowerPage> made(
+        MakeBitmapLowerPage(window.get(), &host, "Lamps", list, 2, "Small", nullptr));
+    auto* bitmap = dynamic_cast<TFormBmpEdt*>(made.get());
+    ASSERT_NE(bitmap, nullptr);
+    EXPECT_EQ(widths(bitmap->ListBoxBitmap()), (Ints{95, 200}));
 }
 
 // --- the colour page

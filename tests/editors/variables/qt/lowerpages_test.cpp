@@ -17,7 +17,6 @@
 #include <fstream>
 
 #include "components/qt/kocolorcombobox.h"
-#include "editors/common/qt/kosettings.h"
 #include "editors/variables/model/kocolortable.h"
 #include "editors/variables/model/kovariable.h"
 #include "editors/variables/model/kovarpagerules.h"
@@ -458,17 +457,14 @@ TEST_F(LowerPages, TheTextAndBitmapPagesShareTheirColumnWidthsInTheSettings) {
         return Ints{list->columnWidth(0), list->columnWidth(1)};
     };
     // What cannot be read keeps the designed width.
-    Kovra::KoOpenSettings(KoEditorKind::Variables)->setValue("Common/ListBoxHeader/TextListBox", "x, 5000");
+    varedtest::Settings()->setValue("Common/ListBoxHeader/TextListBox", "x, 5000");
     const int id = MakeList("Colours", {{1, "red"}});
     TFormTxtEdt* text = OpenTab(id);
     ASSERT_NE(text, nullptr);
     EXPECT_EQ(widths(text->ListBoxText()), (Ints{80, 200}));
     // A column resized on the text page is kept, and the bitmap page takes it.
     text->ListBoxText()->setColumnWidth(0, 95);
-    EXPECT_EQ(Kovra::KoOpenSettings(KoEditorKind::Variables)
-                  ->value("Common/ListBoxHeader/TextListBox")
-                  .toString()
-                  .toStdString(),
+    EXPECT_EQ(varedtest::Settings()->value("Common/ListBoxHeader/TextListBox").toString().toStdString(),
               "95, 200");
     AddVariable(kBitmap16, "Lamp");
     const int list = MakeList("Lamps", {{0, "."}});

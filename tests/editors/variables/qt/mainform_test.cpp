@@ -17,6 +17,7 @@
 #include <QTabWidget>
 #include <QToolBar>
 #include <QTreeView>
+#include <set>
 
 #include "editors/common/kofilepaths.h"
 #include "editors/common/qt/koenvironment.h"
@@ -169,6 +170,21 @@ TEST_F(WindowTest, EveryActionHasItsTextHintAndShortcut) {
         }
         EXPECT_EQ(action->shortcut(), c.key) << VarActionName(c.action);
     }
+}
+
+TEST(VariableEditorMenuTable, EveryActionIsMadeByItsFirstRowAndOnlyPlacedAgain) {
+    std::set<std::string> made;
+    for (const KoVarMenuRow& row : TMainForm::MenuTable()) {
+        if (!row.name || VarActionOf(row.name) < 0) continue;
+        const bool first = made.insert(row.name).second;
+        // The first row holds the whole action, its command too.
+        EXPECT_EQ(row.handler != nullptr, first) << row.name;
+        if (!first) {
+            EXPECT_TRUE(!row.text && !row.design && !row.hint && !row.key && !row.flags) << row.name;
+            EXPECT_NE(row.parent, nullptr) << row.name;
+        }
+    }
+    EXPECT_EQ(made.size(), static_cast<size_t>(kActionCount));
 }
 
 TEST_F(WindowTest, TheMessagesAndFileActionsRunTheirCommandsAndTheStatesFollow) {
@@ -466,8 +482,7 @@ TEST_F(WindowTest, CtrlNRunsTheFirstEnabledNewAction) {
 TEST_F(WindowTest, RecentFilesLiveInTheSettings) {
     KoQtVarSettings settings;
     settings.WriteList("Files\\Recent", {"/a/x.kvf", "/b/y.kvf"});
-    QSettings qs(kVarSettingsOrganization, kVarEditorProduct);
-    EXPECT_EQ(qs.value("MainForm.MRUList/Files/Recent").toStringList().size(), 2);
+    EXPECT_EQ(varedtest::Settings()->value("MainForm.MRUList/Files/Recent").toStringList().size(), 2);
     EXPECT_EQ(settings.ReadList("Files\\Recent"), (std::vector<std::string>{"/a/x.kvf", "/b/y.kvf"}));
     Process({project.Kvf()});
     window->Document().RecentFiles().Add(project.Kvf());

@@ -1,6 +1,6 @@
 // The recently used variable files, newest first, kept in the program's
 // settings between runs. The settings are a port: the window keeps them in
-// QSettings, tools and tests in memory.
+// the program's settings, tools and tests in memory.
 #pragma once
 
 #include <map>

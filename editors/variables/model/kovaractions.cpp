@@ -22,6 +22,12 @@ std::string VarActionName(int action) {
     return kActionNames[action];
 }
 
+int VarActionOf(const std::string& name) {
+    for (int action = 0; action < kActionCount; ++action)
+        if (name == kActionNames[action]) return action;
+    return -1;
+}
+
 bool SetVarActionSymbol(KoVarActionInput& in, const std::string& symbol, bool value) {
     struct Symbol {
         const char* name;

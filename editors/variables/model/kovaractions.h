@@ -41,6 +41,8 @@ enum KoVarAction {
 
 // The action's name ("ActionFileNew" ...); empty outside the table.
 std::string VarActionName(int action);
+// The action of a name (names compare exactly); -1 for another name.
+int VarActionOf(const std::string& name);
 
 // What the rules look at, one field per condition.
 struct KoVarActionInput {

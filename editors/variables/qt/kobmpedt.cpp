@@ -1,19 +1,12 @@
 #include "editors/variables/qt/kobmpedt.h"
 
-#include <QEvent>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPainter>
-#include <QPointer>
-#include <QScrollBar>
-#include <QSettings>
-#include <QSplitter>
-#include <QTabWidget>
 #include <QToolButton>
 #include <QTreeWidget>
-#include <QVBoxLayout>
 #include <algorithm>
 #include <exception>
 #include <filesystem>
@@ -24,7 +17,6 @@
 #include "editors/common/kodeffile.h"
 #include "editors/variables/model/kovariable.h"
 #include "editors/variables/model/kovarpagerules.h"
-#include "editors/variables/qt/kotxtedt.h"
 #include "editors/variables/qt/kovaredtstrings.h"
 #include "editors/variables/qt/kovarmainform.h"
 #include "editors/variables/qt/kovarpagetools.h"
@@ -37,7 +29,6 @@ constexpr const char* kDelimiter = "\x1e";
 constexpr const char* kAutoName = "@AUTO";
 constexpr KOVARTYPE kTypeBitmap = 0x10008;
 constexpr KOVARTYPE kTypeBitmap16 = 0x10009;
-constexpr int kMaxColumnWidth = 4000;
 
 QString Text(int id) {
     return KoToQString(Kovra::ResLoadStr(id));
@@ -57,64 +48,29 @@ void KoPictureBox::paintEvent(QPaintEvent*) {
     painter.drawImage(QRect(QPoint(0, 0), size), image_);
 }
 
-TFormBmpEdt::TFormBmpEdt(QWidget* parent) : TVarLowerPage(parent) {
-    setObjectName("FormBmpEdt");
-    QWidget* sheet = AddSheet("TabSheetBitmap", Text(kStrTabSheetBitmap));
-    auto* layout = new QVBoxLayout(sheet);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-
-    auto* header = new QWidget(sheet);
-    header->setObjectName("BitmapHeaderPanel");
-    auto* headerLayout = new QHBoxLayout(header);
-    headerLayout->setContentsMargins(2, 2, 2, 2);
-    addButton_ = new QToolButton(header);
-    addButton_->setObjectName("BtnAddBitmap");
-    addButton_->setText(Text(kStrBtnAddBitmap));
-    deleteButton_ = new QToolButton(header);
-    deleteButton_->setObjectName("BtnDeleteBitmap");
-    deleteButton_->setText(Text(kStrBtnDeleteBitmap));
-    headerLayout->addWidget(addButton_);
-    headerLayout->addWidget(deleteButton_);
-    headerLayout->addStretch(1);
-    layout->addWidget(header);
+TFormBmpEdt::TFormBmpEdt(QWidget* parent)
+    : TVarListPage(parent, "FormBmpEdt", "TabSheetBitmap", Text(kStrTabSheetBitmap), "BitmapHeaderPanel",
+                   "ListBoxBitmap", {Text(kStrColumnBitmapValue), Text(kStrTabSheetBitmap)}, "BitmapId") {
+    addButton_ = AddHeaderButton("BtnAddBitmap", Text(kStrBtnAddBitmap));
+    deleteButton_ = AddHeaderButton("BtnDeleteBitmap", Text(kStrBtnDeleteBitmap));
     connect(addButton_, &QToolButton::clicked, this, [this] { BtnAddBitmapClick(); });
     connect(deleteButton_, &QToolButton::clicked, this, [this] { BtnDeleteBitmapClick(); });
 
-    auto* body = new QHBoxLayout();
-    body->setContentsMargins(0, 0, 0, 0);
-    list_ = new QTreeWidget(sheet);
-    list_->setObjectName("ListBoxBitmap");
-    list_->setRootIsDecorated(false);
-    list_->setColumnCount(2);
-    list_->setHeaderLabels({Text(kStrColumnBitmapValue), Text(kStrTabSheetBitmap)});
-    list_->setSelectionMode(QAbstractItemView::SingleSelection);
     list_->header()->setSectionsClickable(false);
     list_->header()->setSectionResizeMode(QHeaderView::Fixed);
-    list_->header()->setStretchLastSection(false);
-    list_->header()->setFixedHeight(17);
-    list_->setColumnWidth(0, 80);
-    list_->setColumnWidth(1, 200);
     list_->setMinimumWidth(150);
     list_->setMaximumWidth(300);
     connect(list_, &QTreeWidget::itemClicked, this,
             [this](QTreeWidgetItem* item) { ListBoxBitmapClick(list_->indexOfTopLevelItem(item)); });
-    connect(list_->verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int top) {
-        if (top == lastTopIndex_) return;
-        lastTopIndex_ = top;
-        PostApplyEdit();
-    });
+    auto* body = new QHBoxLayout();
+    body->setContentsMargins(0, 0, 0, 0);
     body->addWidget(list_);
-    image_ = new KoPictureBox(sheet);
+    image_ = new KoPictureBox(Sheet());
     image_->setObjectName("Image");
     body->addWidget(image_, 1);
-    layout->addLayout(body, 1);
+    SheetLayout()->addLayout(body, 1);
 
-    edit_ = new QLineEdit(list_->viewport());
-    edit_->setObjectName("BitmapId");
-    edit_->hide();
     edit_->installEventFilter(new KoFocusOutFilter(edit_, [this] { PostApplyEdit(); }));
-    connect(edit_, &QLineEdit::returnPressed, this, [this] { PostApplyEdit(); });
 }
 
 TFormBmpEdt::~TFormBmpEdt() = default;
@@ -125,22 +81,11 @@ bool TFormBmpEdt::FillBitmapList(const std::string& listName, int listId, int sy
                                  const std::string& symbolListName) {
     if (!mainForm_ || !host_ || listName.empty() || symbolListName.empty()) return false;
     KoVarDocument& doc = mainForm_->Document();
-    {
-        QSettings settings(QString::fromLatin1(kVarSettingsOrganization),
-                           QString::fromLatin1(kVarEditorProduct));
-        const QStringList parts = settings.value(kTextListWidthsKey, "80, 200").toString().split(',');
-        for (int i = 0; i < 2 && i < parts.size(); ++i) {
-            bool ok = false;
-            const int width = parts[i].trimmed().toInt(&ok);
-            if (ok && width >= 0 && width <= kMaxColumnWidth) list_->setColumnWidth(i, width);
-        }
-    }
+    ReadColumnWidths();
     Kovra::KoStringList lines;
     listId_ = doc.GetTextListLines(listId, listName, kDelimiter, &lines);
     if (listId_ == -1) return false;
-    editTag_ = -1;
-    edit_->hide();
-    list_->clear();
+    ClearRows();
 
     KoVariable* variable = host_->HostVariable();
     const KOVARTYPE type = variable ? variable->GetType() : -1;
@@ -222,46 +167,11 @@ void TFormBmpEdt::LoadPicture(const std::string& defFile, int symbolList) {
 // --- rows
 
 void TFormBmpEdt::AddRow(int id, int position) {
-    auto* item = new QTreeWidgetItem(list_);
-    item->setText(0, QString::number(id));
-    item->setText(1, KoToQString(BitmapEntryLabel(position)));
-    QFont bold = item->font(0);
-    bold.setBold(true);
-    item->setFont(0, bold);
-}
-
-int TFormBmpEdt::RowCount() const {
-    return list_->topLevelItemCount();
-}
-
-int TFormBmpEdt::RowId(int row) const {
-    return ListRowId(list_, row);
+    list_->addTopLevelItem(NewRow(QString::number(id), KoToQString(BitmapEntryLabel(position))));
 }
 
 std::string TFormBmpEdt::RowLabel(int row) const {
     return ListRowText(list_, row);
-}
-
-int TFormBmpEdt::SelectedRow() const {
-    return ListSelectedRow(list_);
-}
-
-void TFormBmpEdt::SelectRow(int row) {
-    ListSelectRow(list_, row);
-}
-
-void TFormBmpEdt::MarkModified() {
-    if (KoVariable* variable = host_ ? host_->HostVariable() : nullptr) variable->SetChanged(true);
-}
-
-// A change of the entries is a change of the document: it is recorded like
-// the text-list page's, with a copy of the list.
-std::unique_ptr<KoVarUndoItem> TFormBmpEdt::NewListItem() {
-    KoVarDocument& doc = mainForm_->Document();
-    auto item = doc.NewUndoItem(Kovra::kUndoModify, kChangeUnspecified);
-    item->text = doc.GetTextListName(listId_);
-    doc.SaveTextListForUndo(listId_, item.get());
-    return item;
 }
 
 // --- adding and deleting
@@ -278,22 +188,15 @@ void TFormBmpEdt::BtnAddBitmapClick() {
     AddRow(id, count);
     doc.SetTextListText(listId_, id, BitmapEntryText(count));
     SelectRow(count);
-    MarkModified();
-    doc.PushUndo(std::move(item));
+    MarkVariableChanged();
+    PushListItem(std::move(item));
 }
 
 void TFormBmpEdt::BtnDeleteBitmapClick() {
-    const int row = SelectedRow();
-    if (row < 0) return;
-    ApplyEdit();
-    const int id = RowId(row);
-    if (id == -1 || !mainForm_) return;
-    KoVarDocument& doc = mainForm_->Document();
-    auto item = NewListItem();
-    if (!doc.DeleteTextListText(listId_, id)) return;
-    delete list_->takeTopLevelItem(row);
-    MarkModified();
-    doc.PushUndo(std::move(item));
+    auto item = DeleteSelectedEntry();
+    if (!item) return;
+    MarkVariableChanged();
+    PushListItem(std::move(item));
 }
 
 // --- the in-place edit
@@ -301,31 +204,11 @@ void TFormBmpEdt::BtnDeleteBitmapClick() {
 void TFormBmpEdt::ListBoxBitmapClick(int row) {
     ApplyEdit();
     if (row < 0 || row >= RowCount() || !list_->isEnabled()) return;
-    QTreeWidgetItem* item = list_->topLevelItem(row);
-    const QRect rect = list_->visualItemRect(item);
-    edit_->setGeometry(1, rect.top(), list_->columnWidth(0) + 1, std::max(rect.height() - 1, 1));
-    edit_->setText(item->text(0));
-    editTag_ = row;  // column 0
-    edit_->show();
-    edit_->setFocus();
-}
-
-void TFormBmpEdt::PostApplyEdit() {
-    // Only the edit it was posted for: one opened meanwhile stays open.
-    QPointer<TFormBmpEdt> self(this);
-    const int tag = editTag_;
-    QMetaObject::invokeMethod(
-        this,
-        [self, tag] {
-            if (self && tag != -1 && self->editTag_ == tag) self->ApplyEdit();
-        },
-        Qt::QueuedConnection);
+    OpenEditOver(row, 0, 1, list_->columnWidth(0) + 1);
 }
 
 void TFormBmpEdt::ApplyEdit() {
-    const int tag = editTag_;
-    editTag_ = -1;
-    edit_->hide();
+    const int tag = CloseEdit();
     if (tag == -1 || !mainForm_) return;
     const int row = tag & 0xFFFF;
     QTreeWidgetItem* cell = list_->topLevelItem(row);
@@ -344,9 +227,7 @@ void TFormBmpEdt::ApplyEdit() {
     }
     cell->setText(0, QString::number(newId));
     // The values in order again; the characters and labels follow the order.
-    std::vector<QTreeWidgetItem*> rows;
-    while (list_->topLevelItemCount() > 0)
-        rows.push_back(list_->takeTopLevelItem(0));
+    std::vector<QTreeWidgetItem*> rows = TakeRows();
     const KoTextCompare text = [](const std::string& a, const std::string& b) { return a.compare(b); };
     std::stable_sort(rows.begin(), rows.end(), [&](QTreeWidgetItem* a, QTreeWidgetItem* b) {
         return CompareTextIdKeys(KoFromQString(a->text(0)), KoFromQString(b->text(0)), text) < 0;
@@ -361,8 +242,8 @@ void TFormBmpEdt::ApplyEdit() {
     }
     SelectRow(selected);
     if (host_) host_->PostReloadRows();
-    MarkModified();
-    doc.PushUndo(std::move(item));
+    MarkVariableChanged();
+    PushListItem(std::move(item));
 }
 
 }  // namespace KoVarEdt

@@ -4,14 +4,14 @@
 // the one character (46 + position) that picks a bitmap of the variable's
 // symbol list, and beside them the symbol list's picture. A new variable
 // gets its list here, and for "@AUTO" a new symbol-list number. Only
-// BITMAP16 lists are edited; every change is one undo item with a copy of
-// the list.
+// BITMAP16 lists are edited. The rows, the in-place edit, the undo items and
+// the column widths are the list pages' (TVarListPage).
 #pragma once
 
 #include <QImage>
 #include <string>
 
-#include "editors/variables/qt/kovarlowerpage.h"
+#include "editors/variables/qt/kovarlistpage.h"
 
 class QLineEdit;
 class QTabWidget;
@@ -19,8 +19,6 @@ class QToolButton;
 class QTreeWidget;
 
 namespace KoVarEdt {
-
-class KoVarUndoItem;
 
 // A picture scaled into the widget, keeping its aspect.
 class KoPictureBox : public QWidget {
@@ -36,13 +34,10 @@ private:
     QImage image_;
 };
 
-class TFormBmpEdt : public TVarLowerPage {
+class TFormBmpEdt : public TVarListPage {
 public:
     explicit TFormBmpEdt(QWidget* parent = nullptr);
     ~TFormBmpEdt() override;
-
-    void SetMainForm(TMainForm* mainForm) { mainForm_ = mainForm; }
-    void SetHost(KoVarPageHost* host) { host_ = host; }
 
     // Shows the list of the id or a list made under the name; a list made
     // anew gets two entries (three for BITMAP16) and is written into the
@@ -52,23 +47,14 @@ public:
     bool FillBitmapList(const std::string& listName, int listId, int symbolList,
                         const std::string& symbolListName);
 
-    // The host commits (its message 2034): the open edit is applied.
-    void CommitEdit() override { ApplyEdit(); }
-
     void BtnAddBitmapClick();
     void BtnDeleteBitmapClick();
     // Opens the edit over the id of a row (a click anywhere on the row).
     void ListBoxBitmapClick(int row);
-    // Message 2031: applies the edit after the current event.
-    void PostApplyEdit();
-    void ApplyEdit();
+    void ApplyEdit() override;
 
-    int ListId() const { return listId_; }
-    int RowCount() const;
-    int RowId(int row) const;
+    // The label of a row ("Bitmap_n").
     std::string RowLabel(int row) const;
-    int SelectedRow() const;
-    int EditTag() const { return editTag_; }
 
     QTreeWidget* ListBoxBitmap() const { return list_; }
     QLineEdit* BitmapId() const { return edit_; }
@@ -78,20 +64,9 @@ public:
 
 private:
     void AddRow(int id, int position);
-    void SelectRow(int row);
-    void MarkModified();
-    std::unique_ptr<KoVarUndoItem> NewListItem();
     // Loads the picture of the symbol list beside the definition file.
     void LoadPicture(const std::string& defFile, int symbolList);
 
-    TMainForm* mainForm_ = nullptr;
-    KoVarPageHost* host_ = nullptr;
-    int listId_ = -1;
-    int lastTopIndex_ = -1;
-    int editTag_ = -1;
-
-    QTreeWidget* list_ = nullptr;
-    QLineEdit* edit_ = nullptr;
     QToolButton* addButton_ = nullptr;
     QToolButton* deleteButton_ = nullptr;
     KoPictureBox* image_ = nullptr;

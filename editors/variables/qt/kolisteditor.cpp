@@ -7,7 +7,6 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QPolygonF>
-#include <QSettings>
 #include <QToolBar>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -19,16 +18,15 @@
 #include "components/koresource.h"
 #include "components/kowaitcursor.h"
 #include "components/qt/koqtstring.h"
+#include "editors/common/qt/kosettings.h"
 #include "editors/variables/qt/kovaredtstrings.h"
 #include "editors/variables/qt/kovarmainform.h"
+#include "editors/variables/qt/kovarpagetools.h"
 
 namespace KoVarEdt {
 
 namespace {
 
-constexpr const char* kWidthsKey = "Common/ListBoxHeader/LWidth";
-constexpr const char* kDefaultWidths = "150, 100, 100, 100";
-constexpr int kMaxColumnWidth = 4000;
 constexpr int kNodeRole = Qt::UserRole + 1;
 
 QString Text(int id) {
@@ -141,22 +139,26 @@ void TListEditor::SetMainForm(TMainForm* mainForm) {
     ready_ = true;
 }
 
+// --- settings
+
+KoListPageSettings KoListPageSettings::Read() {
+    const std::unique_ptr<QSettings> settings = Kovra::KoOpenSettings(KoEditorKind::Variables);
+    return {settings->value("Common/ListBoxHeader/LWidth", QStringLiteral("150, 100, 100, 100")).toString()};
+}
+
+void KoListPageSettings::Write() const {
+    Kovra::KoOpenSettings(KoEditorKind::Variables)->setValue("Common/ListBoxHeader/LWidth", widths);
+}
+
 bool TListEditor::LoadSettings() {
     if (!GetMainForm()) return true;
     Kovra::KoWaitCursor wait;
-    QSettings settings(QString::fromLatin1(kVarSettingsOrganization), QString::fromLatin1(kVarEditorProduct));
-    columnWidths_ = KoFromQString(settings.value(kWidthsKey, QString::fromLatin1(kDefaultWidths)).toString());
+    columnWidths_ = KoFromQString(KoListPageSettings::Read().widths);
     return true;
 }
 
 void TListEditor::ApplyColumnWidths() {
-    // Four decimal widths separated by ", "; what cannot be read keeps its width.
-    const QStringList parts = KoToQString(columnWidths_).split(',');
-    for (int i = 0; i < kListColumnCount && i < parts.size(); ++i) {
-        bool ok = false;
-        const int width = parts[i].trimmed().toInt(&ok);
-        if (ok && width >= 0 && width <= kMaxColumnWidth) list_->setColumnWidth(i, width);
-    }
+    SetColumnWidths(list_, KoToQString(columnWidths_), kListColumnCount);
 }
 
 bool TListEditor::ShowNode(KoVarNode* node) {
@@ -280,13 +282,9 @@ int TListEditor::CloseEditor() {
     if (!main) return 0;
     try {
         Kovra::KoWaitCursor wait;
-        QStringList widths;
-        for (int i = 0; i < kListColumnCount; ++i)
-            widths.push_back(QString::number(list_->columnWidth(i)));
-        columnWidths_ = KoFromQString(widths.join(", "));
-        QSettings settings(QString::fromLatin1(kVarSettingsOrganization),
-                           QString::fromLatin1(kVarEditorProduct));
-        settings.setValue(kWidthsKey, KoToQString(columnWidths_));
+        const QString widths = ColumnWidthsText(list_, kListColumnCount);
+        columnWidths_ = KoFromQString(widths);
+        KoListPageSettings{widths}.Write();
         return main->RemoveEditor(this) ? 1 : 0;
     } catch (const std::exception&) {
         return 0;

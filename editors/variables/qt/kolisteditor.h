@@ -3,11 +3,11 @@
 // direction, sorted by a click on a column's header, with the main window's
 // Move Up and Move Down on its tool bar, the switch "Move variable in data
 // block" and the edit commands in its context menu (only when opened from
-// the Groups view). The column widths live in the settings as
-// "Common/ListBoxHeader/LWidth".
+// the Groups view). The column widths live in the settings.
 #pragma once
 
 #include <QCollator>
+#include <QString>
 #include <string>
 
 #include "editors/variables/model/kovarlistrows.h"
@@ -22,6 +22,13 @@ class QTreeWidget;
 class QTreeWidgetItem;
 
 namespace KoVarEdt {
+
+// The list page's column widths.
+struct KoListPageSettings {
+    QString widths;  // "Common/ListBoxHeader/LWidth", "150, 100, 100, 100"
+    static KoListPageSettings Read();
+    void Write() const;
+};
 
 class TListEditor : public TEditorForm {
 public:

@@ -3,15 +3,9 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QCursor>
-#include <QEvent>
-#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMenu>
-#include <QPointer>
-#include <QScrollBar>
-#include <QSettings>
-#include <QTabWidget>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -34,8 +28,6 @@ namespace KoVarEdt {
 namespace {
 
 constexpr const char* kDelimiter = "\x1e";
-constexpr const char* kDefaultWidths = "80, 200";
-constexpr int kMaxColumnWidth = 4000;
 
 QString Text(int id) {
     return KoToQString(Kovra::ResLoadStr(id));
@@ -43,49 +35,23 @@ QString Text(int id) {
 
 }  // namespace
 
-TFormTxtEdt::TFormTxtEdt(QWidget* parent) : TVarLowerPage(parent) {
-    setObjectName("FormTxtEdt");
+TFormTxtEdt::TFormTxtEdt(QWidget* parent)
+    : TVarListPage(parent, "FormTxtEdt", "TabSheetText", Text(kStrTabSheetText), "TextHeaderPanel",
+                   "ListBoxText", {Text(kStrColumnValueInDb), Text(kStrColumnText)}, "Text") {
     collator_.setCaseSensitivity(Qt::CaseInsensitive);
-    QWidget* sheet = AddSheet("TabSheetText", Text(kStrTabSheetText));
-    auto* layout = new QVBoxLayout(sheet);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-
-    auto* header = new QWidget(sheet);
-    header->setObjectName("TextHeaderPanel");
-    auto* headerLayout = new QHBoxLayout(header);
-    headerLayout->setContentsMargins(2, 2, 2, 2);
-    addButton_ = new QToolButton(header);
-    addButton_->setObjectName("BtnAddText");
-    addButton_->setText(Text(kStrBtnAddText));
-    delButton_ = new QToolButton(header);
-    delButton_->setObjectName("BtnDelText");
-    delButton_->setText(Text(kStrBtnDelText));
-    insertText_ = new QCheckBox(Text(kStrInsertTextCheck), header);
+    addButton_ = AddHeaderButton("BtnAddText", Text(kStrBtnAddText));
+    delButton_ = AddHeaderButton("BtnDelText", Text(kStrBtnDelText));
+    insertText_ = new QCheckBox(Text(kStrInsertTextCheck), Header());
     insertText_->setObjectName("InsertText");
-    headerLayout->addWidget(addButton_);
-    headerLayout->addWidget(delButton_);
-    headerLayout->addWidget(insertText_);
-    headerLayout->addStretch(1);
-    layout->addWidget(header);
+    AddHeaderWidget(insertText_);
     connect(addButton_, &QToolButton::clicked, this, [this] { BtnAddTextClick(); });
     connect(delButton_, &QToolButton::clicked, this, [this] { BtnDelTextClick(); });
     connect(insertText_, &QCheckBox::clicked, this, [this] { InsertTextClick(); });
 
-    list_ = new QTreeWidget(sheet);
-    list_->setObjectName("ListBoxText");
-    list_->setRootIsDecorated(false);
-    list_->setColumnCount(2);
-    list_->setHeaderLabels({Text(kStrColumnValueInDb), Text(kStrColumnText)});
-    list_->setSelectionMode(QAbstractItemView::SingleSelection);
     list_->setSortingEnabled(false);  // the page sorts its rows itself
     list_->header()->setSectionsClickable(true);
-    list_->header()->setStretchLastSection(false);
-    list_->header()->setFixedHeight(17);
-    list_->setColumnWidth(0, 80);
-    list_->setColumnWidth(1, 200);
     list_->setContextMenuPolicy(Qt::CustomContextMenu);
-    layout->addWidget(list_);
+    SheetLayout()->addWidget(list_);
     connect(list_, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item, int column) {
         OpenEdit(list_->indexOfTopLevelItem(item), column);
     });
@@ -93,23 +59,13 @@ TFormTxtEdt::TFormTxtEdt(QWidget* parent) : TVarLowerPage(parent) {
             [this](int column) { ListBoxTextHeaderSectionClick(column); });
     connect(list_->header(), &QHeaderView::sectionResized, this, [this] {
         if (editTag_ != -1) OpenEdit(editTag_ & 0xFFFF, editTag_ >> 16);
-        SaveColumnWidths();
-    });
-    // A change of the first visible row applies an open edit.
-    connect(list_->verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int top) {
-        if (top == lastTopIndex_) return;
-        lastTopIndex_ = top;
-        PostApplyEdit();
+        if (widthsRead_) SaveColumnWidths();
     });
 
-    edit_ = new QLineEdit(list_->viewport());
-    edit_->setObjectName("Text");
-    edit_->hide();
     edit_->setContextMenuPolicy(Qt::CustomContextMenu);
     edit_->installEventFilter(new KoFocusOutFilter(edit_, [this] {
         if (edit_->isVisible()) PostApplyEdit();
     }));
-    connect(edit_, &QLineEdit::returnPressed, this, [this] { PostApplyEdit(); });
 
     popup_ = new QMenu(this);
     popup_->setObjectName("PopupMenuTextList");
@@ -137,21 +93,13 @@ bool TFormTxtEdt::ShowTextList(const std::string& name, int listId) {
     const std::string useName = !name.empty() || listId < 0 ? name : doc.GetTextListName(listId);
     if (useName.empty()) return false;
     if (!widthsRead_) {
-        QSettings settings(QString::fromLatin1(kVarSettingsOrganization),
-                           QString::fromLatin1(kVarEditorProduct));
-        const QStringList parts =
-            settings.value(kTextListWidthsKey, QString::fromLatin1(kDefaultWidths)).toString().split(',');
-        for (int i = 0; i < 2 && i < parts.size(); ++i) {
-            bool ok = false;
-            const int width = parts[i].trimmed().toInt(&ok);
-            if (ok && width >= 0 && width <= kMaxColumnWidth) list_->setColumnWidth(i, width);
-        }
+        ReadColumnWidths();
         widthsRead_ = true;
     }
     Kovra::KoStringList lines;
     listId_ = doc.GetTextListLines(listId, useName, kDelimiter, &lines);
     FillRows(lines);
-    lastTopIndex_ = list_->verticalScrollBar()->value();
+    RememberTopRow();
     // The list shown decides: asking for the id -1 would make another list.
     const bool automatic = listId_ >= 0 && doc.IsTextListAuto(listId_);
     addButton_->setEnabled(!automatic);
@@ -175,43 +123,21 @@ bool TFormTxtEdt::ShowTextList(const std::string& name, int listId) {
 }
 
 void TFormTxtEdt::FillRows(const Kovra::KoStringList& lines) {
-    editTag_ = -1;
-    edit_->hide();
-    list_->clear();
+    ClearRows();
     QList<QTreeWidgetItem*> items;
     for (const auto& line : lines) {
         const size_t cut = line.text.find(kDelimiter);
-        auto* item = new QTreeWidgetItem();
-        item->setText(0, KoToQString(line.text.substr(0, cut)));
-        item->setText(1, cut == std::string::npos ? QString() : KoToQString(line.text.substr(cut + 1)));
-        QFont bold = item->font(0);
-        bold.setBold(true);
-        item->setFont(0, bold);
-        items.push_back(item);
+        items.push_back(
+            NewRow(KoToQString(line.text.substr(0, cut)),
+                   cut == std::string::npos ? QString() : KoToQString(line.text.substr(cut + 1))));
     }
     list_->addTopLevelItems(items);
 }
 
 // --- rows
 
-int TFormTxtEdt::RowCount() const {
-    return list_->topLevelItemCount();
-}
-
-int TFormTxtEdt::RowId(int row) const {
-    return ListRowId(list_, row);
-}
-
 std::string TFormTxtEdt::RowText(int row) const {
     return ListRowText(list_, row);
-}
-
-int TFormTxtEdt::SelectedRow() const {
-    return ListSelectedRow(list_);
-}
-
-void TFormTxtEdt::SelectRow(int row) {
-    if (!ListSelectRow(list_, row)) list_->clearSelection();
 }
 
 bool TFormTxtEdt::IsListFocused() const {
@@ -219,18 +145,6 @@ bool TFormTxtEdt::IsListFocused() const {
 }
 
 // --- undo
-
-std::unique_ptr<KoVarUndoItem> TFormTxtEdt::NewListItem() {
-    KoVarDocument& doc = mainForm_->Document();
-    auto item = doc.NewUndoItem(Kovra::kUndoModify, kChangeUnspecified);
-    item->text = doc.GetTextListName(listId_);
-    doc.SaveTextListForUndo(listId_, item.get());
-    return item;
-}
-
-void TFormTxtEdt::PushItem(std::unique_ptr<KoVarUndoItem> item) {
-    mainForm_->Document().PushUndo(std::move(item));
-}
 
 bool TFormTxtEdt::SaveUndoState(KoUndoStamp& stamp) {
     stamp.pageRow = lastEditTag_ != -1 ? (lastEditTag_ & 0xFFFF) : SelectedRow();
@@ -247,7 +161,7 @@ bool TFormTxtEdt::RestoreUndoState(const KoUndoStamp& stamp) {
 void TFormTxtEdt::NotifyHost() {
     if (!host_) return;
     host_->PostReloadRows();
-    if (KoVariable* variable = host_->HostVariable()) variable->SetChanged(true);
+    MarkVariableChanged();
 }
 
 // --- the in-place edit
@@ -265,34 +179,14 @@ int TFormTxtEdt::ColumnAt(int x) const {
 void TFormTxtEdt::OpenEdit(int row, int column) {
     ApplyEdit();
     if (row < 0 || row >= RowCount() || column < 0 || column > 1 || !list_->isEnabled()) return;
-    QTreeWidgetItem* item = list_->topLevelItem(row);
-    const QRect rect = list_->visualItemRect(item);
     const QHeaderView* header = list_->header();
-    const int left = header->sectionViewportPosition(column) + (column == 0 ? 0 : 1);
-    edit_->setGeometry(left, rect.top(), header->sectionSize(column) + 1, std::max(rect.height() - 1, 1));
-    edit_->setText(item->text(column));
-    editTag_ = column << 16 | row;
-    edit_->show();
-    edit_->setFocus();
-}
-
-void TFormTxtEdt::PostApplyEdit() {
-    // Only the edit it was posted for: one opened meanwhile stays open.
-    QPointer<TFormTxtEdt> self(this);
-    const int tag = editTag_;
-    QMetaObject::invokeMethod(
-        this,
-        [self, tag] {
-            if (self && tag != -1 && self->editTag_ == tag) self->ApplyEdit();
-        },
-        Qt::QueuedConnection);
+    OpenEditOver(row, column, header->sectionViewportPosition(column) + (column == 0 ? 0 : 1),
+                 header->sectionSize(column) + 1);
 }
 
 void TFormTxtEdt::ApplyEdit() {
     lastEditTag_ = editTag_;
-    const int tag = editTag_;
-    editTag_ = -1;
-    edit_->hide();
+    const int tag = CloseEdit();
     if (tag == -1 || !mainForm_) return;
     const int row = tag & 0xFFFF;
     const int column = tag >> 16;
@@ -322,7 +216,7 @@ void TFormTxtEdt::ApplyEdit() {
     if (!changed) return;
     cell->setText(column, shown);
     NotifyHost();
-    PushItem(std::move(item));
+    PushListItem(std::move(item));
 }
 
 // --- adding, deleting, sorting
@@ -347,22 +241,15 @@ void TFormTxtEdt::BtnAddTextClick() {
         if (RowId(r) == newId) row = r;
     SelectRow(row);
     NotifyHost();
-    PushItem(std::move(item));
+    PushListItem(std::move(item));
 }
 
 void TFormTxtEdt::BtnDelTextClick() {
-    const int row = SelectedRow();
-    if (row < 0) return;
-    ApplyEdit();
-    // Read after the edit was applied: it may have moved the row's text.
-    const int id = RowId(row);
-    if (id == -1 || !mainForm_) return;
-    auto item = NewListItem();
-    if (!mainForm_->Document().DeleteTextListText(listId_, id)) return;
-    delete list_->takeTopLevelItem(row);
+    auto item = DeleteSelectedEntry();
+    if (!item) return;
     NotifyHost();
     delButton_->setEnabled(RowCount() > 0);
-    PushItem(std::move(item));
+    PushListItem(std::move(item));
 }
 
 void TFormTxtEdt::InsertTextClick() {
@@ -390,10 +277,8 @@ void TFormTxtEdt::SortRows() {
         QTreeWidgetItem* item;
     };
     std::vector<Row> rows;
-    while (list_->topLevelItemCount() > 0) {
-        QTreeWidgetItem* item = list_->takeTopLevelItem(0);
+    for (QTreeWidgetItem* item : TakeRows())
         rows.push_back({KoFromQString(item->text(column == 1 ? 1 : 0)), item});
-    }
     const KoTextCompare text = [this](const std::string& a, const std::string& b) {
         return collator_.compare(KoToQString(a), KoToQString(b));
     };
@@ -401,8 +286,10 @@ void TFormTxtEdt::SortRows() {
         const int result = column == 1 ? text(a.key, b.key) : CompareTextIdKeys(a.key, b.key, text);
         return (descending_ ? -result : result) < 0;
     });
+    std::vector<QTreeWidgetItem*> sorted;
     for (const Row& row : rows)
-        list_->addTopLevelItem(row.item);
+        sorted.push_back(row.item);
+    PutRows(sorted);
     if (selected) SelectRow(list_->indexOfTopLevelItem(selected));
 }
 
@@ -435,7 +322,7 @@ void TFormTxtEdt::PopupImportClick() {
     FillRows(lines);
     delButton_->setEnabled(RowCount() > 0);
     NotifyHost();
-    PushItem(std::move(item));
+    PushListItem(std::move(item));
 }
 
 void TFormTxtEdt::PopupMenuTextListPopup() {
@@ -447,13 +334,6 @@ void TFormTxtEdt::PopupMenuTextListPopup() {
     popupCopy_->setEnabled(selected);
     popupPaste_->setEnabled(selected && plainText);
     popupImport_->setEnabled(plainText);
-}
-
-void TFormTxtEdt::SaveColumnWidths() const {
-    if (!widthsRead_) return;
-    QSettings settings(QString::fromLatin1(kVarSettingsOrganization), QString::fromLatin1(kVarEditorProduct));
-    settings.setValue(kTextListWidthsKey,
-                      QString("%1, %2").arg(list_->columnWidth(0)).arg(list_->columnWidth(1)));
 }
 
 // --- the tab page

@@ -5,13 +5,15 @@
 // command line of the program and of later starts. The window is thin: the
 // document owns the project and its commands; the window answers the
 // document's questions (KoVarView) and hosts the pages (TEditorForm).
+// Its menus, popup menus, tool bar and actions come from one table
+// (MenuTable, kovarmainformactions.cpp).
 //
-// Settings live under the organisation "KOVRA Velmor GmbH" and the product
-// "KOVRA Variable Editor": "MainForm" (position and size), "MainSplitPanel"
-// (the splitters) and the group "MainForm.MRUList" (recent files).
+// Settings: the window's place and splitters are the editors' window layout;
+// the recent files are a list of the document's settings (KoVarListSettings).
 #pragma once
 
 #include <QMainWindow>
+#include <QStringList>
 #include <array>
 #include <functional>
 #include <memory>
@@ -49,17 +51,48 @@ class KoQtVarClipboard;
 class KoVarTreeModel;
 class TPrintCommand;
 
-constexpr const char* kVarEditorProduct = "KOVRA Variable Editor";
-constexpr const char* kVarSettingsOrganization = "KOVRA Velmor GmbH";
 // The commands of the environment's "-command=" (the command message's code).
 constexpr int kCommandPrint = 1;
 
-// The document's lists kept in the program's settings, in the group
-// "MainForm.MRUList"; "\" in a key becomes "/".
+// A list of the document's settings (the recent files), by its key.
+struct KoVarListSettings {
+    QStringList values;  // "MainForm.MRUList/<key>", "\" in the key as "/"
+    static KoVarListSettings Read(const std::string& key);
+    void Write(const std::string& key) const;
+};
+
+// The document's lists kept in the program's settings.
 class KoQtVarSettings : public KoVarSettings {
 public:
     std::vector<std::string> ReadList(const std::string& key) const override;
     void WriteList(const std::string& key, const std::vector<std::string>& values) override;
+};
+
+class TMainForm;
+
+// The flags of a row of the action table.
+constexpr unsigned kMenuSeparator = 1;  // a separator line (no name)
+constexpr unsigned kMenuSubmenu = 2;    // a submenu filled while the program runs
+constexpr unsigned kMenuPopup = 4;      // a popup menu (no parent)
+constexpr unsigned kMenuToolBar = 8;    // the tool bar (no parent)
+constexpr unsigned kMenuAlone = 16;     // an action in no menu of the window: a page shows it
+constexpr unsigned kMenuUpdate = 32;    // the action states are read again after the command
+constexpr unsigned kMenuFileItem = 64;  // hidden while the environment runs the editor
+
+// One row of the action table: a menu of the menu bar (no parent and no
+// flag), a popup menu, the tool bar, a separator, or an action. An action
+// is made by its first row, which holds the whole action; a later row of
+// the same name places it again and holds nothing more.
+struct KoVarMenuRow {
+    const char* parent;  // the menu or bar the row is in; null for a menu, a popup, the bar
+    const char* name;    // the object name; null for a separator
+    int text;            // the string of its text (kStr...); 0: `design`
+    const char* design;  // the text it has without a string
+    int hint;            // the string of its tooltip (kHint...); 0: none
+    const char* key;     // its shortcut ("Ctrl+O", "F3"); null: none
+    unsigned flags;
+    // Runs (under Run) when the action is triggered, or as a submenu is about to show.
+    void (*handler)(TMainForm& window);
 };
 
 class TMainForm : public QMainWindow, public KoVarView {
@@ -119,6 +152,9 @@ public:
     void SetSearchText(const std::string& text);
     // How often File Print ran.
     int PrintRuns() const { return printRuns_; }
+
+    // The window's menus, popup menus, tool bar and actions, in order.
+    static const std::vector<KoVarMenuRow>& MenuTable();
 
     // --- action states
     KoVarActionInput ActionInput() const;
@@ -224,8 +260,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Builds the menus, popup menus, tool bar and actions from the table.
     void CreateActions();
-    void CreateMenus();
     void CreateLayout();
     void RestoreSettings();
     void SaveSettings() const;

@@ -1,7 +1,6 @@
 // The main window's tree editing: New, Delete, Cut, Rename, drag and drop
 // in the Groups and Texts trees, the pages opened by a tree's selection,
 // and Move Up and Move Down. The edits themselves are KoVarTreeEditor's.
-#include <QAction>
 #include <QDropEvent>
 #include <QPointer>
 #include <QTreeView>
@@ -38,19 +37,6 @@ private:
 }  // namespace
 
 void TMainForm::ConnectTreeEditing() {
-    const auto on = [this](int action, std::function<void()> handler) {
-        connect(Action(action), &QAction::triggered, this, [this, handler] {
-            Run(handler);
-            UpdateActionStates();
-        });
-    };
-    on(kActionEditNew, [this] { ActionEditNewExecute(); });
-    on(kActionEditDelete, [this] { ActionEditDeleteExecute(); });
-    on(kActionEditCut, [this] { ActionEditCutExecute(); });
-    on(kActionEditRename, [this] { ActionEditRenameExecute(); });
-    on(kActionVarMoveUp, [this] { ActionVarMoveUpExecute(); });
-    on(kActionVarMoveDown, [this] { ActionVarMoveDownExecute(); });
-
     for (size_t i = 0; i < views_.size(); ++i) {
         QTreeView* view = views_[i];
         connect(view->selectionModel(), &QItemSelectionModel::currentChanged, this,

@@ -3,6 +3,7 @@
 
 #include <QEvent>
 #include <QObject>
+#include <QStringList>
 #include <QTreeWidget>
 #include <functional>
 #include <string>
@@ -49,6 +50,27 @@ inline bool ListSelectRow(QTreeWidget* list, int row) {
     item->setSelected(true);
     list->scrollToItem(item);
     return true;
+}
+
+// The pages keep their column widths as decimal widths separated by ", ".
+// Sets the first `columns` widths from such a text; a width that cannot be
+// read, or one beyond 4000, leaves its column as it is.
+inline void SetColumnWidths(QTreeWidget* list, const QString& widths, int columns) {
+    constexpr int kMaxColumnWidth = 4000;
+    const QStringList parts = widths.split(',');
+    for (int i = 0; i < columns && i < parts.size(); ++i) {
+        bool ok = false;
+        const int width = parts[i].trimmed().toInt(&ok);
+        if (ok && width >= 0 && width <= kMaxColumnWidth) list->setColumnWidth(i, width);
+    }
+}
+
+// The first `columns` widths of the list as the pages keep them.
+inline QString ColumnWidthsText(const QTreeWidget* list, int columns) {
+    QStringList widths;
+    for (int i = 0; i < columns; ++i)
+        widths.push_back(QString::number(list->columnWidth(i)));
+    return widths.join(QStringLiteral(", "));
 }
 
 // Calls `left` whenever the watched widget loses the focus (an in-place

@@ -8,7 +8,6 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QScrollBar>
-#include <QSettings>
 #include <QSplitter>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -17,11 +16,13 @@
 #include "components/koresource.h"
 #include "components/kowaitcursor.h"
 #include "components/qt/koqtstring.h"
+#include "editors/common/qt/kosettings.h"
 #include "editors/variables/model/kovariable.h"
 #include "editors/variables/model/kovarpagerows.h"
 #include "editors/variables/model/kovarstrings.h"
 #include "editors/variables/qt/kodlgmsglist.h"
 #include "editors/variables/qt/kovarmainform.h"
+#include "editors/variables/qt/kovarpagetools.h"
 
 namespace KoVarEdt {
 
@@ -29,20 +30,27 @@ static_assert(kAnswerAuto == kIdAuto, "the overlap question answers like the dia
 
 namespace {
 
-constexpr const char* kWidthsKey = "Common/ListBoxHeader/VWidth";
-constexpr const char* kDefaultWidths = "100, 150, 450";
-constexpr const char* kSplitterKey = "VarSplitPanel";
-constexpr int kDefaultSplitterPosition = 194;
 constexpr int kColumnCount = 3;
-constexpr int kMaxColumnWidth = 4000;
 constexpr int kRowTextRole = Qt::UserRole + 1;
 constexpr int kHeaderHeight = 101;
 
-QSettings Settings() {
-    return QSettings(QString::fromLatin1(kVarSettingsOrganization), QString::fromLatin1(kVarEditorProduct));
+}  // namespace
+
+// --- settings
+
+KoVariablePageSettings KoVariablePageSettings::Read() {
+    const std::unique_ptr<QSettings> settings = Kovra::KoOpenSettings(KoEditorKind::Variables);
+    KoVariablePageSettings read;
+    read.widths = settings->value("Common/ListBoxHeader/VWidth", QStringLiteral("100, 150, 450")).toString();
+    read.split = settings->value("VarSplitPanel", 194).toInt();
+    return read;
 }
 
-}  // namespace
+void KoVariablePageSettings::Write() const {
+    const std::unique_ptr<QSettings> settings = Kovra::KoOpenSettings(KoEditorKind::Variables);
+    settings->setValue("Common/ListBoxHeader/VWidth", widths);
+    settings->setValue("VarSplitPanel", split);
+}
 
 // --- drawing a row
 
@@ -192,19 +200,12 @@ int TVariableEditor::TerminalClass() const {
 
 bool TVariableEditor::LoadSettings() {
     Kovra::KoWaitCursor wait;
-    columnWidths_ =
-        KoFromQString(Settings().value(kWidthsKey, QString::fromLatin1(kDefaultWidths)).toString());
+    columnWidths_ = KoFromQString(KoVariablePageSettings::Read().widths);
     return true;
 }
 
 void TVariableEditor::ApplyColumnWidths() {
-    // Decimal widths separated by ", "; what cannot be read keeps its width.
-    const QStringList parts = KoToQString(columnWidths_).split(',');
-    for (int i = 0; i < kColumnCount && i < parts.size(); ++i) {
-        bool ok = false;
-        const int width = parts[i].trimmed().toInt(&ok);
-        if (ok && width >= 0 && width <= kMaxColumnWidth) list_->setColumnWidth(i, width);
-    }
+    SetColumnWidths(list_, KoToQString(columnWidths_), kColumnCount);
 }
 
 bool TVariableEditor::ShowNode(KoVarNode* node) {
@@ -434,11 +435,10 @@ int TVariableEditor::CloseEditor() {
         variable_ = nullptr;
         node_ = nullptr;
         ChooseLowerPage();
-        QStringList widths;
-        for (int i = 0; i < kColumnCount; ++i)
-            widths.push_back(QString::number(list_->columnWidth(i)));
-        columnWidths_ = KoFromQString(widths.join(", "));
-        Settings().setValue(kWidthsKey, KoToQString(columnWidths_));
+        KoVariablePageSettings settings = KoVariablePageSettings::Read();
+        settings.widths = ColumnWidthsText(list_, kColumnCount);
+        columnWidths_ = KoFromQString(settings.widths);
+        settings.Write();
         TMainForm* main = GetMainForm();
         return main && main->RemoveEditor(this) ? 1 : 0;
     } catch (const std::exception&) {
@@ -508,7 +508,7 @@ void TVariableEditor::ClearFormDisplay() {
 
 void TVariableEditor::ShowLowerPane() {
     if (lowerPaneShown_) return;
-    const int position = Settings().value(kSplitterKey, kDefaultSplitterPosition).toInt();
+    const int position = KoVariablePageSettings::Read().split;
     lowerPane_->show();
     lowerPaneShown_ = true;
     const int rest = std::max(1, splitter_->height() - splitter_->handleWidth() - position);
@@ -522,7 +522,9 @@ void TVariableEditor::HideLowerPane() {
 
 void TVariableEditor::SaveSplitterPosition() {
     if (!lowerPaneShown_ || !lowerPane_->isVisible()) return;
-    Settings().setValue(kSplitterKey, splitter_->sizes().value(0));
+    KoVariablePageSettings settings = KoVariablePageSettings::Read();
+    settings.split = splitter_->sizes().value(0);
+    settings.Write();
 }
 
 bool TVariableEditor::InstallLowerPage(TVarLowerPage* page, LowerKind kind) {

@@ -4,10 +4,10 @@
 // over the value column of the clicked row, and a lower pane with the page
 // of what the variable refers to (its text list, its bitmap list or its
 // colour table). Each accepted value is one undo item of the document.
-// The column widths live in the settings as "Common/ListBoxHeader/VWidth",
-// the splitter's bar position as "VarSplitPanel".
+// The column widths and the splitter's bar position live in the settings.
 #pragma once
 
+#include <QString>
 #include <QStyledItemDelegate>
 #include <string>
 
@@ -21,6 +21,14 @@ class QSplitter;
 class QTreeWidget;
 
 namespace KoVarEdt {
+
+// The variable page's column widths and the position of its splitter's bar.
+struct KoVariablePageSettings {
+    QString widths;  // "Common/ListBoxHeader/VWidth", "100, 150, 450"
+    int split = 0;   // "VarSplitPanel", 194
+    static KoVariablePageSettings Read();
+    void Write() const;
+};
 
 class KoVariable;
 

@@ -97,6 +97,10 @@ TEST(VarActionStates, NamesAndSymbols) {
     EXPECT_EQ(VarActionName(kActionFileNew), "ActionFileNew");
     EXPECT_EQ(VarActionName(kActionClearMessages), "ActionClearMessages");
     EXPECT_EQ(VarActionName(kActionCount), "");
+    for (int a = 0; a < kActionCount; ++a)
+        EXPECT_EQ(VarActionOf(VarActionName(a)), a);
+    EXPECT_EQ(VarActionOf("actionfilenew"), -1);
+    EXPECT_EQ(VarActionOf(""), -1);
     KoVarActionInput in;
     EXPECT_FALSE(SetVarActionSymbol(in, "l"));
     EXPECT_FALSE(SetVarActionSymbol(in, "X"));

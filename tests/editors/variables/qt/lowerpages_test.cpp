@@ -452,6 +452,29 @@ TEST_F(LowerPages, TheSymbolListsPictureLiesBesideTheDefinitionFile) {
     EXPECT_EQ(host.reloads, 0);  // nothing written back
 }
 
+TEST_F(LowerPages, TheTextAndBitmapPagesShareTheirColumnWidthsInTheSettings) {
+    const auto widths = [](const QTreeWidget* list) {
+        return Ints{list->columnWidth(0), list->columnWidth(1)};
+    };
+    // What cannot be read keeps the designed width.
+    varedtest::Settings()->setValue("Common/ListBoxHeader/TextListBox", "x, 5000");
+    const int id = MakeList("Colours", {{1, "red"}});
+    TFormTxtEdt* text = OpenTab(id);
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(widths(text->ListBoxText()), (Ints{80, 200}));
+    // A column resized on the text page is kept, and the bitmap page takes it.
+    text->ListBoxText()->setColumnWidth(0, 95);
+    EXPECT_EQ(varedtest::Settings()->value("Common/ListBoxHeader/TextListBox").toString().toStdString(),
+              "95, 200");
+    AddVariable(kBitmap16, "Lamp");
+    const int list = MakeList("Lamps", {{0, "."}});
+    std::unique_ptr<TVarLowerPage> made(
+        MakeBitmapLowerPage(window.get(), &host, "Lamps", list, 2, "Small", nullptr));
+    auto* bitmap = dynamic_cast<TFormBmpEdt*>(made.get());
+    ASSERT_NE(bitmap, nullptr);
+    EXPECT_EQ(widths(bitmap->ListBoxBitmap()), (Ints{95, 200}));
+}
+
 // --- the colour page
 
 TEST_F(LowerPages, TheColourPageEnablesWhatTheValidLimitsAllow) {

@@ -10,11 +10,14 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
+#include <QMenuBar>
 #include <QRegularExpression>
 #include <QSettings>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QToolBar>
 #include <QTreeView>
+#include <set>
 
 #include "editors/common/kofilepaths.h"
 #include "editors/common/qt/koenvironment.h"
@@ -69,6 +72,139 @@ TEST_F(WindowTest, LayoutAndTexts) {
         << Str(window->InfoLabel(0)->text());
     EXPECT_EQ(Str(window->InfoLabel(1)->text()), "Num:");
     EXPECT_EQ(Str(window->InfoLabel(3)->text()), "Caps:");
+}
+
+// The items of a menu or bar in order: an action's object name, "-" for a
+// separator, a submenu's title in brackets.
+std::vector<std::string> Items(const QWidget* container) {
+    std::vector<std::string> items;
+    for (const QAction* item : container->actions()) {
+        if (item->isSeparator())
+            items.push_back("-");
+        else if (item->menu())
+            items.push_back("[" + Str(item->menu()->title()) + "]");
+        else
+            items.push_back(Str(item->objectName()));
+    }
+    return items;
+}
+
+TEST_F(WindowTest, MenusPopupsAndToolBarHoldTheirItemsInOrder) {
+    using Names = std::vector<std::string>;
+    EXPECT_EQ(Items(window->menuBar()), (Names{"[&File]", "[&Edit]", "[&Find]", "[&Options]", "[&Help]"}));
+    EXPECT_EQ(Items(window->FileMenu()),
+              (Names{"ActionFileNew", "-", "ActionFileOpen", "[&Reopen]", "-", "ActionFileSave",
+                     "ActionFileSaveAs", "-", "ActionFileClose", "-", "ActionFilePrint",
+                     "ActionFileSetupPrinter", "-", "ActionFileExit"}));
+    EXPECT_EQ(Items(window->EditMenu()),
+              (Names{"ActionEditUndo", "-", "ActionEditNew", "-", "ActionEditCut", "ActionEditCopy",
+                     "ActionEditPaste", "-", "ActionEditDelete", "ActionEditRename"}));
+    EXPECT_EQ(Items(window->SearchMenu()), (Names{"ActionSearchFind", "ActionSearchAgain"}));
+    EXPECT_EQ(Items(window->ExtraMenu()), (Names{"ActionExtraCheckDb"}));
+    const QMenu* help = window->menuBar()->actions().value(4)->menu();
+    ASSERT_NE(help, nullptr);
+    EXPECT_EQ(Items(help), (Names{"ActionHelpManual", "-", "ActionHelpAbout"}));
+    EXPECT_EQ(Items(window->TreePopupMenu()),
+              (Names{"ActionEditNew", "-", "ActionEditCut", "ActionEditCopy", "ActionEditPaste", "-",
+                     "ActionEditDelete", "ActionEditRename"}));
+    EXPECT_EQ(Items(window->MessagesPopupMenu()),
+              (Names{"ActionCopyMessages", "ActionSaveMessages", "-", "ActionClearMessages"}));
+    const auto* bar = window->findChild<QToolBar*>("MainToolBar");
+    ASSERT_NE(bar, nullptr);
+    EXPECT_FALSE(bar->isMovable());
+    EXPECT_EQ(bar->toolButtonStyle(), Qt::ToolButtonTextOnly);
+    EXPECT_EQ(Items(bar),
+              (Names{"ActionFileNew", "ActionFileOpen", "ActionFileSave", "-", "ActionFilePrint", "-",
+                     "ActionEditCut", "ActionEditCopy", "ActionEditPaste", "-", "ActionEditUndo"}));
+    // What the environment hides: New, Open, Reopen, Save As, Close and the
+    // separators after New, Reopen and Save As.
+    const QList<QAction*> file = window->FileMenu()->actions();
+    const std::vector<QAction*> hidden = {file[0], file[1], file[2], file[3],
+                                          file[4], file[6], file[7], file[8]};
+    EXPECT_EQ(window->EnvironmentHiddenItems(), hidden);
+}
+
+TEST_F(WindowTest, EveryActionHasItsTextHintAndShortcut) {
+    struct Case {
+        int action;
+        const char* text;
+        const char* hint;  // empty: none of its own
+        QKeySequence key;
+    };
+    const Case cases[] = {
+        {kActionFileNew, "&New", "New", {}},
+        {kActionFileOpen, "&Open...", "Open", QKeySequence(Qt::CTRL | Qt::Key_O)},
+        {kActionFileSave, "&Save", "Save", QKeySequence(Qt::CTRL | Qt::Key_S)},
+        {kActionFileSaveAs, "Save &As...", "Save As", {}},
+        {kActionFileClose, "&Close", "Close File", {}},
+        {kActionFilePrint, "&Print", "Print File", QKeySequence(Qt::CTRL | Qt::Key_P)},
+        {kActionFileSetupPrinter, "Print &Setup...", "Print Setup", {}},
+        {kActionFileExit, "&Exit", "Exit", {}},
+        {kActionEditUndo, "&Undo", "Undo", QKeySequence(Qt::CTRL | Qt::Key_Z)},
+        {kActionEditNew, "&New Record...", "New", {}},
+        {kActionEditCut, "Cu&t", "Cut", QKeySequence(Qt::CTRL | Qt::Key_X)},
+        {kActionEditCopy, "&Copy", "Copy", {}},
+        {kActionEditPaste, "&Paste", "Paste", QKeySequence(Qt::CTRL | Qt::Key_V)},
+        {kActionEditDelete, "&Delete", "Delete", QKeySequence(Qt::Key_Delete)},
+        {kActionEditRename, "&Rename", "Rename", {}},
+        {kActionSearchFind, "&Find...", "Find", QKeySequence(Qt::CTRL | Qt::Key_F)},
+        {kActionSearchAgain, "&Find Next", "Find Next", QKeySequence(Qt::Key_F3)},
+        {kActionHelpManual, "User Manual", "", QKeySequence(Qt::Key_F1)},
+        {kActionHelpAbout, "&About...", "About", {}},
+        {kActionVarMoveUp, "&Up", "", {}},
+        {kActionVarMoveDown, "&Down", "", {}},
+        {kActionExtraCheckDb, "&Test Data Block", "", {}},
+        {kActionCopyMessages, "&Copy Messages", "", {}},
+        {kActionSaveMessages, "Save Messages &As...", "", {}},
+        {kActionClearMessages, "Delete Messages", "", {}},
+    };
+    ASSERT_EQ(std::size(cases), static_cast<size_t>(kActionCount));
+    for (const Case& c : cases) {
+        const QAction* action = window->Action(c.action);
+        ASSERT_NE(action, nullptr) << VarActionName(c.action);
+        EXPECT_EQ(Str(action->objectName()), VarActionName(c.action));
+        EXPECT_EQ(Str(action->text()), c.text) << VarActionName(c.action);
+        // An action without a hint keeps the tooltip Qt gives it.
+        if (*c.hint) {
+            EXPECT_EQ(Str(action->toolTip()), c.hint) << VarActionName(c.action);
+        }
+        EXPECT_EQ(action->shortcut(), c.key) << VarActionName(c.action);
+    }
+}
+
+TEST(VariableEditorMenuTable, EveryActionIsMadeByItsFirstRowAndOnlyPlacedAgain) {
+    std::set<std::string> made;
+    for (const KoVarMenuRow& row : TMainForm::MenuTable()) {
+        if (!row.name || VarActionOf(row.name) < 0) continue;
+        const bool first = made.insert(row.name).second;
+        // The first row holds the whole action, its command too.
+        EXPECT_EQ(row.handler != nullptr, first) << row.name;
+        if (!first) {
+            EXPECT_TRUE(!row.text && !row.design && !row.hint && !row.key && !row.flags) << row.name;
+            EXPECT_NE(row.parent, nullptr) << row.name;
+        }
+    }
+    EXPECT_EQ(made.size(), static_cast<size_t>(kActionCount));
+}
+
+TEST_F(WindowTest, TheMessagesAndFileActionsRunTheirCommandsAndTheStatesFollow) {
+    Process({project.Kvf()});
+    window->Document().AddMessage("first line", nullptr);
+    QGuiApplication::clipboard()->clear();
+    window->Action(kActionCopyMessages)->trigger();
+    EXPECT_EQ(Str(QGuiApplication::clipboard()->text()), "first line\r\n");
+    // The check starts on an empty pane.
+    window->Action(kActionExtraCheckDb)->trigger();
+    EXPECT_TRUE(window->Messages()->findItems("first line", Qt::MatchExactly).isEmpty());
+    window->Document().AddMessage("second line", nullptr);
+    window->Action(kActionClearMessages)->trigger();
+    EXPECT_EQ(window->Messages()->count(), 0);
+    window->Action(kActionFileClose)->trigger();
+    EXPECT_FALSE(window->Document().HasDocument());
+    EXPECT_FALSE(window->Action(kActionFileSave)->isEnabled());
+    window->Action(kActionFileNew)->trigger();
+    EXPECT_EQ(Kovra::NameOf(window->Document().GetVarFileName()), "untitled.kvf");
+    EXPECT_TRUE(window->Action(kActionFileSave)->isEnabled());
 }
 
 TEST_F(WindowTest, WithoutAFileTheMenusAreHiddenAndSavePrintFindOff) {
@@ -346,8 +482,7 @@ TEST_F(WindowTest, CtrlNRunsTheFirstEnabledNewAction) {
 TEST_F(WindowTest, RecentFilesLiveInTheSettings) {
     KoQtVarSettings settings;
     settings.WriteList("Files\\Recent", {"/a/x.kvf", "/b/y.kvf"});
-    QSettings qs(kVarSettingsOrganization, kVarEditorProduct);
-    EXPECT_EQ(qs.value("MainForm.MRUList/Files/Recent").toStringList().size(), 2);
+    EXPECT_EQ(varedtest::Settings()->value("MainForm.MRUList/Files/Recent").toStringList().size(), 2);
     EXPECT_EQ(settings.ReadList("Files\\Recent"), (std::vector<std::string>{"/a/x.kvf", "/b/y.kvf"}));
     Process({project.Kvf()});
     window->Document().RecentFiles().Add(project.Kvf());

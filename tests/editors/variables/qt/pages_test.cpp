@@ -435,8 +435,8 @@ TEST_F(Pages, ColumnWidthsLiveInTheSettings) {
     EXPECT_EQ(page->ColumnWidths(), "150, 100, 100, 100");
     page->ListBoxVariable()->setColumnWidth(0, 180);
     window->SelectTreeNode(Root());  // the page closes and stores its widths
-    QSettings settings(kVarSettingsOrganization, kVarEditorProduct);
-    EXPECT_EQ(settings.value("Common/ListBoxHeader/LWidth").toString().toStdString(), "180, 100, 100, 100");
+    EXPECT_EQ(varedtest::Settings()->value("Common/ListBoxHeader/LWidth").toString().toStdString(),
+              "180, 100, 100, 100");
     ASSERT_NE(ListPage(), nullptr);
     EXPECT_EQ(ListPage()->ListBoxVariable()->columnWidth(0), 180);
 }

@@ -33,7 +33,7 @@ protected:
     void SetUp() override {
         kotest::QtApp();
         varedtest::PrepareApplication();
-        QSettings(kVarSettingsOrganization, kVarEditorProduct).clear();
+        varedtest::Settings()->clear();
         // The frame's name is one per user: a run of other tests on the
         // machine may hold it for a while.
         bool started = environment.Start();

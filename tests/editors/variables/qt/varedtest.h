@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "components/koresource.h"
+#include "editors/common/qt/kosettings.h"
 #include "editors/variables/qt/kovareditorform.h"
 #include "editors/variables/qt/kovaredtstrings.h"
 #include "editors/variables/qt/kovarmainform.h"
@@ -49,6 +50,11 @@ public:
 inline void PrepareApplication() {
     QStandardPaths::setTestModeEnabled(true);
     Kovra::ResSetStringTable(KoVarEdt::VarEditorStringTable());
+}
+
+// The variable editor's settings (in the test folder once prepared).
+inline std::unique_ptr<QSettings> Settings() {
+    return Kovra::KoOpenSettings(KoEditorKind::Variables);
 }
 
 // Records every box shown while it lives, answering from `answers` in turn
@@ -119,7 +125,7 @@ protected:
     void SetUp() override {
         kotest::QtApp();
         PrepareApplication();
-        QSettings(KoVarEdt::kVarSettingsOrganization, KoVarEdt::kVarEditorProduct).clear();
+        Settings()->clear();
         window = std::make_unique<KoVarEdt::TMainForm>();
         window->resize(900, 600);
         window->show();

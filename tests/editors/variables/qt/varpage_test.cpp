@@ -44,7 +44,7 @@ protected:
     void SetUp() override {
         kotest::QtApp();
         varedtest::PrepareApplication();
-        QSettings(kVarSettingsOrganization, kVarEditorProduct).clear();
+        varedtest::Settings()->clear();
         window = std::make_unique<TMainForm>();
         window->resize(900, 700);
         window->show();
@@ -420,12 +420,12 @@ TEST_F(VarPage, ClosingSavesTheColumnWidths) {
     EXPECT_EQ(page->CloseEditor(), 1);
     EXPECT_EQ(page->Variable(), nullptr);
     EXPECT_TRUE(page->SplitterPaneEditor()->isHidden());
-    QSettings settings(kVarSettingsOrganization, kVarEditorProduct);
-    EXPECT_EQ(settings.value("Common/ListBoxHeader/VWidth").toString().toStdString(), "100, 150, 300");
+    EXPECT_EQ(varedtest::Settings()->value("Common/ListBoxHeader/VWidth").toString().toStdString(),
+              "100, 150, 300");
 }
 
 TEST_F(VarPage, TheLowerPaneKeepsItsSplitterPosition) {
-    QSettings(kVarSettingsOrganization, kVarEditorProduct).setValue("VarSplitPanel", 250);
+    varedtest::Settings()->setValue("VarSplitPanel", 250);
     // Room for the colour page's own height below the position.
     window->resize(900, 1000);
     Load("varpage16");

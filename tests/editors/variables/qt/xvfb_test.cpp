@@ -95,7 +95,7 @@ TEST(VariableEditorOnX, TheStatusBarShowsTheLockKeys) {
 TEST(VariableEditorOnX, TheVariablePageShowsItsColourPage) {
     XApp();
     varedtest::PrepareApplication();
-    QSettings(KoVarEdt::kVarSettingsOrganization, KoVarEdt::kVarEditorProduct).clear();
+    varedtest::Settings()->clear();
     KoTempDir dir;
     for (const char* name : {"page.kvf", "page.def", "page.ktf"})
         std::filesystem::copy_file(std::string(KO_FIXTURES) + "/variables/varpage16/input/" + name,
@@ -128,7 +128,7 @@ TEST(VariableEditorOnX, TheVariablePageShowsItsColourPage) {
 TEST(VariableEditorOnX, TheListPageShowsItsMoveArrows) {
     XApp();
     varedtest::PrepareApplication();
-    QSettings(KoVarEdt::kVarSettingsOrganization, KoVarEdt::kVarEditorProduct).clear();
+    varedtest::Settings()->clear();
     varedtest::ProjectCopy project;
     KoVarEdt::TMainForm window;
     window.resize(900, 600);

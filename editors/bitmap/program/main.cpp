@@ -9,5 +9,7 @@ int main(int argc, char** argv) {
         argc, argv,
         {.kind = KoEditorKind::Bitmap,
          .strings = &KoBmpEdt::BitmapStringTable(),
-         .createMainWindow = KoMainWindowOf<KoBmpEdt::TMainWindow>(&KoBmpEdt::TMainWindow::ExecuteCommand)});
+         .createMainWindow = KoMainWindowOf<KoBmpEdt::TMainWindow>(&KoBmpEdt::TMainWindow::ExecuteCommand),
+         .needsDisplay = true,
+         .buttonTexts = {}});
 }

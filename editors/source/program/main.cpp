@@ -9,5 +9,7 @@ int main(int argc, char** argv) {
         argc, argv,
         {.kind = KoEditorKind::Source,
          .strings = &KoSrcEdt::SourceStringTable(),
-         .createMainWindow = KoMainWindowOf<KoSrcEdt::TMainForm>(&KoSrcEdt::TMainForm::ProcessCmdLine)});
+         .createMainWindow = KoMainWindowOf<KoSrcEdt::TMainForm>(&KoSrcEdt::TMainForm::ProcessCmdLine),
+         .needsDisplay = true,
+         .buttonTexts = {}});
 }

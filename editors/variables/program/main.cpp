@@ -9,5 +9,7 @@ int main(int argc, char** argv) {
         argc, argv,
         {.kind = KoEditorKind::Variables,
          .strings = &KoVarEdt::VarEditorStringTable(),
-         .createMainWindow = KoMainWindowOf<KoVarEdt::TMainForm>(&KoVarEdt::TMainForm::ProcessCmdLine)});
+         .createMainWindow = KoMainWindowOf<KoVarEdt::TMainForm>(&KoVarEdt::TMainForm::ProcessCmdLine),
+         .needsDisplay = true,
+         .buttonTexts = {}});
 }

@@ -268,7 +268,8 @@ bool KoPreprocessor::FileOpen(const std::string& name, std::string& content) {
     // a long token full of them would cost its length squared. The first is
     // reported at its line and all are left out.
     if (const size_t nul = content.find('\0'); nul != std::string::npos) {
-        const auto line = 1 + std::count(content.begin(), content.begin() + static_cast<std::ptrdiff_t>(nul), '\n');
+        const auto line =
+            1 + std::count(content.begin(), content.begin() + static_cast<std::ptrdiff_t>(nul), '\n');
         ErrorOut(0, static_cast<int32_t>(line), kSyntaxError);
         std::erase(content, '\0');
     }

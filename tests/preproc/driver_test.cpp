@@ -195,6 +195,31 @@ TEST(PrcDriver, CarriageReturnLineEnds) {
     EXPECT_EQ("#line 1 main.kcs\n#line 1\na\n#line 3\n1\nb\n", r.out);
 }
 
+// A NUL byte is no text: the first one of a file is a syntax error at its
+// line, and all are left out. A long string full of them, and a macro that
+// puts them back again and again, once took the scanner hours.
+TEST(PrcDriver, NulBytesAreReportedAndLeftOut) {
+    const std::string nuls(200000, '\0');
+    PrcResult r = RunSource("a\n\"" + nuls + "\"\nb\n");
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ("main.kcs[2,0] Syntax-Fehler!\n", r.log);
+    EXPECT_EQ("#line 1 main.kcs\n#line 1\na\n\"\"\nb\n", r.out);
+
+    r = RunSource("#define M() M()\"" + std::string(120, '\0') + "\n\"\nM()\n");
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(0u, r.log.find("main.kcs[1,0] Syntax-Fehler!\n")) << r.log;
+    EXPECT_EQ(std::string::npos, r.out.find('\0'));
+
+    // In an include, the include is named.
+    PrcFolder f;
+    f.Write("main.kcs", "#include \"a.kch\"\nc\n");
+    f.Write("a.kch", std::string("x\ny") + '\0' + "z\n");
+    r = f.Run();
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ("a.kch[2,0] Syntax-Fehler!\n", f.Plain(r.log));
+    EXPECT_NE(std::string::npos, r.out.find("yz\n")) << r.out;
+}
+
 TEST(PrcDriver, SelfIncludeEndsWithError) {
     PrcFolder f;
     f.Write("main.kcs", "#include \"main.kcs\"\n#include \"main.kcs\"\n");

@@ -1,5 +1,7 @@
 #include "toolchain/preproc/kopreprocessor.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdio>
 #include <cstring>
 #include <new>
@@ -261,6 +263,16 @@ bool KoPreprocessor::FileOpen(const std::string& name, std::string& content) {
         }
     }
     if (content.empty() || content.back() != '\n') content += '\n';
+    // A NUL byte is no text, and the scanner takes each one for a possible
+    // end of its buffer and reads the token around it again from its start:
+    // a long token full of them would cost its length squared. The first is
+    // reported at its line and all are left out.
+    if (const size_t nul = content.find('\0'); nul != std::string::npos) {
+        const auto line =
+            1 + std::count(content.begin(), content.begin() + static_cast<std::ptrdiff_t>(nul), '\n');
+        ErrorOut(0, static_cast<int32_t>(line), kSyntaxError);
+        std::erase(content, '\0');
+    }
     return true;
 }
 

@@ -13,8 +13,9 @@ all: $(BUILD)/build.ninja
 deps:
 	scripts/install-deps
 
+# The optimised build leaves out the tests of the windows (tests/README.md).
 $(BUILD)/build.ninja: | deps
-	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKO_WINDOW_TESTS=OFF
 
 $(TESTBUILD)/build.ninja: | deps
 	cmake -S . -B $(TESTBUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKO_SANITIZE=ON
@@ -26,7 +27,8 @@ demo: deps $(BUILD)/build.ninja
 # The suite runs twice: with the sanitizers, and once more in the optimised
 # build of `make all` (no sanitizers), where a test that leans on one
 # allocator's or one build type's habits shows. The second run leaves out the
-# checks labelled "sources", which read no built file (tests/README.md).
+# tests of the windows and the checks labelled "sources", which read no built
+# file (tests/README.md).
 test: deps $(TESTBUILD)/build.ninja $(BUILD)/build.ninja
 	scripts/check-format
 	cmake --build $(TESTBUILD) -j $(JOBS)

@@ -8,18 +8,28 @@ function(ko_sources var dir)
     set(${var} ${found} PARENT_SCOPE)
 endfunction()
 
-# ko_gtest(NAME SOURCES... LIBS libs...): one GoogleTest program, registered
-# with CTest case by case. Tests run with the build's bin folder as their
-# working directory, so data files beside the libraries are found.
+# ko_gtest_tests(TARGET [PROPERTIES props...]): runs a GoogleTest program
+# as one CTest test, all its cases in one process, in the folder it was
+# added from. Starting a process costs more than most cases (the
+# sanitizers map their shadow memory, Qt loads its plugins), so cases are
+# not started one by one; the programs run side by side instead. A failure
+# names its case in the output (ctest --output-on-failure), and
+# --gtest_filter picks cases by hand (tests/README.md).
+function(ko_gtest_tests target)
+    cmake_parse_arguments(KO "" "" "PROPERTIES" ${ARGN})
+    add_test(NAME ${target} COMMAND ${target})
+    set_tests_properties(${target} PROPERTIES ENVIRONMENT "SOURCE_DATE_EPOCH=" ${KO_PROPERTIES})
+endfunction()
+
+# ko_gtest(NAME SOURCES... LIBS libs...): one GoogleTest program, run as one
+# CTest test (ko_gtest_tests).
 function(ko_gtest name)
     cmake_parse_arguments(KO "" "" "SOURCES;LIBS" ${ARGN})
     find_package(GTest REQUIRED)
     add_executable(${name} ${KO_SOURCES})
     target_link_libraries(${name} PRIVATE ${KO_LIBS} GTest::gtest GTest::gtest_main)
     target_compile_definitions(${name} PRIVATE KO_FIXTURES="${CMAKE_SOURCE_DIR}/tests/fixtures")
-    include(GoogleTest)
-    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES NO_PRETTY_TYPES
-        PROPERTIES ENVIRONMENT "SOURCE_DATE_EPOCH=")
+    ko_gtest_tests(${name})
 endfunction()
 
 # ko_tool_library(NAME SOURCES...): a tool library built once from an object

@@ -18,7 +18,9 @@ endfunction()
 function(ko_gtest_tests target)
     cmake_parse_arguments(KO "" "" "PROPERTIES" ${ARGN})
     add_test(NAME ${target} COMMAND ${target})
-    set_tests_properties(${target} PROPERTIES ENVIRONMENT "SOURCE_DATE_EPOCH=" ${KO_PROPERTIES})
+    # A program that hangs fails with its output long before CI's own limit;
+    # the longest takes under a minute.
+    set_tests_properties(${target} PROPERTIES ENVIRONMENT "SOURCE_DATE_EPOCH=" TIMEOUT 900 ${KO_PROPERTIES})
 endfunction()
 
 # ko_gtest(NAME SOURCES... LIBS libs...): one GoogleTest program, run as one

@@ -5,10 +5,9 @@
 #include <memory>
 
 #include "components/kostringlist.h"
-#include "editors/common/kodeffile.h"
 #include "editors/common/koinifile.h"
+#include "editors/source/model/kosrcdeffile.h"
 #include "editors/source/model/kosrcstrings.h"
-#include "support/kofilelock.h"
 
 namespace KoSrcEdt {
 
@@ -59,15 +58,6 @@ void KoAssignments::Set(const std::string& screen, const std::string& task, bool
     table_[screen][task] = assigned;
 }
 
-std::vector<std::string> KoAssignments::TasksOf(const std::string& screen,
-                                                const std::vector<std::string>& tasks) {
-    std::vector<std::string> assigned;
-    for (const std::string& task : tasks) {
-        if (Assigned(screen, task)) assigned.push_back(task);
-    }
-    return assigned;
-}
-
 void SortNames(std::vector<std::string>& names) {
     std::stable_sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
         return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
@@ -104,6 +94,7 @@ void KoAssignTaskModel::Load(const std::string& defFile) {
             start = comma + 1;
         }
     }
+    loaded_ = table_;
 }
 
 void KoAssignTaskModel::SetMode(int mode) {
@@ -203,25 +194,17 @@ bool KoAssignTaskModel::Save(const std::string& defFile) {
         modified_ = false;
         return true;
     }
-    try {
-        const KoFileLock lock(defFile);
-        if (!lock.Good()) return false;
-        KoMemIniFile def(defFile, KoIniLayout::Keep);
-        for (const std::string& screen : screens_.items) {
-            def.DeleteKey(kUseTask, screen);
-            std::string list;
-            for (const std::string& task : table_.TasksOf(screen, tasks_.items)) {
-                list = list.empty() ? "_" + task : list + ",_" + task;
-            }
-            list = CleanCommaList(list);
-            if (!list.empty()) def.WriteString(kUseTask, screen, list);
+    // Only the pairs the user changed: entries the lists do not show (a task
+    // [Task] lacks, a screen [Screen] lacks) and the order stay as they are.
+    std::vector<KoScreenTaskChange> changes;
+    for (const std::string& screen : screens_.items) {
+        for (const std::string& task : tasks_.items) {
+            const bool assigned = table_.Assigned(screen, task);
+            if (assigned != loaded_.Assigned(screen, task)) changes.push_back({screen, task, assigned});
         }
-        if (!def.UpdateFile()) return false;
-    } catch (const KoIniReadError&) {
-        return false;
-    } catch (const KoIniNameError&) {
-        return false;
     }
+    if (!ChangeScreenTasks(defFile, changes)) return false;
+    loaded_ = table_;
     modified_ = false;
     return true;
 }

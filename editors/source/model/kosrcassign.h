@@ -27,8 +27,6 @@ class KoAssignments {
 public:
     bool Assigned(const std::string& screen, const std::string& task);
     void Set(const std::string& screen, const std::string& task, bool assigned);
-    // The assigned tasks of a screen, in `tasks` order.
-    std::vector<std::string> TasksOf(const std::string& screen, const std::vector<std::string>& tasks);
 
 private:
     std::map<std::string, std::map<std::string, bool>> table_;
@@ -84,9 +82,11 @@ public:
     // the ticked selecting items in brackets, fitted to `width` - 10.
     std::string Header(const KoAssignList& list, int width, const KoTextWidth& textWidth);
 
-    // Rewrites the [UseTask] list of every listed screen: the assigned tasks
-    // in the task list's order. A missing file is left alone. False (the
-    // changes kept) when the file cannot be read or written.
+    // Writes the pairs changed since the load into the [UseTask] lists: an
+    // assigned task appended, an unassigned one taken out; the lists' other
+    // entries, those of unlisted tasks among them, stay in their place. A
+    // missing file is left alone. False (the changes kept) when the file
+    // cannot be read or written.
     bool Save(const std::string& defFile);
 
 private:
@@ -96,6 +96,7 @@ private:
     KoAssignList screens_;
     KoAssignList tasks_;
     KoAssignments table_;
+    KoAssignments loaded_;  // the pairs as the file held them
     int mode_ = 0;
     bool modified_ = false;
 };

@@ -261,6 +261,31 @@ bool RemoveTaskFromScreen(const std::string& defFile, const std::string& screen,
     return false;
 }
 
+bool ChangeScreenTasks(const std::string& defFile, const std::vector<KoScreenTaskChange>& changes) try {
+    if (!Exists(defFile)) return false;
+    const KoFileLock lock(ProjectPath(defFile));
+    if (!lock.Good()) return false;
+    KoMemIniFile ini(ProjectPath(defFile), KoIniLayout::Keep);
+    for (const KoScreenTaskChange& change : changes) {
+        if (change.screen.empty() || change.task.empty()) continue;
+        const std::string entry = Entry(change.task);
+        if (change.assigned) {
+            AddToList(ini, kUseTask, change.screen, entry);
+            continue;
+        }
+        std::string list = ini.ReadString(kUseTask, change.screen, "");
+        if (!Holds(list, entry)) continue;
+        while (Holds(list, entry))
+            list = WithoutEntry(list, entry);
+        StoreList(ini, kUseTask, change.screen, list);
+    }
+    return !ini.Modified() || ini.UpdateFile();
+} catch (const std::exception&) {
+    KoSrcRethrowSevere();
+    // A file that cannot be read, or a name or comment it cannot hold.
+    return false;
+}
+
 bool ResetTaskNumber(const std::string& defFile, const std::string& task) try {
     if (!Exists(defFile) || task.empty()) return false;
     const KoFileLock lock(ProjectPath(defFile));

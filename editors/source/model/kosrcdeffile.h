@@ -14,6 +14,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "components/kostringlist.h"
 
@@ -43,6 +44,17 @@ bool AddTaskToScreen(const std::string& defFile, const std::string& screen, cons
 // Takes the task out of the screen's list, the other entries left whole
 // (the key goes when the list comes out empty).
 bool RemoveTaskFromScreen(const std::string& defFile, const std::string& screen, const std::string& task);
+// One change of a screen's list: the task added to it or taken out of it.
+struct KoScreenTaskChange {
+    std::string screen;
+    std::string task;
+    bool assigned = false;
+};
+// Applies the changes in one write: an added task is appended unless the
+// list holds it, a taken one leaves the list wholly; every other entry and
+// every list no change names stay as they are, in their place. Nothing is
+// written when nothing changed.
+bool ChangeScreenTasks(const std::string& defFile, const std::vector<KoScreenTaskChange>& changes);
 // Gives a task the file holds the number "-1" again.
 bool ResetTaskNumber(const std::string& defFile, const std::string& task);
 // Deletes the screen's list.

@@ -2,12 +2,14 @@
 // from the definition file, and what a tree node leads to (the code of a
 // task, the code assistant, the assignment dialog, the popup menu).
 #include <QMenu>
+#include <QPainter>
 #include <QSplitter>
 #include <QTabWidget>
 #include <QTreeView>
 
 #include "editors/common/kodeffile.h"
 #include "editors/common/kofilepaths.h"
+#include "editors/common/qt/kotreeicons.h"
 #include "editors/common/qt/kotreemodel.h"
 #include "editors/common/qt/kotreeview.h"
 #include "editors/source/model/kosrcdeffile.h"
@@ -38,6 +40,46 @@ int KindOf(const Kovra::KoTreeNode* node) {
     return node ? NodeKind(node->Image()) : -1;
 }
 
+// A task: a green arrow, as a task runs.
+void DrawTaskNode(QPainter& p) {
+    p.setPen(QColor(0, 100, 0));
+    p.setBrush(QColor(60, 170, 60));
+    p.drawPolygon(QPolygon({QPoint(3, 2), QPoint(12, 7), QPoint(3, 12)}));
+}
+
+// The picture of a tree node's image.
+QIcon SourceNodeIcon(int image) {
+    switch (image) {
+        case kImageProject:
+            return Kovra::KoTreeIcon(Kovra::KoDrawProjectNode);
+        case kImageModule:  // a source: a sheet with indented lines of code
+            return Kovra::KoTreeIcon([](QPainter& p) {
+                p.setPen(Qt::black);
+                p.setBrush(Qt::white);
+                p.drawRect(2, 1, 11, 13);
+                p.setPen(QColor(40, 40, 150));
+                p.drawLine(4, 4, 10, 4);
+                p.drawLine(6, 7, 11, 7);
+                p.drawLine(6, 10, 9, 10);
+            });
+        case kImageScreen:
+            return Kovra::KoTreeIcon(Kovra::KoDrawScreenNode);
+        case kImageTask:
+            return Kovra::KoTreeIcon(DrawTaskNode);
+        case kImageAutoTask:  // the task with a note: its comment
+            return Kovra::KoTreeIcon([](QPainter& p) {
+                DrawTaskNode(p);
+                p.setPen(QColor(150, 110, 0));
+                p.setBrush(QColor(250, 220, 90));
+                p.drawRect(9, 9, 6, 6);
+                p.drawLine(11, 11, 13, 11);
+                p.drawLine(11, 13, 13, 13);
+            });
+        default:
+            return {};
+    }
+}
+
 }  // namespace
 
 // --- the tree views
@@ -51,7 +93,7 @@ void TMainForm::CreateTreeViews() {
     for (int i = 0; i < 3; ++i) {
         auto* view = new QTreeView(pageControlSelect_);
         view->setObjectName(QString::fromLatin1(viewNames[i]));
-        auto* model = new Kovra::KoTreeItemModel(trees[i], {}, view);
+        auto* model = new Kovra::KoTreeItemModel(trees[i], SourceNodeIcon, view);
         Kovra::KoSetUpTreeView(view, model);
         view->setIndentation(19);
         // A double click on a label opens code and never folds the node; the

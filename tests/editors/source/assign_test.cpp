@@ -92,13 +92,82 @@ TEST(SourceAssign, TickingATaskAssignsItToEveryTickedScreenAndSaveWritesIt) {
 
     ASSERT_TRUE(model.Save(project.Def()));
     EXPECT_FALSE(model.Modified());
-    // Each listed screen's list anew in the task order, at the end of the
-    // section; the unknown task is gone, the unlisted screen untouched.
+    // The changed lists get the task appended, in their place; S2, which no
+    // change touched, keeps its unknown task and its blank, and the
+    // unlisted screen stays as it was.
     EXPECT_EQ(project.dir.Read("demo.def"),
               "; screens and their tasks\n"
               "[Screen]\nS2=2\nS1=1\nS3=3\n\n"
               "[Task]\n_W=-1\n_V=-1\n_U=-1\n_T=-1\n\n"
-              "[UseTask]\nOther=_x\nS1=_T,_U,_V\nS2=_T,_U,_V\nS3=_V,_W\n");
+              "[UseTask]\nS1=_T,_U,_V\nS2=_U, _V,_T,_gone\nS3=_W,_V\nOther=_x\n");
+}
+
+// The sample's case: the service screen runs a task that [Task] does not
+// list yet (the assembler enters it with its module's build); a change on
+// another screen leaves that entry alone.
+TEST(SourceAssign, ASaveKeepsAnotherScreensTaskThatTaskDoesNotList) {
+    const std::string def =
+        "[Screen]\nMain=1\nService=2\n\n"
+        "[Task]\n_Blink=-1\n_Pump=-1\n\n"
+        "[UseTask]\nService=_Count\nMain=_Pump\n";
+    KoTempDir dir;
+    dir.Write("demo.def", def);
+    KoAssignTaskModel model;
+    model.Load(dir / "demo.def");
+    Click(model, model.Screens(), "Main", true);
+    Click(model, model.Tasks(), "Blink", true);
+    ASSERT_TRUE(model.Save(dir / "demo.def"));
+    EXPECT_EQ(dir.Read("demo.def"),
+              "[Screen]\nMain=1\nService=2\n\n"
+              "[Task]\n_Blink=-1\n_Pump=-1\n\n"
+              "[UseTask]\nService=_Count\nMain=_Pump,_Blink\n");
+}
+
+// A change of one screen's list: the list before, the task ticked or
+// unticked on that screen, the list after (empty: the key is gone).
+TEST(SourceAssign, ASaveChangesOnlyTheChangedEntriesOfAList) {
+    struct Case {
+        const char* list;
+        const char* task;
+        bool tick;
+        const char* saved;
+    };
+    const Case cases[] = {
+        {"_Count, _Pump", "Blink", true, "_Count,_Pump,_Blink"},
+        {"_x,_Pump,_y", "Pump", false, "_x,_y"},
+        {"_Pump,_x,_Pump", "Pump", false, "_x"},
+        {"_Count", "Pump", true, "_Count,_Pump"},
+        {"_Pump", "Pump", false, ""},
+        {"_Pump,_Count", "Blink", true, "_Pump,_Count,_Blink"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.list);
+        KoTempDir dir;
+        const std::string head = "[Screen]\nMain=1\n[Task]\n_Blink=-1\n_Pump=-1\n[UseTask]\n";
+        dir.Write("demo.def", head + "Main=" + c.list + "\nOther=_z\n");
+        KoAssignTaskModel model;
+        model.Load(dir / "demo.def");
+        Click(model, model.Screens(), "Main", true);
+        Click(model, model.Tasks(), c.task, c.tick);
+        ASSERT_TRUE(model.Save(dir / "demo.def"));
+        const std::string main = *c.saved ? std::string("Main=") + c.saved + "\n" : std::string();
+        EXPECT_EQ(dir.Read("demo.def"), head + main + "Other=_z\n");
+    }
+}
+
+TEST(SourceAssign, ATickTakenBackWritesNothing) {
+    Project project;
+    KoAssignTaskModel model;
+    model.Load(project.Def());
+    Click(model, model.Screens(), "S2", true);
+    Click(model, model.Tasks(), "W", true);
+    Click(model, model.Tasks(), "W", false);
+    Click(model, model.Tasks(), "T", false);
+    Click(model, model.Tasks(), "T", true);
+    EXPECT_TRUE(model.Modified());
+    ASSERT_TRUE(model.Save(project.Def()));
+    EXPECT_FALSE(model.Modified());
+    EXPECT_EQ(project.dir.Read("demo.def"), kDef);
 }
 
 TEST(SourceAssign, ModeSwitchClearsTicksAndKeepsAssignments) {
@@ -120,7 +189,8 @@ TEST(SourceAssign, ModeSwitchClearsTicksAndKeepsAssignments) {
     EXPECT_TRUE(model.Assigned("S1", "W"));
     EXPECT_TRUE(model.Assigned("S1", "T"));
     ASSERT_TRUE(model.Save(project.Def()));
-    EXPECT_NE(project.dir.Read("demo.def").find("S1=_T,_U,_W\nS2=_T,_U,_V\nS3=_T,_W\n"), std::string::npos);
+    EXPECT_NE(project.dir.Read("demo.def").find("S1=_T,_U,_W\nS2=_U, _V,_T,_gone\nS3=_W,_T\n"),
+              std::string::npos);
 }
 
 TEST(SourceAssign, MarkAllAssignsEveryTaskAndKeepsTheSelection) {

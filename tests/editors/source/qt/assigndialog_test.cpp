@@ -94,7 +94,28 @@ TEST_F(AssignDialogTest, TicksShowAndChangeAssignmentsAndSaveWritesThem) {
     EXPECT_EQ(dir.Read("demo.def"),
               "[Screen]\nS2=2\nS1=1\nS3=3\n\n"
               "[Task]\n_W=-1\n_V=-1\n_U=-1\n_T=-1\n\n"
-              "[UseTask]\nS1=_T,_U,_W\nS2=_T,_U,_V,_W\nS3=_W\n");
+              "[UseTask]\nS1=_T,_U,_W\nS2=_U,_V,_T,_W\nS3=_W\n");
+}
+
+// A task that [Task] does not list yet, on a screen the user does not
+// touch, and a screen that [Screen] does not list: both survive a save.
+TEST_F(AssignDialogTest, SaveKeepsEntriesTheListsDoNotShow) {
+    const std::string def =
+        "[Screen]\nMain=1\nService=2\n\n"
+        "[Task]\n_Blink=-1\n_Pump=-1\n\n"
+        "[UseTask]\nService=_Count\nMain=_Pump\nGone=_Pump\n";
+    dir.Write("demo.def", def);
+    TAssignTaskDialog dialog;
+    dialog.SetDefinitionFile(Def());
+    dialog.SetInitialScreen("Main");
+    dialog.show();
+    EXPECT_EQ(Ticked(dialog.TaskList()), (Names{"Pump"}));
+    Tick(dialog.TaskList(), "Blink", true);
+    EXPECT_TRUE(dialog.ButtonSaveClick());
+    EXPECT_EQ(dir.Read("demo.def"),
+              "[Screen]\nMain=1\nService=2\n\n"
+              "[Task]\n_Blink=-1\n_Pump=-1\n\n"
+              "[UseTask]\nService=_Count\nMain=_Pump,_Blink\nGone=_Pump\n");
 }
 
 TEST_F(AssignDialogTest, ModeSwitchSwapsThePanesAndClearsTicks) {
@@ -180,7 +201,7 @@ TEST_F(AssignDialogTest, YesOnTheQuestionSaves) {
     srcqttest::BoxCapture boxes({Kovra::kIdYes});
     dialog.close();
     EXPECT_FALSE(dialog.isVisible());
-    EXPECT_NE(dir.Read("demo.def").find("S3=_V,_W\n"), std::string::npos);
+    EXPECT_NE(dir.Read("demo.def").find("S3=_W,_V\n"), std::string::npos);
 }
 
 TEST_F(AssignDialogTest, ASaveThatCannotWriteKeepsTheDialogAndItsChanges) {

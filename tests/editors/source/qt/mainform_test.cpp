@@ -8,6 +8,8 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QIcon>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -24,10 +26,13 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <map>
 #include <sstream>
 
 #include "components/koresource.h"
 #include "components/qt/komrulist.h"
+#include "editors/common/qt/kotreemodel.h"
 #include "editors/source/model/kosrcbuild.h"
 #include "editors/source/model/kosrcstrings.h"
 #include "editors/source/qt/kosrcassigndialog.h"
@@ -489,6 +494,37 @@ TEST_F(SrcProjectTreeTest, TheViewsShowTheTreesOfTheDefinitionFile) {
     EXPECT_EQ(form_->FindScreenNode("alarm.kvs")->Text(), "012: Alarm");
     EXPECT_EQ(form_->FindScreenNode("Alarm")->Text(), "012: Alarm");
     EXPECT_EQ(form_->FindScreenNode(""), nullptr);
+}
+
+// Every node of the three trees has the picture of its kind, and the five
+// kinds (project, module, screen, task, task with a comment) differ.
+TEST_F(SrcProjectTreeTest, EveryNodeHasThePictureOfItsKind) {
+    Start();
+    std::map<int, QImage> pictures;
+    int nodes = 0;
+    std::function<void(QAbstractItemModel*, const QModelIndex&)> walk = [&](QAbstractItemModel* model,
+                                                                            const QModelIndex& parent) {
+        for (int row = 0; row < model->rowCount(parent); ++row) {
+            const QModelIndex at = model->index(row, 0, parent);
+            const Kovra::KoTreeNode* node = Kovra::KoTreeItemModel::NodeOf(at);
+            ASSERT_NE(node, nullptr);
+            ++nodes;
+            const QIcon icon = at.data(Qt::DecorationRole).value<QIcon>();
+            ASSERT_FALSE(icon.isNull()) << node->Text();
+            const QImage picture = icon.pixmap(16, 16).toImage();
+            const auto seen = pictures.emplace(node->Image(), picture);
+            EXPECT_EQ(seen.first->second, picture) << node->Text();
+            walk(model, at);
+        }
+    };
+    for (QTreeView* view : {form_->Screens(), form_->Tasks(), form_->Modules()})
+        walk(view->model(), {});
+    EXPECT_GE(nodes, 10);
+    ASSERT_EQ(pictures.size(), 5u);
+    for (int a = 0; a < 5; ++a) {
+        for (int b = a + 1; b < 5; ++b)
+            EXPECT_NE(pictures[a], pictures[b]) << a << " " << b;
+    }
 }
 
 TEST_F(SrcProjectTreeTest, PopupItemsFollowTheNode) {

@@ -138,8 +138,10 @@ int KoCLexer::Lex(std::unique_ptr<KoYYSTYPE>& value) {
     }
     value = std::move(value_);
     if (token == 0) value.reset();
-    // Code on a line that no line marker can name: said once, at that line.
-    if (token != 0 && line_ > KoCodeGen::kMaxMarkedLine && !pastMarkedLines_ && compiler_) {
+    // Code on a line that no line marker of the assembler text can name:
+    // said once, at that line.
+    if (token != 0 && line_ > KoCodeGen::kMaxMarkedLine && !pastMarkedLines_ && compiler_ &&
+        compiler_->CodeGen() && compiler_->CodeGen()->IsOpen()) {
         pastMarkedLines_ = true;
         compiler_->WarningAt(line_, 0, nullptr, kMsgLineNotMarked);
     }

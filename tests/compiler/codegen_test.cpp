@@ -89,6 +89,24 @@ TEST(CodeGen, FileMarkersEscapeTheirNames) {
                           ".F \"prog.kcs\"\n.F \"dir\\\\a\\\"b.kch\"\n.L #1\n\tGLOBAL x@00:WORD\n");
 }
 
+TEST(CodeGen, LinesBeyondTheAssemblersRangeAreMarkedZero) {
+    // Lines up to 65535 keep their markers, later ones get ".L #0" and one
+    // warning at the first of them; a "#line" back into the range resumes.
+    const Compiled c = CompileSource(
+        "int a;\n#line 65535\nint b;\nint c;\nvoid f(void)\n{\n    b = 1;\n}\n#line 9\nint d;\n"
+        "#line 70000\nint e;\n");
+    EXPECT_TRUE(c.ok) << c.log;
+    EXPECT_EQ(c.log, "prog.kcs[65536,0] Warning 1129: Line numbers above 65535 are not passed to the assembler!\n");
+    EXPECT_EQ(c.text, std::string(kHeader) +
+                          ".F \"prog.kcs\"\n"
+                          ".L #1\n\tGLOBAL a@00:WORD\n"
+                          ".L #65535\n\tGLOBAL b@00:WORD\n"
+                          ".L #0\n\tGLOBAL c@00:WORD\n"
+                          "_f PROC NOALLOCP\n\tPUBLIC _f\n\tmoveAD #1, b@00\n_f END\n"
+                          ".L #9\n\tGLOBAL d@00:WORD\n"
+                          ".L #0\n\tGLOBAL e@00:WORD\n");
+}
+
 TEST(CodeGen, MessagesOfCallsAndReturns) {
     // Too many arguments: the paired one is moved, the call still written.
     Compiled c = CompileSource("int g;\nvoid f(int a)\n{\n    g = a;\n}\nvoid h(void)\n{\n    f(1, 2);\n}\n");

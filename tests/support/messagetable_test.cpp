@@ -26,7 +26,7 @@ TEST(MessageTableTest, HoldsExactlyTheToolChainNumbers) {
                                                                                 {100, 102},
                                                                                 {400, 406},
                                                                                 {501, 501},
-                                                                                {1000, 1128},
+                                                                                {1000, 1129},
                                                                                 {2000, 2024},
                                                                                 {3018, 3072},
                                                                                 {4000, 4025},
@@ -39,7 +39,7 @@ TEST(MessageTableTest, HoldsExactlyTheToolChainNumbers) {
     expected.erase(3046);
 
     const auto numbers = KoMessageCatalog::BuiltInNumbers();
-    EXPECT_EQ(numbers.size(), 282u);
+    EXPECT_EQ(numbers.size(), 283u);
     EXPECT_EQ(std::set<unsigned int>(numbers.begin(), numbers.end()), expected);
     for (unsigned int n : numbers)
         EXPECT_FALSE(XLog::GetString(n).empty()) << n;
@@ -110,6 +110,7 @@ TEST(MessageTableTest, SpotChecksEachRange) {
         {1064, "Could not allocate memory!"},
         {1099, "Only 'const' pointers are allowed!"},
         {1128, "ID can only be imported (add to extern)!"},
+        {1129, "Line numbers above 65535 are not passed to the assembler!"},
         {2000, "Parser error!"},
         {2024, "Memory area expected!"},
         {3018, "Invalid instruction!"},

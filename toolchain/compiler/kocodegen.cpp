@@ -105,6 +105,12 @@ void KoCodeGen::OutFile(const std::string& name) {
 
 void KoCodeGen::OutLine(int32_t line) {
     if (!out_ || line == lastLine_) return;
+    // A line the assembler cannot take is marked 0, so that its messages name
+    // no wrong line (the lexer warned at the first such line).
+    if (line > kMaxMarkedLine) {
+        line = 0;
+        if (line == lastLine_) return;
+    }
     buffer_ = ".L #" + std::to_string(static_cast<uint32_t>(line));
     OutCode();
     lastLine_ = line;

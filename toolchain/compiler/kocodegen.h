@@ -26,6 +26,8 @@ public:
     static constexpr int kIndexed = 4;
     static constexpr int kPointer = 8;
     static constexpr int kResource = 16;
+    // The largest line number the assembler takes in a ".L" marker.
+    static constexpr int32_t kMaxMarkedLine = 65535;
 
     explicit KoCodeGen(KoCompiler* compiler) : compiler_(compiler) {}
     KoCodeGen(const KoCodeGen&) = delete;
@@ -43,7 +45,8 @@ public:
     void OutCode();
     // A ".F" marker when the name differs from the last one written.
     void OutFile(const std::string& name);
-    // A ".L" marker when the line differs from the last one written.
+    // A ".L" marker when the line differs from the last one written; a line
+    // past kMaxMarkedLine is written as 0.
     void OutLine(int32_t line);
     // The six constant definitions.
     void OutHeader();

@@ -7,6 +7,7 @@
 
 #include "narvcgrammar.h"
 #include "support/escapes.h"
+#include "toolchain/compiler/kocodegen.h"
 #include "toolchain/compiler/kocompiler.h"
 #include "toolchain/compiler/kolexerfatal.h"
 #include "toolchain/compiler/komessages.h"
@@ -137,6 +138,13 @@ int KoCLexer::Lex(std::unique_ptr<KoYYSTYPE>& value) {
     }
     value = std::move(value_);
     if (token == 0) value.reset();
+    // Code on a line that no line marker of the assembler text can name:
+    // said once, at that line.
+    if (token != 0 && line_ > KoCodeGen::kMaxMarkedLine && !pastMarkedLines_ && compiler_ &&
+        compiler_->CodeGen() && compiler_->CodeGen()->IsOpen()) {
+        pastMarkedLines_ = true;
+        compiler_->WarningAt(line_, 0, nullptr, kMsgLineNotMarked);
+    }
     return token;
 }
 

@@ -92,6 +92,7 @@ private:
     KoSymTable* symTable_ = nullptr;
     bool endOfInput_ = false;
     bool failed_ = false;
+    bool pastMarkedLines_ = false;  // 1129 was given
     int32_t line_ = 1;
     void* scanner_ = nullptr;
     std::unique_ptr<KoYYSTYPE> value_;

@@ -95,6 +95,8 @@ KoBmpCommandCall ParseCommand(const Kovra::KoStringList& args, TSettings& s) {
     } else if (s.command == "EDIT") {
         call.command = s.file.empty() ? KoBmpCommand::kNone : KoBmpCommand::kEdit;
         if (!s.file.empty()) call.files.push_back(s.file);
+    } else {
+        call.unknownWord = true;
     }
     return call;
 }

@@ -51,6 +51,8 @@ enum class KoBmpCommand {
 struct KoBmpCommandCall {
     KoBmpCommand command = KoBmpCommand::kNone;
     std::vector<std::string> files;
+    // A command word the bitmap editor does not have (command kNone).
+    bool unknownWord = false;
 };
 
 // Reads the arguments into `settings` and answers what to do. A call

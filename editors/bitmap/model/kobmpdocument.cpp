@@ -10,6 +10,7 @@
 #include "editors/bitmap/model/kobmpstrings.h"
 #include "editors/common/kobackup.h"
 #include "editors/common/kodeffile.h"
+#include "support/filestatus.h"
 
 namespace KoBmpEdt {
 
@@ -170,6 +171,13 @@ bool LoadSheet(KoBmpDocument& document, const std::string& name) {
 bool SaveSheet(KoBmpDocument& document, const std::string& name, int format, int bits, int /*quality*/,
                int /*multiPage*/) {
     if (!document.HasBitmap()) return false;
+    // Only a file is written: a FIFO would hold the window in open(), and a
+    // device would take the picture.
+    const KoFileStatus target = KoFileStatus::Query(name.c_str());
+    if (target.valid && !target.regular) {
+        Kovra::ResMessageBox(kMsgSaveFile, {ShownName(name)}, Kovra::kMbIconError);
+        return false;
+    }
     Kovra::KoWaitCursor wait;
     bool written = false;
     bool backup = false;

@@ -48,6 +48,11 @@ bool TMainWindow::ExecuteCommand(int source, const Kovra::KoStringList* args) {
             if (!OpenFile(settings_.file)) OpenFailed(settings_.file);
             break;
         default:
+            // Started for a command it does not have: the run fails and says so.
+            if (call.unknownWord && source == 1) {
+                KoCommandRun::Report(Kovra::ResFmtLoadStr(kMsgCannotExecuteTheCommand, {settings_.command}));
+                KoCommandRun::Fail();
+            }
             break;
     }
     return true;

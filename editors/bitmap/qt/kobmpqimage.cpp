@@ -11,6 +11,7 @@
 #include "editors/bitmap/model/kocolorres.h"
 #include "editors/bitmap/qt/kobmppng.h"
 #include "support/kooutputfile.h"
+#include "support/textfile.h"
 
 namespace KoBmpEdt {
 
@@ -118,6 +119,8 @@ const std::vector<KoPictureFormat>& PictureFormats() {
 }
 
 bool LoadPictureFile(const std::string& path, KoImage& image, KoImageFileInfo& info) {
+    // Only a file is read: a FIFO would hold the window in open().
+    if (!KoIsRegularFile(path)) return false;
     if (StartsWithBm(path)) {
         KoImage loaded;
         if (!LoadBitmapImage(path, loaded) || !ReadBitmapInfo(path, info)) return false;

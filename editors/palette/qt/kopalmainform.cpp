@@ -150,7 +150,9 @@ void TMainForm::ReportToStandardError() {
 }
 
 void TMainForm::CommandFailed() {
-    if (unattended_) KoSetEditorExitCode(1);
+    if (!unattended_) return;
+    commandFailed_ = true;
+    KoSetEditorExitCode(1);
 }
 
 void TMainForm::ReportFailure(const std::string& text) {

@@ -282,6 +282,9 @@ private:
     // A step of an unattended command failed (already reported): the
     // program ends with status 1.
     void CommandFailed();
+    // ADAPT in an unattended run: what cannot be done is said and fails the
+    // run, and nothing is saved then.
+    void AdaptUnattended();
     // A tree's selection changed: the palette window of its node.
     void ViewChange(QTreeView* view);
     // The user picked another tab: its palette's node is selected.
@@ -333,6 +336,7 @@ private:
     bool environment_ = false;
     bool unattended_ = false;
     bool unattendedBoxes_ = false;  // the messages go to standard error
+    bool commandFailed_ = false;    // an unattended step failed (CommandFailed)
     Kovra::KoMessageHandler ownBoxes_;
     std::string command_;
     std::string paletteArg_;

@@ -23,6 +23,7 @@
 #include "editors/palette/qt/kopaleditorform.h"
 #include "editors/palette/qt/kopalmainform.h"
 #include "support/filestatus.h"
+#include "support/textfile.h"
 
 namespace KoPalEdt {
 
@@ -91,7 +92,14 @@ bool TMainForm::ProcessCmdLine(int /*source*/, const Kovra::KoStringList* lines)
     }
     UpdateActionStates();
     if (!environment_) return false;
-    if (const int command = CommandOfWord(command_)) PostCommandMessage(command);
+    if (const int command = CommandOfWord(command_)) {
+        // An unattended run whose file could not be made has said so: it ends.
+        if (unattended_ && commandFailed_) {
+            PostClose();
+        } else {
+            PostCommandMessage(command);
+        }
+    }
     closeWatch_->Start();
     return true;
 }
@@ -104,8 +112,10 @@ bool TMainForm::OpenCommandLineFile(const std::string& file) {
     if (!PromptSaveChanges()) return false;
     if (project_.OpenFile(file, true)) return true;
     if (environment_) {
-        // The environment's file exists from now on.
-        if (!project_.NewFile(file, false) || !project_.SaveFile(project_.CurrentFile(), false))
+        // The environment's file exists from now on; an unattended ADAPT
+        // writes it only when it took the palette.
+        const bool saveNow = !unattended_ || CommandOfWord(command_) != kCommandAdapt;
+        if (!project_.NewFile(file, false) || (saveNow && !project_.SaveFile(project_.CurrentFile(), false)))
             CommandFailed();
     } else {
         Kovra::ResMessageBox(kMsgOpenFile, {ShownName(file)}, Kovra::kMbOk | Kovra::kMbIconError);
@@ -133,6 +143,8 @@ void TMainForm::HandleCommandMessage(int command) {
     try {
         if (command == kCommandClose) {
             if (project_.HasFile() && !project_.SaveFile(project_.CurrentFile(), false)) CommandFailed();
+        } else if (unattended_) {
+            AdaptUnattended();
         } else if (!paletteArg_.empty() && !bitmapArg_.empty() && SelectPalette(paletteArg_)) {
             const std::string bitmap =
                 CommandBitmapFile(project_.DefinitionPath(), project_.ProjectDir(), bitmapArg_);
@@ -145,6 +157,26 @@ void TMainForm::HandleCommandMessage(int command) {
         CommandFailed();
     }
     PostClose();
+}
+
+void TMainForm::AdaptUnattended() {
+    const std::string bitmap =
+        bitmapArg_.empty() ? std::string()
+                           : CommandBitmapFile(project_.DefinitionPath(), project_.ProjectDir(), bitmapArg_);
+    const auto fail = [this](int message, const std::string& name) {
+        Kovra::ResMessageBox(message, {ShownName(name)}, Kovra::kMbOk | Kovra::kMbIconError);
+        CommandFailed();
+    };
+    // Checked before anything reads it: a FIFO would hold the window in open().
+    if (!KoIsRegularFile(bitmap)) {
+        fail(kMsgOpenFile, bitmap.empty() ? bitmapArg_ : bitmap);
+    } else if (!SelectPalette(paletteArg_)) {
+        fail(kMsgOpenFile, paletteArg_);
+    } else if (!PaletteFromBitmap(bitmap)) {
+        fail(kMsgBitmapPalette, bitmap);
+    } else if (!project_.SaveFile(project_.CurrentFile(), false)) {
+        CommandFailed();  // its message said it
+    }
 }
 
 bool TMainForm::SelectPalette(const std::string& name) {

@@ -5,11 +5,12 @@
 #include "editors/source/qt/kosrcmainform.h"
 
 int main(int argc, char** argv) {
-    return KoEditorProgramMain(
-        argc, argv,
-        {.kind = KoEditorKind::Source,
-         .strings = &KoSrcEdt::SourceStringTable(),
-         .createMainWindow = KoMainWindowOf<KoSrcEdt::TMainForm>(&KoSrcEdt::TMainForm::ProcessCmdLine),
-         .needsDisplay = true,
-         .buttonTexts = {}});
+    return KoEditorProgramMain(argc, argv,
+                               {.kind = KoEditorKind::Source,
+                                .strings = &KoSrcEdt::SourceStringTable(),
+                                .createMainWindow = KoMainWindowOf<KoSrcEdt::TMainForm>(
+                                    &KoSrcEdt::TMainForm::ProcessCmdLine,
+                                    [](KoSrcEdt::TMainForm& window) { window.SetCommandRun(true); }),
+                                .needsDisplay = true,
+                                .buttonTexts = {}});
 }

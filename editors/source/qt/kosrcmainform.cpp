@@ -14,6 +14,7 @@
 #include <QTreeView>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <optional>
 
 #include "components/kocmdline.h"
 #include "components/kofilefuncs.h"
@@ -23,6 +24,7 @@
 #include "editors/common/kodeffile.h"
 #include "editors/common/koeditorstart.h"
 #include "editors/common/kofilepaths.h"
+#include "editors/common/qt/kocommandrun.h"
 #include "editors/common/qt/koeditormsgbox.h"
 #include "editors/common/qt/koenvironment.h"
 #include "editors/common/qt/kosettings.h"
@@ -34,6 +36,7 @@
 #include "editors/source/qt/kosrcmainformtexts.h"
 #include "editors/source/qt/kosrcsettings.h"
 #include "editors/source/qt/kosrcwizarddialog.h"
+#include "support/textfile.h"
 
 namespace KoSrcEdt {
 
@@ -173,7 +176,7 @@ void TMainForm::SaveSettings() const {
 
 // --- command line
 
-bool TMainForm::ProcessCmdLine(int /*source*/, const Kovra::KoStringList* args) {
+bool TMainForm::ProcessCmdLine(int source, const Kovra::KoStringList* args) {
     if (!args) return false;
     if (args->Empty()) {
         projectMode_ = false;
@@ -184,13 +187,24 @@ bool TMainForm::ProcessCmdLine(int /*source*/, const Kovra::KoStringList* args) 
     }
     const Kovra::KoSwitchChars switches = Kovra::KoEditorSwitches();
     projectMode_ = Kovra::FindCmdLineSwitch(args, "kovra", switches);
-    defFile_ = Kovra::GetCmdLineValue(args, "def", switches);
+    const std::string defArgument = Kovra::GetCmdLineValue(args, "def", switches);
     commandWord_ = Kovra::GetCmdLineValue(args, "command", switches);
     std::transform(commandWord_.begin(), commandWord_.end(), commandWord_.begin(),
                    [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; });
     screenName_ = Kovra::GetCmdLineValue(args, "screen", switches);
-    defFile_ = Kovra::ExtractLongFileName(defFile_, true);
+    const int command = projectMode_ ? CommandOfWord(commandWord_) : 0;
+    std::optional<KoCommandRun> run;
+    if (commandRun_ && source == 1 && command != 0) run.emplace();
+    defFile_ = Kovra::ExtractLongFileName(defArgument, true);
+    // Only a file is a definition file: a FIFO would hold the window in open().
+    if (!defFile_.empty() && !KoIsRegularFile(defFile_)) defFile_.clear();
     projectDir_ = defFile_.empty() ? std::string() : Kovra::FolderOf(defFile_);
+    if (run && !defArgument.empty() && defFile_.empty()) {
+        // A command on a project that cannot be read creates nothing.
+        ShowError(kMsgOpenFile, defArgument);
+        KoCommandRun::Fail();
+        return true;
+    }
     if (!defFile_.empty() && !projectDir_.empty() && hooks_.buildTrees) hooks_.buildTrees();
 
     for (const Kovra::KoStringList::Item& item : *args) {
@@ -208,9 +222,15 @@ bool TMainForm::ProcessCmdLine(int /*source*/, const Kovra::KoStringList* args) 
         } else if (NewFile(arg, false)) {
             SaveActiveEditor(false);
         }
+        if (run && run->Lines() > 0) break;
     }
     if (!defFile_.empty()) codeWidth_ = CodeWidthOfTerminal(ReadProjectDefine(defFile_, 1));
     UpdateActionStates();
+    if (run && run->Lines() > 0) {
+        // The command's source could not be had: the run ends with status 1.
+        KoCommandRun::Fail();
+        return true;
+    }
     if (!projectMode_) return false;
 
     if (!screenName_.empty()) {
@@ -218,7 +238,7 @@ bool TMainForm::ProcessCmdLine(int /*source*/, const Kovra::KoStringList* args) 
         if (hooks_.selectScreen) hooks_.selectScreen(screenName_);
         Screens()->setFocus();
     }
-    if (const int command = CommandOfWord(commandWord_)) {
+    if (command != 0) {
         showMinimized();
         QMetaObject::invokeMethod(
             this, [this, command] { HandleCommandMessage(command); }, Qt::QueuedConnection);

@@ -167,6 +167,10 @@ public:
 
     // The program's own command line, handled on the first show.
     void SetProgramArguments(const Kovra::KoStringList& args) { programArgs_ = args; }
+    // The program's own command line with a command of the environment is a
+    // command run: what fails before the command says so in one line on
+    // standard error and ends the program with status 1, without a box.
+    void SetCommandRun(bool commandRun) { commandRun_ = commandRun; }
     // The folder of narv32 and of lib/ (the program's own unless set).
     void SetProgramDir(const std::string& dir);
     const std::string& ProgramDir() const { return programDir_; }
@@ -282,6 +286,7 @@ private:
     int codeWidth_ = 16;
     bool buildPending_ = false;
     bool shown_ = false;
+    bool commandRun_ = false;
 
     std::string programDir_;
     std::string shellProgram_;

@@ -2,6 +2,8 @@
 // the document and no-document states, the command interface, Open, Save,
 // Save As, Close and Close All, recent files and printing.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <QAction>
 #include <QComboBox>
@@ -13,12 +15,19 @@
 #include <QTabWidget>
 #include <QToolBar>
 #include <QToolButton>
+
 #include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <set>
+#include <thread>
 
 #include "components/qt/komrulist.h"
 #include "components/qt/kopalette.h"
@@ -236,6 +245,68 @@ TEST_F(WindowTest, OpenShowsEachFileOnceAndReportsWhatCannotBeOpened) {
     window->MainMenuOpenClick(0);
     EXPECT_EQ(window->PaintWindowCount(), 1);
     EXPECT_EQ(window->MruList().Files(), std::vector<std::string>{dir / "a.bmp"});
+}
+
+// Ends the test program with a failure when a step still runs after a
+// minute: a FIFO opened on the window's thread would hold it for ever.
+class HangWatch {
+public:
+    explicit HangWatch(std::string what)
+        : thread_([this, what = std::move(what)] {
+              std::unique_lock lock(mutex_);
+              if (!ended_.wait_for(lock, std::chrono::seconds(60), [this] { return done_; })) {
+                  std::fprintf(stderr, "%s: still running after a minute\n", what.c_str());
+                  std::_Exit(1);
+              }
+          }) {}
+    ~HangWatch() {
+        {
+            std::lock_guard lock(mutex_);
+            done_ = true;
+        }
+        ended_.notify_all();
+        thread_.join();
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable ended_;
+    bool done_ = false;
+    std::thread thread_;
+};
+
+// A name that is no file (a FIFO, a link to the zero device) is refused
+// before anything opens it, by Open and by Save As alike.
+TEST_F(WindowTest, OpenAndSaveAsRefuseANameThatIsNoFile) {
+    const std::string fifo = dir / "fifo.bmp";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const std::string zero = dir / "zero.bmp";
+    ASSERT_EQ(symlink("/dev/zero", zero.c_str()), 0);
+    HangWatch watch("Open or Save As of a FIFO");
+    for (const std::string& name : {fifo, zero}) {
+        {
+            BoxCapture boxes;
+            Execute({name});
+            EXPECT_EQ(window->PaintWindowCount(), 0) << name;
+            ASSERT_EQ(boxes.texts.size(), 1u) << name;
+            EXPECT_EQ(boxes.texts[0], "Unable to open file '" + name + "'!");
+        }
+        NewBitmap(8);
+        saveNames = {{name, kBitmapFormat, 8}};
+        {
+            BoxCapture boxes;
+            window->MainMenuSaveAsClick(0);
+            ASSERT_EQ(boxes.texts.size(), 1u) << name;
+            EXPECT_EQ(boxes.texts[0], "Unable to save file '" + name + "'!");
+        }
+        EXPECT_EQ(window->ActivePaintWindow()->FileName(), "") << name;
+        BoxCapture boxes({Kovra::kIdNo});
+        window->MainMenuFileCloseAllClick(0);
+    }
+    struct stat st {};
+    ASSERT_EQ(lstat(fifo.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
+    EXPECT_FALSE(dir.Exists("fifo.~mp"));
 }
 
 TEST_F(WindowTest, ARecentFileThatIsGoneIsReportedAndDropped) {

@@ -3,6 +3,7 @@
 // frame is gone; a second start for the same project hands its file over.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -74,6 +75,8 @@ TEST_F(ProgramTest, CreateWhoseSaveFailsSaysSoAndEndsWithOne) {
     dir.Write("proj.def", "[Define]\n__TERMINAL__=750\n");
     dir.Write("plain.txt", "a file, not a folder");
     chmod(dir.Write("protected.bmp", "keep").c_str(), 0444);
+    ASSERT_EQ(mkfifo((dir / "fifo.bmp").c_str(), 0600), 0);
+    ASSERT_EQ(symlink("/dev/zero", (dir / "zero.bmp").c_str()), 0);
     struct Case {
         const char* what;
         std::string file;
@@ -85,6 +88,10 @@ TEST_F(ProgramTest, CreateWhoseSaveFailsSaysSoAndEndsWithOne) {
         {"new file in a missing folder", dir / "missing/new.bmp", -1},
         {"new file below a plain file", dir / "plain.txt/new.bmp", -1},
         {"write-protected file", dir / "protected.bmp", -1},
+        // Refused before anything opens it: a FIFO would hold the program
+        // in open(), the device would take the bitmap.
+        {"FIFO", dir / "fifo.bmp", -1},
+        {"link to the zero device", dir / "zero.bmp", -1},
     };
     for (const Case& c : cases) {
         kotest::EditorProgram program(
@@ -102,6 +109,32 @@ TEST_F(ProgramTest, CreateWhoseSaveFailsSaysSoAndEndsWithOne) {
     }
     EXPECT_EQ(dir.Read("protected.bmp"), "keep");
     EXPECT_FALSE(dir.Exists("missing"));
+    struct stat st {};
+    ASSERT_EQ(lstat((dir / "fifo.bmp").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
+    EXPECT_FALSE(dir.Exists("fifo.~mp"));
+    EXPECT_FALSE(dir.Exists("zero.~mp"));
+}
+
+// A command the bitmap editor does not have fails the run: one line on
+// standard error, status 1, nothing made.
+TEST_F(ProgramTest, AnUnknownCommandSaysSoAndEndsWithOne) {
+    kotest::FakeEnvironment environment;
+    ASSERT_TRUE(environment.Start());
+    dir.Write("proj.def", "[Define]\n__TERMINAL__=300\n");
+    kotest::EditorProgram program(KO_KOBMPEDT,
+                                  {"-kovra", "-command=bogus", "-def=" + dir / "proj.def", "-file=x.bmp"},
+                                  dir.path(), "offscreen", dir / "stderr.txt");
+    const std::optional<int> status = program.WaitExit(60s);
+    ASSERT_TRUE(status) << "still running";
+    EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 1) << *status;
+    std::vector<std::string> own;
+    std::istringstream errors(dir.Read("stderr.txt"));
+    for (std::string line; std::getline(errors, line);)
+        if (line.rfind("kobmpedt: ", 0) == 0) own.push_back(line);
+    ASSERT_EQ(own.size(), 1u) << dir.Read("stderr.txt");
+    EXPECT_EQ(own[0], "kobmpedt: Cannot execute the command! (BOGUS)");
+    EXPECT_FALSE(dir.Exists("x.bmp"));
 }
 
 struct CreateCase {

@@ -6,6 +6,8 @@
 #include <fstream>
 #include <iterator>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "tests/editors/common/qt/fakeenvironment.h"
 #include "tests/editors/palette/qt/paledtest.h"
@@ -34,6 +36,14 @@ std::vector<std::string> LinesOf(const std::string& text) {
     for (std::string line; std::getline(in, line);)
         lines.push_back(line);
     return lines;
+}
+
+// The lines of standard error the program wrote itself.
+std::vector<std::string> OwnLines(const std::string& text) {
+    std::vector<std::string> own;
+    for (const std::string& line : LinesOf(text))
+        if (line.rfind("kopaledt: ", 0) == 0) own.push_back(line);
+    return own;
 }
 
 class ProgramTest : public ::testing::Test {
@@ -92,8 +102,8 @@ TEST_F(ProgramTest, WithoutADisplayOneLineAndStatusOne) {
 }
 
 TEST_F(ProgramTest, CloseNeedsNoDisplay) {
-    paledtest::Program program(KO_KOPALEDT, {"-kovra", dir / "new.kpf", "-command=CLOSE"}, dir.path(), nullptr,
-                               dir / "stderr.txt");
+    paledtest::Program program(KO_KOPALEDT, {"-kovra", dir / "new.kpf", "-command=CLOSE"}, dir.path(),
+                               nullptr, dir / "stderr.txt");
     EXPECT_TRUE(ExitedNormally(program.WaitExit(60s))) << dir.Read("stderr.txt");
     EXPECT_EQ(dir.Read("new.kpf"), Golden("new_project.kpf"));
 }
@@ -120,11 +130,50 @@ TEST_F(ProgramTest, CloseWhoseSaveFailsSaysSoAndEndsWithOne) {
         const std::optional<int> status = program.WaitExit(60s);
         ASSERT_TRUE(status) << c.what << ": still running";
         EXPECT_TRUE(ExitedWithOne(status)) << c.what << " " << *status;
-        const std::string errors = dir.Read("stderr.txt");
-        EXPECT_NE(errors.find("kopaledt: Unable to write the file '" + c.file + "'!"), std::string::npos)
-            << c.what << "\n" << errors;
+        // Said once, however many steps met the failure.
+        const std::vector<std::string> own = OwnLines(dir.Read("stderr.txt"));
+        ASSERT_EQ(own.size(), 1u) << c.what << "\n" << dir.Read("stderr.txt");
+        EXPECT_EQ(own[0], "kopaledt: Unable to write the file '" + c.file + "'!") << c.what;
     }
     EXPECT_TRUE(dir.Read("missing/new.kpf").empty());
+}
+
+// ADAPT that cannot take the palette says why in one line, ends with
+// status 1 and writes nothing: no new palette file, no change, no backup.
+TEST_F(ProgramTest, AdaptThatCannotBeDoneSaysSoAndWritesNothing) {
+    std::ifstream demo(paltest::Fixture("project/demo.kpf"), std::ios::binary);
+    const std::string project(std::istreambuf_iterator<char>(demo), {});
+    dir.Write("x.kpf", project);
+    dir.Write("logo.bmp", paltest::MakeBmp(8, paltest::Ramp(256), 0));
+    ASSERT_EQ(mkfifo((dir / "fifo.bmp").c_str(), 0600), 0);
+    struct Case {
+        const char* what;
+        std::string file, palette, bitmap, says;
+    };
+    const Case cases[] = {
+        {"new project, missing bitmap", dir / "q.kpf", "P", "none.bmp",
+         "Unable to open file '" + dir / "none.bmp" + "'!"},
+        {"missing bitmap", dir / "x.kpf", "Palette3", "none.bmp",
+         "Unable to open file '" + dir / "none.bmp" + "'!"},
+        {"FIFO as bitmap", dir / "x.kpf", "Palette3", "fifo.bmp",
+         "Unable to open file '" + dir / "fifo.bmp" + "'!"},
+        {"palette the project does not have", dir / "x.kpf", "Palette99", "logo.bmp",
+         "Unable to open file 'Palette99'!"},
+    };
+    for (const Case& c : cases) {
+        paledtest::Program program(
+            KO_KOPALEDT, {"-kovra", c.file, "-palette=" + c.palette, "-bitmap=" + c.bitmap, "-command=ADAPT"},
+            dir.path(), "offscreen", dir / "stderr.txt");
+        const std::optional<int> status = program.WaitExit(60s);
+        ASSERT_TRUE(status) << c.what << ": still running";
+        EXPECT_TRUE(ExitedWithOne(status)) << c.what << " " << *status;
+        const std::vector<std::string> own = OwnLines(dir.Read("stderr.txt"));
+        ASSERT_EQ(own.size(), 1u) << c.what << "\n" << dir.Read("stderr.txt");
+        EXPECT_EQ(own[0], "kopaledt: " + c.says) << c.what;
+        EXPECT_FALSE(dir.Exists("q.kpf")) << c.what;
+        EXPECT_EQ(dir.Read("x.kpf"), project) << c.what;
+        EXPECT_FALSE(dir.Exists("x.~pf")) << c.what;
+    }
 }
 
 TEST_F(ProgramTest, CloseInAReadOnlyFolderSaysSoAndEndsWithOne) {

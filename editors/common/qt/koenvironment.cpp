@@ -7,6 +7,7 @@
 #include <QWidget>
 
 #include "components/qt/koinstancechannel.h"
+#include "editors/common/qt/kocommandrun.h"
 
 namespace {
 
@@ -41,6 +42,20 @@ bool KoEnvironmentFrame::Activate() {
     return sent;
 }
 
+bool KoFrameSight::Gone(const std::function<bool()>& exists) {
+    if (exists()) {
+        seen_ = true;
+        return false;
+    }
+    if (!seen_ && !told_) {
+        told_ = true;
+        KoCommandRun::Report("started with -kovra, but no integrated environment runs (its frame " +
+                             KoEnvironmentFrame::ServerName().toStdString() +
+                             " is missing): the editor closes; start it without -kovra to use it on its own");
+    }
+    return true;
+}
+
 KoFrameWatch::KoFrameWatch(QWidget* mainWindow, int periodMs) : QObject(mainWindow), window_(mainWindow) {
     timer_.setInterval(periodMs);
     connect(&timer_, &QTimer::timeout, this, [this] { Tick(); });
@@ -55,7 +70,7 @@ void KoFrameWatch::Stop() {
 }
 
 bool KoFrameWatch::Tick() {
-    if (!window_ || (condition_ && !condition_()) || KoEnvironmentFrame::Exists()) return false;
+    if (!window_ || (condition_ && !condition_()) || !sight_.Gone()) return false;
     QMetaObject::invokeMethod(window_.data(), &QWidget::close, Qt::QueuedConnection);
     return true;
 }

@@ -2,7 +2,7 @@
 // frame counts as open while a process of this user listens on the local
 // server "KoDecoratedMdiFrame-<user id>" (abstract namespace); activating it
 // sends that server the line "activate". KoFrameWatch closes an editor's main
-// window once the frame is gone.
+// window once the frame is gone; KoFrameSight tells when it never was there.
 #pragma once
 
 #include <QObject>
@@ -26,6 +26,20 @@ public:
     // Asks the environment to bring its frame to the front; false when it is
     // not there or the request could not be sent.
     static bool Activate();
+};
+
+// What an editor started with "-kovra" has seen of the environment's frame.
+// Gone() asks for the frame (through `exists`); the first time it finds none
+// without having seen one, it says on standard error, in one line, that no
+// environment runs, so that an editor started from a shell does not close
+// without a word.
+class KO_EXPORT KoFrameSight {
+public:
+    bool Gone(const std::function<bool()>& exists = &KoEnvironmentFrame::Exists);
+
+private:
+    bool seen_ = false;
+    bool told_ = false;
 };
 
 // The watch of an editor started by the environment: every period, while it
@@ -52,4 +66,5 @@ private:
     QPointer<QWidget> window_;
     QTimer timer_;
     std::function<bool()> condition_;
+    KoFrameSight sight_;
 };

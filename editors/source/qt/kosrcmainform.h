@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "components/kostringlist.h"
+#include "editors/common/qt/koenvironment.h"
 #include "editors/source/model/kosrcmain.h"
 #include "editors/source/model/kosrcprojecttree.h"
 #include "editors/source/model/kosrcwizard.h"
@@ -297,6 +298,7 @@ private:
     std::string readMakeFile_;
     Kovra::KoStringList programArgs_;
     std::function<bool()> frameExists_;
+    KoFrameSight frameSight_;  // says once when no environment ran at all
     KoSrcDialogs dialogs_ = DefaultSrcDialogs();
     KoSrcProjectHooks hooks_;
 

@@ -85,7 +85,7 @@ void TMainForm::TimerTimer() {
         return;
     }
     // A build that runs is waited for; the window closes at the tick after it.
-    if (projectMode_ && !shell_ && frameExists_ && !frameExists_())
+    if (projectMode_ && !shell_ && frameExists_ && frameSight_.Gone(frameExists_))
         QMetaObject::invokeMethod(
             this, [this] { close(); }, Qt::QueuedConnection);
 }

@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QSplitter>
 #include <QTreeWidget>
@@ -168,11 +169,20 @@ TVariableEditor::TVariableEditor(QWidget* parent) : TEditorForm(parent) {
     lowerPane_->setObjectName("SplitterPaneEditor");
     auto* lower = new QVBoxLayout(lowerPane_);
     lower->setContentsMargins(0, 0, 0, 0);
-    formDisplay_ = new QWidget(lowerPane_);
+    // The embedded page fills the pane where it fits and scrolls where it
+    // does not: its size never raises the window's minimum size, and the
+    // pane gives way down to two lines of text.
+    auto* scroll = new QScrollArea(lowerPane_);
+    scroll->setObjectName("FormDisplayScroll");
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setMinimumHeight(2 * scroll->fontMetrics().height());
+    formDisplay_ = new QWidget(scroll);
     formDisplay_->setObjectName("FormDisplay");
     auto* display = new QVBoxLayout(formDisplay_);
     display->setContentsMargins(0, 0, 0, 0);
-    lower->addWidget(formDisplay_);
+    scroll->setWidget(formDisplay_);
+    lower->addWidget(scroll);
     lowerPane_->hide();
     // The bar's position is kept when the user moves it.
     connect(splitter_, &QSplitter::splitterMoved, this, [this] { SaveSplitterPosition(); });

@@ -5,8 +5,11 @@
 
 #include <QThread>
 #include <QWidget>
+#include <algorithm>
 #include <cstdlib>
+#include <fstream>
 #include <string>
+#include <vector>
 
 #include "editors/common/qt/koenvironment.h"
 #include "tests/components/qt/qtapp.h"
@@ -82,12 +85,22 @@ TEST(FrameWatch, ClosesTheWindowWhenTheFrameIsGone) {
     EXPECT_FALSE(window.isVisible());
 }
 
+// The program's own lines ("kostarttest: ...") in a file of standard error.
+std::vector<std::string> OwnLines(const std::string& file) {
+    std::vector<std::string> own;
+    std::ifstream in(file);
+    for (std::string line; std::getline(in, line);)
+        if (line.rfind("kostarttest: ", 0) == 0) own.push_back(line);
+    return own;
+}
+
 TEST(FrameWatch, AnEditorStartedByTheEnvironmentClosesWhenItsFrameGoes) {
     StartHarness h;
     FakeEnvironment env;
     ASSERT_TRUE(env.Start());
     const std::string def = h.Dir() / "p.def";
-    const pid_t editor = h.Start({"-kovra", "-def=" + def});
+    const std::string errors = h.Dir() / "stderr.txt";
+    const pid_t editor = h.Start({"-kovra", "-def=" + def}, {}, errors);
     ASSERT_TRUE(h.WaitLog(editor, "own -kovra|-def=" + def + "|")) << h.LogText();
     // Several watch periods (300 ms) with the frame there.
     EXPECT_FALSE(h.WaitExit(editor, 1200ms));
@@ -98,6 +111,54 @@ TEST(FrameWatch, AnEditorStartedByTheEnvironmentClosesWhenItsFrameGoes) {
     EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0);
     EXPECT_TRUE(h.HasLog(editor, "closed"));
     EXPECT_LT(std::chrono::steady_clock::now() - gone, 3s);
+    // The environment it had went away: the normal end, nothing to say.
+    EXPECT_TRUE(OwnLines(errors).empty()) << h.Dir().Read("stderr.txt");
+}
+
+// Started with "-kovra" from a shell, where no environment runs: the editor
+// still closes at its first watch period, but says why in one line.
+TEST(FrameWatch, AnEditorStartedWithoutTheEnvironmentSaysSoAndCloses) {
+    StartHarness h;
+    const std::string def = h.Dir() / "p.def";
+    const std::string errors = h.Dir() / "stderr.txt";
+    const pid_t editor = h.Start({"-kovra", "-def=" + def}, {}, errors);
+    const std::optional<int> status = h.WaitExit(editor, 20s);
+    ASSERT_TRUE(status) << h.LogText();
+    EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0);
+    EXPECT_TRUE(h.HasLog(editor, "closed"));
+    const std::vector<std::string> own = OwnLines(errors);
+    ASSERT_EQ(own.size(), 1u) << h.Dir().Read("stderr.txt");
+    EXPECT_NE(own[0].find("started with -kovra, but no integrated environment runs"), std::string::npos)
+        << own[0];
+    EXPECT_NE(own[0].find(KoEnvironmentFrame::ServerName().toStdString()), std::string::npos) << own[0];
+}
+
+// The frame asked for on each tick: the line comes once, and only when the
+// frame never was there.
+TEST(FrameSight, TellsOnceWhenTheFrameNeverWasThere) {
+    QtApp();
+    struct Case {
+        const char* what;
+        std::vector<bool> frame;  // the answer of each tick
+        std::vector<bool> gone;
+        int lines;
+    };
+    const Case cases[] = {
+        {"never there", {false, false, false}, {true, true, true}, 1},
+        {"there, then gone", {true, false, false}, {false, true, true}, 0},
+        {"there all along", {true, true}, {false, false}, 0},
+    };
+    for (const Case& c : cases) {
+        KoFrameSight sight;
+        size_t tick = 0;
+        std::vector<bool> gone;
+        testing::internal::CaptureStderr();
+        for (; tick < c.frame.size(); ++tick)
+            gone.push_back(sight.Gone([&] { return static_cast<bool>(c.frame[tick]); }));
+        const std::string errors = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(gone, c.gone) << c.what;
+        EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), c.lines) << c.what << ": " << errors;
+    }
 }
 
 TEST(FrameWatch, AnEditorStartedByHandStaysWithoutTheFrame) {

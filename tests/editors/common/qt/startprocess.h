@@ -41,11 +41,14 @@ public:
 
     const KoTempDir& Dir() const { return dir_; }
 
-    // Starts the program with `args` (in `folder` when one is given); its pid.
-    pid_t Start(const std::vector<std::string>& args, const std::string& folder = {}) {
-        const pid_t pid = SpawnProgram(
-            program_, args,
-            {"QT_QPA_PLATFORM=offscreen", "XDG_RUNTIME_DIR=" + runtime_, "KOSTART_LOG=" + log_}, {}, folder);
+    // Starts the program with `args` (in `folder` when one is given, its
+    // standard error into `errorFile` when one is given); its pid.
+    pid_t Start(const std::vector<std::string>& args, const std::string& folder = {},
+                const std::string& errorFile = {}) {
+        const pid_t pid =
+            SpawnProgram(program_, args,
+                         {"QT_QPA_PLATFORM=offscreen", "XDG_RUNTIME_DIR=" + runtime_, "KOSTART_LOG=" + log_},
+                         errorFile, folder);
         if (pid < 0) return -1;
         children_.push_back(pid);
         return pid;

@@ -436,6 +436,39 @@ TEST_F(VarPage, TheLowerPaneKeepsItsSplitterPosition) {
     EXPECT_NEAR(page->VariableSplitterPanel()->sizes().value(0), 250, 4);
 }
 
+// The window keeps the size the user chose while the selection moves
+// between variables of every lower page: a page taller or wider than the
+// pane scrolls in it instead of raising the window's minimum size.
+TEST_F(VarPage, TheWindowKeepsItsSizeWhateverTheLowerPage) {
+    Load("lowerpane");
+    window->resize(701, 446);
+    QCoreApplication::processEvents();
+    const QSize chosen = window->size();
+    ASSERT_EQ(chosen, QSize(701, 446));
+    const struct {
+        const char* variable;
+        const char* page;
+    } steps[] = {{"Level", "none"},      {"Lamp", "FormColorEdt"}, {"Label", "FormTxtEdt"},
+                 {"Logo", "FormBmpEdt"}, {"Lamp", "FormColorEdt"}, {"Flow", "none"},
+                 {"Logo", "FormBmpEdt"}, {"Label", "FormTxtEdt"},  {"Lamp", "FormColorEdt"}};
+    for (const auto& step : steps) {
+        TVariableEditor* page = Open(step.variable);
+        ASSERT_NE(page, nullptr) << step.variable;
+        for (int i = 0; i < 3; ++i)
+            QCoreApplication::processEvents();  // the layouts settle
+        EXPECT_EQ(Kind(page), step.page) << step.variable;
+        EXPECT_EQ(window->size(), chosen) << step.variable;
+        const QSize least = window->minimumSize().expandedTo(window->minimumSizeHint());
+        EXPECT_LE(least.width(), chosen.width()) << step.variable;
+        EXPECT_LE(least.height(), chosen.height()) << step.variable;
+        // The lower page is in the pane, with room to be seen.
+        if (page->LowerPage()) {
+            EXPECT_TRUE(page->LowerPage()->isVisibleTo(page)) << step.variable;
+            EXPECT_GE(page->SplitterPaneEditor()->height(), 40) << step.variable;
+        }
+    }
+}
+
 // The value box through the mouse: a click on a row's value opens it, a
 // click on its arrow opens its list.
 class ValueBox : public VarPage {

@@ -9,6 +9,8 @@
 #include <QLabel>
 #include <QPixmap>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <QToolButton>
 #include <chrono>
@@ -122,6 +124,51 @@ TEST(VariableEditorOnX, TheVariablePageShowsItsColourPage) {
     EXPECT_TRUE(shot.save(QString::fromStdString(Artefact("kovaredt-varpage.png"))));
     // The type line is drawn in blue.
     EXPECT_TRUE(Holds(shot, qRgb(0, 0, 255)));
+    window.Document().ClearUndo(false);
+}
+
+// In a small window on a real window system the lower pages scroll in
+// their pane: the window keeps its size and stays on the screen; a
+// screenshot of each page is kept.
+TEST(VariableEditorOnX, ASmallWindowKeepsItsSizeWithEveryLowerPage) {
+    XApp();
+    varedtest::PrepareApplication();
+    varedtest::Settings()->clear();
+    KoTempDir dir;
+    for (const char* name : {"page.kvf", "page.def", "page.ktf"})
+        std::filesystem::copy_file(std::string(KO_FIXTURES) + "/variables/lowerpane/input/" + name,
+                                   dir / name);
+    KoVarEdt::TMainForm window;
+    window.resize(701, 446);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    const Kovra::KoStringList args = varedtest::Args({dir / "page.kvf"});
+    window.ProcessCmdLine(1, &args);
+    window.SetCurrentView(static_cast<int>(KoVarEdt::KoTreeView::Groups));
+    const QSize chosen = window.size();
+    const QRect screen = window.screen()->availableGeometry();
+    for (const char* name : {"Lamp", "Label", "Logo"}) {
+        KoVarEdt::KoVarNode* node = window.Document().Groups().FindFirst(
+            [name](const KoVarEdt::KoVarNode* n) { return n->Text() == name; });
+        ASSERT_NE(node, nullptr) << name;
+        window.SelectTreeNode(node);
+        auto* page = dynamic_cast<KoVarEdt::TVariableEditor*>(window.ActiveEditor());
+        ASSERT_NE(page, nullptr) << name;
+        ASSERT_NE(page->LowerPage(), nullptr) << name;
+        QTest::qWait(300);
+        EXPECT_EQ(window.size(), chosen) << name;
+        EXPECT_TRUE(screen.contains(window.frameGeometry())) << name;
+        // The page scrolls in the pane: the parts below stay in reach.
+        const auto* scroll = page->findChild<QScrollArea*>("FormDisplayScroll");
+        ASSERT_NE(scroll, nullptr);
+        if (page->LowerPage()->minimumSizeHint().height() > scroll->viewport()->height()) {
+            EXPECT_TRUE(scroll->verticalScrollBar()->isVisible()) << name;
+        }
+        const QImage shot = window.grab().toImage();
+        ASSERT_FALSE(shot.isNull());
+        EXPECT_TRUE(
+            shot.save(QString::fromStdString(Artefact(std::string("kovaredt-small-") + name + ".png"))));
+    }
     window.Document().ClearUndo(false);
 }
 

@@ -24,6 +24,7 @@ struct Holder {
     int depth = 0;
     int fd = -1;
     std::string lockName;
+    bool created = false;  // the lock file was made by this lock, which removes it
 };
 
 struct Table {
@@ -49,13 +50,22 @@ std::chrono::milliseconds Pause(int attempt) {
 enum class Taken { kLocked, kTimedOut, kNoLockFile };
 
 // Takes the system's lock on `lockName` until `deadline`; `fd` gets the
-// lock file. The lock file is checked to still be the one under the name
-// once locked: a holder that ended has removed it, and then a fresh one is
-// made.
-Taken TakeSystemLock(const std::string& lockName, std::chrono::steady_clock::time_point deadline, int& fd) {
+// lock file, `created` whether this call made it. The lock file is checked to
+// still be the one under the name once locked: a holder that ended has
+// removed it, and then a fresh one is made. A file that was there already (a
+// holder's, one a killed writer left, or anybody's) is locked as it is.
+Taken TakeSystemLock(const std::string& lockName, std::chrono::steady_clock::time_point deadline, int& fd,
+                     bool& created) {
     for (int attempt = 0;; ++attempt) {
         // Neither a link nor a FIFO planted under the name is followed or waited on.
-        fd = open(lockName.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0666);
+        constexpr int kFlags = O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK;
+        fd = open(lockName.c_str(), kFlags | O_CREAT | O_EXCL, 0666);
+        created = fd >= 0;
+        if (fd < 0 && errno == EEXIST) {
+            fd = open(lockName.c_str(), kFlags);
+            // Removed by its holder in between: made afresh.
+            if (fd < 0 && errno == ENOENT) continue;
+        }
         if (fd < 0) return Taken::kNoLockFile;
         struct stat own {};
         if (fstat(fd, &own) != 0 || !S_ISREG(own.st_mode)) {
@@ -86,7 +96,9 @@ Taken TakeSystemLock(const std::string& lockName, std::chrono::steady_clock::tim
 }  // namespace
 
 std::string KoFileLock::LockName(const std::string& file) {
-    return KoOutputFile::FollowLinks(KoResolvePath(file)) + ".lock";
+    const std::string real = KoOutputFile::FollowLinks(KoResolvePath(file));
+    const size_t name = real.rfind('/') + 1;  // 0 for a bare name
+    return real.substr(0, name) + "." + real.substr(name) + ".kolock";
 }
 
 unsigned long KoFileLock::TakenCount() {
@@ -124,11 +136,13 @@ KoFileLock::KoFileLock(const std::string& file, std::chrono::milliseconds wait) 
     guard.unlock();
 
     int fd = -1;
-    const Taken taken = TakeSystemLock(lockName, deadline, fd);
+    bool created = false;
+    const Taken taken = TakeSystemLock(lockName, deadline, fd, created);
 
     guard.lock();
     if (taken == Taken::kLocked) {
         table.held[key_].fd = fd;
+        table.held[key_].created = created;
         held_ = true;
         return;
     }
@@ -145,9 +159,9 @@ KoFileLock::~KoFileLock() {
     auto it = table.held.find(key_);
     if (it == table.held.end() || --it->second.depth > 0) return;
     // Removed while still locked, so that a waiter finds the name gone and
-    // makes a fresh lock file.
+    // makes a fresh lock file; a file this lock did not make stays.
     if (it->second.fd >= 0) {
-        unlink(it->second.lockName.c_str());
+        if (it->second.created) unlink(it->second.lockName.c_str());
         close(it->second.fd);
     }
     table.held.erase(it);

@@ -8,12 +8,15 @@
 //     if (!lock.Good()) { report that `path` cannot be written; fail }
 //     read, change, KoWriteFileAtomic(path, ...);
 //
-// The lock is an flock on the lock file "<file>.lock" beside the file (the
-// file a symbolic link leads to), since the file itself is replaced by each
-// write. The lock file is removed when the lock ends. Within a process the
-// lock is held per thread: a thread that holds it may take it again (a save
-// that writes through a helper that locks too); other threads wait as other
-// processes do.
+// The lock is an flock on the lock file ".<name>.kolock" beside the file
+// (the file a symbolic link leads to), since the file itself is replaced by
+// each write. The name is the kit's own, so that no file of the user's is
+// taken for a lock file. A lock that made its lock file removes it when the
+// lock ends; a file that was there already (left by a killed writer) is
+// locked as it is and stays: no lock removes a file it did not make. Within
+// a process the lock is held per thread: a thread that holds it may take it
+// again (a save that writes through a helper that locks too); other threads
+// wait as other processes do.
 #pragma once
 
 #include <chrono>
@@ -28,7 +31,7 @@ public:
 
     // Takes the lock of `file`, waiting at most `wait` for another holder.
     explicit KoFileLock(const std::string& file, std::chrono::milliseconds wait = kDefaultWait);
-    // Ends the lock (the lock file is removed).
+    // Ends the lock (the lock file is removed when this lock made it).
     ~KoFileLock();
     KoFileLock(const KoFileLock&) = delete;
     KoFileLock& operator=(const KoFileLock&) = delete;

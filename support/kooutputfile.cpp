@@ -84,6 +84,29 @@ void RemoveOrphans(const std::string& folder, const std::string& name) {
     }
 }
 
+// Opens a character device (the null device, a terminal) for writing: it is
+// written directly, as there is no file to replace. Anything else that is no
+// regular file (a pipe, a socket) is refused, since it could keep the run
+// waiting for a reader for ever; it is opened without waiting, so that a pipe
+// put under the name after the check is refused too. -1 with errno set.
+int OpenDevice(const std::string& path) {
+    const int fd = open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    if (fd < 0) return -1;
+    struct stat st {};
+    if (fstat(fd, &st) != 0 || !S_ISCHR(st.st_mode)) {
+        close(fd);
+        errno = ENXIO;
+        return -1;
+    }
+    // Written as a file is: every write waits until it is done.
+    const int flags = fcntl(fd, F_GETFL);
+    if (flags < 0 || fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+        close(fd);
+        return -1;
+    }
+    return fd;
+}
+
 mode_t NewFileMode() {
     const mode_t mask = umask(0);
     umask(mask);
@@ -217,8 +240,7 @@ bool KoOutputFile::Open(const std::string& target, KoDurability durability) {
             return false;
         }
         if (!S_ISREG(st.st_mode)) {
-            // A device or a pipe is written directly: there is no file to replace.
-            const int fd = open(real.c_str(), O_WRONLY | O_CLOEXEC);
+            const int fd = OpenDevice(real);
             if (fd < 0) return false;
             target_ = real;
             temp_.clear();
@@ -351,7 +373,9 @@ void KoOutputFile::Discard() {
     buffer_.reset();
 }
 
-KoCommittedStream::KoCommittedStream(const std::string& target) : std::ostream(nullptr) {
+KoCommittedStream::KoCommittedStream(const std::string& target, bool* committed)
+    : std::ostream(nullptr), committed_(committed) {
+    if (committed_) *committed_ = false;
     if (file_.Open(target))
         rdbuf(file_.Stream().rdbuf());
     else
@@ -362,7 +386,7 @@ KoCommittedStream::~KoCommittedStream() {
     if (!file_.IsOpen()) return;
     flush();
     rdbuf(nullptr);
-    // A file that cannot be committed is kept under its backup name; the
-    // old file stays, since this stream is no build step.
-    if (!file_.Commit()) file_.Fail(KoOutputFile::kKeepTarget);
+    const bool committed = file_.Commit();
+    if (!committed) file_.Fail();
+    if (committed_) *committed_ = committed;
 }

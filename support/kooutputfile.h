@@ -14,9 +14,11 @@
 // - Open creates the temporary file in the target's folder, named
 //   ".NAME.PID.XXXXXX" after the target and the writing process. A symbolic link
 //   named as the target is followed: the file it leads to is replaced and the
-//   link stays a link. Open refuses (errno says why) a folder, a file the
-//   user may not write, and a folder where nothing can be created; nothing is
-//   created or changed then.
+//   link stays a link. A character device (the null device) is written
+//   directly. Open refuses (errno says why) a folder, a pipe, a socket or any
+//   other file that is neither regular nor a character device (it could keep
+//   the run waiting for a reader), a file the user may not write, and a
+//   folder where nothing can be created; nothing is created or changed then.
 // - Commit writes the rest of the buffer, flushes the file to disk (fsync,
 //   unless the output is an intermediate file of a build) and renames it
 //   over the target in one step; the target keeps its permissions, a new
@@ -126,14 +128,19 @@ KO_EXPORT bool KoWriteAll(int fd, const char* data, size_t size);
 // An output stream onto a KoOutputFile that is committed when the stream is
 // destroyed: for a file that is whole at every regular end of its writer,
 // such as the message log, which a build hands to XLog and XLog deletes when
-// it closes. A run that is killed leaves the old file as it was.
+// it closes. A run that is killed leaves the old file as it was. A file that
+// cannot be committed fails as a build step's output does: what was written
+// goes to the backup name and the old file is removed, so that no earlier
+// run's file stands as this run's. `committed`, when given, gets whether the
+// commit worked; it must outlive the stream.
 class KO_EXPORT KoCommittedStream : public std::ostream {
 public:
-    explicit KoCommittedStream(const std::string& target);
+    explicit KoCommittedStream(const std::string& target, bool* committed = nullptr);
     ~KoCommittedStream() override;
 
     bool IsOpen() const { return file_.IsOpen(); }
 
 private:
     KoOutputFile file_;
+    bool* committed_ = nullptr;
 };

@@ -38,6 +38,8 @@ bool ReadSetup(const std::string& text, KoCaseSetup& setup, std::string& error) 
             setup.copies.emplace_back(first, second);
         } else if (word == "folder" && !first.empty()) {
             setup.folders.push_back(first);
+        } else if (word == "fifo" && !first.empty()) {
+            setup.fifos.push_back(first);
         } else if (word == "mode" && !second.empty()) {
             char* end = nullptr;
             const unsigned long mode = std::strtoul(first.c_str(), &end, 8);

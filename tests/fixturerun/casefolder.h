@@ -25,6 +25,7 @@ struct KoCaseSetup {
     // one file under its own name or NAME)
     std::vector<std::pair<std::string, std::string>> copies;
     std::vector<std::string> folders;                   // folder NAME: an empty folder
+    std::vector<std::string> fifos;                     // fifo NAME: a FIFO nobody reads or writes
     std::vector<std::pair<mode_t, std::string>> modes;  // mode OCTAL NAME
     std::string startIn;                                // start-in DIR; empty: the work folder
     bool ordinaryUser = false;                          // ordinary-user

@@ -88,6 +88,11 @@ bool KoPrepareWork(const KoFixture& fixture, const KoFixtureCase& plan, const st
             error = "cannot make the folder " + folder;
             return false;
         }
+    for (const std::string& fifo : plan.setup.fifos)
+        if (mkfifo((work + "/" + fifo).c_str(), 0644) != 0) {
+            error = "cannot make the FIFO " + fifo;
+            return false;
+        }
     return true;
 }
 

@@ -4,14 +4,19 @@
 // files go at the next commit of their target.
 #include "support/kooutputfile.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstring>
 #include <filesystem>
+#include <functional>
 #include <set>
 #include <string>
 
@@ -327,6 +332,76 @@ TEST(KoOutputFileTest, CommittedStreamReplacesItsFileWhenItEnds) {
     EXPECT_FALSE(none.IsOpen());
     none << "nowhere";
     EXPECT_TRUE(none.bad());
+}
+
+// A log that cannot be written whole (the file size limit stops it) says so,
+// keeps its part under the backup name, and leaves no earlier log that could
+// be taken for this run's.
+TEST(KoOutputFileTest, CommittedStreamThatCannotBeWrittenLeavesNoOldFile) {
+    KoTempDir dir;
+    dir.Write("message.log", "last build");
+    bool committed = true;
+    {
+        KoCommittedStream log(dir / "message.log", &committed);
+        ASSERT_TRUE(log.IsOpen());
+        FileSizeLimit limit(10);
+        log << std::string(100, 'x') << "\n";
+        log.flush();
+    }
+    EXPECT_FALSE(committed);
+    EXPECT_FALSE(dir.Exists("message.log"));
+    EXPECT_EQ(dir.Read("message.~og"), std::string(10, 'x'));
+    EXPECT_EQ(Names(dir), (std::set<std::string>{"message.~og"}));
+    {
+        KoCommittedStream log(dir / "message.log", &committed);
+        log << "fine\n";
+    }
+    EXPECT_TRUE(committed);
+    EXPECT_EQ(dir.Read("message.log"), "fine\n");
+}
+
+// Runs `step` in a child process: true when it answered true. A watchdog of
+// a minute only turns a hang into a failure.
+bool EndsAndAnswersTrue(const std::function<bool()>& step) {
+    const pid_t child = fork();
+    if (child < 0) return false;
+    if (child == 0) {
+        alarm(60);
+        _exit(step() ? 0 : 1);
+    }
+    int status = 0;
+    return waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// No output waits for a reader: a FIFO, read or not, and a socket under the
+// target's name are refused at once, and nothing is created.
+TEST(KoOutputFileTest, NoOutputWaitsForAReader) {
+    KoTempDir dir;
+    const std::string fifo = dir / "out.tmp";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
+    const std::string socketName = dir / "out.sock";
+    const int sock = socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_GE(sock, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    ASSERT_LT(socketName.size(), sizeof address.sun_path);
+    std::strcpy(address.sun_path, socketName.c_str());
+    ASSERT_EQ(bind(sock, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    EXPECT_TRUE(EndsAndAnswersTrue([&] {
+        KoOutputFile out;
+        const KoCommittedStream log(fifo);
+        return !out.Open(fifo) && !out.IsOpen() && !log.IsOpen();
+    }));
+    const int reader = open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_GE(reader, 0);
+    for (const std::string& name : {fifo, socketName}) {
+        KoOutputFile out;
+        EXPECT_FALSE(out.Open(name)) << name;
+        EXPECT_FALSE(out.IsOpen()) << name;
+    }
+    close(reader);
+    close(sock);
+    EXPECT_EQ(Names(dir), (std::set<std::string>{"out.tmp", "out.sock"}));
 }
 
 }  // namespace

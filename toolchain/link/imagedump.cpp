@@ -91,7 +91,11 @@ void KoReadFile::WriteErrorLine(const std::string& line) {
 void KoReadFile::Run(const char* image, const char* text) {
     imageName_ = image ? image : "";
     const std::string textName = text ? text : "";
-    input_.open(imageName_, std::ios::in | std::ios::binary);
+    // Only a regular file is read: a pipe would wait for a writer.
+    if (KoIsRegularFile(imageName_))
+        input_.open(imageName_, std::ios::in | std::ios::binary);
+    else
+        input_.setstate(std::ios::failbit);  // a stream never opened reads as good
     // A listing named as its own image would empty the image before reading it.
     if (KoSameFile(imageName_, textName)) Error(kMsgDumpCannotOpen, textName.c_str());
     if (listing_.Open(KoResolvePath(textName), KoDurability::kIntermediate)) out_ = &listing_.Stream();

@@ -1,7 +1,6 @@
 #include "toolchain/link/kocode.h"
 
 #include <locale.h>
-#include <sys/stat.h>
 
 #include <cmath>
 #include <cstdarg>
@@ -318,11 +317,10 @@ uint16_t KoCode::FormatString(const std::string& format, const char* text, std::
 // ---- encoder ----
 
 KoCode::KoCode(const char* file) : file_(file ? file : "") {
-    // A folder opens as a stream too, but no command could be read from it.
+    // Only a regular file is a list: a folder opens as a stream too but holds
+    // no command, and a pipe would wait for a writer.
     const std::string path = KoResolvePath(file_);
-    struct stat st {};
-    std::ifstream probe(path, std::ios::binary);
-    if (!probe || stat(path.c_str(), &st) != 0 || S_ISDIR(st.st_mode))
+    if (!KoIsRegularFile(path) || !std::ifstream(path, std::ios::binary))
         Raise(kMsgCodeNoList, " (" + file_ + ")");
     list_ = KoBindCmdBuffer(file_);
 }

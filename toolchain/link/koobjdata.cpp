@@ -115,6 +115,8 @@ bool KoObjData::Open(const char* path, Mode mode, const char* operation) {
         readPos_ = readEnd_ = 0;
         return true;
     }
+    // Only a regular file is read: a pipe would keep the run waiting for a writer.
+    if (!KoIsRegularFile(name)) return false;
     file_.open(name, std::ios::in | std::ios::binary);
     if (!file_.is_open() || file_.fail()) {
         file_.close();

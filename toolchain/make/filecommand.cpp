@@ -23,7 +23,9 @@ enum class CopyResult { kDone, kNotStarted, kPartial };
 // Copies a plain file to a destination that must not exist yet, keeping the
 // source's permissions and modification time.
 CopyResult CopyNew(const std::string& from, const std::string& to) {
-    const int in = open(from.c_str(), O_RDONLY | O_CLOEXEC);
+    // Opened without waiting: a pipe would wait for a writer. Only a
+    // regular file is copied.
+    const int in = open(from.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (in < 0) return CopyResult::kNotStarted;
     struct stat st {};
     if (fstat(in, &st) != 0 || !S_ISREG(st.st_mode)) {

@@ -54,7 +54,10 @@ std::vector<KoJoinImage> OpenImages(KoMake& make, const char* output, const char
     for (const std::string& name : names) {
         KoJoinImage& image = images.emplace_back();
         image.name = name;
-        image.in = std::make_unique<std::ifstream>(KoResolvePath(name), std::ios::binary);
+        const std::string path = KoResolvePath(name);
+        // Only a regular file is read: a pipe would wait for a writer.
+        if (!KoIsRegularFile(path)) make.Error(kMsgMakeUnreadable, image.name.c_str());
+        image.in = std::make_unique<std::ifstream>(path, std::ios::binary);
         const int kind = KoLinker::GetBinTyp(*image.in);
         if (kind < 0) make.Error(kMsgMakeUnreadable, image.name.c_str());
         if (kind != width) make.Error(kMsgMakeFormat, image.name.c_str());

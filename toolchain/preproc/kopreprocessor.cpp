@@ -99,22 +99,14 @@ bool KoPreprocessor::Compile(const char* src, const char* dst, const char* def, 
     if (!ran) ok = false;
 
     const bool closed = KoGuard(reporter, kPrcMessages, [&] {
-        if (lexer && lexer->Output().IsOpen()) {
+        // The last text handed over may have reached the output's bound, or
+        // failed to be written and ended the run.
+        const bool open = lexer && lexer->Output().IsOpen();
+        if (event.error != 0) ok = false;
+        if (open) {
             KoOutputFile& out = lexer->Output();
-            // The last text handed over may have reached the output's bound.
-            if (event.error != 0) ok = false;
             const bool written = out.Good() && (!ok || out.Commit());
-            // A failed output goes to its backup name, unless the run was
-            // refused or that name is a file the run read; the old output
-            // stays as it was. An output the file system had no room for is
-            // removed, before the failure is reported: the log needs that room.
-            if (out.IsOpen()) {
-                if (!refusedOutput.empty() || WasRead(out.BackupName()))
-                    out.Discard();
-                else
-                    out.Fail(KoOutputFile::kRemoveTarget,
-                             out.NoSpace() ? KoOutputFile::kDropWritten : KoOutputFile::kKeepWritten);
-            }
+            GiveUpOutput(out);
             if (!written) {
                 ErrorOut(kMsgPrcFileAccess, -1, nullptr);
                 ok = false;
@@ -397,6 +389,25 @@ void KoPreprocessor::ConditionError(uint16_t code, int32_t line, const char* ite
 
 void KoPreprocessor::Abort() {
     aborted = true;
+}
+
+void KoPreprocessor::GiveUpOutput(KoOutputFile& out) {
+    // A failed output goes to its backup name, unless the run was refused or
+    // that name is a file the run read; the old output stays as it was. An
+    // output the file system had no room for is removed, before the failure
+    // is reported: the log needs that room.
+    if (!out.IsOpen()) return;
+    if (!refusedOutput.empty() || WasRead(out.BackupName()))
+        out.Discard();
+    else
+        out.Fail(KoOutputFile::kRemoveTarget,
+                 out.NoSpace() ? KoOutputFile::kDropWritten : KoOutputFile::kKeepWritten);
+}
+
+void KoPreprocessor::OutputFailed(KoOutputFile& out) {
+    GiveUpOutput(out);
+    ErrorOut(kMsgPrcFileAccess, -1, nullptr);
+    Abort();
 }
 
 void KoPreprocessor::Line(int32_t line) {

@@ -19,6 +19,7 @@ class KoReplace;
 class KoMacro;
 class KoReplaceTable;
 class KoFileInfo;
+class KoOutputFile;
 
 class KO_EXPORT KoPreprocessor {
 public:
@@ -103,6 +104,12 @@ public:
     void ConditionError(uint16_t code, int32_t line, const char* item);
     // Ends the run at once after a reported error.
     void Abort();
+    // A write of the output failed (a full disk): the output is given up at
+    // once, so that the log has the room it took, then reported (4002), and
+    // the run ends.
+    void OutputFailed(KoOutputFile& out);
+    // A failed run's output: removed, or moved to its backup name (see Compile).
+    void GiveUpOutput(KoOutputFile& out);
 
     // Directives "#line" and its file part.
     void Line(int32_t line);

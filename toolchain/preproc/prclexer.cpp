@@ -46,13 +46,19 @@ bool KoPrcLexer::ExpansionRefused() {
 }
 
 void KoPrcLexer::Emit(const char* text, size_t n) {
-    if (outputFull_ || n == 0) return;
+    if (outputFull_ || n == 0 || !out_.IsOpen()) return;
     if (n > kMaxOutputBytes - written_) {
         n = static_cast<size_t>(kMaxOutputBytes - written_);
         outputFull_ = true;
     }
     out_.Write(text, n);
     written_ += n;
+    if (!out_.Good()) {
+        // The first write that fails ends the run: the rest could not be
+        // written either.
+        prc->OutputFailed(out_);
+        return;
+    }
     if (!outputFull_) return;
     prc->ErrorOut(kMsgPrcOutputTooLarge, ExpansionLine(), prc->nameDst.c_str());
     prc->Abort();

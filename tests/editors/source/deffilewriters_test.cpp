@@ -1,6 +1,7 @@
 // The linker's keys and the source editor's task edits change the same
 // definition file at the same time, each reading it whole and renaming a new
-// file over it: run side by side for 50 rounds, neither loses an edit.
+// file over it: run side by side for 50 rounds, neither loses an edit, and a
+// file of the user's named like a lock file beside it stays as it was.
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -58,6 +59,7 @@ const char kStart[] = "; the demo project\n[Project]\nName=demo\n[DefineTask]\nm
 TEST(DefinitionFileWriters, TwoProcessesKeepEveryEdit) {
     KoTempDir dir;
     const std::string def = dir.Write("demo.def", kStart);
+    dir.Write("demo.def.lock", "the user's own");
     const pid_t linker = fork();
     ASSERT_GE(linker, 0);
     if (linker == 0) _exit(LinkerRounds(def) ? 0 : 1);
@@ -67,7 +69,8 @@ TEST(DefinitionFileWriters, TwoProcessesKeepEveryEdit) {
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
     EXPECT_TRUE(edited);
     ExpectEveryEdit(def);
-    EXPECT_FALSE(dir.Exists("demo.def.lock"));
+    EXPECT_EQ(dir.Read("demo.def.lock"), "the user's own");
+    EXPECT_FALSE(dir.Exists(".demo.def.kolock"));
 }
 
 TEST(DefinitionFileWriters, TwoThreadsKeepEveryEdit) {

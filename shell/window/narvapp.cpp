@@ -93,14 +93,22 @@ void narvApp::Start(const std::string& pendingLog) {
 NarvDocument* narvApp::OpenDocument(const std::string& path) {
     NarvDocument* doc = docs_->FindDocument(path);
     if (doc) {
-        // Read again, so an open log shows the latest build.
-        doc->Revert(false);
+        // Read again, so an open log shows the latest build; unsaved changes
+        // are not thrown away without asking.
+        if (doc->IsDirty())
+            docs_->Refresh(doc);
+        else
+            doc->Revert(false);
     } else {
         doc = docs_->CreateDoc(NarvMatchTemplate(path), path);
         if (!doc) return nullptr;
     }
     emit docs_->raiseRequested(doc);
     return doc;
+}
+
+void narvApp::WindowActivated() {
+    if (frame_ && !runner_->Busy()) docs_->OfferReloads();
 }
 
 bool narvApp::CommandEnabled(int id) const {
@@ -279,7 +287,12 @@ bool narvApp::SaveProjectDocuments(int command, const std::string& path, const s
 void narvApp::BuildFinished(const QString& log) {
     if (!frame_) return;
     frame_->ShowBuild(QString());
-    OpenDocument(NarvToPath(log));
+    // The files the build wrote (and any another program wrote meanwhile)
+    // show their new text; unsaved changes only when the user says so.
+    const std::string logPath = NarvToPath(log);
+    for (NarvDocument* doc : docs_->Documents())
+        if (!KoSameFile(doc->Path(), logPath)) docs_->Refresh(doc);
+    OpenDocument(logPath);
     frame_->UpdateCommands();
 }
 

@@ -57,8 +57,12 @@ public:
     int Family() const { return family_; }
 
     // Opens a file as a document, or reads it again when it is open, and
-    // brings its window to the top.
+    // brings its window to the top. An open document with unsaved changes
+    // is read again only when its file changed and the user says so.
     NarvDocument* OpenDocument(const std::string& path);
+    // The main window became active: documents whose files another program
+    // changed are offered for reload (not while a build writes files).
+    void WindowActivated();
 
     // The commands of menus, toolbar and accelerators.
     bool CommandEnabled(int id) const;

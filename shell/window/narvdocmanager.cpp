@@ -13,6 +13,17 @@
 
 namespace {
 
+// The editors' questions when another program changed a file.
+QString ReloadQuestion(const NarvDocument* doc) {
+    return QStringLiteral("Time/date of the source '%1' has changed!\nReload?")
+        .arg(NarvFromPath(doc->Path()));
+}
+
+QString OverwriteQuestion(const NarvDocument* doc) {
+    return QStringLiteral("Time/date of the source '%1' has changed!\nOverwrite it?")
+        .arg(NarvFromPath(doc->Path()));
+}
+
 std::unique_ptr<NarvDocument> MakeDocument(NarvDocManager* manager, size_t index, const std::string& path) {
     switch (NarvTemplateAt(index).doc) {
         case NarvDocKind::kObject:
@@ -152,12 +163,19 @@ void NarvDocManager::Release(NarvDocument* doc) {
 bool NarvDocManager::Save(NarvDocument* doc) {
     if (!doc) return false;
     if (!doc->HasPath()) return SaveAsDialog(doc);
+    // No leaves the other program's file as it is, and the changes unsaved.
+    if (doc->ChangedOnDisk() &&
+        NarvMessage(owner, OverwriteQuestion(doc), QStringLiteral("NARV TOOLKIT"), QMessageBox::Question,
+                    QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
+        return false;
     return doc->Commit(true);
 }
 
 bool NarvDocManager::SaveAs(NarvDocument* doc, const std::string& path) {
     if (!doc || path.empty()) return false;
     NarvDocument* other = FindDocument(path);
+    // Under its own name, Save As is a save.
+    if (other == doc && KoSameFile(doc->Path(), path)) return Save(doc);
     if (other && other != doc) {
         NarvMessage(owner,
                     QStringLiteral("%1\n\nThe file is open in another window.").arg(NarvFromPath(path)),
@@ -186,11 +204,41 @@ bool NarvDocManager::SaveAsDialog(NarvDocument* doc) {
 }
 
 void NarvDocManager::JumpTo(const NarvJump& jump) {
-    NarvDocument* doc = OpenPath(jump.path);
+    NarvDocument* doc = FindDocument(jump.path);
+    // The message's line is one of the file as the build read it.
+    if (doc)
+        Refresh(doc);
+    else
+        doc = CreateDoc(NarvMatchTemplate(jump.path), jump.path);
     if (!doc || !doc->View()) return;
     if (auto* edit = dynamic_cast<EditView*>(doc->View())) {
         edit->SetCaret(jump.line, jump.column);
         emit raiseRequested(doc);
         edit->setFocus();
     }
+}
+
+bool NarvDocManager::AskReload(NarvDocument* doc) {
+    // Noted first, so that No is not asked again until the file changes once more.
+    doc->NoteFileVersion();
+    return NarvMessage(owner, ReloadQuestion(doc), QStringLiteral("NARV TOOLKIT"), QMessageBox::Question,
+                       QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+}
+
+bool NarvDocManager::Refresh(NarvDocument* doc) {
+    if (!Holds(doc) || !doc->ChangedOnDisk()) return false;
+    if (doc->IsDirty() && !AskReload(doc)) return false;
+    return doc->Revert(false);
+}
+
+void NarvDocManager::OfferReloads() {
+    // A question's box moves the activation; it asks nothing of its own.
+    if (offering_) return;
+    offering_ = true;
+    for (NarvDocument* doc : Documents()) {
+        // An answer may have closed another document.
+        if (!Holds(doc) || !doc->ChangedOnDisk()) continue;
+        if (AskReload(doc) && Holds(doc)) doc->Revert(false);
+    }
+    offering_ = false;
 }

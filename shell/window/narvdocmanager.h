@@ -51,7 +51,9 @@ public:
     // Forgets a document whose window is closing; it is deleted later.
     void Release(NarvDocument* doc);
 
-    // File Save (a new document asks for a name) and Save As.
+    // File Save (a new document asks for a name) and Save As. A file that
+    // another program changed since the document read or wrote it is written
+    // over only when the user says so; false when not saved.
     bool Save(NarvDocument* doc);
     bool SaveAs(NarvDocument* doc, const std::string& path);
     // Asks for a name and saves under it; false when cancelled.
@@ -59,6 +61,15 @@ public:
 
     // Opens the source of a message line and puts the caret at its position.
     void JumpTo(const NarvJump& jump);
+
+    // Brings an open document up to its file when another program changed
+    // it: one without unsaved changes is read again, one with them only when
+    // the user says so. True when the document was read again.
+    bool Refresh(NarvDocument* doc);
+    // Asks for each document whose file another program changed whether to
+    // read it again (the window became active). No keeps the document's
+    // text and is not asked again until the file changes once more.
+    void OfferReloads();
 
     // Runs before the window's thread runs the build driver itself (a
     // listing); waits for a build that runs on the worker.
@@ -82,7 +93,11 @@ signals:
 private:
     // Whether `doc` is one of the open documents.
     bool Holds(const NarvDocument* doc) const;
+    // The reload question for a changed file; the version it shows counts as
+    // seen, whatever the answer. True for Yes.
+    bool AskReload(NarvDocument* doc);
 
     std::vector<std::unique_ptr<NarvDocument>> docs_;
     NarvDocument* current_ = nullptr;
+    bool offering_ = false;  // the reload questions are being asked
 };

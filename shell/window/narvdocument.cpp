@@ -30,8 +30,9 @@ void NarvDocument::SetPath(const std::string& path) {
     SetTitle(NarvFromPath(path));
 }
 
-NarvDocument::ReadResult NarvDocument::ReadBytes(std::string& out) const {
+NarvDocument::ReadResult NarvDocument::ReadBytes(std::string& out) {
     out.clear();
+    NoteFileVersion();
     const int fd = open(path_.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return ReadResult::kCannotOpen;
     struct stat st {};
@@ -55,7 +56,21 @@ NarvDocument::ReadResult NarvDocument::ReadBytes(std::string& out) const {
 }
 
 bool NarvDocument::WriteBytes(std::string_view bytes) {
-    return KoWriteFileAtomic(path_, bytes);
+    if (!KoWriteFileAtomic(path_, bytes)) return false;
+    NoteFileVersion();
+    return true;
+}
+
+void NarvDocument::NoteFileVersion() {
+    version_ = KoFileStatus::Query(path_.empty() ? nullptr : path_.c_str());
+}
+
+bool NarvDocument::ChangedOnDisk() const {
+    if (path_.empty()) return false;
+    const KoFileStatus now = KoFileStatus::Query(path_.c_str());
+    // A file deleted outside has nothing to lose; a save writes it anew.
+    if (!now.valid) return false;
+    return !version_.valid || !version_.SameVersion(now);
 }
 
 bool NarvDocument::IsDirty() const {

@@ -10,6 +10,7 @@
 
 #include "shell/narvlisting.h"
 #include "shell/narvtemplates.h"
+#include "support/filestatus.h"
 
 class NarvView;
 class NarvDocManager;
@@ -39,10 +40,19 @@ public:
     virtual void Prepare() {}
 
     // Reading and writing the file, reporting failures through the
-    // document's error display. Writes are whole and atomic.
+    // document's error display. Writes are whole and atomic. Both note the
+    // version of the file the document now holds.
     enum class ReadResult { kOk, kCannotOpen, kReadError };
-    ReadResult ReadBytes(std::string& out) const;
+    ReadResult ReadBytes(std::string& out);
     bool WriteBytes(std::string_view bytes);
+
+    // The version of the file that the document read or wrote last. A view
+    // that reads or writes the file itself notes it: before a read, so that
+    // a change during the read shows later, and after a write.
+    void NoteFileVersion();
+    // Whether another program changed the file since then: it exists and is
+    // not the version noted.
+    bool ChangedOnDisk() const;
 
     // The view; its widget belongs to the window that shows it.
     NarvView* View() const { return view_; }
@@ -73,6 +83,7 @@ private:
     size_t template_;
     QString title_;
     NarvView* view_ = nullptr;
+    KoFileStatus version_;
 };
 
 // Shows the listing of its input; the listing is made anew at every read,

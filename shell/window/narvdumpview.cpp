@@ -48,6 +48,7 @@ bool DumpView::Load() {
 }
 
 bool DumpView::LoadLines(int top, int selected) {
+    Document()->NoteFileVersion();
     const bool ok = dump_.Load(Document()->Path());
     clear();
     for (const std::string& line : dump_.Lines())
@@ -87,6 +88,7 @@ bool DumpView::Commit(bool) {
         Document()->PostError(QStringLiteral("Document write error."));
         return false;
     }
+    Document()->NoteFileVersion();
     Document()->NotifyChanged();
     return true;
 }

@@ -503,6 +503,14 @@ QString KoDecoratedMDIFrame::BuildText() const {
     return buildText_->isVisibleTo(const_cast<KoDecoratedMDIFrame*>(this)) ? buildText_->text() : QString();
 }
 
+void KoDecoratedMDIFrame::changeEvent(QEvent* event) {
+    QMainWindow::changeEvent(event);
+    // Back from another program: its changes to open files are offered,
+    // once the activation has been handled.
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        QMetaObject::invokeMethod(app_, &narvApp::WindowActivated, Qt::QueuedConnection);
+}
+
 void KoDecoratedMDIFrame::closeEvent(QCloseEvent* event) {
     // A running build ends first; it writes the log the window would show.
     if (app_->Runner()->Busy()) {

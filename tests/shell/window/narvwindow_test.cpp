@@ -66,6 +66,22 @@ private:
         return std::string(text, N - 1);
     }
 
+    // Another program writes `text` into the file `name`: in place, or through
+    // a new file moved onto the name, as editors save. Each text differs in
+    // length from the one before, since the file system's clock is coarse.
+    void RewriteElsewhere(const std::string& name, const std::string& text, bool move) {
+        const QString script = move
+                                   ? QStringLiteral("printf '%s' \"$1\" > \"$2.new\" && mv \"$2.new\" \"$2\"")
+                                   : QStringLiteral("printf '%s' \"$1\" > \"$2\"");
+        QCOMPARE(QProcess::execute(QStringLiteral("/bin/sh"),
+                                   {QStringLiteral("-c"), script, QStringLiteral("sh"),
+                                    QString::fromStdString(text), NarvFromPath(*dir_ / name)}),
+                 0);
+    }
+
+    static constexpr const char* kReload = "has changed!\nReload?";
+    static constexpr const char* kOverwrite = "has changed!\nOverwrite it?";
+
     // Runs File Open, choosing the first filter ("C") and typing `name` in its dialog.
     NarvDocument* OpenThroughTheDialog(const std::string& name) {
         bool answered = false;
@@ -724,6 +740,154 @@ private slots:
         QVERIFY(app_->CommandEnabled(kCmFilePrint));
         Docs()->CloseAll(false);
         QVERIFY(!app_->CommandEnabled(kCmFilePrint));
+    }
+
+    void noSaveWritesOverAnotherProgramsChangeWithoutAsking() {
+        // Each view that saves: an edit, the file rewritten by another program,
+        // then Save. No leaves that program's file; Yes writes over it.
+        const struct {
+            const char* name;
+            const char* before;
+            const char* other;
+            const char* saved;
+            bool move;
+        } cases[] = {
+            {"main.kcs", "int x = ;\n", "int x = 1;\n", "/* */int x = ;\n", false},
+            {"message.log", "one\n", "one\ntwo\n", "mine\none\n", true},
+            // The dump writes its changed line in place.
+            {"data.xyz", "0123", "012345", "A12345", true},
+        };
+        for (const auto& c : cases) {
+            messages_.shown.clear();
+            dir_->Write(c.name, c.before);
+            NarvDocument* doc = Open(c.name);
+            QVERIFY(doc);
+            if (auto* edit = dynamic_cast<EditView*>(doc->View())) {
+                edit->moveCursor(QTextCursor::Start);
+                edit->insertPlainText(QStringLiteral("/* */"));
+            } else if (auto* list = dynamic_cast<KoListView*>(doc->View())) {
+                list->Select(0);
+                list->InsertLine(QStringLiteral("mine"));
+            } else if (auto* dump = dynamic_cast<DumpView*>(doc->View())) {
+                dump->setCurrentRow(0);
+                app_->Command(kCmDumpEditItem);
+                QTest::keyClicks(dump, QStringLiteral("41"));
+                QTest::keyClick(dump, Qt::Key_Return);
+            }
+            QVERIFY2(doc->IsDirty(), c.name);
+            RewriteElsewhere(c.name, c.other, c.move);
+            messages_.answers = {QMessageBox::No};
+            QVERIFY(!Docs()->Save(doc));
+            QVERIFY(messages_.Saw(NarvFromPath(*dir_ / c.name) + QStringLiteral("' ") + kOverwrite));
+            QCOMPARE(dir_->Read(c.name), std::string(c.other));
+            QVERIFY(doc->IsDirty());
+            // Closing needs the save: it stays open.
+            messages_.answers = {QMessageBox::Yes, QMessageBox::No};
+            QVERIFY(!Docs()->CanClose(doc));
+            QCOMPARE(dir_->Read(c.name), std::string(c.other));
+            messages_.answers = {QMessageBox::Yes};
+            QVERIFY(Docs()->Save(doc));
+            QVERIFY2(dir_->Read(c.name) == c.saved, c.name);
+            // The file is the document's own again: the next save asks nothing.
+            messages_.shown.clear();
+            QVERIFY(Docs()->Save(doc));
+            QVERIFY(messages_.shown.empty());
+            Docs()->Close(doc);
+        }
+    }
+
+    void aChangeOnDiskIsOfferedWhenTheWindowBecomesActive() {
+        dir_->Write("main.kcs", "int x = ;\n");
+        NarvDocument* doc = Open("main.kcs");
+        auto* edit = dynamic_cast<EditView*>(doc->View());
+        edit->moveCursor(QTextCursor::End);
+        edit->insertPlainText(QStringLiteral("int y;"));
+        // Another window of the program takes the activation and gives it back.
+        QWidget other;
+        other.show();
+        QApplication::setActiveWindow(&other);
+        QVERIFY(QTest::qWaitForWindowActive(&other));
+        RewriteElsewhere("main.kcs", "int x = 1;\n", false);
+        messages_.answers = {QMessageBox::Yes};
+        app_->MainWindow()->activateWindow();
+        QApplication::setActiveWindow(app_->MainWindow());
+        QVERIFY(QTest::qWaitForWindowActive(app_->MainWindow()));
+        QTRY_VERIFY(messages_.Saw(NarvFromPath(*dir_ / "main.kcs") + QStringLiteral("' ") + kReload));
+        QCOMPARE(edit->toPlainText(), QStringLiteral("int x = 1;"));
+        QVERIFY(!doc->IsDirty());
+
+        // No keeps the shell's text, is asked once, and the save that follows
+        // writes without a question.
+        edit->moveCursor(QTextCursor::End);
+        edit->insertPlainText(QStringLiteral(" // mine"));
+        RewriteElsewhere("main.kcs", "int x = 22;\n", true);
+        messages_.shown.clear();
+        messages_.answers = {QMessageBox::No};
+        app_->WindowActivated();
+        app_->WindowActivated();
+        QCOMPARE(messages_.shown.size(), size_t(1));
+        QCOMPARE(edit->toPlainText(), QStringLiteral("int x = 1; // mine"));
+        QVERIFY(Docs()->Save(doc));
+        QCOMPARE(messages_.shown.size(), size_t(1));
+        QCOMPARE(dir_->Read("main.kcs"), std::string("int x = 1; // mine\n"));
+        // A file deleted outside asks nothing.
+        std::filesystem::remove(*dir_ / "main.kcs");
+        app_->WindowActivated();
+        QCOMPARE(messages_.shown.size(), size_t(1));
+    }
+
+    void aBuildShowsTheNewTextOfTheFilesItWrote() {
+        dir_->Write("a.kas", "made by the build\n");
+        dir_->Write("b.kas", "old\n");
+        dir_->Write("p.mak", "$(FILE) /d b.kas\n$(FILE) /c a.kas b.kas\n");
+        NarvDocument* output = Open("b.kas");
+        QVERIFY(Open("p.mak"));
+        QVERIFY(Build(kNarvCmMake));
+        QCOMPARE(dynamic_cast<EditView*>(output->View())->toPlainText(), QStringLiteral("made by the build"));
+        QVERIFY(messages_.shown.empty());
+    }
+
+    void refreshingAnOpenDocumentKeepsItsUnsavedChanges() {
+        // A build's log: read again when clean; with changes, only on Yes.
+        dir_->Write("message.log", "old\n");
+        NarvDocument* log = Open("message.log");
+        auto* list = dynamic_cast<KoListView*>(log->View());
+        RewriteElsewhere("message.log", "new build\n", true);
+        QVERIFY(app_->OpenDocument(*dir_ / "message.log") == log);
+        QCOMPARE(list->EntryText(0), QStringLiteral("new build"));
+        QVERIFY(messages_.shown.empty());
+        list->Select(0);
+        list->InsertLine(QStringLiteral("my note"));
+        // Nothing new on disk: the changes stay, nothing is asked.
+        app_->OpenDocument(*dir_ / "message.log");
+        QCOMPARE(list->EntryText(0), QStringLiteral("my note"));
+        QVERIFY(messages_.shown.empty());
+        RewriteElsewhere("message.log", "newer build\n", true);
+        messages_.answers = {QMessageBox::No};
+        app_->OpenDocument(*dir_ / "message.log");
+        QVERIFY(messages_.Saw(kReload));
+        QCOMPARE(list->EntryText(0), QStringLiteral("my note"));
+        QVERIFY(log->IsDirty());
+
+        // A message's jump into a source with unsaved changes.
+        dir_->Write("b.kcs", "first\nsecond\n");
+        NarvDocument* source = Open("b.kcs");
+        auto* edit = dynamic_cast<EditView*>(source->View());
+        edit->moveCursor(QTextCursor::Start);
+        edit->insertPlainText(QStringLiteral("// "));
+        RewriteElsewhere("b.kcs", "first\nsecond\nthird\n", false);
+        messages_.shown.clear();
+        messages_.answers = {QMessageBox::No};
+        Docs()->JumpTo(NarvJump{*dir_ / "b.kcs", 2, 1});
+        QCOMPARE(messages_.shown.size(), size_t(1));
+        QCOMPARE(edit->toPlainText(), QStringLiteral("// first\nsecond"));
+        QCOMPARE(edit->CaretLine(), 2);
+        messages_.answers = {QMessageBox::Yes};
+        RewriteElsewhere("b.kcs", "first\nsecond\nthird\nfourth\n", true);
+        Docs()->JumpTo(NarvJump{*dir_ / "b.kcs", 4, 0});
+        QCOMPARE(edit->toPlainText(), QStringLiteral("first\nsecond\nthird\nfourth"));
+        QCOMPARE(edit->CaretLine(), 4);
+        QVERIFY(!source->IsDirty());
     }
 };
 

@@ -8,6 +8,7 @@
 #include "components/koresource.h"
 #include "components/kowaitcursor.h"
 #include "editors/bitmap/model/kobmpstrings.h"
+#include "editors/bitmap/model/kopaintrules.h"
 #include "editors/common/kobackup.h"
 #include "editors/common/kodeffile.h"
 #include "support/filestatus.h"
@@ -120,6 +121,7 @@ bool CreateSheet(KoBmpDocument& document, int32_t width, int32_t height, uint32_
         return false;
     }
     document.SetFileName({});
+    document.SetFileVersion({});
     document.SetFileFormat(kBitmapFormat);
     document.Ports().SetTabCaption(document, document.Caption());
     document.Ports().UpdatePaletteBar();
@@ -138,6 +140,7 @@ bool SetSheetBitmap(KoBmpDocument& document, const KoImage& picture) {
     document.Image() = picture;
     document.Image().UserPalette() = std::move(user);
     document.SetFileName({});
+    document.SetFileVersion({});
     document.SetFileFormat(kBitmapFormat);
     document.Ports().SetTabCaption(document, document.Caption());
     document.Ports().ResetRegion(document);
@@ -151,11 +154,15 @@ bool LoadSheet(KoBmpDocument& document, const std::string& name) {
     try {
         KoImage picture;
         KoImageFileInfo info;
-        if (name.empty() || !document.Ports().LoadPicture(name, picture, info)) return false;
+        if (name.empty()) return false;
+        // Taken before the read: a change during it shows as a change later.
+        const KoFileStatus version = KoFileStatus::Query(name.c_str());
+        if (!document.Ports().LoadPicture(name, picture, info)) return false;
         picture.UserPalette() = document.Image().UserPalette();
         document.Image() = std::move(picture);
         document.SetCaption(NameOf(name));
         document.SetFileName(name);
+        document.SetFileVersion(version);
         document.SetFileFormat(info.format);
         Kovra::KoDateTime age;
         document.SetFileAge(document.GetFileAge(age) ? age : Kovra::KoDateTime{});
@@ -178,6 +185,14 @@ bool SaveSheet(KoBmpDocument& document, const std::string& name, int format, int
         Kovra::ResMessageBox(kMsgSaveFile, {ShownName(name)}, Kovra::kMbIconError);
         return false;
     }
+    // The document's own file changed by another program is kept unless the
+    // user says otherwise; a missing file is written anew, and another name
+    // (Save As) was asked about by its dialog.
+    const KoFileStatus& known = document.FileVersion();
+    if (target.regular && target.fullPath == known.fullPath && !known.SameVersion(target) &&
+        Kovra::ResMessageBox(kMsgTimeDateOfTheSourceOverwrite, {ShownName(name)},
+                             Kovra::kMbYesNo | Kovra::kMbIconQuestion) != Kovra::kIdYes)
+        return false;
     Kovra::KoWaitCursor wait;
     bool written = false;
     bool backup = false;
@@ -192,7 +207,20 @@ bool SaveSheet(KoBmpDocument& document, const std::string& name, int format, int
         Kovra::ResMessageBox(kMsgSaveFile, {ShownName(name)}, Kovra::kMbIconError);
         return false;
     }
+    document.SetFileVersion(KoFileStatus::Query(name.c_str()));
     return LoadSheet(document, name);
+}
+
+bool AskReload(KoBmpDocument& document) {
+    Kovra::KoDateTime age = document.FileAge();
+    if (!FileAgeChanged(document.FileName(), age)) return false;
+    // The new time stays: No is not asked again until the next change.
+    document.SetFileAge(age);
+    // Either answer is a choice made on this version: a save then asks nothing.
+    document.SetFileVersion(KoFileStatus::Query(document.FileName().c_str()));
+    const int answer = Kovra::ResMessageBox(kMsgTimeDateOfTheSource, {ShownName(document.FileName())},
+                                            Kovra::kMbYesNo | Kovra::kMbIconQuestion);
+    return answer == Kovra::kIdYes && LoadSheet(document, document.FileName());
 }
 
 // --- closing

@@ -14,6 +14,7 @@
 #include "components/kofilefuncs.h"
 #include "components/kologpalette.h"
 #include "editors/bitmap/model/koimage.h"
+#include "support/filestatus.h"
 
 namespace KoBmpEdt {
 
@@ -62,6 +63,10 @@ public:
     void SetFileAge(const Kovra::KoDateTime& age) { fileAge_ = age; }
     // The modification time of FileName now; false without a file.
     bool GetFileAge(Kovra::KoDateTime& age) const;
+    // FileName as the document last read or wrote it, or as it was when the
+    // user answered the reload question (none: never).
+    const KoFileStatus& FileVersion() const { return fileVersion_; }
+    void SetFileVersion(const KoFileStatus& version) { fileVersion_ = version; }
     // The format code the file's information gave at the last load
     // (kBitmapFormat for a bitmap never saved).
     int FileFormat() const { return fileFormat_; }
@@ -89,6 +94,7 @@ private:
     std::string caption_;
     std::string fileName_;
     Kovra::KoDateTime fileAge_;
+    KoFileStatus fileVersion_;
     int fileFormat_ = kBitmapFormat;
     int32_t changeCount_ = 0;
 };
@@ -117,9 +123,18 @@ bool LoadSheet(KoBmpDocument& document, const std::string& name);
 // bits is converted first), keeping the older file as its backup (logo.bmp
 // as logo.~mp) and putting it back when the save fails; then loads the file
 // again. Message 47 and false when the file cannot be written; false
-// without a bitmap or when the reload fails.
+// without a bitmap or when the reload fails. The document's own file, when
+// another program changed it since the document read or wrote it, is
+// written over only when the user answers Yes to the overwrite question;
+// No writes nothing and gives false without a message.
 bool SaveSheet(KoBmpDocument& document, const std::string& name, int format, int bits, int quality = 0,
                int multiPage = 0);
+
+// When the document's file changed on disk (its time differs from
+// FileAge): asks kMsgTimeDateOfTheSource once per change and loads the file
+// again on Yes. Either answer takes the file on disk as the one the document
+// knows. True when the file was loaded again.
+bool AskReload(KoBmpDocument& document);
 
 // --- closing
 

@@ -3,10 +3,8 @@
 #include <QStatusBar>
 #include <QVBoxLayout>
 
-#include "components/koresource.h"
 #include "components/qt/kopalette.h"
 #include "components/qt/koqtstring.h"
-#include "editors/bitmap/model/kobmpstrings.h"
 #include "editors/bitmap/qt/kobmpmainwindow.h"
 
 namespace KoBmpEdt {
@@ -115,14 +113,8 @@ void TPaintWindow::SetToolCursor(int /*tool*/, bool /*overRegion*/) {
 }
 
 void TPaintWindow::FormActivate() {
-    Kovra::KoDateTime age = document_.FileAge();
-    if (!FileAgeChanged(document_.FileName(), age)) return;
-    // The new time stays: No is not asked again until the next change.
-    document_.SetFileAge(age);
-    const int answer = Kovra::ResMessageBox(kMsgTimeDateOfTheSource, {ShownName(document_.FileName())},
-                                            Kovra::kMbYesNo | Kovra::kMbIconQuestion);
-    if (answer != Kovra::kIdYes) return;
-    if (LoadSheet(document_, document_.FileName())) ImageReplaced();
+    if (!AskReload(document_)) return;
+    ImageReplaced();
     if (owner_) owner_->UpdatePaletteBar();
 }
 

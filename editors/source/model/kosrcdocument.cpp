@@ -62,9 +62,13 @@ void KoSrcDocument::NewFile() {
 
 bool KoSrcDocument::LoadFile(const std::string& name) {
     std::string bytes;
-    if (name.empty() || !ReadSourceFile(name, &bytes)) return false;
+    if (name.empty()) return false;
+    // Taken before the read: a change during it shows as a change later.
+    const KoFileStatus version = KoFileStatus::Query(name.c_str());
+    if (!ReadSourceFile(name, &bytes)) return false;
     view_.SetText(bytes);
     fileName_ = name;
+    fileVersion_ = version;
     Kovra::KoDateTime time;
     fileTime_ = ReadFileTime(&time) ? time : Kovra::KoDateTime{};
     LoadSettings();
@@ -75,11 +79,26 @@ bool KoSrcDocument::ReadFileTime(Kovra::KoDateTime* time) const {
     return time && !fileName_.empty() && Kovra::ReadFileAge(fileName_, *time);
 }
 
+bool KoSrcDocument::MayWriteOver() const {
+    const KoFileStatus now = KoFileStatus::Query(fileName_.c_str());
+    // A missing file is written anew; another file (Save As) was asked
+    // about by its dialog.
+    if (!now.regular || now.fullPath != fileVersion_.fullPath || fileVersion_.SameVersion(now)) return true;
+    return Kovra::ResMessageBox(kMsgSourceOverwrite, {fileName_}, Kovra::kMbYesNo | Kovra::kMbIconQuestion) ==
+           Kovra::kIdYes;
+}
+
 bool KoSrcDocument::SaveFile() {
+    newerFileKept_ = false;
     if (fileName_.empty()) return false;
+    if (!MayWriteOver()) {
+        newerFileKept_ = true;
+        return false;
+    }
     const std::string text = SaveTransform(view_.Text(), view_.LineEnd(), Context());
     // A failed write leaves the file and the text as they were.
     if (!WriteSourceFile(fileName_, text)) return false;
+    fileVersion_ = KoFileStatus::Query(fileName_.c_str());
     return LoadFile(fileName_);
 }
 
@@ -88,6 +107,8 @@ bool KoSrcDocument::CheckFileTime() {
     if (fileName_.empty() || !ReadFileTime(&time) || time == fileTime_) return false;
     // Stored first, so that No is not asked again until the file changes once more.
     fileTime_ = time;
+    // Either answer is a choice made on this version: a save then asks nothing.
+    fileVersion_ = KoFileStatus::Query(fileName_.c_str());
     if (Kovra::ResMessageBox(kMsgSourceChanged, {fileName_}, Kovra::kMbYesNo | Kovra::kMbIconQuestion) !=
         Kovra::kIdYes)
         return false;

@@ -16,6 +16,7 @@
 #include "editors/source/model/kosrcdefaults.h"
 #include "editors/source/model/kosrcexpand.h"
 #include "editors/source/model/kosrctemplate.h"
+#include "support/filestatus.h"
 
 namespace KoSrcEdt {
 
@@ -86,11 +87,17 @@ public:
     bool ReadFileTime(Kovra::KoDateTime* time) const;
     // Saves the view's text: trailing blanks off every line, placeholders
     // expanded, the old file kept as its "~" backup; then loads it again.
-    // False (file and text as they were) when the write fails.
+    // False (file and text as they were) when the write fails. A file that
+    // another program changed since the document read or wrote it is
+    // written over only when the user answers Yes to the overwrite question;
+    // No writes nothing (NewerFileKept).
     bool SaveFile();
+    // The last save wrote nothing because the user kept the file on disk.
+    bool NewerFileKept() const { return newerFileKept_; }
     // When the file changed on disk since it was loaded, saved or last
     // checked: asks whether to reload it (once per change) and reloads on
-    // Yes. True when it was reloaded.
+    // Yes. Either answer takes the file on disk as the one the document
+    // knows. True when it was reloaded.
     bool CheckFileTime();
 
     // The last search, kept for Search Again.
@@ -103,6 +110,9 @@ public:
 
 private:
     std::string ConfigDir() const;
+    // Whether the save may write the file: yes unless the file on disk is
+    // another version than the one read or written, and the user keeps it.
+    bool MayWriteOver() const;
 
     KoSrcTextView& view_;
     std::function<std::optional<std::string>()> defFile_;
@@ -110,6 +120,8 @@ private:
     std::string configDir_;
     std::string fileName_;
     Kovra::KoDateTime fileTime_{};
+    KoFileStatus fileVersion_;  // the file as last read or written (none: never)
+    bool newerFileKept_ = false;
     std::string logName_;
     KoTemplate template_;
     KoSrcLanguage language_ = KoSrcLanguage::None;

@@ -156,7 +156,8 @@ bool TMainForm::NewFile(const std::string& input, bool quiet) {
 bool TMainForm::SaveEditor(TEditorForm* editor, bool quiet) {
     if (!editor) return false;
     const bool ok = !editor->GetFileName().empty() && editor->SaveFile();
-    if (!ok && !quiet) ShowError(kMsgWriteFile, editor->GetFileName());
+    // A newer file the user kept is no failure: the source stays modified.
+    if (!ok && !quiet && !editor->Document().NewerFileKept()) ShowError(kMsgWriteFile, editor->GetFileName());
     return ok;
 }
 

@@ -1,10 +1,15 @@
 // The bitmap of one tab: the one-step undo and the change count, the unit
 // Sheet (create, set, load, save with its backup), the "bitmap_N" names,
-// the tab-caption rule and the close rule.
+// the tab-caption rule, the close rule, and the reload and overwrite
+// questions for a file another program changed.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <utime.h>
 
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
 #include <set>
 
 #include "components/koresource.h"
@@ -65,6 +70,18 @@ private:
     rlimit saved_{};
     struct sigaction previous_ {};
 };
+
+// Another program saves `source` as `path`: a shell copies it beside the
+// name and moves it onto the name.
+void RewriteByAnotherProcess(const std::string& source, const std::string& path) {
+    const std::string command = "cp '" + source + "' '" + path + ".new' && mv '" + path + ".new' '" + path + "'";
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+}
+
+void SetTime(const std::string& path, time_t when) {
+    const utimbuf times{when, when};
+    ASSERT_EQ(utime(path.c_str(), &times), 0);
+}
 
 int NumberOf(const std::string& name) {
     EXPECT_EQ(name.rfind("bitmap_", 0), 0u) << name;
@@ -198,6 +215,100 @@ TEST(BmpDocument, AFailedWriteShowsTheMessage) {
     KoBmpDocument empty;
     EXPECT_FALSE(SaveSheet(empty, dir / "b.bmp", kBitmapFormat, 8));
     EXPECT_FALSE(dir.Exists("b.bmp"));
+}
+
+// The file system's clock is coarse: the other program's bitmap is wider,
+// so its file differs in length from the old one.
+TEST(BmpDocument, ASaveOverAFileAnotherProgramChangedAsksFirst) {
+    KoTempDir dir;
+    const std::string logo = dir / "logo.bmp";
+    ASSERT_TRUE(SaveBitmapImage(logo, bmptest::Direct(24, {{bmptest::kRed, bmptest::kWhite}})));
+    ASSERT_TRUE(SaveBitmapImage(dir / "fix.bmp",
+                                bmptest::Direct(24, {{bmptest::kBlue, bmptest::kBlue, bmptest::kBlue}})));
+    const std::string fix = dir.Read("fix.bmp");
+    KoBmpDocument doc;
+    ASSERT_TRUE(LoadSheet(doc, logo));
+    doc.SaveUndo();
+    doc.Image().SetPixel(0, 0, bmptest::kGreen);
+    RewriteByAnotherProcess(dir / "fix.bmp", logo);
+    const std::string question = "Time/Date of the Source '" + logo + "' has changed!\nOverwrite it?";
+    {
+        // No writes nothing, makes no backup and keeps the bitmap modified;
+        // a second save asks again.
+        Boxes boxes(Kovra::kIdNo);
+        EXPECT_FALSE(SaveSheet(doc, logo, kBitmapFormat, 24));
+        EXPECT_FALSE(SaveSheet(doc, logo, kBitmapFormat, 24));
+        EXPECT_EQ(boxes.texts, std::vector<std::string>(2, question));
+        EXPECT_EQ(dir.Read("logo.bmp"), fix);
+        EXPECT_FALSE(dir.Exists("logo.~mp"));
+        EXPECT_TRUE(doc.Modified());
+        EXPECT_EQ(doc.Image().Pixel(0, 0), bmptest::kGreen);
+    }
+    {
+        // Yes writes the editor's bitmap over it, through the backup.
+        Boxes boxes(Kovra::kIdYes);
+        EXPECT_TRUE(SaveSheet(doc, logo, kBitmapFormat, 24));
+        EXPECT_EQ(boxes.texts, std::vector<std::string>{question});
+        EXPECT_EQ(dir.Read("logo.~mp"), fix);
+        EXPECT_FALSE(doc.Modified());
+        KoImage written;
+        ASSERT_TRUE(LoadBitmapImage(logo, written));
+        EXPECT_EQ(written.Width(), 2);
+        EXPECT_EQ(written.Pixel(0, 0), bmptest::kGreen);
+    }
+    Boxes boxes(Kovra::kIdNo);
+    // Its own version is saved again without a question.
+    EXPECT_TRUE(SaveSheet(doc, logo, kBitmapFormat, 24));
+    // A file deleted outside is written anew.
+    RewriteByAnotherProcess(dir / "fix.bmp", logo);
+    std::filesystem::remove(logo);
+    EXPECT_TRUE(SaveSheet(doc, logo, kBitmapFormat, 24));
+    EXPECT_TRUE(dir.Exists("logo.bmp"));
+    // Save As to another name (whose dialog asked) writes over that file.
+    RewriteByAnotherProcess(dir / "fix.bmp", logo);
+    EXPECT_TRUE(SaveSheet(doc, dir / "fix.bmp", kBitmapFormat, 24));
+    KoImage savedAs;
+    ASSERT_TRUE(LoadBitmapImage(dir / "fix.bmp", savedAs));
+    EXPECT_EQ(savedAs.Width(), 2);
+    EXPECT_TRUE(boxes.texts.empty());
+}
+
+TEST(BmpDocument, EitherAnswerToTheReloadQuestionTakesTheFileAsSeen) {
+    for (const int answer : {Kovra::kIdNo, Kovra::kIdYes}) {
+        SCOPED_TRACE(answer);
+        KoTempDir dir;
+        const std::string logo = dir / "logo.bmp";
+        ASSERT_TRUE(SaveBitmapImage(logo, bmptest::Direct(24, {{bmptest::kRed, bmptest::kWhite}})));
+        const time_t base = time(nullptr) - 3600;
+        SetTime(logo, base);
+        KoBmpDocument doc;
+        ASSERT_TRUE(LoadSheet(doc, logo));
+        doc.SaveUndo();
+        // Another program writes a wider bitmap in place.
+        ASSERT_TRUE(SaveBitmapImage(logo, bmptest::Direct(24, {{bmptest::kBlue, bmptest::kBlue, bmptest::kBlue}})));
+        SetTime(logo, base + 100);
+        {
+            Boxes boxes(Kovra::kIdNo);
+            EXPECT_FALSE(SaveSheet(doc, logo, kBitmapFormat, 24));
+            EXPECT_EQ(boxes.texts.size(), 1u);
+        }
+        {
+            Boxes boxes(answer);
+            EXPECT_EQ(AskReload(doc), answer == Kovra::kIdYes);
+            EXPECT_FALSE(AskReload(doc));
+            ASSERT_EQ(boxes.texts.size(), 1u);
+            EXPECT_EQ(boxes.texts[0], "Time/Date of the Source '" + logo + "' has changed!\nReload?");
+        }
+        const int32_t width = answer == Kovra::kIdYes ? 3 : 2;
+        EXPECT_EQ(doc.Image().Width(), width);
+        // The user has seen the change and chosen: the save asks nothing.
+        Boxes boxes(Kovra::kIdNo);
+        EXPECT_TRUE(SaveSheet(doc, logo, kBitmapFormat, 24));
+        EXPECT_TRUE(boxes.texts.empty());
+        KoImage written;
+        ASSERT_TRUE(LoadBitmapImage(logo, written));
+        EXPECT_EQ(written.Width(), width);
+    }
 }
 
 TEST(BmpDocument, TabCaptionFromTheCompanionFile) {

@@ -1,12 +1,18 @@
 // One open source without a window: loading, saving with its backup and the
 // placeholders expanded, "modified" as the text view answers it, the reload
-// question, and the language's templates.
+// question, the overwrite question for a file another program changed, and
+// the language's templates.
 #include "editors/source/model/kosrcdocument.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <utime.h>
 
+#include <cstdlib>
 #include <filesystem>
+
+#include <fstream>
 
 #include "components/koresource.h"
 #include "editors/source/model/kosrcsettings.h"
@@ -59,6 +65,27 @@ std::string Read(const std::string& path) {
     std::string bytes;
     EXPECT_TRUE(KoReadWholeFile(path, bytes)) << path;
     return bytes;
+}
+
+// Another program rewrites `path` with `text`: a shell writes a file beside
+// it and moves it onto the name, as editors and tools save.
+void RewriteByAnotherProcess(const std::string& path, const std::string& text) {
+    const std::string command =
+        "printf '%s' '" + text + "' > '" + path + ".new' && mv '" + path + ".new' '" + path + "'";
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+}
+
+// Another program rewrites `path` in place with `text` and puts its old time
+// back to the nanosecond: only the size tells the versions apart.
+void RewriteInPlaceKeepingTheTime(const std::string& path, const std::string& text) {
+    struct stat before {};
+    ASSERT_EQ(stat(path.c_str(), &before), 0);
+    {
+        std::ofstream out(path, std::ios::binary | std::ios::trunc);
+        out << text;
+    }
+    const struct timespec times[2] = {before.st_atim, before.st_mtim};
+    ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
 }
 
 class SrcDocumentTest : public ::testing::Test {
@@ -140,6 +167,106 @@ TEST_F(SrcDocumentTest, AChangeOnDiskAsksOnceAndYesReloads) {
     Boxes boxes(Kovra::kIdYes);
     EXPECT_FALSE(doc.CheckFileTime());
     EXPECT_TRUE(boxes.texts.empty());
+}
+
+// The file system's clock is coarse: a rewrite may keep the file's time, so
+// the other program's text differs in length from the old one.
+TEST_F(SrcDocumentTest, ASaveOverAFileAnotherProgramChangedAsksFirst) {
+    const struct {
+        const char* name;
+        void (*rewrite)(const std::string&, const std::string&);
+    } kRewrites[] = {
+        {"another process moves its file onto the name", RewriteByAnotherProcess},
+        {"rewritten in place with the old time put back", RewriteInPlaceKeepingTheTime},
+    };
+    for (const auto& rewrite : kRewrites) {
+        SCOPED_TRACE(rewrite.name);
+        std::filesystem::remove(dir / "prog.~cs");
+        const std::string file = dir.Write("prog.kcs", "one\n");
+        ASSERT_TRUE(doc.LoadFile(file));
+        rewrite.rewrite(file, "the fix of another program\n");
+        view.text = "mine\r\n";
+        view.modified = true;
+        const std::string question = "Time/date of the source '" + file + "' has changed!\nOverwrite it?";
+        {
+            // No writes nothing, makes no backup and keeps the edits; a
+            // second save asks again.
+            Boxes boxes(Kovra::kIdNo);
+            EXPECT_FALSE(doc.SaveFile());
+            EXPECT_TRUE(doc.NewerFileKept());
+            EXPECT_FALSE(doc.SaveFile());
+            EXPECT_EQ(boxes.texts, std::vector<std::string>(2, question));
+            EXPECT_EQ(Read(file), "the fix of another program\n");
+            EXPECT_FALSE(dir.Exists("prog.~cs"));
+            EXPECT_TRUE(doc.Modified());
+            EXPECT_EQ(view.text, "mine\r\n");
+        }
+        {
+            // Yes writes the editor's text over it, through the backup.
+            Boxes boxes(Kovra::kIdYes);
+            EXPECT_TRUE(doc.SaveFile());
+            EXPECT_FALSE(doc.NewerFileKept());
+            EXPECT_EQ(boxes.texts, std::vector<std::string>{question});
+            EXPECT_EQ(Read(file), "mine\r\n");
+            EXPECT_EQ(Read(dir / "prog.~cs"), "the fix of another program\n");
+            EXPECT_FALSE(doc.Modified());
+        }
+        // The editor's own version is saved again without a question.
+        Boxes boxes(Kovra::kIdNo);
+        view.text = "mine again\r\n";
+        EXPECT_TRUE(doc.SaveFile());
+        EXPECT_EQ(Read(file), "mine again\r\n");
+        EXPECT_TRUE(boxes.texts.empty());
+    }
+
+    // A file deleted outside is written anew; Save As to another name
+    // (whose dialog asked) writes over that file: neither asks.
+    const std::string file = dir.Write("gone.kcs", "old\n");
+    ASSERT_TRUE(doc.LoadFile(file));
+    RewriteByAnotherProcess(file, "changed and then deleted\n");
+    std::filesystem::remove(file);
+    Boxes boxes(Kovra::kIdNo);
+    view.text = "anew\r\n";
+    EXPECT_TRUE(doc.SaveFile());
+    EXPECT_EQ(Read(file), "anew\r\n");
+    RewriteByAnotherProcess(file, "changed outside again\n");
+    const std::string other = dir.Write("other.kcs", "someone's file\n");
+    doc.SetFileName(other);
+    view.text = "saved as\r\n";
+    EXPECT_TRUE(doc.SaveFile());
+    EXPECT_EQ(Read(other), "saved as\r\n");
+    EXPECT_TRUE(boxes.texts.empty());
+}
+
+TEST_F(SrcDocumentTest, EitherAnswerToTheReloadQuestionTakesTheFileAsSeen) {
+    for (const int answer : {Kovra::kIdNo, Kovra::kIdYes}) {
+        SCOPED_TRACE(answer);
+        const std::string file = dir.Write("prog.kcs", "one\n");
+        SetTime(file, 1600000000);
+        ASSERT_TRUE(doc.LoadFile(file));
+        RewriteByAnotherProcess(file, "the fix of another program\n");
+        SetTime(file, 1600000100);
+        view.text = "mine\r\n";
+        view.modified = true;
+        {
+            Boxes boxes(Kovra::kIdNo);
+            EXPECT_FALSE(doc.SaveFile());
+            EXPECT_EQ(boxes.texts.size(), 1u);
+        }
+        {
+            Boxes boxes(answer);
+            EXPECT_EQ(doc.CheckFileTime(), answer == Kovra::kIdYes);
+            ASSERT_EQ(boxes.texts.size(), 1u);
+            EXPECT_EQ(boxes.texts[0], "Time/date of the source '" + file + "' has changed!\nReload?");
+        }
+        EXPECT_EQ(view.text, answer == Kovra::kIdYes ? "the fix of another program\n" : "mine\r\n");
+        // The user has seen the change and chosen: the save asks nothing.
+        Boxes boxes(Kovra::kIdNo);
+        view.text = "mine\r\n";
+        EXPECT_TRUE(doc.SaveFile());
+        EXPECT_TRUE(boxes.texts.empty());
+        EXPECT_EQ(Read(file), "mine\r\n");
+    }
 }
 
 TEST_F(SrcDocumentTest, TheLanguageBringsItsTemplatesAndTheHeader) {

@@ -1,6 +1,7 @@
 // The bitmap editor's main window offscreen: the menu table and the texts,
 // the document and no-document states, the command interface, Open, Save,
-// Save As, Close and Close All, recent files and printing.
+// Save As, Close and Close All, recent files and printing, and a save over
+// a bitmap another program changed.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -200,6 +201,45 @@ TEST_F(WindowTest, SaveOnANewBitmapRunsSaveAsAndSaveWritesItsFileAgain) {
     EXPECT_TRUE(saveNames.empty());
     EXPECT_FALSE(w->Document().Modified());
     EXPECT_EQ(dir.Read("new.~mp").size(), dir.Read("new.bmp").size());
+}
+
+TEST_F(WindowTest, ABitmapAnotherProgramChangedIsKeptUnlessTheUserSaysOtherwise) {
+    KoImage picture;
+    ASSERT_TRUE(picture.Create(8, 4, 8, 0xFFFFFF));
+    const std::string file = dir / "logo.bmp";
+    ASSERT_TRUE(SaveBitmapImage(file, picture));
+    ASSERT_TRUE(window->OpenFile(file));
+    TPaintWindow* w = window->ActivePaintWindow();
+    ASSERT_NE(w, nullptr);
+    w->SaveUndo();
+    // Another program saves a wider bitmap (the file system's clock is
+    // coarse: the length differs).
+    ASSERT_TRUE(picture.Create(12, 4, 8, 0x000000));
+    ASSERT_TRUE(SaveBitmapImage(dir / "fix.bmp", picture));
+    std::filesystem::rename(dir / "fix.bmp", file);
+    const std::string fix = dir.Read("logo.bmp");
+    const std::string question = "Time/Date of the Source '" + file + "' has changed!\nOverwrite it?";
+    {
+        // Save and the save asked for at close, answered No: nothing
+        // written, no error box, the tab stays modified.
+        BoxCapture boxes({Kovra::kIdNo, Kovra::kIdYes, Kovra::kIdNo});
+        window->MainMenuSaveClick(0);
+        window->MainMenuFileCloseClick(0);
+        ASSERT_EQ(boxes.texts.size(), 3u);
+        EXPECT_EQ(boxes.texts[0], question);
+        EXPECT_EQ(boxes.texts[2], question);
+    }
+    EXPECT_EQ(window->PaintWindowCount(), 1);
+    EXPECT_TRUE(w->Document().Modified());
+    EXPECT_EQ(dir.Read("logo.bmp"), fix);
+    EXPECT_FALSE(dir.Exists("logo.~mp"));
+    // Yes writes the editor's bitmap.
+    BoxCapture boxes({Kovra::kIdYes});
+    window->MainMenuSaveClick(0);
+    EXPECT_EQ(boxes.texts, std::vector<std::string>{question});
+    EXPECT_FALSE(w->Document().Modified());
+    EXPECT_EQ(dir.Read("logo.~mp"), fix);
+    EXPECT_EQ(w->Image().Width(), 8);
 }
 
 TEST_F(WindowTest, SaveAsFormatsInLauncherModeAndTheProjectIdentifierAsCaption) {

@@ -2,7 +2,8 @@
 // the language's templates and auto-replace list in an opened source and
 // Editor Options keeping them, the code assistant of the menu, the tool
 // button and the editor's item writing a new task whatever tree node is
-// selected, and the position panel following the caret.
+// selected, the position panel following the caret, and a save over a
+// source another program changed.
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -176,6 +177,45 @@ TEST_F(SrcMainEditingTest, ThePositionPanelFollowsTheCaret) {
     EXPECT_EQ(Panel(), "00006:00007");
     ASSERT_TRUE(form_->SaveActiveEditor(true));
     EXPECT_EQ(Panel(), "00006:00007");
+}
+
+TEST_F(SrcMainEditingTest, ASourceAnotherProgramChangedIsKeptUnlessTheUserSaysOtherwise) {
+    Open();
+    const std::string file = project_ + "main.kcs";
+    Type("x");
+    // Another program saves its fix, longer than the old text (the file
+    // system's clock is coarse).
+    WriteAll(file + ".new", "void main()\n{\n  fixed();\n}\n");
+    fs::rename(file + ".new", file);
+    const std::string question = "Time/date of the source '" + file + "' has changed!\nOverwrite it?";
+    {
+        // No: nothing written, no error box; the close that needed the save
+        // keeps the tab, the build that needed it does not start.
+        srcqttest::BoxCapture boxes({Kovra::kIdNo});
+        EXPECT_FALSE(form_->SaveActiveEditor(false));
+        form_->MenuCompileFileClick();
+        EXPECT_FALSE(form_->BuildPending());
+        EXPECT_EQ(boxes.texts, std::vector<std::string>(2, question));
+    }
+    {
+        srcqttest::BoxCapture boxes({Kovra::kIdYes, Kovra::kIdNo});
+        EXPECT_FALSE(form_->ActiveEditor()->CloseFile());
+        ASSERT_EQ(boxes.texts.size(), 2u);
+        EXPECT_EQ(boxes.texts[1], question);
+    }
+    EXPECT_EQ(form_->EditorCount(), 1);
+    EXPECT_TRUE(form_->ActiveEditor()->GetModified());
+    EXPECT_FALSE(fs::exists(project_ + "main.~cs"));
+    std::ifstream in(file, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "void main()\n{\n  fixed();\n}\n");
+
+    // Yes writes the editor's text.
+    srcqttest::BoxCapture boxes({Kovra::kIdYes});
+    EXPECT_TRUE(form_->SaveActiveEditor(false));
+    EXPECT_EQ(boxes.texts, std::vector<std::string>{question});
+    EXPECT_FALSE(form_->ActiveEditor()->GetModified());
+    std::ifstream saved(file, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(saved), {}), "xvoid main()\n{\n}\n\nint a;\nint b;\n");
 }
 
 TEST_F(SrcMainEditingTest, FileDialogsComeFromThePortAndAFailingCommandIsReported) {

@@ -120,8 +120,10 @@ void KoPaletteProject::LoadPaletteFile() {
     fileDate_ = dated ? age : Kovra::KoDateTime{};
 
     file_.reset();
-    // Taken before the read: a change while reading makes the kept copy stale.
+    // Taken before the read: a change while reading makes the kept copy stale
+    // and asks before the next save writes over it.
     const FileStamp stamp = FileStamp::Of(file);
+    version_ = KoFileStatus::Query(file.c_str());
     auto read = std::make_unique<KoMemIniFile>(file);
     const KoMemIniFile& ini = *read;
     groups_.Clear();
@@ -178,6 +180,7 @@ void KoPaletteProject::Reset() {
     defDate_ = {};
     file_.reset();
     fileStamp_ = {};
+    version_ = {};
     groups_.Clear();
     table_.Clear();
 }
@@ -311,14 +314,31 @@ bool KoPaletteProject::WritePaletteFile(const std::string& file) {
     if (KoSameFile(file, currentFile_)) {
         fileStamp_ = FileStamp::Of(file);
         file_ = fileStamp_.valid ? std::move(written) : nullptr;
+        version_ = KoFileStatus::Query(file.c_str());
     }
     return true;
 }
 
+bool KoPaletteProject::MayWriteOver(const std::string& file) {
+    if (!KoSameFile(file, currentFile_)) return true;
+    const KoFileStatus now = KoFileStatus::Query(file.c_str());
+    // A file deleted meanwhile is written anew; what is no file fails the save.
+    if (!now.valid || !now.regular || version_.SameVersion(now)) return true;
+    const int answer = Kovra::ResMessageBox(kMsgOverwriteChanged, {ShownName(currentFile_)},
+                                            Kovra::kMbYesNo | Kovra::kMbIconQuestion);
+    return answer == Kovra::kIdYes;
+}
+
 bool KoPaletteProject::SaveFile(const std::string& name, bool quiet) {
     if (name.empty()) return SaveAs(quiet);
-    ports_->StoreActiveEditor();
     const std::string file = Kovra::ExtractLongFileName(name, false);
+    // Another program's version of the file stays unless the user says so;
+    // the project keeps its changes.
+    if (!MayWriteOver(file)) {
+        ports_->UpdateActionStates();
+        return false;
+    }
+    ports_->StoreActiveEditor();
     bool ok = false;
     try {
         ok = WritePaletteFile(file);

@@ -23,6 +23,7 @@
 #include "editors/palette/model/kopalettedata.h"
 #include "editors/palette/model/kopalettetree.h"
 #include "editors/palette/model/kopaletteundo.h"
+#include "support/filestatus.h"
 
 namespace KoPalEdt {
 
@@ -110,6 +111,9 @@ public:
     bool OpenFile(const std::string& name, bool quiet);
     // Saves under `name` through the backup copy (PaletteBackupName), in one
     // write; an empty name means Save As. A successful save empties the undo stack.
+    // The current file changed on disk since it was read or saved is
+    // written over only when the user answers Yes to message 11; No writes
+    // nothing, shows nothing more and answers false.
     bool SaveFile(const std::string& name, bool quiet);
     // Drops the project: windows closed, undo stack emptied, trees and table cleared.
     void CloseFile();
@@ -120,6 +124,10 @@ public:
 
 private:
     bool SaveAs(bool quiet);
+    // Whether a save may write `file`: yes for any file but the current one,
+    // for a current file that is missing or as it was last read or written,
+    // and when the user answers Yes to message 11.
+    bool MayWriteOver(const std::string& file);
     // Writes the tree and table into `file` through its backup; throws on
     // what cannot be written.
     bool WritePaletteFile(const std::string& file);
@@ -151,6 +159,9 @@ private:
     // of reading the file again, while the file stays in that state.
     std::unique_ptr<KoMemIniFile> file_;
     FileStamp fileStamp_;
+    // The current file as it was last read or written (taken before the
+    // read, right after the write), or as the user chose to write over it.
+    KoFileStatus version_;
 };
 
 // The backup name of a palette file: the first character of its extension

@@ -22,6 +22,7 @@
 #include "editors/variables/model/kovartree.h"
 #include "editors/variables/model/kovarundo.h"
 #include "editors/variables/model/kovarview.h"
+#include "support/filestatus.h"
 
 namespace KoVarEdt {
 
@@ -239,6 +240,9 @@ public:
     // under `name` (empty: Save As, asking for a name), each through its
     // backup; on failure every file is as it was before and, unless quiet,
     // message 5 names the file. A successful save empties the undo stack.
+    // A save over the document's own variable or text-list file that another
+    // program changed since it was read or saved asks first (message 60);
+    // No writes nothing, reports nothing and answers false.
     bool SaveFile(const std::string& name, bool quiet);
 
     // --- The document's life ---
@@ -329,6 +333,10 @@ private:
     bool SaveFileAs(bool quiet);
     // Writes the three files under `name`; false after any failure.
     bool WriteFiles(const std::string& name);
+    // Whether a save under `name` may write over the document's own
+    // variable and text-list files: each that exists and is not the version
+    // remembered is written over only when the user answers Yes.
+    bool MayWriteOver(const std::string& name);
     // Shows message `id` with the file name ("???" for none) and the error icon.
     void ReportFile(int id, const std::string& name);
 
@@ -342,6 +350,12 @@ private:
     Kovra::KoDateTime varFileDate_;
     Kovra::KoDateTime textFileDate_;
     Kovra::KoDateTime defFileDate_;
+    // The variable and text-list files as they were when last read (taken
+    // before the read) or written (right after), or as the user chose to
+    // keep the document over them: a save asks before it writes over
+    // another version.
+    KoFileStatus varFileVersion_;
+    KoFileStatus textFileVersion_;
     int terminalModel_ = 750;
     int terminalClass_ = 16;
     KoTextTable textTable_;

@@ -137,6 +137,8 @@ void KoVarDocument::LoadVarFile() {
     if (varFileName_.empty()) return;
     const std::string file = ProjectFile(varFileName_);
     if (!FileChanged(file, varFileDate_)) return;
+    // Before the read: a change while reading asks before the next save.
+    varFileVersion_ = KoFileStatus::Query(file.c_str());
 
     int32_t terminal = -1;
     try {
@@ -197,6 +199,10 @@ void KoVarDocument::LoadTextFile() {
     if (name.empty()) return;
     const std::string file = ProjectFile(name);
     if (!FileChanged(file, textFileDate_)) return;
+    // The version a save may write over, unless lists read from an older
+    // one are held in memory: the save would write them back over the new
+    // one's, so it asks.
+    if (textTable_.Lists().empty()) textFileVersion_ = KoFileStatus::Query(file.c_str());
 
     Kovra::KoTreeNodesUpdate update(&Texts(), true);
     KoVarNode* root = Texts().Add(nullptr, WithExtension(Kovra::NameOf(varFileName_), ".prj"), kNodeProject);
@@ -265,9 +271,30 @@ void KoVarDocument::BuildCrossReference() {
 
 // --- Saving ---
 
+bool KoVarDocument::MayWriteOver(const std::string& name) {
+    if (!HasDocument() || !KoSameFile(name, varFileName_)) return true;
+    const std::pair<std::string, const KoFileStatus*> files[] = {{varFileName_, &varFileVersion_},
+                                                                 {GetTextFileName(), &textFileVersion_}};
+    for (const auto& [file, version] : files) {
+        const KoFileStatus now = KoFileStatus::Query(ProjectFile(file).c_str());
+        // A file deleted meanwhile is written anew; what is no file fails the save.
+        if (!now.valid || !now.regular || version->SameVersion(now)) continue;
+        const int answer = ShowMessageBox(Kovra::ResFmtLoadStr(kMsgOverwriteChanged, {file}),
+                                          Kovra::kMbYesNo | Kovra::kMbIconQuestion);
+        if (answer != Kovra::kIdYes) return false;
+    }
+    return true;
+}
+
 bool KoVarDocument::SaveFile(const std::string& name, bool quiet) {
     if (name.empty()) return SaveFileAs(quiet);
     const std::string file = Kovra::ExtractLongFileName(name, false);
+    // Another program's version stays unless the user says so; the document
+    // keeps its changes.
+    if (!file.empty() && !MayWriteOver(file)) {
+        UpdateActionStates();
+        return false;
+    }
     const bool saved = !file.empty() && WriteFiles(file);
     if (!saved && !quiet) ReportFile(kMsgWriteFile, name);
     UpdateActionStates();
@@ -357,6 +384,11 @@ bool KoVarDocument::WriteFiles(const std::string& name) {
         // The answer false is the failed save the caller reports.
         return false;
     }
+    // The document's own files that are the versions last read or written
+    // are those versions again when a failed save restores them.
+    const bool own = KoSameFile(name, varFileName_);
+    const bool varKnown = own && varFileVersion_.SameVersion(KoFileStatus::Query(varTarget.path.c_str()));
+    const bool textKnown = own && textFileVersion_.SameVersion(KoFileStatus::Query(textTarget.path.c_str()));
     // No file is written without its backup.
     for (Target& t : targets) {
         t.existed = Kovra::IsRegularFile(t.path);
@@ -426,6 +458,8 @@ bool KoVarDocument::WriteFiles(const std::string& name) {
             else if (!t.existed)
                 RemoveRegularFile(t.path);
         }
+        if (varKnown) varFileVersion_ = KoFileStatus::Query(varTarget.path.c_str());
+        if (textKnown) textFileVersion_ = KoFileStatus::Query(textTarget.path.c_str());
         return false;
     }
 
@@ -433,6 +467,11 @@ bool KoVarDocument::WriteFiles(const std::string& name) {
         variable->FinishWrite(name);
     ClearUndo(true, name);
     textTable_.Clear();
+    // What the document's own files are now.
+    if (own) {
+        varFileVersion_ = KoFileStatus::Query(name.c_str());
+        textFileVersion_ = KoFileStatus::Query(textTarget.path.c_str());
+    }
     Kovra::KoDateTime age;
     if (strcasecmp(name.c_str(), varFileName_.c_str()) == 0 && Kovra::ReadFileAge(name, age))
         varFileDate_ = age;

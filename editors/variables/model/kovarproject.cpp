@@ -160,6 +160,8 @@ void KoVarDocument::CloseDocument() {
     varFileDate_ = Kovra::KoDateTime();
     textFileDate_ = Kovra::KoDateTime();
     defFileDate_ = Kovra::KoDateTime();
+    varFileVersion_ = KoFileStatus();
+    textFileVersion_ = KoFileStatus();
     ClearUndo(false);
     // The trees go before the variables their nodes point at.
     for (KoVarTree& tree : trees_)
@@ -239,11 +241,17 @@ void KoVarDocument::Activate() {
     if (view_->IsShown() && !varFileDate_.Empty()) {
         Kovra::KoDateTime age;
         if (HasDocument() && Kovra::ReadFileAge(ProjectFile(varFileName_), age) && age != varFileDate_) {
+            // The version the question is about, taken before it is asked.
+            const KoFileStatus seen = KoFileStatus::Query(ProjectFile(varFileName_).c_str());
             const int answer = ShowMessageBox(Kovra::ResFmtLoadStr(kMsgReload, {varFileName_}),
                                               Kovra::kMbYesNo | Kovra::kMbIconQuestion);
             if (answer == Kovra::kIdYes) {
                 const std::string file = varFileName_;
                 OpenFile(file, false);
+            } else {
+                // The user has seen the change and keeps the document: a
+                // save writes over this version without asking again.
+                varFileVersion_ = seen;
             }
         }
         BuildCrossReference();

@@ -177,9 +177,13 @@ TEST_F(PaletteProject, ASaveReadsTheFileOnlyWhenItChanged) {
     ASSERT_TRUE(project.SaveFile(file, false));
     EXPECT_EQ(tmp.Read("demo.kpf"), saved);
 
-    // Changed in a way the check sees: read again.
+    // Changed in a way the check sees: written over only when the user
+    // says so, and then read again.
+    EXPECT_TRUE(messages.texts.empty());
     tmp.Write("demo.kpf", other + "[More]\nKey=1\n");
+    messages.answer = Kovra::kIdYes;
     ASSERT_TRUE(project.SaveFile(file, false));
+    EXPECT_EQ(messages.texts.size(), 1u);
     EXPECT_EQ(Section(file, "Palette2"),
               "Group=Group1\nFlags=0\nSize=2\nEntry0=16711681\nEntry1=8388608\nForeign=kept\n");
     EXPECT_EQ(Section(file, "More"), "Key=1\n");
@@ -425,6 +429,76 @@ TEST_F(PaletteProject, ResolveAndClose) {
     EXPECT_TRUE(project.FileDate().Empty());
     EXPECT_EQ(project.GetDefFileName(), "");
     EXPECT_FALSE(project.Save());  // nothing without a file
+}
+
+// The file another program wrote after the project was read is not written
+// over without a question: No keeps it (no backup either) and the changes;
+// Yes saves; a file deleted meanwhile is saved anew without asking.
+TEST_F(PaletteProject, ASaveAsksBeforeWritingOverAnotherProgramsFile) {
+    // The other text is longer: the file system's clock is coarse, and a
+    // rewrite within one of its steps shows only in the size.
+    const std::string theirs = std::string(kDemo) + "[Theirs]\nKey=1\n";
+    const std::string question =
+        "Time/date of the source '" + tmp / "demo.kpf" + "' has changed!\nOverwrite it?";
+    struct Case {
+        const char* what;
+        int answer;
+        bool childProcess, deleted;
+    };
+    const Case cases[] = {
+        {"No", Kovra::kIdNo, true, false},
+        {"no one answers", Kovra::kIdCancel, false, false},
+        {"Yes", Kovra::kIdYes, true, false},
+        {"deleted", Kovra::kIdNo, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string file = tmp.Write("demo.kpf", kDemo);
+        unlink((tmp / "demo.~pf").c_str());
+        ASSERT_TRUE(project.OpenFile(file, false));
+        project.Table().Find(3)->Generate(kModeSystem);
+        Modify();
+        if (c.deleted) {
+            ASSERT_EQ(unlink(file.c_str()), 0);
+        } else if (c.childProcess) {
+            paltest::OtherProgramWrites(file, theirs);
+        } else {
+            tmp.Write("demo.kpf", theirs);
+        }
+        messages.texts.clear();
+        messages.flags.clear();
+        messages.answer = c.answer;
+        const bool saved = project.Save();
+        if (c.deleted) {
+            EXPECT_TRUE(saved);
+            EXPECT_TRUE(messages.texts.empty());
+            EXPECT_EQ(Section(file, "Palette3").find("Group=Group0\nFlags=0\nSize=32\n"), 0u);
+            continue;
+        }
+        ASSERT_EQ(messages.texts.size(), 1u);  // the question, and no failure after No
+        EXPECT_EQ(messages.texts[0], question);
+        EXPECT_EQ(messages.flags[0], Kovra::kMbYesNo | Kovra::kMbIconQuestion);
+        if (c.answer != Kovra::kIdYes) {
+            EXPECT_FALSE(saved);
+            EXPECT_EQ(tmp.Read("demo.kpf"), theirs);
+            EXPECT_FALSE(tmp.Exists("demo.~pf"));
+            EXPECT_TRUE(project.Modified());
+            // Asked again while the file still differs.
+            messages.answer = Kovra::kIdNo;
+            EXPECT_FALSE(project.SaveFile(file, true));
+            EXPECT_EQ(messages.texts.size(), 2u);
+            EXPECT_EQ(tmp.Read("demo.kpf"), theirs);
+            continue;
+        }
+        EXPECT_TRUE(saved);
+        EXPECT_FALSE(project.Modified());
+        EXPECT_EQ(tmp.Read("demo.~pf"), theirs);
+        EXPECT_EQ(Section(file, "Palette3").find("Group=Group0\nFlags=0\nSize=32\n"), 0u);
+        // The file as written is the one the next save expects.
+        Modify();
+        EXPECT_TRUE(project.Save());
+        EXPECT_EQ(messages.texts.size(), 1u);
+    }
 }
 
 TEST_F(PaletteProject, SaveAsksTheActiveWindowFirst) {

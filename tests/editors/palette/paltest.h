@@ -1,6 +1,10 @@
 // Helpers of the palette model's tests: captured message boxes, generated
-// bitmap files and the fixture folder.
+// bitmap files, the fixture folder and another program writing a file.
 #pragma once
+
+#include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/wait.h>
 
 #include <cstdint>
 #include <memory>
@@ -20,15 +24,15 @@ inline std::string Fixture(const std::string& name) {
 }
 
 // Installs the palette editor's string table and records every box shown
-// while it lives (answering `answer`).
+// while it lives (answering `answer`, which a test may change).
 class MessageCapture {
 public:
-    explicit MessageCapture(int answer = Kovra::kIdOk) {
+    explicit MessageCapture(int answer = Kovra::kIdOk) : answer(answer) {
         Kovra::ResSetStringTable(KoPalEdt::PaletteStringTable());
-        old_ = Kovra::ResSetMessageHandler([this, answer](const std::string& text, unsigned flags) {
+        old_ = Kovra::ResSetMessageHandler([this](const std::string& text, unsigned flags) {
             texts.push_back(text);
             this->flags.push_back(flags);
-            return answer;
+            return this->answer;
         });
     }
     ~MessageCapture() {
@@ -38,12 +42,25 @@ public:
     MessageCapture(const MessageCapture&) = delete;
     MessageCapture& operator=(const MessageCapture&) = delete;
 
+    int answer;
     std::vector<std::string> texts;
     std::vector<unsigned> flags;
 
 private:
     Kovra::KoMessageHandler old_;
 };
+
+// Another program rewrites the file, as editors save: a shell writes the
+// text to a file of its own and moves it onto the name.
+inline void OtherProgramWrites(const std::string& file, const std::string& text) {
+    const char* script = "printf '%s' \"$1\" > \"$2.new\" && mv \"$2.new\" \"$2\"";
+    const char* argv[] = {"/bin/sh", "-c", script, "sh", text.c_str(), file.c_str(), nullptr};
+    pid_t pid = 0;
+    ASSERT_EQ(posix_spawn(&pid, "/bin/sh", nullptr, nullptr, const_cast<char**>(argv), environ), 0);
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+}
 
 // A tree as lines: each label indented by its depth, followed by `suffix`
 // of the node (nothing by default).

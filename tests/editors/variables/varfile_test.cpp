@@ -1,8 +1,10 @@
 // The variable file and its neighbours: the three loaders with their date
 // check, the save through the "~" backups and Save As.
 #include <gtest/gtest.h>
+#include <spawn.h>
 #include <sys/stat.h>
 #include <sys/time.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <string>
@@ -303,6 +305,140 @@ TEST(VarFile, OpenRefusesCompanionsThatAreNoFiles) {
             ASSERT_EQ(p.view.boxes.size(), 1u);
             EXPECT_EQ(p.view.boxes[0], "Unable to open file '" + file + "'!");
         }
+    }
+}
+
+// Another program rewrites the file, as a build or an editor saves: a shell
+// writes the text to a file of its own and moves it onto the name.
+void OtherProgramWrites(const std::string& file, const std::string& text) {
+    const char* script = "printf '%s' \"$1\" > \"$2.new\" && mv \"$2.new\" \"$2\"";
+    const char* argv[] = {"/bin/sh", "-c", script, "sh", text.c_str(), file.c_str(), nullptr};
+    pid_t pid = 0;
+    ASSERT_EQ(posix_spawn(&pid, "/bin/sh", nullptr, nullptr, const_cast<char**>(argv), environ), 0);
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+}
+
+// A file of the document that another program wrote after it was read is
+// not written over without a question: No (or no answer) writes none of the
+// three files, makes no backup and keeps the changes; Yes saves; a file
+// deleted meanwhile, or a change the user kept at the reload question, is
+// saved without asking.
+TEST(VarFile, ASaveAsksBeforeWritingOverAnotherProgramsFile) {
+    enum class Other { Writes, WritesInPlace, Deletes, WritesAndReloadNo };
+    struct Case {
+        const char* what;
+        const char* file;  // the file the other program changes
+        Other other;
+        int answer;
+    };
+    const Case cases[] = {
+        {"build numbered the variables, No", "plant.kvf", Other::Writes, kIdNo},
+        {"variable file, no one answers", "plant.kvf", Other::WritesInPlace, kIdCancel},
+        {"text-list file, No", "plant.ktf", Other::Writes, kIdNo},
+        {"variable file, Yes", "plant.kvf", Other::Writes, kIdYes},
+        {"text-list file, Yes", "plant.ktf", Other::WritesInPlace, kIdYes},
+        {"variable file deleted", "plant.kvf", Other::Deletes, kIdNo},
+        {"kept at the reload question", "plant.kvf", Other::WritesAndReloadNo, kIdNo},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Project p;
+        ASSERT_TRUE(p.Open());
+        p.Variable("Speed")->SetDataWord(120, true);
+        ASSERT_TRUE(p.doc.PushUndo(p.doc.NewUndoItem(kUndoModify, kChangeDataWord)));
+        // The other text is longer than the old one: the file system's clock
+        // is coarse, and a rewrite within one of its steps shows only in the
+        // size.
+        const std::string file = p.File(c.file);
+        const std::string theirs = p.dir.Read(c.file) + "[Theirs]\nIndex=7\n";
+        if (c.other == Other::Deletes) {
+            ASSERT_EQ(unlink(file.c_str()), 0);
+        } else if (c.other == Other::WritesInPlace) {
+            p.dir.Write(c.file, theirs);
+        } else {
+            OtherProgramWrites(file, theirs);
+        }
+        if (c.other == Other::WritesAndReloadNo) {
+            Touch(file, 3600);  // a date the activation sees
+            p.view.answers = {kIdNo};
+            p.doc.Activate();
+            ASSERT_EQ(p.view.boxes.size(), 1u);
+            EXPECT_EQ(p.view.boxes[0], "Time/date of the source '" + file + "' has changed!\nReload?");
+            p.view.boxes.clear();
+        }
+        const std::string before[] = {p.dir.Read("plant.kvf"), p.dir.Read("plant.ktf"),
+                                      p.dir.Read("plant.def")};
+        p.view.answers = {c.answer};
+        const bool saved = p.doc.FileSave();
+        const std::string speed = KoMemIniFile(p.File("plant.kvf")).ReadString("Variable1", "Dataword", "-");
+        if (c.other == Other::Deletes || c.other == Other::WritesAndReloadNo) {
+            EXPECT_TRUE(saved);
+            EXPECT_TRUE(p.view.boxes.empty());
+            EXPECT_EQ(speed, "120");
+            continue;
+        }
+        ASSERT_EQ(p.view.boxes.size(), 1u);  // the question, and no failure after No
+        EXPECT_EQ(p.view.boxes[0], "Time/date of the source '" + file + "' has changed!\nOverwrite it?");
+        if (c.answer != kIdYes) {
+            EXPECT_FALSE(saved);
+            EXPECT_EQ(p.dir.Read(c.file), theirs);
+            EXPECT_EQ(p.dir.Read("plant.kvf"), before[0]);
+            EXPECT_EQ(p.dir.Read("plant.ktf"), before[1]);
+            EXPECT_EQ(p.dir.Read("plant.def"), before[2]);
+            for (const char* backup : {"plant.~vf", "plant.~tf", "plant.~ef"})
+                EXPECT_FALSE(p.dir.Exists(backup)) << backup;
+            EXPECT_EQ(p.doc.GetUndoStack().Count(), 1);
+            // Asked again while the file still differs.
+            p.view.answers = {kIdNo};
+            EXPECT_FALSE(p.doc.SaveFile(p.File("plant.kvf"), true));
+            EXPECT_EQ(p.view.boxes.size(), 2u);
+            EXPECT_EQ(p.dir.Read(c.file), theirs);
+            continue;
+        }
+        EXPECT_TRUE(saved);
+        EXPECT_EQ(speed, "120");
+        EXPECT_TRUE(p.doc.GetUndoStack().Empty());
+        // The files as written are the ones the next save expects.
+        EXPECT_TRUE(p.doc.FileSave());
+        EXPECT_EQ(p.view.boxes.size(), 1u);
+    }
+}
+
+// A text-list file another program rewrote is read again on activation
+// without asking. A save then writes over it without asking too, unless
+// lists read before are still held: written back, they would replace the
+// other program's texts, so the save asks.
+TEST(VarFile, TextListsHeldOverAReloadAskBeforeTheSave) {
+    for (const bool held : {false, true}) {
+        SCOPED_TRACE(held ? "a list held" : "no list held");
+        Project p;
+        ASSERT_TRUE(p.Open());
+        if (held) ASSERT_NE(p.doc.GetTextTable().GetList(4), nullptr);
+        const std::string theirs =
+            "[Default]\nLastTxtLstId=5\nHighestTxtLstId=255\n\n[Group]\nGroup0=Lists\n\n"
+            "[Textlist]\nTextlist4=Modes\nTextlist5=Units\n\n[Textlist4]\nGroup=Group0\nAuto=0\n0=Hand\n\n"
+            "[Textlist5]\nGroup=Group0\n0=mm\n\n";
+        OtherProgramWrites(p.File("plant.ktf"), theirs);
+        Touch(p.File("plant.ktf"), 3600);  // a date the activation sees
+        p.doc.Activate();
+        EXPECT_EQ(Shape(p.doc.Texts()), "plant.prj| Lists|  Modes|  Units|");
+        EXPECT_TRUE(p.view.boxes.empty());
+        p.view.answers = {kIdNo};
+        const bool saved = p.doc.FileSave();
+        if (!held) {
+            EXPECT_TRUE(saved);
+            EXPECT_TRUE(p.view.boxes.empty());
+            EXPECT_EQ(SectionText(KoMemIniFile(p.File("plant.ktf")), "Textlist4"),
+                      "Group=Group0|Auto=0|0=Hand");
+            continue;
+        }
+        EXPECT_FALSE(saved);
+        ASSERT_EQ(p.view.boxes.size(), 1u);
+        EXPECT_EQ(p.view.boxes[0],
+                  "Time/date of the source '" + p.File("plant.ktf") + "' has changed!\nOverwrite it?");
+        EXPECT_EQ(p.dir.Read("plant.ktf"), theirs);
     }
 }
 

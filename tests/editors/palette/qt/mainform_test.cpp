@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <deque>
+
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -15,6 +17,7 @@
 #include <QTreeView>
 
 #include "components/qt/kopalette.h"
+#include "editors/common/qt/koeditormain.h"
 #include "editors/common/qt/koenvironment.h"
 #include "editors/palette/model/kopalettedata.h"
 #include "editors/palette/model/kopalettegen.h"
@@ -305,6 +308,70 @@ TEST_F(MainFormTest, CloseWithUnsavedChanges) {
     QSettings settings("KOVRA Velmor GmbH", "KOVRA Palette Editor");
     EXPECT_TRUE(settings.contains("MainForm"));
     EXPECT_TRUE(settings.contains("MainSplitPanel"));
+}
+
+// The close's save meets a file another program wrote since it was opened:
+// No to the question keeps that file and the window with its changes.
+TEST_F(MainFormTest, CloseAsksBeforeWritingOverAnotherProgramsFile) {
+    OpenProject();
+    window->Dialogs().chooseColor = [](QWidget*, uint32_t) { return std::optional<uint32_t>(0xABCDEFu); };
+    TEditorForm* editor = Select("Warm");
+    QTest::mouseDClick(editor->ColorGrid(), Qt::LeftButton, Qt::NoModifier, Centre(editor->ColorGrid(), 0));
+    ASSERT_TRUE(window->CanUndo());
+    // Longer than the old text: the file system's clock is coarse.
+    const std::string theirs = project.dir.Read("demo.kpf") + "[Theirs]\nKey=1\n";
+    paltest::OtherProgramWrites(project.Kpf(), theirs);
+
+    std::vector<std::string> texts;
+    std::deque<int> answers = {Kovra::kIdYes, Kovra::kIdNo};
+    Kovra::ResSetMessageHandler([&](const std::string& text, unsigned) {
+        texts.push_back(text);
+        const int answer = answers.empty() ? Kovra::kIdCancel : answers.front();
+        if (!answers.empty()) answers.pop_front();
+        return answer;
+    });
+    EXPECT_FALSE(window->close());
+    const std::vector<std::string> asked = {
+        "The file '" + project.Kpf() + "' was modified! Do you want to save the changes?",
+        "Time/date of the source '" + project.Kpf() + "' has changed!\nOverwrite it?"};
+    EXPECT_EQ(texts, asked);
+    EXPECT_EQ(project.dir.Read("demo.kpf"), theirs);
+    EXPECT_FALSE(project.dir.Exists("demo.~pf"));
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_TRUE(window->CanUndo());
+
+    // Yes to both: saved over it, closed.
+    answers = {Kovra::kIdYes, Kovra::kIdYes};
+    EXPECT_TRUE(window->close());
+    EXPECT_EQ(texts.size(), 4u);
+    EXPECT_NE(project.dir.Read("demo.kpf").find("Entry0=" + std::to_string(0xABCDEF)), std::string::npos);
+}
+
+// The environment's CLOSE run without anyone watching meets a file changed
+// since it was opened: it writes nothing, says so in one line on standard
+// error and fails.
+TEST_F(MainFormTest, AnUnattendedCloseLeavesAChangedFile) {
+    window->SetUnattended(true);
+    Kovra::KoStringList args{"-kovra", "-command=CLOSE", project.Kpf()};
+    window->ProcessCmdLine(1, &args);  // the command waits in the queue
+    ASSERT_TRUE(window->Project().HasFile());
+    const std::string theirs = project.dir.Read("demo.kpf") + "[Theirs]\nKey=1\n";
+    paltest::OtherProgramWrites(project.Kpf(), theirs);
+    testing::internal::CaptureStderr();
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    const std::string errors = testing::internal::GetCapturedStderr();
+    KoSetEditorExitCode(0);
+    const std::string own = QCoreApplication::applicationName().toStdString() + ": ";
+    std::vector<std::string> lines;
+    for (size_t at = 0; (at = errors.find(own, at)) != std::string::npos; at += own.size())
+        lines.push_back(errors.substr(at, errors.find('\n', at) - at));
+    const std::vector<std::string> said = {own + "Time/date of the source '" + project.Kpf() +
+                                           "' has changed! Overwrite it?"};
+    EXPECT_EQ(lines, said) << errors;
+    EXPECT_EQ(project.dir.Read("demo.kpf"), theirs);
+    EXPECT_FALSE(project.dir.Exists("demo.~pf"));
+    EXPECT_FALSE(window->isVisible());  // the run ended
 }
 
 TEST_F(MainFormTest, CloseAndCloseAll) {

@@ -75,7 +75,8 @@ std::vector<std::string> NarvMakeSourceFolders(const std::string& makePath, std:
 std::vector<std::string> NarvMakeProjectFolders(const std::string& makePath, std::string_view text);
 
 // The source position of a message-log line read with KoMake::Log. Only the
-// name of the file counts, whatever directory the line names: it is looked
+// name of the file counts, without trailing blanks (the assembler writes a
+// blank before "["), whatever directory the line names: it is looked
 // for along the source and header folders of the make files beside the log
 // (in name order), then in the log's folder; when it is nowhere, the target
 // is the log's folder. None when the line names no file.

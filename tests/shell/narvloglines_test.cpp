@@ -129,6 +129,9 @@ TEST(NarvJumpTargetTest, FileNamedWithoutFolderIsFoundAlongTheMakeFilesPaths) {
         {"beside.kcs[1] Error 1: x", dir / "beside.kcs"},
         {"tmp.kcs[1] Error 1: x", dir / "tmp.kcs"},  // only source and header folders count
         {"gone.kcs[1] Error 1: x", dir / "gone.kcs"},
+        // The assembler writes a blank before "["; a name has no trailing blanks.
+        {"src/main.kcs [3,2] Error 3031: x", dir / "src/main.kcs"},
+        {"beside.kcs  [1] Error 1: x", dir / "beside.kcs"},
     };
     for (const auto& c : cases) {
         const auto jump = NarvJumpTarget(log, c.entry);

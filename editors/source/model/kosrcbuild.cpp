@@ -200,8 +200,12 @@ std::vector<std::string> SourceFolders(const std::string& makeFile) {
 
 }  // namespace
 
-std::string MessageSourcePath(const std::string& name, const std::string& logFile,
+std::string MessageSourcePath(const std::string& message, const std::string& logFile,
                               const std::string& makeFile, const std::string& projectDir) {
+    // The assembler writes a blank before "["; as on the original file
+    // system, a name's trailing blanks do not count.
+    const std::string name = message.substr(0, message.find_last_not_of(' ') + 1);
+    if (name.empty()) return name;
     if (name.find('/') != std::string::npos) return name;
     std::vector<std::string> folders;
     if (!logFile.empty()) folders.push_back(Kovra::FolderOf(logFile));

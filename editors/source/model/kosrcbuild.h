@@ -40,13 +40,16 @@ KoMakePlan PlanMakeFile(const KoExpandContext& context, int codeWidth);
 // Writes the plan's make file; an existing file is kept as its "~" backup.
 bool WriteMakeFile(const KoMakePlan& plan);
 
-// The file a message of a build names. A name with a folder is taken as it
-// is. A bare name is looked for where the build read its sources: in the
-// folder of the log that was read (`logFile`), then along the source and
-// header folders ("@path_src=", "@path_hdr=", in the order of the file) of
-// the build's make file (`makeFile`, none when empty or unreadable), then in
-// the project folder, which is the answer when the file is nowhere.
-std::string MessageSourcePath(const std::string& name, const std::string& logFile,
+// The file a message of a build names (`message`, the file field of its
+// line). Trailing blanks are no part of the name (the assembler writes one
+// before "["); a name of blanks only gives none (empty). A name with a folder
+// is taken as it is. A bare name is looked for where the build read its
+// sources: in the folder of the log that was read (`logFile`), then along the
+// source and header folders ("@path_src=", "@path_hdr=", in the order of the
+// file) of the build's make file (`makeFile`, none when empty or
+// unreadable), then in the project folder, which is the answer when the file
+// is nowhere.
+std::string MessageSourcePath(const std::string& message, const std::string& logFile,
                               const std::string& makeFile, const std::string& projectDir);
 
 // One line of the message log read back: "file[line,column] Error code: text".

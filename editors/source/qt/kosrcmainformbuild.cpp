@@ -147,9 +147,8 @@ void TMainForm::StarterFinished() {
 void TMainForm::MessageDblClick(int row) {
     if (row < 0 || row >= message_->count()) return;
     const XLogInfo info(KoFromQString(message_->item(row)->text()));
-    if (!info.file.empty()) {
-        OpenFile(MessageSourcePath(info.file, readLog_, readMakeFile_, projectDir_), false);
-    }
+    const std::string source = MessageSourcePath(info.file, readLog_, readMakeFile_, projectDir_);
+    if (!source.empty()) OpenFile(source, false);
     if (TEditorForm* editor = ActiveEditor()) editor->HighlightLine(info.line, info.column);
 }
 

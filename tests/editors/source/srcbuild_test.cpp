@@ -209,7 +209,7 @@ using namespace KoSrcEdt;
 
 // A message's bare file name is looked for beside the log, then along the
 // make file's source and header folders, then in the project folder; a name
-// with a folder is taken as it is.
+// with a folder is taken as it is. Trailing blanks are no part of a name.
 TEST(MessageSource, LookedForWhereTheBuildReadItsSources) {
     KoTempDir dir;
     const std::string root = dir.path() + "/";
@@ -245,6 +245,13 @@ TEST(MessageSource, LookedForWhereTheBuildReadItsSources) {
         {"pump.kcs", root + "p/src/missing.mak", project + "pump.kcs"},
         {"/abs/x.kcs", mak, "/abs/x.kcs"},
         {"sub/x.kcs", mak, "sub/x.kcs"},
+        // The assembler writes a blank before "["; a name has no trailing blanks.
+        {"main.kcs ", mak, root + "p/src/main.kcs"},
+        {"pump.kcs  ", mak, root + "p/src/../shared/pump.kcs"},
+        {"other.kcs ", "", project + "other.kcs"},
+        {"/abs/x.kas ", mak, "/abs/x.kas"},
+        {"sub/x.kas ", mak, "sub/x.kas"},
+        {"  ", mak, ""},  // no name
     };
     for (const auto& c : cases)
         EXPECT_EQ(MessageSourcePath(c.name, log, c.makeFile, project), c.expected) << c.name;

@@ -428,6 +428,45 @@ private slots:
         QVERIFY(edit->CaretColumn() > 0);
     }
 
+    void sampleAssemblerMessageOpensItsSource() {
+        // The sample project, with an operand in src/panel.kas that names
+        // nothing defined.
+        const std::filesystem::path demo = *dir_ / "demo";
+        std::filesystem::copy(KO_EXAMPLES "/demo", demo, std::filesystem::copy_options::recursive);
+        const std::string source = (demo / "src/panel.kas").string();
+        std::vector<std::string> lines;
+        QVERIFY(KoReadTextLines(source, lines));
+        int broken = 0;
+        for (size_t i = 0; i < lines.size() && !broken; ++i)
+            if (lines[i] == "\tmoveDD _value, _@ret") broken = static_cast<int>(i) + 1;
+        QVERIFY(broken > 0);
+        lines[static_cast<size_t>(broken - 1)] = "\tmoveDD _value, _@none";
+        std::string text;
+        for (const std::string& line : lines)
+            text += line + "\n";
+        QVERIFY(KoWriteFileAtomic(source, text));
+        QVERIFY(Open("demo/demo.mak"));
+        QVERIFY(Build(103));
+        auto* list = dynamic_cast<KoListView*>(Active());
+        QVERIFY(list);
+        // The assembler writes a blank between the file's name and "[".
+        const QString prefix = QStringLiteral("src/panel.kas [%1,").arg(broken);
+        int entry = -1;
+        for (int i = 0; i + 1 < list->EntryCount() && entry < 0; ++i)
+            if (list->EntryText(i).startsWith(prefix)) entry = i;
+        QVERIFY2(entry >= 0, qPrintable(list->EntryText(0)));
+        const QString message = list->EntryText(entry);
+        const int column = message.mid(prefix.size(), message.indexOf(']') - prefix.size()).toInt();
+        QVERIFY(column > 0);
+        DoubleClickEntry(list, entry);
+        QVERIFY(!messages_.Saw(QStringLiteral("Unable to open document.")));
+        auto* edit = dynamic_cast<EditView*>(Active());
+        QVERIFY(edit);
+        QCOMPARE(edit->Document()->Path(), source);
+        QCOMPARE(edit->CaretLine(), broken);
+        QCOMPARE(edit->CaretColumn(), column);
+    }
+
     void listViewEditsAndCommits() {
         dir_->Write("message.log", "one\ntwo\n");
         QVERIFY(Open("message.log"));

@@ -23,6 +23,7 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QTreeView>
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -471,6 +472,53 @@ TEST_F(SrcProjectTreeTest, TheSampleFromItsMainSource) {
     int column = 0, line = 0;
     form_->ActiveEditor()->GetControl()->Caret(&column, &line);
     EXPECT_EQ(line, info.line);
+}
+
+// The sample's assembler source with an undefined operand, built with
+// Compile File: the assembler's message, which has a blank between the file
+// name and "[", opens src/panel.kas at the message's line, marked.
+TEST_F(SrcProjectTreeTest, TheSamplesAssemblerMessageOpensItsSource) {
+    const std::string programDir = dir_.path() + "/prog/";
+    fs::create_directories(programDir + "lib");
+    fs::create_symlink(KO_NARV32, programDir + "narv32");
+    fs::copy_file(KO_PROGRAM_LIB "/narvall.kch", programDir + "lib/narvall.kch");
+    const std::string demo = dir_.path() + "/demo/";
+    fs::copy(KO_EXAMPLES "/demo", demo, fs::copy_options::recursive);
+    const std::string panel = demo + "src/panel.kas";
+    std::string text = ReadAll(panel);
+    const size_t at = text.find("\tmoveDD _value, _@ret\n");
+    ASSERT_NE(at, std::string::npos);
+    text.replace(at + 16, 5, "_@none");
+    WriteAll(panel, text);
+    const int broken = 1 + static_cast<int>(std::count(text.begin(), text.begin() + at, '\n'));
+
+    form_->SetProgramDir(programDir);
+    ShowForm();
+    Cmd({panel});
+    ASSERT_TRUE(form_->CompileMenu()->menuAction()->isVisible());
+    form_->MenuCompileFileClick();
+    form_->TimerTimer();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return form_->isEnabled() && !form_->Shell(); }, 120000));
+    QListWidget* list = form_->Message();
+    int row = -1;
+    for (int i = 0; i < list->count() && row < 0; ++i)
+        if (list->item(i)->text().contains(QStringLiteral("panel.kas [%1,").arg(broken))) row = i;
+    ASSERT_GE(row, 0) << ReadAll(demo + "src/message.log");
+    const XLogInfo info(list->item(row)->text().toStdString());
+    ASSERT_EQ(info.code, 3031) << list->item(row)->text().toStdString();
+
+    ASSERT_TRUE(form_->OpenFile(demo + "src/main.kcs", false));
+    BoxCapture boxes(Kovra::kIdOk);
+    const QPoint centre = list->visualItemRect(list->item(row)).center();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, centre);
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, centre);
+    EXPECT_TRUE(boxes.texts.empty()) << boxes.texts.front();
+    ASSERT_EQ(form_->ActiveEditor()->GetFileName(), panel);
+    EXPECT_EQ(form_->ActiveEditor()->HighlightedLine(), broken);
+    int column = 0, line = 0;
+    form_->ActiveEditor()->GetControl()->Caret(&column, &line);
+    EXPECT_EQ(line, broken);
+    EXPECT_EQ(column, info.column);
 }
 #endif
 

@@ -174,8 +174,8 @@ std::string KoLogLines::Text() const {
 
 std::optional<NarvJump> NarvJumpTarget(const std::string& logPath, const std::string& entry) {
     const KoMake::Log log(entry.substr(0, KoLogLines::kMaxLine).c_str());
-    // The assembler writes a blank before "["; as on the original file
-    // system, a name's trailing blanks do not count.
+    // The assembler writes a blank before "[": trailing blanks are no part
+    // of a file's name.
     const std::string named = log.file.substr(0, log.file.find_last_not_of(' ') + 1);
     const KoFileNameParts file = KoFileNameParts::Split(named);
     if (file.name.empty() && file.ext.empty()) return std::nullopt;

@@ -202,11 +202,16 @@ std::vector<std::string> SourceFolders(const std::string& makeFile) {
 
 std::string MessageSourcePath(const std::string& message, const std::string& logFile,
                               const std::string& makeFile, const std::string& projectDir) {
-    // The assembler writes a blank before "["; as on the original file
-    // system, a name's trailing blanks do not count.
+    // The assembler writes a blank before "[": trailing blanks are no part
+    // of a file's name.
     const std::string name = message.substr(0, message.find_last_not_of(' ') + 1);
     if (name.empty()) return name;
-    if (name.find('/') != std::string::npos) return name;
+    if (name.find('/') != std::string::npos) {
+        // A relative name counts from the folder the build ran in, the log's.
+        if (name.front() != '/' && !logFile.empty() && Kovra::IsRegularFile(Kovra::FolderOf(logFile) + name))
+            return Kovra::FolderOf(logFile) + name;
+        return name;
+    }
     std::vector<std::string> folders;
     if (!logFile.empty()) folders.push_back(Kovra::FolderOf(logFile));
     for (const std::string& folder : SourceFolders(makeFile))

@@ -43,7 +43,8 @@ bool WriteMakeFile(const KoMakePlan& plan);
 // The file a message of a build names (`message`, the file field of its
 // line). Trailing blanks are no part of the name (the assembler writes one
 // before "["); a name of blanks only gives none (empty). A name with a folder
-// is taken as it is. A bare name is looked for where the build read its
+// is taken as it is; a relative one is first looked for from the folder of
+// the log that was read, where the build ran. A bare name is looked for where the build read its
 // sources: in the folder of the log that was read (`logFile`), then along the
 // source and header folders ("@path_src=", "@path_hdr=", in the order of the
 // file) of the build's make file (`makeFile`, none when empty or

@@ -251,6 +251,9 @@ TEST(MessageSource, LookedForWhereTheBuildReadItsSources) {
         {"other.kcs ", "", project + "other.kcs"},
         {"/abs/x.kas ", mak, "/abs/x.kas"},
         {"sub/x.kas ", mak, "sub/x.kas"},
+        // A relative name with a folder (an assembler include's) counts from
+        // the folder the build ran in, when the file is there.
+        {"../shared/pump.kcs ", mak, root + "p/src/../shared/pump.kcs"},
         {"  ", mak, ""},  // no name
     };
     for (const auto& c : cases)

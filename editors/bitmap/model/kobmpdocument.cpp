@@ -207,7 +207,6 @@ bool SaveSheet(KoBmpDocument& document, const std::string& name, int format, int
         Kovra::ResMessageBox(kMsgSaveFile, {ShownName(name)}, Kovra::kMbIconError);
         return false;
     }
-    document.SetFileVersion(KoFileStatus::Query(name.c_str()));
     return LoadSheet(document, name);
 }
 

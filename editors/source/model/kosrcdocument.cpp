@@ -98,7 +98,6 @@ bool KoSrcDocument::SaveFile() {
     const std::string text = SaveTransform(view_.Text(), view_.LineEnd(), Context());
     // A failed write leaves the file and the text as they were.
     if (!WriteSourceFile(fileName_, text)) return false;
-    fileVersion_ = KoFileStatus::Query(fileName_.c_str());
     return LoadFile(fileName_);
 }
 

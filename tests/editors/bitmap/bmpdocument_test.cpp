@@ -7,7 +7,6 @@
 #include <sys/resource.h>
 #include <utime.h>
 
-#include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <set>
@@ -16,6 +15,7 @@
 #include "editors/bitmap/model/kobmpdocument.h"
 #include "editors/bitmap/model/kobmpstrings.h"
 #include "tests/editors/bitmap/bmptest.h"
+#include "tests/kit/otherprogram.h"
 #include "tests/kit/tempdir.h"
 
 namespace {
@@ -71,11 +71,9 @@ private:
     struct sigaction previous_ {};
 };
 
-// Another program saves `source` as `path`: a shell copies it beside the
-// name and moves it onto the name.
+// Another program saves `source` as `path`.
 void RewriteByAnotherProcess(const std::string& source, const std::string& path) {
-    const std::string command = "cp '" + source + "' '" + path + ".new' && mv '" + path + ".new' '" + path + "'";
-    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    ASSERT_TRUE(KoOtherProgramCopies(source, path)) << path;
 }
 
 void SetTime(const std::string& path, time_t when) {

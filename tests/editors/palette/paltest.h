@@ -3,8 +3,6 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <spawn.h>
-#include <sys/wait.h>
 
 #include <cstdint>
 #include <memory>
@@ -16,6 +14,7 @@
 #include "editors/palette/model/kopalettedata.h"
 #include "editors/palette/model/kopalettetree.h"
 #include "editors/palette/model/kopalstrings.h"
+#include "tests/kit/otherprogram.h"
 
 namespace paltest {
 
@@ -50,16 +49,9 @@ private:
     Kovra::KoMessageHandler old_;
 };
 
-// Another program rewrites the file, as editors save: a shell writes the
-// text to a file of its own and moves it onto the name.
+// Another program rewrites the file, as editors save.
 inline void OtherProgramWrites(const std::string& file, const std::string& text) {
-    const char* script = "printf '%s' \"$1\" > \"$2.new\" && mv \"$2.new\" \"$2\"";
-    const char* argv[] = {"/bin/sh", "-c", script, "sh", text.c_str(), file.c_str(), nullptr};
-    pid_t pid = 0;
-    ASSERT_EQ(posix_spawn(&pid, "/bin/sh", nullptr, nullptr, const_cast<char**>(argv), environ), 0);
-    int status = 0;
-    ASSERT_EQ(waitpid(pid, &status, 0), pid);
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    ASSERT_TRUE(KoOtherProgramWrites(file, text)) << file;
 }
 
 // A tree as lines: each label indented by its depth, followed by `suffix`

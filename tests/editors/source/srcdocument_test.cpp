@@ -9,7 +9,6 @@
 #include <sys/stat.h>
 #include <utime.h>
 
-#include <cstdlib>
 #include <filesystem>
 
 #include <fstream>
@@ -18,6 +17,7 @@
 #include "editors/source/model/kosrcsettings.h"
 #include "editors/source/model/kosrcstrings.h"
 #include "support/textfile.h"
+#include "tests/kit/otherprogram.h"
 #include "tests/kit/tempdir.h"
 
 namespace {
@@ -67,12 +67,9 @@ std::string Read(const std::string& path) {
     return bytes;
 }
 
-// Another program rewrites `path` with `text`: a shell writes a file beside
-// it and moves it onto the name, as editors and tools save.
+// Another program rewrites `path` with `text`, as editors and tools save.
 void RewriteByAnotherProcess(const std::string& path, const std::string& text) {
-    const std::string command =
-        "printf '%s' '" + text + "' > '" + path + ".new' && mv '" + path + ".new' '" + path + "'";
-    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    ASSERT_TRUE(KoOtherProgramWrites(path, text)) << path;
 }
 
 // Another program rewrites `path` in place with `text` and puts its old time

@@ -1,10 +1,8 @@
 // The variable file and its neighbours: the three loaders with their date
 // check, the save through the "~" backups and Save As.
 #include <gtest/gtest.h>
-#include <spawn.h>
 #include <sys/stat.h>
 #include <sys/time.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <string>
@@ -14,6 +12,7 @@
 #include "editors/variables/model/kovariable.h"
 #include "editors/variables/model/kovartreerules.h"
 #include "tests/editors/variables/varproject.h"
+#include "tests/kit/otherprogram.h"
 
 namespace {
 
@@ -308,16 +307,9 @@ TEST(VarFile, OpenRefusesCompanionsThatAreNoFiles) {
     }
 }
 
-// Another program rewrites the file, as a build or an editor saves: a shell
-// writes the text to a file of its own and moves it onto the name.
+// Another program rewrites the file, as a build or an editor saves.
 void OtherProgramWrites(const std::string& file, const std::string& text) {
-    const char* script = "printf '%s' \"$1\" > \"$2.new\" && mv \"$2.new\" \"$2\"";
-    const char* argv[] = {"/bin/sh", "-c", script, "sh", text.c_str(), file.c_str(), nullptr};
-    pid_t pid = 0;
-    ASSERT_EQ(posix_spawn(&pid, "/bin/sh", nullptr, nullptr, const_cast<char**>(argv), environ), 0);
-    int status = 0;
-    ASSERT_EQ(waitpid(pid, &status, 0), pid);
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    ASSERT_TRUE(KoOtherProgramWrites(file, text)) << file;
 }
 
 // A file of the document that another program wrote after it was read is

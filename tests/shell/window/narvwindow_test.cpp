@@ -33,6 +33,7 @@
 #include "shell/window/narvprinting.h"
 #include "shell/window/narvqt.h"
 #include "support/textfile.h"
+#include "tests/kit/otherprogram.h"
 #include "tests/kit/tempdir.h"
 #include "tests/shell/window/windowtest.h"
 
@@ -66,17 +67,24 @@ private:
         return std::string(text, N - 1);
     }
 
-    // Another program writes `text` into the file `name`: in place, or through
-    // a new file moved onto the name, as editors save. Each text differs in
-    // length from the one before, since the file system's clock is coarse.
+    // A copy of the sample project in the test's folder.
+    std::filesystem::path CopySample() const {
+        const std::filesystem::path demo = *dir_ / "demo";
+        std::filesystem::copy(KO_EXAMPLES "/demo", demo, std::filesystem::copy_options::recursive);
+        return demo;
+    }
+    // Writes `lines` as the text of `path`, each ended by a line feed.
+    static bool WriteLines(const std::string& path, const std::vector<std::string>& lines) {
+        std::string text;
+        for (const std::string& line : lines)
+            text += line + "\n";
+        return KoWriteFileAtomic(path, text);
+    }
+
+    // Another program writes `text` into the file `name`: through a new file
+    // moved onto the name, as editors save, or in place.
     void RewriteElsewhere(const std::string& name, const std::string& text, bool move) {
-        const QString script = move
-                                   ? QStringLiteral("printf '%s' \"$1\" > \"$2.new\" && mv \"$2.new\" \"$2\"")
-                                   : QStringLiteral("printf '%s' \"$1\" > \"$2\"");
-        QCOMPARE(QProcess::execute(QStringLiteral("/bin/sh"),
-                                   {QStringLiteral("-c"), script, QStringLiteral("sh"),
-                                    QString::fromStdString(text), NarvFromPath(*dir_ / name)}),
-                 0);
+        QVERIFY(KoOtherProgramWrites(*dir_ / name, text, !move));
     }
 
     static constexpr const char* kReload = "has changed!\nReload?";
@@ -398,17 +406,13 @@ private slots:
 
     void sampleMessageOpensItsSourceAlongTheMakeFilesPaths() {
         // The sample project, with a syntax error in line 26 of src/main.kcs.
-        const std::filesystem::path demo = *dir_ / "demo";
-        std::filesystem::copy(KO_EXAMPLES "/demo", demo, std::filesystem::copy_options::recursive);
+        const std::filesystem::path demo = CopySample();
         const std::string source = (demo / "src/main.kcs").string();
         std::vector<std::string> lines;
         QVERIFY(KoReadTextLines(source, lines));
         QVERIFY(lines.size() > 30);
         lines[25] = "    ticks = ticks + ;";
-        std::string text;
-        for (const std::string& line : lines)
-            text += line + "\n";
-        QVERIFY(KoWriteFileAtomic(source, text));
+        QVERIFY(WriteLines(source, lines));
         QVERIFY(Open("demo/demo.mak"));
         QVERIFY(Build(103));
         auto* list = dynamic_cast<KoListView*>(Active());
@@ -431,8 +435,7 @@ private slots:
     void sampleAssemblerMessageOpensItsSource() {
         // The sample project, with an operand in src/panel.kas that names
         // nothing defined.
-        const std::filesystem::path demo = *dir_ / "demo";
-        std::filesystem::copy(KO_EXAMPLES "/demo", demo, std::filesystem::copy_options::recursive);
+        const std::filesystem::path demo = CopySample();
         const std::string source = (demo / "src/panel.kas").string();
         std::vector<std::string> lines;
         QVERIFY(KoReadTextLines(source, lines));
@@ -441,10 +444,7 @@ private slots:
             if (lines[i] == "\tmoveDD _value, _@ret") broken = static_cast<int>(i) + 1;
         QVERIFY(broken > 0);
         lines[static_cast<size_t>(broken - 1)] = "\tmoveDD _value, _@none";
-        std::string text;
-        for (const std::string& line : lines)
-            text += line + "\n";
-        QVERIFY(KoWriteFileAtomic(source, text));
+        QVERIFY(WriteLines(source, lines));
         QVERIFY(Open("demo/demo.mak"));
         QVERIFY(Build(103));
         auto* list = dynamic_cast<KoListView*>(Active());

@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <QMdiSubWindow>
-#include <QProcess>
 #include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
@@ -25,20 +24,16 @@
 #include "support/textfile.h"
 #include "tests/components/qt/qtapp.h"
 #include "tests/editors/common/qt/screenshots.h"
+#include "tests/kit/otherprogram.h"
 #include "tests/kit/tempdir.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-// Another program writes `text` into `path` (through a new file moved onto
-// the name, as editors save).
+// Another program writes `text` into `path`, as editors save.
 void RewriteElsewhere(const std::string& path, const std::string& text) {
-    const QString script = QStringLiteral("printf '%s' \"$1\" > \"$2.new\" && mv \"$2.new\" \"$2\"");
-    ASSERT_EQ(
-        QProcess::execute(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), script, QStringLiteral("sh"),
-                                                      QString::fromStdString(text), NarvFromPath(path)}),
-        0);
+    ASSERT_TRUE(KoOtherProgramWrites(path, text)) << path;
 }
 
 // Answers the next real message box with `button`, keeping its text and a

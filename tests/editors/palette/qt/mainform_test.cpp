@@ -268,9 +268,7 @@ TEST_F(MainFormTest, StartedByTheEnvironment) {
 
 TEST_F(MainFormTest, CloseWithUnsavedChanges) {
     OpenProject();
-    window->Dialogs().chooseColor = [](QWidget*, uint32_t) { return std::optional<uint32_t>(0xABCDEFu); };
-    TEditorForm* editor = Select("Warm");
-    QTest::mouseDClick(editor->ColorGrid(), Qt::LeftButton, Qt::NoModifier, Centre(editor->ColorGrid(), 0));
+    ChangeFirstColourOfWarm();
     ASSERT_TRUE(window->CanUndo());
     window->CloseWatch()->Start();
     {
@@ -314,9 +312,7 @@ TEST_F(MainFormTest, CloseWithUnsavedChanges) {
 // No to the question keeps that file and the window with its changes.
 TEST_F(MainFormTest, CloseAsksBeforeWritingOverAnotherProgramsFile) {
     OpenProject();
-    window->Dialogs().chooseColor = [](QWidget*, uint32_t) { return std::optional<uint32_t>(0xABCDEFu); };
-    TEditorForm* editor = Select("Warm");
-    QTest::mouseDClick(editor->ColorGrid(), Qt::LeftButton, Qt::NoModifier, Centre(editor->ColorGrid(), 0));
+    ChangeFirstColourOfWarm();
     ASSERT_TRUE(window->CanUndo());
     // Longer than the old text: the file system's clock is coarse.
     const std::string theirs = project.dir.Read("demo.kpf") + "[Theirs]\nKey=1\n";

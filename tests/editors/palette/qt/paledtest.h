@@ -14,6 +14,7 @@
 #include <QCoreApplication>
 #include <QSettings>
 #include <QStandardPaths>
+#include <QTest>
 #include <QTreeView>
 #include <chrono>
 #include <filesystem>
@@ -161,6 +162,15 @@ protected:
         window->SelectNode(window->GroupsView(), NodeOf(window->Project().Groups(), label));
         QCoreApplication::processEvents();
         return window->ActiveEditor();
+    }
+
+    // An unsaved change: the first colour of "Warm" becomes 0xABCDEF through
+    // its colour dialog.
+    void ChangeFirstColourOfWarm() {
+        window->Dialogs().chooseColor = [](QWidget*, uint32_t) { return std::optional<uint32_t>(0xABCDEFu); };
+        KoPalEdt::TEditorForm* editor = Select("Warm");
+        QTest::mouseDClick(editor->ColorGrid(), Qt::LeftButton, Qt::NoModifier,
+                           Centre(editor->ColorGrid(), 0));
     }
 
     ProjectCopy project;

@@ -408,6 +408,32 @@ protected:
         view->setCurrentIndex(at);
         return at;
     }
+#ifdef KO_NARV32
+    // A copy of the sample project, and the kit beside the program: narv32
+    // and the kit's header in lib/. Answers the sample's folder.
+    std::string SampleBesideTheKit() {
+        const std::string programDir = dir_.path() + "/prog/";
+        fs::create_directories(programDir + "lib");
+        fs::create_symlink(KO_NARV32, programDir + "narv32");
+        fs::copy_file(KO_PROGRAM_LIB "/narvall.kch", programDir + "lib/narvall.kch");
+        const std::string demo = dir_.path() + "/demo/";
+        fs::copy(KO_EXAMPLES "/demo", demo, fs::copy_options::recursive);
+        form_->SetProgramDir(programDir);
+        return demo;
+    }
+    // Compile File on the active source; false when the build does not end.
+    bool CompileFile() {
+        form_->MenuCompileFileClick();
+        form_->TimerTimer();
+        return QTest::qWaitFor([this] { return form_->isEnabled() && !form_->Shell(); }, 120000);
+    }
+    void DoubleClickMessage(int row) {
+        QListWidget* list = form_->Message();
+        const QPoint at = list->visualItemRect(list->item(row)).center();
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
+    }
+#endif
     void DoubleClick(QTreeView* view, const QModelIndex& at) {
         form_->PageControlSelect()->setCurrentWidget(view);
         view->scrollTo(at);
@@ -423,25 +449,14 @@ protected:
 // with the kit's headers beside the program builds clean, and after a syntax
 // error the compiler's message opens src/main.kcs at its line, marked.
 TEST_F(SrcProjectTreeTest, TheSampleFromItsMainSource) {
-    const std::string programDir = dir_.path() + "/prog/";
-    fs::create_directories(programDir + "lib");
-    fs::create_symlink(KO_NARV32, programDir + "narv32");
-    fs::copy_file(KO_PROGRAM_LIB "/narvall.kch", programDir + "lib/narvall.kch");
-    const std::string demo = dir_.path() + "/demo/";
-    fs::copy(KO_EXAMPLES "/demo", demo, fs::copy_options::recursive);
-    form_->SetProgramDir(programDir);
+    const std::string demo = SampleBesideTheKit();
     ShowForm();
     Cmd({demo + "src/main.kcs"});
     EXPECT_EQ(form_->DefFileName(), demo + "src/demo.def");
     EXPECT_TRUE(Find(form_->Screens(), "001: Main").isValid());
     EXPECT_TRUE(Find(form_->Screens(), "002: Service").isValid());
     ASSERT_TRUE(form_->CompileMenu()->menuAction()->isVisible());
-    const auto build = [this] {
-        form_->MenuCompileFileClick();
-        form_->TimerTimer();
-        return QTest::qWaitFor([this] { return form_->isEnabled() && !form_->Shell(); }, 120000);
-    };
-    ASSERT_TRUE(build());
+    ASSERT_TRUE(CompileFile());
     ASSERT_EQ(form_->Message()->count(), 1) << form_->Message()->item(0)->text().toStdString();
     EXPECT_NE(ReadAll(demo + "src/demo.def").find("_Monitor"), std::string::npos);
 
@@ -452,7 +467,7 @@ TEST_F(SrcProjectTreeTest, TheSampleFromItsMainSource) {
     // Typed in: "ticks = ticks + 1 +;" lacks an operand.
     source->GetControl()->SetCaretOffset(semicolon + 17);
     ASSERT_TRUE(source->InsertText(" +"));
-    ASSERT_TRUE(build());
+    ASSERT_TRUE(CompileFile());
     ASSERT_GE(form_->Message()->count(), 2)
         << ReadAll(demo + "src/main.kcs") << ReadAll(demo + "src/demo.mak")
         << ReadAll(demo + "src/message.log");
@@ -462,10 +477,7 @@ TEST_F(SrcProjectTreeTest, TheSampleFromItsMainSource) {
     // Another source in front; the message leads back to the sample's own.
     ASSERT_TRUE(form_->OpenFile(demo + "src/pump.kcs", false));
     BoxCapture boxes(Kovra::kIdOk);
-    QListWidget* list = form_->Message();
-    const QPoint at = list->visualItemRect(list->item(0)).center();
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
-    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
+    DoubleClickMessage(0);
     EXPECT_TRUE(boxes.texts.empty()) << boxes.texts.front();
     ASSERT_EQ(form_->ActiveEditor()->GetFileName(), demo + "src/main.kcs");
     EXPECT_EQ(form_->ActiveEditor()->HighlightedLine(), info.line);
@@ -478,12 +490,7 @@ TEST_F(SrcProjectTreeTest, TheSampleFromItsMainSource) {
 // Compile File: the assembler's message, which has a blank between the file
 // name and "[", opens src/panel.kas at the message's line, marked.
 TEST_F(SrcProjectTreeTest, TheSamplesAssemblerMessageOpensItsSource) {
-    const std::string programDir = dir_.path() + "/prog/";
-    fs::create_directories(programDir + "lib");
-    fs::create_symlink(KO_NARV32, programDir + "narv32");
-    fs::copy_file(KO_PROGRAM_LIB "/narvall.kch", programDir + "lib/narvall.kch");
-    const std::string demo = dir_.path() + "/demo/";
-    fs::copy(KO_EXAMPLES "/demo", demo, fs::copy_options::recursive);
+    const std::string demo = SampleBesideTheKit();
     const std::string panel = demo + "src/panel.kas";
     std::string text = ReadAll(panel);
     const size_t at = text.find("\tmoveDD _value, _@ret\n");
@@ -492,13 +499,10 @@ TEST_F(SrcProjectTreeTest, TheSamplesAssemblerMessageOpensItsSource) {
     WriteAll(panel, text);
     const int broken = 1 + static_cast<int>(std::count(text.begin(), text.begin() + at, '\n'));
 
-    form_->SetProgramDir(programDir);
     ShowForm();
     Cmd({panel});
     ASSERT_TRUE(form_->CompileMenu()->menuAction()->isVisible());
-    form_->MenuCompileFileClick();
-    form_->TimerTimer();
-    ASSERT_TRUE(QTest::qWaitFor([this] { return form_->isEnabled() && !form_->Shell(); }, 120000));
+    ASSERT_TRUE(CompileFile());
     QListWidget* list = form_->Message();
     int row = -1;
     for (int i = 0; i < list->count() && row < 0; ++i)
@@ -509,9 +513,7 @@ TEST_F(SrcProjectTreeTest, TheSamplesAssemblerMessageOpensItsSource) {
 
     ASSERT_TRUE(form_->OpenFile(demo + "src/main.kcs", false));
     BoxCapture boxes(Kovra::kIdOk);
-    const QPoint centre = list->visualItemRect(list->item(row)).center();
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, centre);
-    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, centre);
+    DoubleClickMessage(row);
     EXPECT_TRUE(boxes.texts.empty()) << boxes.texts.front();
     ASSERT_EQ(form_->ActiveEditor()->GetFileName(), panel);
     EXPECT_EQ(form_->ActiveEditor()->HighlightedLine(), broken);

@@ -16,9 +16,13 @@
 #include <string>
 
 // Qt's font set-up keeps fontconfig caches, and on an X display its D-Bus
-// connection, for the life of the process.
+// connection, for the life of the process. SANE's test backend, which the
+// scanner tests read, cancels its reader thread when the last bytes of a
+// frame are read, at times before the reader has freed its picture; the
+// tests keep the backend loaded so that its name shows
+// (tests/editors/bitmap/qt/bmpqttest.h).
 extern "C" __attribute__((visibility("default"), used)) const char* __lsan_default_suppressions() {
-    return "leak:libfontconfig.so\nleak:libdbus-1.so\n";
+    return "leak:libfontconfig.so\nleak:libdbus-1.so\nleak:libsane-test.so\n";
 }
 
 namespace kotest {

@@ -137,6 +137,8 @@ TEST_F(MainWindowCapture, SaneTestScannerGivesOneTabOfItsFrame) {
     ASSERT_EQ(window->PaintWindowCount(), 1);
     EXPECT_EQ(window->ActiveImage()->Width(), source.frames[0].pixelsPerLine);
     EXPECT_EQ(window->ActiveImage()->Height(), source.frames[0].lines);
+    EXPECT_EQ(source.opens, 1);
+    EXPECT_EQ(source.closes, 1);
     EXPECT_TRUE(boxes.texts.empty());
 }
 

@@ -181,6 +181,8 @@ TEST_F(ScanCommands, SaneTestBackendGivesOnePageOfItsFrame) {
     EXPECT_EQ(a.images[0].Width(), source.frames[0].pixelsPerLine);
     EXPECT_EQ(a.images[0].Height(), source.frames[0].lines);
     EXPECT_GT(a.images[0].Width(), 1);
+    EXPECT_EQ(source.opens, 1);
+    EXPECT_EQ(source.closes, 1);
 }
 
 }  // namespace

@@ -2,8 +2,10 @@
 
 #include <unistd.h>
 
+#include <QApplication>
 #include <QLocalSocket>
 #include <QMetaObject>
+#include <QPointer>
 #include <QWidget>
 
 #include "components/qt/koinstancechannel.h"
@@ -14,6 +16,21 @@ namespace {
 // A local connection is made or refused at once; the time only matters for
 // a server too busy to take it.
 constexpr int kConnectMs = 500;
+
+// How often a close that waits for a box looks again.
+constexpr int kBoxRetryMs = 200;
+// The window property that marks a close waiting for a box.
+constexpr char kCloseWaits[] = "koCloseWaits";
+
+void CloseOnceNoBox(const QPointer<QWidget>& window) {
+    if (!window) return;
+    if (QApplication::activeModalWidget()) {
+        QTimer::singleShot(kBoxRetryMs, window.data(), [window] { CloseOnceNoBox(window); });
+        return;
+    }
+    window->setProperty(kCloseWaits, false);
+    window->close();
+}
 
 }  // namespace
 
@@ -56,6 +73,13 @@ bool KoFrameSight::Gone(const std::function<bool()>& exists) {
     return true;
 }
 
+void KoCloseWhenNoBox(QWidget* window) {
+    if (!window || window->property(kCloseWaits).toBool()) return;
+    window->setProperty(kCloseWaits, true);
+    QMetaObject::invokeMethod(
+        window, [target = QPointer<QWidget>(window)] { CloseOnceNoBox(target); }, Qt::QueuedConnection);
+}
+
 KoFrameWatch::KoFrameWatch(QWidget* mainWindow, int periodMs) : QObject(mainWindow), window_(mainWindow) {
     timer_.setInterval(periodMs);
     connect(&timer_, &QTimer::timeout, this, [this] { Tick(); });
@@ -71,6 +95,6 @@ void KoFrameWatch::Stop() {
 
 bool KoFrameWatch::Tick() {
     if (!window_ || (condition_ && !condition_()) || !sight_.Gone()) return false;
-    QMetaObject::invokeMethod(window_.data(), &QWidget::close, Qt::QueuedConnection);
+    KoCloseWhenNoBox(window_.data());
     return true;
 }

@@ -42,9 +42,17 @@ private:
     bool told_ = false;
 };
 
+// Closes `window` through its normal close from the event loop, once no
+// modal window (a box, a dialog) holds the application: closed from inside a
+// box's own event loop, the window would go while the box stays, and once
+// the box ended nothing would end the program. Until then it looks again
+// every 200 ms; a second request while one waits adds nothing.
+KO_EXPORT void KoCloseWhenNoBox(QWidget* window);
+
 // The watch of an editor started by the environment: every period, while it
 // runs and its condition holds, it closes the main window (queued, through
-// the window's normal close) when the environment's frame is gone.
+// the window's normal close, after any box) when the environment's frame is
+// gone.
 class KO_EXPORT KoFrameWatch : public QObject {
 public:
     KoFrameWatch(QWidget* mainWindow, int periodMs);

@@ -85,9 +85,7 @@ void TMainForm::TimerTimer() {
         return;
     }
     // A build that runs is waited for; the window closes at the tick after it.
-    if (projectMode_ && !shell_ && frameExists_ && frameSight_.Gone(frameExists_))
-        QMetaObject::invokeMethod(
-            this, [this] { close(); }, Qt::QueuedConnection);
+    if (projectMode_ && !shell_ && frameExists_ && frameSight_.Gone(frameExists_)) KoCloseWhenNoBox(this);
 }
 
 void TMainForm::StarterBeforeStart() {

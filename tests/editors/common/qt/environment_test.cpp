@@ -3,6 +3,9 @@
 // the frame goes.
 #include <gtest/gtest.h>
 
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
 #include <QThread>
 #include <QWidget>
 #include <algorithm>
@@ -83,6 +86,28 @@ TEST(FrameWatch, ClosesTheWindowWhenTheFrameIsGone) {
     EXPECT_TRUE(window.isVisible());  // closed from the event loop, the normal way
     QCoreApplication::processEvents();
     EXPECT_FALSE(window.isVisible());
+}
+
+// A frame that goes while a box is open: the window stays while the box
+// does, and closes once the box is answered. Closed from inside the box's
+// own event loop, it would go under the box, and the program would never end.
+TEST(FrameWatch, TheCloseWaitsForAnOpenBox) {
+    QtApp();
+    QWidget window;
+    window.show();
+    KoFrameWatch watch(&window, 1000);
+    bool heldWhileBoxOpen = false;
+    kotest::AnswerNextBox([&](QMessageBox* box) {
+        EXPECT_TRUE(watch.Tick());
+        EXPECT_TRUE(watch.Tick());  // a second tick adds nothing
+        QCoreApplication::processEvents();
+        heldWhileBoxOpen = window.isVisible();
+        box->button(QMessageBox::Ok)->click();
+    });
+    QMessageBox box(QMessageBox::Information, "KOVRA", "Unable to open file", QMessageBox::Ok, &window);
+    box.exec();
+    EXPECT_TRUE(heldWhileBoxOpen);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !window.isVisible(); }, 10000));
 }
 
 // The program's own lines ("kostarttest: ...") in a file of standard error.

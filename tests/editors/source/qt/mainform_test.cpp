@@ -220,6 +220,24 @@ TEST_F(SrcMainFormTest, StoppingTheFrameClosesTheWindow) {
     EXPECT_FALSE(form_->isVisible());
 }
 
+// The frame goes while a box is open: the window stays until the box is
+// answered, then closes (closed under the box, the program would never end).
+TEST_F(SrcMainFormTest, AGoneFrameClosesTheWindowOnceTheBoxIsAnswered) {
+    ShowForm();
+    Cmd({"-kovra", "-def=" + project_ + "demo.def"});
+    frame_ = false;
+    bool heldWhileBoxOpen = false;
+    kotest::AnswerNextBox([&](QMessageBox* box) {
+        form_->TimerTimer();
+        QCoreApplication::processEvents();
+        heldWhileBoxOpen = form_->isVisible();
+        box->button(QMessageBox::Ok)->click();
+    });
+    QMessageBox(QMessageBox::Critical, "KOVRA", "Unable to open file", QMessageBox::Ok, form_.get()).exec();
+    EXPECT_TRUE(heldWhileBoxOpen);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !form_->isVisible(); }, 10000));
+}
+
 TEST_F(SrcMainFormTest, AssignCommandRunsItsHookThenCloses) {
     ShowForm();
     int assigned = 0;

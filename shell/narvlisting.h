@@ -17,6 +17,13 @@ std::string NarvListingLine(NarvListingKind kind, const std::string& input);
 // (an existing file of that name in another letter case is taken).
 std::string NarvListingPath(const std::string& input);
 
+// Whether the listing of `input` may be made without asking: no file holds
+// the listing's name yet, or that file is a listing the dump of this kind
+// made of a file of the input's name (its report header says so). A user's
+// file there, or the listing of another file of the same stem, is asked
+// about first.
+bool NarvListingMayReplace(NarvListingKind kind, const std::string& input);
+
 // Makes the listing of `input` anew with a build driver configured by
 // "kocmpasm.ini"; no message log is open, so its messages go to the message
 // handler. Answers the listing's name; the result of the build is not used:

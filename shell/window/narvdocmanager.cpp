@@ -88,7 +88,8 @@ NarvDocument* NarvDocManager::CreateDoc(size_t index, const std::string& path) {
     if (index >= kNarvTemplateCount || FindDocument(path)) return nullptr;
     std::unique_ptr<NarvDocument> made = MakeDocument(this, index, path);
     NarvDocument* doc = made.get();
-    if (!path.empty()) doc->Prepare();
+    // Nothing to show when the user kept a file that the listing would replace.
+    if (!path.empty() && !doc->Prepare()) return nullptr;
     NarvView* view = MakeView(doc);
     doc->SetView(view);
     if (!view->Load()) {
@@ -216,6 +217,14 @@ void NarvDocManager::JumpTo(const NarvJump& jump) {
         emit raiseRequested(doc);
         edit->setFocus();
     }
+}
+
+bool NarvDocManager::AskReplaceListing(const std::string& input) {
+    return NarvMessage(owner,
+                       QStringLiteral("%1\n\nThis file is not a listing of %2. Replace it with the listing?")
+                           .arg(NarvFromPath(NarvListingPath(input)), NarvFromPath(input)),
+                       QStringLiteral("NARV TOOLKIT"), QMessageBox::Question,
+                       QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
 }
 
 bool NarvDocManager::AskReload(NarvDocument* doc) {

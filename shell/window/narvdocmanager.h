@@ -71,6 +71,10 @@ public:
     // text and is not asked again until the file changes once more.
     void OfferReloads();
 
+    // Asks whether the listing of `input` may replace the file of its name,
+    // which is no listing of it (a user's file). True for Yes.
+    bool AskReplaceListing(const std::string& input);
+
     // Runs before the window's thread runs the build driver itself (a
     // listing); waits for a build that runs on the worker.
     std::function<void()> beforeToolRun;

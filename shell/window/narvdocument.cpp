@@ -84,7 +84,7 @@ bool NarvDocument::Commit(bool force) {
 }
 
 bool NarvDocument::Revert(bool clear) {
-    if (!clear) Prepare();
+    if (!clear && !Prepare()) return false;
     const bool ok = !view_ || view_->Revert(clear);
     emit changed();
     return ok;
@@ -118,9 +118,16 @@ void NarvListingDoc::SetPath(const std::string& path) {
     NarvDocument::SetPath(path);
 }
 
-void NarvListingDoc::Prepare() {
-    if (input_.empty()) return;
+bool NarvListingDoc::Prepare() {
+    if (input_.empty()) return true;
     Manager()->BeforeToolRun();
+    if (!NarvListingMayReplace(kind_, input_) && !Manager()->AskReplaceListing(input_)) {
+        // The document keeps what it shows; a save of it asks before it
+        // writes over that file.
+        ForgetFileVersion();
+        return false;
+    }
     path_ = NarvMakeListing(kind_, input_);
     SetTitle(NarvFromPath(input_));
+    return true;
 }

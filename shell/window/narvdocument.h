@@ -37,7 +37,9 @@ public:
     virtual void SetPath(const std::string& path);
 
     // Prepares what the view reads: a listing document makes its listing.
-    virtual void Prepare() {}
+    // False when there is nothing to read (the user kept a file the listing
+    // would have replaced).
+    virtual bool Prepare() { return true; }
 
     // Reading and writing the file, reporting failures through the
     // document's error display. Writes are whole and atomic. Both note the
@@ -53,6 +55,9 @@ public:
     // Whether another program changed the file since then: it exists and is
     // not the version noted.
     bool ChangedOnDisk() const;
+    // Forgets the version noted: the file counts as changed until the
+    // document reads or writes it again, so a save asks first.
+    void ForgetFileVersion() { version_ = KoFileStatus(); }
 
     // The view; its widget belongs to the window that shows it.
     NarvView* View() const { return view_; }
@@ -88,6 +93,8 @@ private:
 
 // Shows the listing of its input; the listing is made anew at every read,
 // always of the file the user opened, and saving writes the listing only.
+// A file of the listing's name that is no listing of the input is replaced
+// only when the user says so.
 class NarvListingDoc : public NarvDocument {
     Q_OBJECT
 
@@ -95,7 +102,7 @@ public:
     NarvListingDoc(NarvDocManager* manager, size_t templateIndex, std::string input, NarvListingKind kind);
     std::string OpenedPath() const override { return input_.empty() ? path_ : input_; }
     void SetPath(const std::string& path) override;
-    void Prepare() override;
+    bool Prepare() override;
 
 private:
     std::string input_;

@@ -497,13 +497,15 @@ private slots:
         auto* edit = dynamic_cast<EditView*>(obj->View());
         QVERIFY(edit);
         QVERIFY(
-            edit->toPlainText().startsWith(QStringLiteral("LISTING OF ") + NarvFromPath(*dir_ / "a.obj")));
+            edit->toPlainText().contains(QStringLiteral("\nLISTING OF ") + NarvFromPath(*dir_ / "a.obj")));
         QCOMPARE(obj->Title(), NarvFromPath(*dir_ / "a.obj"));
         QCOMPARE(obj->Path(), *dir_ / "a.txt");
         // Reading again lists the object file again, not the listing.
-        dir_->Write("a.txt", "stale");
+        dir_->Write("a.txt", dir_->Read("a.txt") + "stale\n");
         obj->Revert(false);
-        QVERIFY(edit->toPlainText().startsWith(QStringLiteral("LISTING OF ")));
+        QVERIFY(edit->toPlainText().contains(QStringLiteral("\nLISTING OF ")));
+        QVERIFY(!edit->toPlainText().contains(QStringLiteral("stale")));
+        QVERIFY(messages_.shown.empty());
         QCOMPARE(NarvTestInterpreterCalls().size(), size_t(2));
         QCOMPARE(NarvTestInterpreterCalls()[1], "/o " + (*dir_ / "a.obj"));
         // Saving an edited listing writes the listing only.
@@ -515,6 +517,51 @@ private slots:
         QVERIFY(Open("b.bin"));
         QCOMPARE(NarvTestInterpreterCalls().back(), "/b " + (*dir_ / "b.bin"));
         NarvRemoveTestInterpreter();
+    }
+
+    // A file of the listing's name that is no listing of the object file (a
+    // user's notes) is replaced only when the user says so; No writes nothing
+    // and opens nothing. The object file and its listing are the real ones.
+    void aListingNeverReplacesAUsersFileWithoutAsking() {
+        dir_->Write("pump.kas",
+                    "; One procedure.\nadd PROC NOALLOCP USES a:WORD\nPUBLIC add\n\taddAD #1, a\nadd END\n");
+        QVERIFY(Open("pump.kas"));
+        QVERIFY(Build(kNarvCmAssembler));
+        const std::string obj = *dir_ / "pump.obj";
+        QVERIFY(dir_->Exists("pump.obj"));
+        const std::string notes = "Pump: check the seal before each test.\n";
+        dir_->Write("pump.txt", notes);
+        const size_t asked = messages_.shown.size();
+        messages_.answers = {QMessageBox::No};
+        QVERIFY(!app_->OpenFromDialog(obj, NarvMatchTemplate(obj)));
+        QCOMPARE(messages_.shown.size(), asked + 1);
+        QCOMPARE(messages_.shown.back().text,
+                 NarvFromPath(*dir_ / "pump.txt") + QStringLiteral("\n\nThis file is not a listing of ") +
+                     NarvFromPath(obj) + QStringLiteral(". Replace it with the listing?"));
+        QCOMPARE(dir_->Read("pump.txt"), notes);
+        QVERIFY(!dir_->Exists("pump.~xt"));
+        QVERIFY(!Docs()->FindDocument(obj));
+        // Yes: the listing takes the name.
+        messages_.answers = {QMessageBox::Yes};
+        NarvDocument* doc = app_->OpenFromDialog(obj, NarvMatchTemplate(obj));
+        QVERIFY(doc);
+        auto* edit = dynamic_cast<EditView*>(doc->View());
+        QVERIFY(edit && edit->toPlainText().contains(QStringLiteral("TOOL      : NARV OBJ-Reader")));
+        QCOMPARE(doc->Path(), *dir_ / "pump.txt");
+        // Its own listing is made anew without a question.
+        QVERIFY(doc->Revert(false));
+        QCOMPARE(messages_.shown.size(), asked + 2);
+        // Another program puts its notes there while the listing is open:
+        // reading again asks, No keeps the notes and the text shown, and a
+        // save asks before it writes over the notes.
+        RewriteElsewhere("pump.txt", notes, true);
+        messages_.answers = {QMessageBox::No, QMessageBox::No};
+        QVERIFY(!doc->Revert(false));
+        QCOMPARE(messages_.shown.size(), asked + 3);
+        QVERIFY(edit->toPlainText().contains(QStringLiteral("NARV OBJ-Reader")));
+        QVERIFY(!Docs()->Save(doc));
+        QVERIFY(messages_.shown.back().text.contains(QString::fromLatin1(kOverwrite)));
+        QCOMPARE(dir_->Read("pump.txt"), notes);
     }
 
     void printingAListingGivesItsLinesInAPdf() {

@@ -11,6 +11,7 @@
 
 #include "shell/window/narvqt.h"
 #include "support/filenames.h"
+#include "toolchain/link/reportheader.h"
 
 // Qt's font set-up keeps fontconfig caches for the life of the process.
 extern "C" __attribute__((visibility("default"), used)) const char* __lsan_default_suppressions() {
@@ -32,6 +33,8 @@ void TestInterpreter(KoMake& make, const char* text) {
             const char* source = cmd.Arg(0);
             if (!source) return;
             std::ofstream out(SetExt(source, ".txt"), std::ios::binary | std::ios::trunc);
+            // The header the real dumps write, so that the shell knows it for a listing.
+            WriteReportHeader(out, cmd.Has('b') ? "NARV BIN-Reader" : "NARV OBJ-Reader", source);
             out << "LISTING OF " << source << "\n";
             for (int i = 1; i <= listingLines; ++i)
                 out << "LINE " << i << " OF THE LISTING\n";

@@ -22,8 +22,8 @@ struct NarvTestMessages {
     bool Saw(const QString& text) const;
 };
 
-// "$(INTERPRET)" for the tests: writes "LISTING OF name" and `lines` more
-// lines into the listing and records each line it got.
+// "$(INTERPRET)" for the tests: writes the dumps' report header, "LISTING OF
+// name" and `lines` more lines into the listing and records each line it got.
 void NarvInstallTestInterpreter(int lines);
 void NarvRemoveTestInterpreter();
 const std::vector<std::string>& NarvTestInterpreterCalls();

@@ -54,13 +54,18 @@ enum class Taken { kLocked, kTimedOut, kNoLockFile };
 // still be the one under the name once locked: a holder that ended has
 // removed it, and then a fresh one is made. A file that was there already (a
 // holder's, one a killed writer left, or anybody's) is locked as it is.
+// Between making its file and locking it a writer can be overtaken by
+// another, which locks the file as one it did not make and leaves it; the
+// maker remembers the file, so that it removes it once it holds it itself.
 Taken TakeSystemLock(const std::string& lockName, std::chrono::steady_clock::time_point deadline, int& fd,
                      bool& created) {
+    bool made = false;
+    struct stat madeFile {};
     for (int attempt = 0;; ++attempt) {
         // Neither a link nor a FIFO planted under the name is followed or waited on.
         constexpr int kFlags = O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK;
         fd = open(lockName.c_str(), kFlags | O_CREAT | O_EXCL, 0666);
-        created = fd >= 0;
+        const bool madeNow = fd >= 0;
         if (fd < 0 && errno == EEXIST) {
             fd = open(lockName.c_str(), kFlags);
             // Removed by its holder in between: made afresh.
@@ -73,10 +78,15 @@ Taken TakeSystemLock(const std::string& lockName, std::chrono::steady_clock::tim
             fd = -1;
             return Taken::kNoLockFile;
         }
+        if (madeNow) {
+            made = true;
+            madeFile = own;
+        }
         if (flock(fd, LOCK_EX | LOCK_NB) == 0) {
             struct stat named {};
             if (stat(lockName.c_str(), &named) == 0 && named.st_dev == own.st_dev &&
                 named.st_ino == own.st_ino) {
+                created = made && own.st_dev == madeFile.st_dev && own.st_ino == madeFile.st_ino;
                 takenCount.fetch_add(1, std::memory_order_relaxed);
                 return Taken::kLocked;
             }

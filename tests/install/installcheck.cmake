@@ -124,16 +124,17 @@ foreach(program ${programs})
             endif()
         endforeach()
     elseif(program STREQUAL "kosrcedt")
-        # Started by the environment with a source that does not exist yet
-        # and the ASSIGN command: the editor creates and saves the source,
-        # runs the command and closes.
+        # Started by the environment with a source that does not exist yet:
+        # the editor creates and saves the source, finds no environment frame
+        # and closes. (A command such as ASSIGN opens its dialog, and the
+        # close waits until someone answers it.)
         set(home ${WORK}/source)
         file(MAKE_DIRECTORY ${home}/runtime ${home}/config)
         file(CHMOD ${home}/runtime DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE)
         file(COPY ${SOURCE}/examples/demo/ DESTINATION ${home}/project)
         execute_process(COMMAND ${CMAKE_COMMAND} -E env QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR=${home}/runtime
                                 XDG_CONFIG_HOME=${home}/config
-                                ${prefix}/bin/kosrcedt -kovra -def=${home}/project/src/demo.def new.kcs -command=ASSIGN
+                                ${prefix}/bin/kosrcedt -kovra -def=${home}/project/src/demo.def new.kcs
                         WORKING_DIRECTORY ${home} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE out
                         TIMEOUT 60)
         if(NOT rc EQUAL 0)

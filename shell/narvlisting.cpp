@@ -46,14 +46,13 @@ bool SameName(std::string_view a, std::string_view b) {
            });
 }
 
-// The first lines of a regular file, without their line ends; none for any
-// other kind of file.
+// The first lines of a regular file, read from its first bytes only; none
+// for any other kind of file.
 std::vector<std::string> HeadLines(const std::string& path, size_t count) {
-    std::vector<std::string> lines;
-    struct stat st {};
-    if (stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return lines;
+    // Checked before opening: opening a pipe waits for a writer.
+    if (!KoIsRegularFile(path)) return {};
     const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) return lines;
+    if (fd < 0) return {};
     std::string head(kHeaderBytes, '\0');
     size_t got = 0;
     while (got < head.size()) {
@@ -64,15 +63,8 @@ std::vector<std::string> HeadLines(const std::string& path, size_t count) {
     }
     close(fd);
     head.resize(got);
-    size_t at = 0;
-    while (lines.size() < count && at < head.size()) {
-        size_t end = head.find('\n', at);
-        if (end == std::string::npos) end = head.size();
-        std::string line = head.substr(at, end - at);
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        lines.push_back(std::move(line));
-        at = end + 1;
-    }
+    std::vector<std::string> lines = KoSplitLines(head);
+    if (lines.size() > count) lines.resize(count);
     return lines;
 }
 

@@ -306,32 +306,44 @@ void KoOutputFile::Close() {
 }
 
 bool KoOutputFile::Commit() {
+    if (!Finish() || !Place()) return false;
+    Settle();
+    return true;
+}
+
+bool KoOutputFile::Finish() {
     if (!IsOpen()) return false;
-    bool ok = Flush();
-    if (temp_.empty()) {
-        // Written directly.
-        Close();
-        ok = ok && !failed_;
-        stream_.reset();
-        buffer_.reset();
-        return ok;
-    }
-    const bool synced = durability_ == KoDurability::kSynced;
-    if (ok && synced && fd_ >= 0 && Sync(fd_) != 0) failed_ = true;
+    const bool ok = Flush();
+    // A device is written directly: Place closes it.
+    if (temp_.empty()) return ok;
+    if (ok && durability_ == KoDurability::kSynced && fd_ >= 0 && Sync(fd_) != 0) failed_ = true;
     Close();
-    if (failed_) return false;
-    if (std::rename(temp_.c_str(), target_.c_str()) != 0) {
+    return !failed_;
+}
+
+bool KoOutputFile::Place() {
+    if (!IsOpen() || failed_) return false;
+    if (temp_.empty()) {
+        Close();
+    } else if (std::rename(temp_.c_str(), target_.c_str()) != 0) {
         failed_ = true;
-        return false;
+    } else {
+        temp_.clear();
+        placed_ = true;
     }
-    std::string folder, name;
-    SplitFolder(target_, folder, name);
-    if (synced) SyncFolder(folder);
-    RemoveOrphans(folder, name);
-    temp_.clear();
+    if (failed_) return false;
     stream_.reset();
     buffer_.reset();
     return true;
+}
+
+void KoOutputFile::Settle() {
+    if (!placed_) return;
+    placed_ = false;
+    std::string folder, name;
+    SplitFolder(target_, folder, name);
+    if (durability_ == KoDurability::kSynced) SyncFolder(folder);
+    RemoveOrphans(folder, name);
 }
 
 std::string KoOutputFile::BackupName() const {
@@ -371,6 +383,41 @@ void KoOutputFile::Discard() {
     temp_.clear();
     stream_.reset();
     buffer_.reset();
+}
+
+KoOutputSet::KoOutputSet() = default;
+
+KoOutputSet::~KoOutputSet() {
+    Discard();
+}
+
+bool KoOutputSet::Add(const std::string& target, std::string_view content, KoDurability durability) {
+    auto file = std::make_unique<KoOutputFile>();
+    if (!file->Open(target, durability)) return false;
+    file->Write(content);
+    if (!file->Finish()) {
+        file->Discard();
+        return false;
+    }
+    files_.push_back(std::move(file));
+    return true;
+}
+
+bool KoOutputSet::Commit() {
+    // Every file is complete on disk: the renames follow one another.
+    bool placed = true;
+    for (size_t i = 0; i < files_.size() && placed; ++i)
+        placed = files_[i]->Place();
+    for (const std::unique_ptr<KoOutputFile>& file : files_)
+        file->Settle();
+    Discard();
+    return placed;
+}
+
+void KoOutputSet::Discard() {
+    for (const std::unique_ptr<KoOutputFile>& file : files_)
+        file->Discard();
+    files_.clear();
 }
 
 KoCommittedStream::KoCommittedStream(const std::string& target, bool* committed)

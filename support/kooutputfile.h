@@ -26,6 +26,8 @@
 //   failed; the written file is then still pending. A commit also removes
 //   the temporary files of the same target that a killed run left behind
 //   (those whose process is gone).
+// - Finish does the writing and flushing of Commit alone, so that several
+//   files can all be complete before the first is renamed (KoOutputSet).
 // - Fail applies the failing-step rule to what was written: it goes to the
 //   target's backup name (the first letter of the extension becomes "~"),
 //   replacing an older backup, and the old target is removed, so that no
@@ -43,6 +45,7 @@
 #include <ostream>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "support/koexport.h"
 
@@ -84,6 +87,10 @@ public:
     // Flush, fsync (for a synced output), rename over the target. True when
     // the target now holds exactly what was written.
     bool Commit();
+    // Writes the rest, flushes the file to disk (for a synced output) and
+    // closes it: the file is complete and waits for Commit, which then only
+    // renames it. False when a write or the flush failed.
+    bool Finish();
     // The failing-step rule (see above). Answers the backup name when the
     // written file went there, else the empty string.
     std::string Fail(FailRule rule = kRemoveTarget, WrittenRule written = kKeepWritten);
@@ -107,15 +114,21 @@ public:
     static uint64_t SyncCount();
 
 private:
+    friend class KoOutputSet;
     class Buffer;
     bool Flush();
     void Close();
+    // Renames the finished file over the target (a device is closed).
+    bool Place();
+    // After Place: the folder entry to disk, the target's orphans removed.
+    void Settle();
 
     std::string target_;
     std::string temp_;
     int fd_ = -1;  // the file being written; -1 once closed
     bool failed_ = false;
     bool noSpace_ = false;  // a write failed for lack of space
+    bool placed_ = false;   // renamed by Place, not yet settled
     KoDurability durability_ = KoDurability::kSynced;
     std::unique_ptr<Buffer> buffer_;
     std::unique_ptr<std::ostream> stream_;
@@ -124,6 +137,40 @@ private:
 // Writes all `size` bytes to the descriptor `fd`, going on after an
 // interrupted write; false when the system refuses them.
 KO_EXPORT bool KoWriteAll(int fd, const char* data, size_t size);
+
+// Files that are put in place together: each one is written in full and
+// flushed to disk first, and only then are all renamed over their targets,
+// one right after the other. A run cut off before that leaves every target
+// as it was; only a cut within the renames themselves can leave some
+// targets new and the others old.
+//
+//     KoOutputSet files;
+//     if (files.Add(a, textA) && files.Add(b, textB) && files.Commit()) done;
+//
+// The caller holds the targets' locks (KoFileLock) when they are shared
+// project files. A set destroyed before Commit removes what it wrote.
+class KO_EXPORT KoOutputSet {
+public:
+    KoOutputSet();
+    ~KoOutputSet();
+    KoOutputSet(const KoOutputSet&) = delete;
+    KoOutputSet& operator=(const KoOutputSet&) = delete;
+
+    // Writes `content` as the next file, for `target` (opened as
+    // KoOutputFile::Open does). False, with nothing left of it, when it
+    // cannot be written or flushed.
+    bool Add(const std::string& target, std::string_view content,
+             KoDurability durability = KoDurability::kSynced);
+    // Puts the files in place in the order they were added. True when every
+    // one took its target's name. A rename that fails ends the commit: the
+    // files before it stay in place, the others are removed.
+    bool Commit();
+    // Removes the files not put in place.
+    void Discard();
+
+private:
+    std::vector<std::unique_ptr<KoOutputFile>> files_;
+};
 
 // An output stream onto a KoOutputFile that is committed when the stream is
 // destroyed: for a file that is whole at every regular end of its writer,

@@ -647,6 +647,16 @@ bool KoMemIniFile::UpdateFile() {
     return true;
 }
 
+bool KoMemIniFile::AddTo(KoOutputSet& files) const {
+    if (path_.empty()) return true;
+    return files.Add(KoResolvePath(path_), FormatIniText());
+}
+
+void KoMemIniFile::SetFileName(const std::string& fileName) {
+    fileName_ = fileName;
+    path_ = CompletePath(fileName);
+}
+
 int GetProfileList(int kind, const char* fileName, const char* section, char* buffer, int size) {
     if (!fileName || !buffer || size <= 0 || kind < 0 || kind > 2) return 0;
     Kovra::KoStringList entries;

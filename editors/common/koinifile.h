@@ -31,6 +31,8 @@
 #include "support/inidocument.h"
 #include "support/koexport.h"
 
+class KoOutputSet;
+
 // WriteString was given a name or value that would not read back as written
 // (a line break, or a key name holding "=" or starting with ";" or "[").
 class KO_EXPORT KoIniNameError : public std::invalid_argument {
@@ -118,6 +120,14 @@ public:
     // holds the file's lock (KoFileLock); a caller that reads, changes and
     // writes a shared project file takes the lock before it loads the file.
     [[nodiscard]] bool UpdateFile();
+    // Writes the whole file as a file of `files`, which puts it in place
+    // together with its other files (KoOutputSet); the caller holds the
+    // file's lock. True when written (or there is no file name). The object
+    // stays changed.
+    [[nodiscard]] bool AddTo(KoOutputSet& files) const;
+    // The file the object is written to from now on, as if it had been
+    // loaded from `fileName` (a Save As that starts from another file).
+    void SetFileName(const std::string& fileName);
 
     // Replaces the contents by those of an INI text, as loading a file does.
     void ParseIniText(std::string_view text);

@@ -1,7 +1,8 @@
 // The output file: the target changes only by a whole rename, a failure keeps
 // what was written under the backup name and leaves nothing under the target's
 // name; intermediate outputs skip the flush to disk; a killed run's temporary
-// files go at the next commit of their target.
+// files go at the next commit of their target. A set of outputs is written
+// and flushed whole before the first takes its name.
 #include "support/kooutputfile.h"
 
 #include <fcntl.h>
@@ -402,6 +403,66 @@ TEST(KoOutputFileTest, NoOutputWaitsForAReader) {
     close(reader);
     close(sock);
     EXPECT_EQ(Names(dir), (std::set<std::string>{"out.tmp", "out.sock"}));
+}
+
+// A set renames nothing until every file is written and flushed; then all
+// take their names at once, and nothing else stays in the folder.
+TEST(KoOutputSetTest, FilesTakeTheirNamesOnlyAtCommit) {
+    KoTempDir dir;
+    dir.Write("a.kvf", "old a");
+    dir.Write("b.ktf", "old b");
+    const uint64_t syncs = KoOutputFile::SyncCount();
+    KoOutputSet files;
+    ASSERT_TRUE(files.Add(dir / "a.kvf", "new a"));
+    ASSERT_TRUE(files.Add(dir / "b.ktf", "new b"));
+    ASSERT_TRUE(files.Add(dir / "c.def", "made c"));
+    // Each file is on disk already, under a temporary name.
+    EXPECT_EQ(KoOutputFile::SyncCount() - syncs, 3u);
+    EXPECT_EQ(dir.Read("a.kvf"), "old a");
+    EXPECT_EQ(dir.Read("b.ktf"), "old b");
+    EXPECT_FALSE(dir.Exists("c.def"));
+    EXPECT_EQ(Names(dir).size(), 5u);
+    ASSERT_TRUE(files.Commit());
+    EXPECT_EQ(dir.Read("a.kvf"), "new a");
+    EXPECT_EQ(dir.Read("b.ktf"), "new b");
+    EXPECT_EQ(dir.Read("c.def"), "made c");
+    EXPECT_EQ(Names(dir), (std::set<std::string>{"a.kvf", "b.ktf", "c.def"}));
+}
+
+// A file that cannot be written fails its Add and leaves nothing; a set given
+// up, or destroyed before its commit, changes no target.
+TEST(KoOutputSetTest, ASetNotCommittedChangesNothing) {
+    KoTempDir dir;
+    dir.Write("a.kvf", "old a");
+    fs::create_directory(dir / "taken.ktf");
+    {
+        KoOutputSet files;
+        ASSERT_TRUE(files.Add(dir / "a.kvf", "new a"));
+        EXPECT_FALSE(files.Add(dir / "taken.ktf", "new b"));
+        files.Discard();
+        EXPECT_TRUE(files.Commit());  // nothing left to put in place
+    }
+    {
+        KoOutputSet files;
+        ASSERT_TRUE(files.Add(dir / "a.kvf", "new a"));
+    }
+    EXPECT_EQ(dir.Read("a.kvf"), "old a");
+    EXPECT_EQ(Names(dir), (std::set<std::string>{"a.kvf", "taken.ktf"}));
+}
+
+// A rename refused at the commit (a folder came under the name) ends it:
+// the files before it are in place, the rest are removed.
+TEST(KoOutputSetTest, ARefusedRenameEndsTheCommit) {
+    KoTempDir dir;
+    KoOutputSet files;
+    ASSERT_TRUE(files.Add(dir / "a.kvf", "new a"));
+    ASSERT_TRUE(files.Add(dir / "b.ktf", "new b"));
+    ASSERT_TRUE(files.Add(dir / "c.def", "new c"));
+    fs::create_directory(dir / "b.ktf");
+    dir.Write("b.ktf/keep", "x");
+    EXPECT_FALSE(files.Commit());
+    EXPECT_EQ(dir.Read("a.kvf"), "new a");
+    EXPECT_EQ(Names(dir), (std::set<std::string>{"a.kvf", "b.ktf"}));
 }
 
 }  // namespace

@@ -216,7 +216,7 @@ bool KoTextTable::ReadDefaults(const KoMemIniFile* ini) {
     return true;
 }
 
-bool KoTextTable::WriteIni(KoMemIniFile* ini, bool keepCache) {
+bool KoTextTable::WriteLists(KoMemIniFile* ini) const {
     if (!ini) return false;
     ini->WriteInteger(kDefaultSection, kLastIdKey, lastTxtLstId_);
     // A cycle never read is the default one.
@@ -226,10 +226,16 @@ bool KoTextTable::WriteIni(KoMemIniFile* ini, bool keepCache) {
     for (const auto& [id, list] : lists_) {
         if (!list->WriteIni(ini)) all = false;
     }
+    return all;
+}
+
+bool KoTextTable::WriteIni(KoMemIniFile* ini) {
+    if (!ini) return false;
+    const bool all = WriteLists(ini);
     const bool written = ini->UpdateFile();
     ForgetTextFile();
     if (!written) return false;
-    if (all && !keepCache) Clear();
+    if (all) Clear();
     return all;
 }
 

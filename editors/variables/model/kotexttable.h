@@ -101,10 +101,12 @@ public:
     // Reads the id cycle from [Default] where the table has none yet; false
     // without a file.
     bool ReadDefaults(const KoMemIniFile* ini);
-    // Writes the id cycle and every cached list, then the file; true when all
-    // was written. The cache is emptied then, unless `keepCache` (a save that
-    // may still fail keeps it until it succeeded).
-    bool WriteIni(KoMemIniFile* ini, bool keepCache = false);
+    // Writes the id cycle and every cached list into `ini`, not yet into its
+    // file; true when all was written.
+    bool WriteLists(KoMemIniFile* ini) const;
+    // WriteLists, then the file; true when all was written. The cache is
+    // emptied then.
+    bool WriteIni(KoMemIniFile* ini);
 
     int GetLastTxtLstId() const { return lastTxtLstId_; }
     void SetLastTxtLstId(int id) { lastTxtLstId_ = id; }

@@ -208,18 +208,19 @@ void KoVarDocument::RestoreUndoView(KoVarUndoStack& stack) {
     if (page && top) page->RestoreUndoState(top->stamp);
 }
 
+KoUndoLive KoVarDocument::UndoLive() {
+    KoUndoLive live;
+    live.table = &variableTable_;
+    Texts().ForEach([&](KoVarNode* n) {
+        if (n->Kind() == kNodeTextList) live.listIds.insert(n->ListId());
+    });
+    for (const auto& [id, list] : textTable_.Lists())
+        live.listIds.insert(id);
+    return live;
+}
+
 bool KoVarDocument::ClearUndo(bool commit, const std::string& varFileName) {
-    bool written = true;
-    if (commit) {
-        KoUndoLive live;
-        live.table = &variableTable_;
-        Texts().ForEach([&](KoVarNode* n) {
-            if (n->Kind() == kNodeTextList) live.listIds.insert(n->ListId());
-        });
-        for (const auto& [id, list] : textTable_.Lists())
-            live.listIds.insert(id);
-        written = CommitUndo(undoStack_, varFileName, live);
-    }
+    const bool written = !commit || CommitUndo(undoStack_, varFileName, UndoLive());
     undoStack_.Clear();
     return written;
 }

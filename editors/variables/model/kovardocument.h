@@ -331,8 +331,12 @@ private:
     void SelectFirstNode();
     // Save As: asks for a name and saves the document there.
     bool SaveFileAs(bool quiet);
-    // Writes the three files under `name`; false after any failure.
-    bool WriteFiles(const std::string& name);
+    // Writes the three files under `name`, starting from the variable and
+    // text-list files of `from` (`name` itself for a save, the document's
+    // old file for Save As, empty for a new start); false after any failure.
+    bool WriteFiles(const std::string& name, const std::string& from);
+    // What a commit of the undo stack leaves alone.
+    KoUndoLive UndoLive();
     // Whether a save under `name` may write over the document's own
     // variable and text-list files: each that exists and is not the version
     // remembered is written over only when the user answers Yes.

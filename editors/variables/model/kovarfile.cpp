@@ -115,12 +115,12 @@ private:
     std::map<const KoVarNode*, std::string> keys_;
 };
 
-// Writes the file only when its text changes, so that a definition file
-// nothing changed in keeps its date.
-bool UpdateWhenChanged(KoMemIniFile& ini) {
+// Adds the file to the set only when its text changes, so that a definition
+// file nothing changed in keeps its date.
+bool AddWhenChanged(const KoMemIniFile& ini, KoOutputSet& files) {
     std::string old;
     if (KoReadWholeFile(KoResolvePath(ini.Path()), old) && old == ini.FormatIniText()) return true;
-    return ini.UpdateFile();
+    return ini.AddTo(files);
 }
 
 void WriteVersions(KoMemIniFile& ini, const char* third) {
@@ -295,7 +295,7 @@ bool KoVarDocument::SaveFile(const std::string& name, bool quiet) {
         UpdateActionStates();
         return false;
     }
-    const bool saved = !file.empty() && WriteFiles(file);
+    const bool saved = !file.empty() && WriteFiles(file, file);
     if (!saved && !quiet) ReportFile(kMsgWriteFile, name);
     UpdateActionStates();
     return saved;
@@ -319,25 +319,13 @@ bool KoVarDocument::SaveFileAs(bool quiet) {
     if (HasDocument() && KoSameFile(target, varFileName_)) return SaveFile(varFileName_, quiet);
 
     // Parameters, colours and text lists never loaded since the document was
-    // opened live only in its files on disk, which the save leaves in place
-    // where it does not write: the new files start as copies of them. An
-    // untitled document never saved has none.
+    // opened live only in its files on disk: the new files start from them.
+    // An untitled document never saved has none, and starts afresh.
     const std::string old = Kovra::IsRegularFile(varFileName_) ? varFileName_ : std::string();
-    const std::string oldText = WithExtension(old, ".ktf");
-    const std::string newText = WithExtension(target, ".ktf");
-    bool ready = false;
-    if (!old.empty()) {
-        ready = Kovra::CopyWholeFile(old, target) &&
-                (Kovra::IsRegularFile(oldText) ? Kovra::CopyWholeFile(oldText, newText)
-                                               : RemoveRegularFile(newText));
-    } else {
-        ready = RemoveRegularFile(target) && RemoveRegularFile(newText);
-    }
-    const bool saved = ready && SaveFile(target, true);
+    const bool saved = WriteFiles(target, old);
+    UpdateActionStates();
     if (!saved) {
-        // Nothing of the failed save stays under the new name.
-        RemoveRegularFile(target);
-        RemoveRegularFile(newText);
+        // The failed save left every file under the new name as it was.
         if (!quiet) ReportFile(kMsgWriteFile, *chosen);
         return false;
     }
@@ -348,7 +336,7 @@ bool KoVarDocument::SaveFileAs(bool quiet) {
     return opened;
 }
 
-bool KoVarDocument::WriteFiles(const std::string& name) {
+bool KoVarDocument::WriteFiles(const std::string& name, const std::string& from) {
     struct Target {
         std::string path;
         bool existed = false;
@@ -375,9 +363,14 @@ bool KoVarDocument::WriteFiles(const std::string& name) {
     try {
         // The document's own file, still as it was read, is not parsed again.
         const KoMemIniFile* read =
-            name == variableTable_.GetVarFileName() ? variableTable_.VarFile() : nullptr;
-        vars = read ? KoMemIniFile::CopyOf(*read) : std::make_unique<KoMemIniFile>(varTarget.path);
-        texts = std::make_unique<KoMemIniFile>(textTarget.path);
+            !from.empty() && from == variableTable_.GetVarFileName() ? variableTable_.VarFile() : nullptr;
+        vars = read ? KoMemIniFile::CopyOf(*read) : std::make_unique<KoMemIniFile>(from);
+        // Save As reads the old text-list file only when it is a file.
+        const std::string fromText = from == name ? textTarget.path : WithExtension(from, ".ktf");
+        texts = std::make_unique<KoMemIniFile>(
+            from == name || Kovra::IsRegularFile(fromText) ? fromText : std::string());
+        vars->SetFileName(varTarget.path);
+        texts->SetFileName(textTarget.path);
         // The definition file is the user's: its comments and blank lines stay.
         defs = std::make_unique<KoMemIniFile>(defTarget.path, KoIniLayout::Keep);
     } catch (const std::exception&) {
@@ -399,6 +392,7 @@ bool KoVarDocument::WriteFiles(const std::string& name) {
 
     bool ok = true;
     std::vector<KoVariable*> written;
+    const KoUndoLive live = UndoLive();
     try {
         if (KoVarEditorPage* page = ActiveEditor()) page->CommitEdit();
 
@@ -407,7 +401,7 @@ bool KoVarDocument::WriteFiles(const std::string& name) {
         WriteVersions(*vars, kVariableSection);
         variableTable_.WriteIni(vars.get());
         // The lists stay cached until the whole save succeeded.
-        ok = textTable_.WriteIni(texts.get(), /*keepCache*/ true);
+        ok = textTable_.WriteLists(texts.get());
 
         GroupKeys groupKeys;
         Groups().ForEach([&](KoVarNode* n) {
@@ -425,7 +419,6 @@ bool KoVarDocument::WriteFiles(const std::string& name) {
             else
                 ok = false;
         });
-        ok = ok && vars->UpdateFile() && UpdateWhenChanged(*defs);
 
         if (ok) {
             texts->EraseSection(kGroupSection);
@@ -441,8 +434,14 @@ bool KoVarDocument::WriteFiles(const std::string& name) {
                     texts->DeleteKey(section, kGroupKey);
                 texts->WriteString(kTextlistSection, section, KoIniValue(n->Text()));
             });
-            ok = texts->UpdateFile();
+            // What the deleted variables and lists left goes with this save.
+            RemoveDeletedSections(undoStack_, live, *vars, *texts);
         }
+        // Each file is written in full before the first takes its name, so
+        // that a save cut off leaves the project's files all old or all new.
+        KoOutputSet files;
+        ok = ok && vars->AddTo(files) && texts->AddTo(files);
+        ok = ok && AddWhenChanged(*defs, files) && files.Commit();
     } catch (const std::exception&) {
         // Reported with the file as a failed save.
         ok = false;
@@ -465,7 +464,8 @@ bool KoVarDocument::WriteFiles(const std::string& name) {
 
     for (KoVariable* variable : written)
         variable->FinishWrite(name);
-    ClearUndo(true, name);
+    QueueDeleteCommands(undoStack_, name, live);
+    ClearUndo(false);
     textTable_.Clear();
     // What the document's own files are now.
     if (own) {

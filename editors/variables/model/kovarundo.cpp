@@ -39,48 +39,65 @@ void KoVarUndoItem::SetTextList(const KoTextList* list) {
     list_ = std::move(copy);
 }
 
+namespace {
+
+// The commit's walk over the stack: deletions made in the files `vars` and
+// `texts` hand out (none without them), the font editor's commands queued
+// for `commandsFor` (none when it is empty). Says which files changed.
+template <class VarsFile, class TextsFile>
+void WalkCommit(const KoVarUndoStack& stack, const KoUndoLive& live, const std::string& commandsFor,
+                VarsFile&& vars, TextsFile&& texts, bool& varsChanged, bool& textsChanged) {
+    stack.ForEach([&](KoVarUndoItem& item) {
+        KoVariable* variable = item.GetVariable();
+        const KoTextList* list = item.GetTextList();
+        if (item.kind == Kovra::kUndoDelete && variable) {
+            // A variable of that id (pasted back, say) owns the section now.
+            if (live.table && live.table->FindById(variable->GetId())) return;
+            if (!commandsFor.empty()) variable->QueueDeleteCommand(commandsFor);
+            KoMemIniFile* file = vars();
+            const std::string section = variable->GetSectionName();
+            if (file && (file->SectionExists(section) || file->ValueExists(kVariableSection, section))) {
+                file->DeleteKey(kVariableSection, section);
+                file->EraseSection(section);
+                varsChanged = true;
+            }
+        } else if (item.kind == Kovra::kUndoDelete && list) {
+            if (live.listIds.count(list->GetId())) return;
+            KoMemIniFile* file = texts();
+            const std::string section = list->GetSectionName();
+            if (file && file->SectionExists(section)) {
+                file->EraseSection(section);
+                textsChanged = true;
+            }
+        } else if (item.kind == Kovra::kUndoModify && item.subKind == kChangeType && variable) {
+            if (!commandsFor.empty()) variable->QueueDeleteCommand(commandsFor);
+        }
+    });
+}
+
+KoMemIniFile* NoFile() {
+    return nullptr;
+}
+
+}  // namespace
+
 bool CommitUndo(const KoVarUndoStack& stack, const std::string& varFileName, const KoUndoLive& live) {
     if (varFileName.empty()) return false;
     try {
         // The files are read only when a deletion is to be made in them.
         std::unique_ptr<KoMemIniFile> varsFile;
         std::unique_ptr<KoMemIniFile> textsFile;
-        const auto Vars = [&]() -> KoMemIniFile& {
+        const auto Vars = [&]() -> KoMemIniFile* {
             if (!varsFile) varsFile = std::make_unique<KoMemIniFile>(varFileName);
-            return *varsFile;
+            return varsFile.get();
         };
-        const auto Texts = [&]() -> KoMemIniFile& {
+        const auto Texts = [&]() -> KoMemIniFile* {
             if (!textsFile) textsFile = std::make_unique<KoMemIniFile>(SetExt(varFileName.c_str(), ".ktf"));
-            return *textsFile;
+            return textsFile.get();
         };
         bool varsChanged = false;
         bool textsChanged = false;
-        stack.ForEach([&](KoVarUndoItem& item) {
-            KoVariable* variable = item.GetVariable();
-            const KoTextList* list = item.GetTextList();
-            if (item.kind == Kovra::kUndoDelete && variable) {
-                // A variable of that id (pasted back, say) owns the section now.
-                if (live.table && live.table->FindById(variable->GetId())) return;
-                variable->QueueDeleteCommand(varFileName);
-                const std::string section = variable->GetSectionName();
-                KoMemIniFile& vars = Vars();
-                if (vars.SectionExists(section) || vars.ValueExists(kVariableSection, section)) {
-                    vars.DeleteKey(kVariableSection, section);
-                    vars.EraseSection(section);
-                    varsChanged = true;
-                }
-            } else if (item.kind == Kovra::kUndoDelete && list) {
-                if (live.listIds.count(list->GetId())) return;
-                const std::string section = list->GetSectionName();
-                KoMemIniFile& texts = Texts();
-                if (texts.SectionExists(section)) {
-                    texts.EraseSection(section);
-                    textsChanged = true;
-                }
-            } else if (item.kind == Kovra::kUndoModify && item.subKind == kChangeType && variable) {
-                variable->QueueDeleteCommand(varFileName);
-            }
-        });
+        WalkCommit(stack, live, varFileName, Vars, Texts, varsChanged, textsChanged);
         bool written = true;
         if (varsChanged && !varsFile->UpdateFile()) written = false;
         if (textsChanged && !textsFile->UpdateFile()) written = false;
@@ -89,6 +106,22 @@ bool CommitUndo(const KoVarUndoStack& stack, const std::string& varFileName, con
         // The answer false is the failed save the caller reports.
         return false;
     }
+}
+
+void RemoveDeletedSections(const KoVarUndoStack& stack, const KoUndoLive& live, KoMemIniFile& vars,
+                           KoMemIniFile& texts) {
+    bool varsChanged = false;
+    bool textsChanged = false;
+    WalkCommit(
+        stack, live, std::string(), [&] { return &vars; }, [&] { return &texts; }, varsChanged, textsChanged);
+}
+
+void QueueDeleteCommands(const KoVarUndoStack& stack, const std::string& varFileName,
+                         const KoUndoLive& live) {
+    if (varFileName.empty()) return;
+    bool varsChanged = false;
+    bool textsChanged = false;
+    WalkCommit(stack, live, varFileName, NoFile, NoFile, varsChanged, textsChanged);
 }
 
 }  // namespace KoVarEdt

@@ -22,6 +22,8 @@
 #include "editors/common/koundostack.h"
 #include "editors/variables/model/kovarview.h"
 
+class KoMemIniFile;
+
 namespace KoVarEdt {
 
 class KoTextList;
@@ -80,5 +82,11 @@ struct KoUndoLive {
 // or list whose id is in use again is left alone. Only a file that changed
 // is written; whether that succeeded.
 bool CommitUndo(const KoVarUndoStack& stack, const std::string& varFileName, const KoUndoLive& live);
+// The two halves of the commit, for a save that writes the files itself:
+// the deletions made in the variable and text-list files it is about to
+// write, and once it succeeded, the font editor's commands.
+void RemoveDeletedSections(const KoVarUndoStack& stack, const KoUndoLive& live, KoMemIniFile& vars,
+                           KoMemIniFile& texts);
+void QueueDeleteCommands(const KoVarUndoStack& stack, const std::string& varFileName, const KoUndoLive& live);
 
 }  // namespace KoVarEdt

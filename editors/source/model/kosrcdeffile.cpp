@@ -1,6 +1,5 @@
 #include "editors/source/model/kosrcdeffile.h"
 
-#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -314,22 +313,6 @@ bool RemoveTaskFromScreen(const std::string& defFile, const std::string& screen,
     KoMemIniFile ini(ProjectPath(defFile), KoIniLayout::Keep);
     if (!RemoveScreenEntry(ini, screen, task)) return true;
     return ini.UpdateFile();
-} catch (const std::exception&) {
-    KoSrcRethrowSevere();
-    // A file that cannot be read, or a name or comment it cannot hold.
-    return false;
-}
-
-bool AssignTaskScreens(const std::string& defFile, const std::string& task,
-                       const std::vector<KoScreenTick>& screens) try {
-    const bool ticked =
-        std::any_of(screens.begin(), screens.end(), [](const KoScreenTick& tick) { return tick.ticked; });
-    if (!Exists(defFile) || task.empty()) return !ticked;
-    const KoFileLock lock(ProjectPath(defFile));
-    if (!lock.Good()) return false;
-    KoMemIniFile ini(ProjectPath(defFile), KoIniLayout::Keep);
-    AssignScreens(ini, task, screens);
-    return !ini.Modified() || ini.UpdateFile();
 } catch (const std::exception&) {
     KoSrcRethrowSevere();
     // A file that cannot be read, or a name or comment it cannot hold.

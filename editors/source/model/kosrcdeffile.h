@@ -49,13 +49,6 @@ struct KoScreenTick {
     std::string screen;
     bool ticked = false;
 };
-// Puts the task on each ticked screen that does not run it and takes it off
-// each unticked screen that does (its first entry), entries of other tasks
-// left whole, in one write; nothing is written when nothing changed. False
-// when the definition file could not be written (a missing file with a
-// ticked screen).
-bool AssignTaskScreens(const std::string& defFile, const std::string& task,
-                       const std::vector<KoScreenTick>& screens);
 // What one accepted insert of the code assistant changes.
 struct KoTaskInsert {
     std::string task;
@@ -65,8 +58,10 @@ struct KoTaskInsert {
     std::string module;  // the source's module; empty: none
 };
 // Makes the whole insert in one write, as RenameTask (previous task, in its
-// first module), AssignTaskScreens, WriteTaskComment and AddTaskToModule (a
-// module given) one after the other would leave the file: a missing file is
+// first module), the screens' changes (the task put on each ticked screen
+// that does not run it and its first entry taken off each unticked one that
+// does, entries of other tasks left whole), WriteTaskComment and
+// AddTaskToModule (a module given) one after the other would leave the file: a missing file is
 // made with the comment and the module entry, and a change whose name or
 // comment the file cannot hold is left out alone. False when the file could
 // not be read or written, or a change was left out.

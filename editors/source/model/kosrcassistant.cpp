@@ -6,7 +6,6 @@
 #include <unordered_set>
 
 #include "editors/common/koinifile.h"
-#include "editors/source/model/kosrcdeffile.h"
 #include "editors/source/model/kosrcfailure.h"
 #include "support/textfile.h"
 
@@ -319,19 +318,6 @@ std::string AppendTaskCode(std::string_view source, std::string_view code, std::
     for (const std::string& line : lines)
         out += line + std::string(lineEnd);
     return out;
-}
-
-bool AssignTaskScreens(const std::string& defFile, const std::string& task,
-                       const std::vector<KoScreenTick>& screens) {
-    bool written = true;
-    for (const KoScreenTick& tick : screens) {
-        const bool on = IsTaskOnScreen(defFile, tick.screen, task);
-        if (tick.ticked && !on)
-            written = AddTaskToScreen(defFile, tick.screen, task) && written;
-        else if (!tick.ticked && on)
-            written = RemoveTaskFromScreen(defFile, tick.screen, task) && written;
-    }
-    return written;
 }
 
 }  // namespace KoSrcEdt

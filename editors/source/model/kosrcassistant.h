@@ -1,7 +1,7 @@
 // The code assistant without widgets: code-template files (.kct), the task
 // blocks that their code lays out in a source and that are read back into a
-// template record, the suggested task name, the block appended to a source
-// and the screens a task runs on.
+// template record, the suggested task name and the block appended to a
+// source.
 //
 // A template file is an INI head (read through KoMemIniFile) followed by its
 // code between the lines "//{{CodeBegin}}" and "//{{CodeEnd}}":
@@ -106,16 +106,5 @@ bool TaskKeyAccepted(int key, size_t caret);
 // code stands between two empty lines. Lines end in `lineEnd`, the last one
 // too; the code's line ends become `lineEnd`.
 std::string AppendTaskCode(std::string_view source, std::string_view code, std::string_view lineEnd);
-
-// A screen of the dialog's list and its tick.
-struct KoScreenTick {
-    std::string screen;
-    bool ticked = false;
-};
-// Puts the task on each ticked screen that does not run it and takes it off
-// each unticked screen that does, entries of other tasks left whole. False
-// when the definition file could not be written.
-bool AssignTaskScreens(const std::string& defFile, const std::string& task,
-                       const std::vector<KoScreenTick>& screens);
 
 }  // namespace KoSrcEdt

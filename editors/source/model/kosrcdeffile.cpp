@@ -1,5 +1,6 @@
 #include "editors/source/model/kosrcdeffile.h"
 
+#include <memory>
 #include <vector>
 
 #include "editors/common/kodeffile.h"
@@ -114,6 +115,78 @@ bool Exists(const std::string& defFile) {
     return Kovra::IsRegularFile(ProjectPath(defFile));
 }
 
+// The changes of the writing functions on a file read under its lock; the
+// callers write it once.
+
+void AddModuleEntry(KoMemIniFile& ini, const std::string& module, const std::string& task) {
+    const std::string entry = Entry(task);
+    AddToList(ini, kDefineTask, module, entry);
+    if (ini.ReadString(kTask, entry, "").empty()) ini.WriteString(kTask, entry, "-1");
+}
+
+void RenameEntries(KoMemIniFile& ini, const std::string& module, const std::string& oldTask,
+                   const std::string& newTask) {
+    const std::string from = Entry(oldTask);
+    const std::string to = Entry(newTask);
+    if (ini.ValueExists(kDefineTask, module))
+        StoreList(ini, kDefineTask, module,
+                  WithEntryRenamed(ini.ReadString(kDefineTask, module, ""), from, to));
+    for (const std::string& screen : Keys(ini, kUseTask))
+        StoreList(ini, kUseTask, screen, WithEntryRenamed(ini.ReadString(kUseTask, screen, ""), from, to));
+    ini.DeleteKey(kTask, from);
+    ini.WriteString(kTask, to, "-1");
+    const std::string comment = ini.ReadString(kTaskComment, from, "");
+    ini.DeleteKey(kTaskComment, from);
+    ini.WriteString(kTaskComment, to, comment);
+}
+
+// False when the list held the task already.
+bool AddScreenEntry(KoMemIniFile& ini, const std::string& screen, const std::string& task) {
+    return AddToList(ini, kUseTask, screen, Entry(task));
+}
+
+// Takes the task's first entry out of the screen's list; false when it held none.
+bool RemoveScreenEntry(KoMemIniFile& ini, const std::string& screen, const std::string& task) {
+    const std::string list = ini.ReadString(kUseTask, screen, "");
+    if (!Holds(list, Entry(task))) return false;
+    StoreList(ini, kUseTask, screen, WithoutEntry(list, Entry(task)));
+    return true;
+}
+
+void AssignScreens(KoMemIniFile& ini, const std::string& task, const std::vector<KoScreenTick>& screens) {
+    for (const KoScreenTick& tick : screens) {
+        if (tick.screen.empty()) continue;
+        const bool on = Holds(ini.ReadString(kUseTask, tick.screen, ""), Entry(task));
+        if (tick.ticked && !on)
+            AddScreenEntry(ini, tick.screen, task);
+        else if (!tick.ticked && on)
+            RemoveScreenEntry(ini, tick.screen, task);
+    }
+}
+
+// The first module, in file order, whose list holds the task; empty when none.
+std::string ModuleOf(const KoMemIniFile& ini, const std::string& task) {
+    const std::string entry = Entry(task);
+    for (const std::string& module : Keys(ini, kDefineTask))
+        if (Holds(ini.ReadString(kDefineTask, module, ""), entry)) return module;
+    return {};
+}
+
+// Makes one change of an insert on a copy and keeps it only when the file can
+// hold all of it, so a name or comment it cannot hold leaves out that change
+// alone. False when it was left out.
+template <class Change>
+bool KeepWhole(std::unique_ptr<KoMemIniFile>& ini, const Change& change) {
+    std::unique_ptr<KoMemIniFile> changed = KoMemIniFile::CopyOf(*ini);
+    try {
+        change(*changed);
+    } catch (const KoIniNameError&) {
+        return false;
+    }
+    ini = std::move(changed);
+    return true;
+}
+
 }  // namespace
 
 bool AddTaskToModule(const std::string& defFile, const std::string& module, const std::string& task) try {
@@ -121,9 +194,7 @@ bool AddTaskToModule(const std::string& defFile, const std::string& module, cons
     const KoFileLock lock(ProjectPath(defFile));
     if (!lock.Good()) return false;
     KoMemIniFile ini(ProjectPath(defFile), KoIniLayout::Keep);
-    const std::string entry = Entry(task);
-    AddToList(ini, kDefineTask, module, entry);
-    if (ini.ReadString(kTask, entry, "").empty()) ini.WriteString(kTask, entry, "-1");
+    AddModuleEntry(ini, module, task);
     // A task the module held with its number writes nothing.
     return !ini.Modified() || ini.UpdateFile();
 } catch (const std::exception&) {
@@ -157,18 +228,7 @@ bool RenameTask(const std::string& defFile, const std::string& module, const std
     const KoFileLock lock(ProjectPath(defFile));
     if (!lock.Good()) return false;
     KoMemIniFile ini(ProjectPath(defFile), KoIniLayout::Keep);
-    const std::string from = Entry(oldTask);
-    const std::string to = Entry(newTask);
-    if (ini.ValueExists(kDefineTask, module))
-        StoreList(ini, kDefineTask, module,
-                  WithEntryRenamed(ini.ReadString(kDefineTask, module, ""), from, to));
-    for (const std::string& screen : Keys(ini, kUseTask))
-        StoreList(ini, kUseTask, screen, WithEntryRenamed(ini.ReadString(kUseTask, screen, ""), from, to));
-    ini.DeleteKey(kTask, from);
-    ini.WriteString(kTask, to, "-1");
-    const std::string comment = ini.ReadString(kTaskComment, from, "");
-    ini.DeleteKey(kTaskComment, from);
-    ini.WriteString(kTaskComment, to, comment);
+    RenameEntries(ini, module, oldTask, newTask);
     return ini.UpdateFile();
 } catch (const std::exception&) {
     KoSrcRethrowSevere();
@@ -237,7 +297,7 @@ bool AddTaskToScreen(const std::string& defFile, const std::string& screen, cons
     const KoFileLock lock(ProjectPath(defFile));
     if (!lock.Good()) return false;
     KoMemIniFile ini(ProjectPath(defFile), KoIniLayout::Keep);
-    if (!AddToList(ini, kUseTask, screen, Entry(task))) return true;
+    if (!AddScreenEntry(ini, screen, task)) return true;
     return ini.UpdateFile();
 } catch (const std::exception&) {
     KoSrcRethrowSevere();
@@ -251,13 +311,36 @@ bool RemoveTaskFromScreen(const std::string& defFile, const std::string& screen,
     const KoFileLock lock(ProjectPath(defFile));
     if (!lock.Good()) return false;
     KoMemIniFile ini(ProjectPath(defFile), KoIniLayout::Keep);
-    const std::string list = ini.ReadString(kUseTask, screen, "");
-    if (!Holds(list, Entry(task))) return true;
-    StoreList(ini, kUseTask, screen, WithoutEntry(list, Entry(task)));
+    if (!RemoveScreenEntry(ini, screen, task)) return true;
     return ini.UpdateFile();
 } catch (const std::exception&) {
     KoSrcRethrowSevere();
     // A file that cannot be read, or a name or comment it cannot hold.
+    return false;
+}
+
+bool InsertTask(const std::string& defFile, const KoTaskInsert& insert) try {
+    if (defFile.empty() || insert.task.empty()) return false;
+    const KoFileLock lock(ProjectPath(defFile));
+    if (!lock.Good()) return false;
+    auto ini = std::make_unique<KoMemIniFile>(ProjectPath(defFile), KoIniLayout::Keep);
+    const std::string& task = insert.task;
+    bool whole = true;
+    const auto make = [&ini, &whole](const auto& change) { whole = KeepWhole(ini, change) && whole; };
+    // A missing file has no task to rename and no screen list yet; the
+    // comment and the module entry make it.
+    if (Exists(defFile)) {
+        const std::string& previous = insert.previousTask;
+        const std::string module = previous.empty() ? std::string() : ModuleOf(*ini, previous);
+        if (!module.empty()) make([&](KoMemIniFile& file) { RenameEntries(file, module, previous, task); });
+        make([&](KoMemIniFile& file) { AssignScreens(file, task, insert.screens); });
+    }
+    make([&](KoMemIniFile& file) { file.WriteString(kTaskComment, Entry(task), insert.comment); });
+    if (!insert.module.empty()) make([&](KoMemIniFile& file) { AddModuleEntry(file, insert.module, task); });
+    return (!ini->Modified() || ini->UpdateFile()) && whole;
+} catch (const std::exception&) {
+    KoSrcRethrowSevere();
+    // A file that cannot be read.
     return false;
 }
 
@@ -326,10 +409,7 @@ bool IsTaskOnScreen(const std::string& defFile, const std::string& screen, const
 std::string FindTaskModule(const std::string& defFile, const std::string& task) try {
     if (!Exists(defFile) || task.empty()) return {};
     const KoMemIniFile ini(ProjectPath(defFile), KoIniLayout::Keep);
-    const std::string entry = Entry(task);
-    for (const std::string& module : Keys(ini, kDefineTask))
-        if (Holds(ini.ReadString(kDefineTask, module, ""), entry)) return module;
-    return {};
+    return ModuleOf(ini, task);
 } catch (const std::exception&) {
     KoSrcRethrowSevere();
     // A file that cannot be read, or a name or comment it cannot hold.

@@ -44,6 +44,28 @@ bool AddTaskToScreen(const std::string& defFile, const std::string& screen, cons
 // Takes the task out of the screen's list, the other entries left whole
 // (the key goes when the list comes out empty).
 bool RemoveTaskFromScreen(const std::string& defFile, const std::string& screen, const std::string& task);
+// A screen of the code assistant's list and its tick.
+struct KoScreenTick {
+    std::string screen;
+    bool ticked = false;
+};
+// What one accepted insert of the code assistant changes.
+struct KoTaskInsert {
+    std::string task;
+    std::string previousTask;  // the edited task's name before; empty for a new task
+    std::vector<KoScreenTick> screens;
+    std::string comment;
+    std::string module;  // the source's module; empty: none
+};
+// Makes the whole insert in one write, as RenameTask (previous task, in its
+// first module), the screens' changes (the task put on each ticked screen
+// that does not run it and its first entry taken off each unticked one that
+// does, entries of other tasks left whole), WriteTaskComment and
+// AddTaskToModule (a module given) one after the other would leave the file: a missing file is
+// made with the comment and the module entry, and a change whose name or
+// comment the file cannot hold is left out alone. False when the file could
+// not be read or written, or a change was left out.
+bool InsertTask(const std::string& defFile, const KoTaskInsert& insert);
 // One change of a screen's list: the task added to it or taken out of it.
 struct KoScreenTaskChange {
     std::string screen;

@@ -574,15 +574,14 @@ bool TCodeTemplateDialog::Insert() {
     record_.params = values;
     record_.task = task;
     if (!record_.valid) return false;
-    if (!previousTask_.empty()) {
-        RenameTask(defFile_, FindTaskModule(defFile_, previousTask_), previousTask_, task);
-        previousTask_.clear();
-    }
-    std::vector<KoScreenTick> ticks;
+    // The caller writes it with the comment and the module entry, in one write.
+    insertion_ = KoTaskInsert();
+    insertion_.task = task;
+    insertion_.previousTask = previousTask_;
+    previousTask_.clear();
     for (int i = 0; i < screenList_->count(); ++i)
-        ticks.push_back(
+        insertion_.screens.push_back(
             {KoFromQString(screenList_->item(i)->text()), screenList_->item(i)->checkState() == Qt::Checked});
-    if (!defFile_.empty()) AssignTaskScreens(defFile_, task, ticks);
     modified_ = false;
     return true;
 }

@@ -2,7 +2,8 @@
 // template from the tree of the template folder's .kct files, gives the
 // values of its parameters (with choices by type and the keypad pickers),
 // names the task and ticks the screens it runs on; Insert fills the dialog's
-// template record and writes the screen assignment into the definition file.
+// template record and the definition file's part of the insert (the rename
+// of an edited task, the screens' ticks), which the caller writes.
 //
 // Settings: "CodeTemplateDialog" (position and size) and
 // "CodeTemplateSplitPanel" (the splitter) of the source editor's settings.
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include "editors/source/model/kosrcassistant.h"
+#include "editors/source/model/kosrcdeffile.h"
 #include "editors/source/model/kosrcpickers.h"
 #include "editors/source/model/kosrctemplate.h"
 
@@ -60,6 +62,9 @@ public:
     // The keypad pickers (the picker forms unless set).
     void SetPickerQuery(KoPickerQuery query) { picker_ = std::move(query); }
     KoTemplate& Template() { return record_; }
+    // After Insert: the task, the edited task's name before (empty for a new
+    // one) and the screens' ticks; no comment and no module.
+    const KoTaskInsert& Insertion() const { return insertion_; }
 
     // What tests look at and drive.
     QTreeWidget* SelectTemplate() const { return tree_; }
@@ -122,6 +127,7 @@ private:
     bool modified_ = false;
     std::string defFile_;
     KoTemplate record_;
+    KoTaskInsert insertion_;
     std::string screen_;
     std::string mode_;
 

@@ -593,7 +593,11 @@ bool TEditorForm::CodeAssistant(const std::string& screen, const std::string& mo
         record.code = Trimmed(ExpandPlaceholders(record.code));
         record.comment = Trimmed(ExpandPlaceholders(record.comment));
         record.valid = false;
-        WriteTaskComment(defFile, record.task, record.comment);
+        // The definition file takes the whole insert in one write.
+        KoTaskInsert insert = dialog.Insertion();
+        insert.comment = record.comment;
+        insert.module = port_ ? LookupFileIdentifier(port_->DefFileName(), doc_->FileName()) : std::string();
+        InsertTask(defFile, insert);
         const std::string code = WithLineEnd(record.code, control_->LineEnd());
         if (control_->HasSelection()) {
             control_->ReplaceSelection(code);
@@ -607,9 +611,6 @@ bool TEditorForm::CodeAssistant(const std::string& screen, const std::string& mo
             control_->SelectOffsets(same, old.size() - same);
             control_->ReplaceSelection(text.substr(same));
         }
-        const std::string module =
-            port_ ? LookupFileIdentifier(port_->DefFileName(), doc_->FileName()) : std::string();
-        if (!module.empty()) AddTaskToModule(defFile, module, record.task);
     }
     // The record read back holds only for this run: a save would fill its
     // placeholders into the source.

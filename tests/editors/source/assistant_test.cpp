@@ -260,13 +260,17 @@ TEST(ScreenAssignment, WholeEntriesOnlyAndNoCommaLeft) {
                                       "[Screen]\nMain=1\nAlarm=2\nX=3\n\n"
                                       "[UseTask]\nMain=_Key12,_Key1,_t2\nAlarm=_Key12\n\n"
                                       "[Task]\n_Key1=-1\n_Key12=-1\n");
-    ASSERT_TRUE(AssignTaskScreens(def, "Key1", {{"Main", false}, {"Alarm", true}, {"X", false}}));
+    const auto assign = [&](const std::string& task, const std::vector<KoScreenTick>& screens) {
+        return InsertTask(
+            def, {.task = task, .previousTask = "", .screens = screens, .comment = "", .module = ""});
+    };
+    ASSERT_TRUE(assign("Key1", {{"Main", false}, {"Alarm", true}, {"X", false}}));
     EXPECT_EQ(UseTask(def, "Main"), "Key12,t2");
     EXPECT_EQ(UseTask(def, "Alarm"), "Key12,Key1");
     EXPECT_EQ(UseTask(def, "X"), "");
-    ASSERT_TRUE(AssignTaskScreens(def, "Key1", {{"Alarm", false}}));
+    ASSERT_TRUE(assign("Key1", {{"Alarm", false}}));
     EXPECT_EQ(UseTask(def, "Alarm"), "Key12");
-    ASSERT_TRUE(AssignTaskScreens(def, "Key12", {{"Alarm", false}}));
+    ASSERT_TRUE(assign("Key12", {{"Alarm", false}}));
     std::string text;
     ASSERT_TRUE(KoReadWholeFile(def, text));
     EXPECT_EQ(text.find("Alarm="), text.rfind("Alarm="));  // only [Screen] keeps Alarm

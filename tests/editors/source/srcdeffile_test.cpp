@@ -5,6 +5,8 @@
 #include <functional>
 
 #include "editors/source/model/kosrcdeffile.h"
+#include "support/kofilelock.h"
+#include "support/kooutputfile.h"
 #include "tests/kit/tempdir.h"
 
 using namespace KoSrcEdt;
@@ -111,6 +113,196 @@ TEST_F(SrcDefFileTest, AFailedWriteIsNoSuccess) {
     std::filesystem::create_directory(dir_ / "prj.def.d");
     EXPECT_FALSE(AddTaskToModule(dir_ / "prj.def.d", "main", "b"));
     EXPECT_EQ(Text(), "[DefineTask]\nmain=_a\n");
+}
+
+// A project with a module, three screens, a task listed twice on a screen
+// and a comment line.
+constexpr const char* kTasks =
+    "; project tasks\n"
+    "[Screen]\nMain=1\nAlarm=2\nService=3\n\n"
+    "[UseTask]\nMain=_t12, _t1 ,_t1\nAlarm=_t2\n\n"
+    "[Task]\n_t1=4\n_t2=-1\n_t12=-1\n\n"
+    "[TaskComment]\n_t1=one\n\n"
+    "[DefineTask]\nmain=_t12,_t1,_t2\n";
+
+// The writes that one insert of the code assistant stands for, each a
+// read-change-write of its own, in the order the assistant made them.
+void InsertStepByStep(const std::string& def, const KoTaskInsert& insert) {
+    if (!insert.previousTask.empty())
+        RenameTask(def, FindTaskModule(def, insert.previousTask), insert.previousTask, insert.task);
+    for (const KoScreenTick& tick : insert.screens) {
+        const bool on = IsTaskOnScreen(def, tick.screen, insert.task);
+        if (tick.ticked && !on)
+            AddTaskToScreen(def, tick.screen, insert.task);
+        else if (!tick.ticked && on)
+            RemoveTaskFromScreen(def, tick.screen, insert.task);
+    }
+    WriteTaskComment(def, insert.task, insert.comment);
+    if (!insert.module.empty()) AddTaskToModule(def, insert.module, insert.task);
+}
+
+TEST_F(SrcDefFileTest, AnInsertIsOneWriteThatLeavesWhatItsStepsLeft) {
+    const struct {
+        const char* name;
+        const char* before;  // null: no file
+        KoTaskInsert insert;
+        const char* after;
+        int writes;  // 0 or 1
+        bool whole;  // InsertTask's answer
+    } cases[] = {
+        {"a new task with its module and comment",
+         kTasks,
+         {.task = "t5",
+          .previousTask = "",
+          .screens = {{"Alarm", true}, {"Main", false}, {"Service", true}},
+          .comment = "five",
+          .module = "main"},
+         "; project tasks\n"
+         "[Screen]\nMain=1\nAlarm=2\nService=3\n\n"
+         "[UseTask]\nMain=_t12, _t1 ,_t1\nAlarm=_t2,_t5\nService=_t5\n\n"
+         "[Task]\n_t1=4\n_t2=-1\n_t12=-1\n_t5=-1\n\n"
+         "[TaskComment]\n_t1=one\n_t5=five\n\n"
+         "[DefineTask]\nmain=_t12,_t1,_t2,_t5\n",
+         1,
+         true},
+        {"a renamed task put on another screen",
+         kTasks,
+         {.task = "t7",
+          .previousTask = "t1",
+          .screens = {{"Alarm", true}, {"Main", true}, {"Service", false}},
+          .comment = "seven",
+          .module = "main"},
+         "; project tasks\n"
+         "[Screen]\nMain=1\nAlarm=2\nService=3\n\n"
+         "[UseTask]\nMain=_t12,_t7,_t7\nAlarm=_t2,_t7\n\n"
+         "[Task]\n_t2=-1\n_t12=-1\n_t7=-1\n\n"
+         "[TaskComment]\n_t7=seven\n\n"
+         "[DefineTask]\nmain=_t12,_t7,_t2\n",
+         1,
+         true},
+        {"an edited task under its name, ticked and unticked",
+         kTasks,
+         {.task = "t1",
+          .previousTask = "t1",
+          .screens = {{"Alarm", true}, {"Main", false}},
+          .comment = "one",
+          .module = "main"},
+         "; project tasks\n"
+         "[Screen]\nMain=1\nAlarm=2\nService=3\n\n"
+         "[UseTask]\nMain=_t12,_t1\nAlarm=_t2,_t1\n\n"
+         "[Task]\n_t2=-1\n_t12=-1\n_t1=-1\n\n"
+         "[TaskComment]\n_t1=one\n\n"
+         "[DefineTask]\nmain=_t12,_t1,_t2\n",
+         1,
+         true},
+        {"an edited task no module holds, a source without a module",
+         kTasks,
+         {.task = "t3", .previousTask = "t3", .screens = {{"Main", true}}, .comment = "", .module = ""},
+         "; project tasks\n"
+         "[Screen]\nMain=1\nAlarm=2\nService=3\n\n"
+         "[UseTask]\nMain=_t12,_t1,_t1,_t3\nAlarm=_t2\n\n"
+         "[Task]\n_t1=4\n_t2=-1\n_t12=-1\n\n"
+         "[TaskComment]\n_t1=one\n_t3=\n\n"
+         "[DefineTask]\nmain=_t12,_t1,_t2\n",
+         1,
+         true},
+        {"a missing file",
+         nullptr,
+         {.task = "t1",
+          .previousTask = "t0",
+          .screens = {{"Main", true}},
+          .comment = "one",
+          .module = "main"},
+         "[TaskComment]\n_t1=one\n\n"
+         "[DefineTask]\nmain=_t1\n\n"
+         "[Task]\n_t1=-1\n",
+         1,
+         true},
+        {"the same comment again",
+         kTasks,
+         {.task = "t1",
+          .previousTask = "",
+          .screens = {{"Main", true}, {"Alarm", false}},
+          .comment = "one",
+          .module = "main"},
+         kTasks,
+         1,
+         true},
+        {"nothing to change but a comment the file cannot hold",
+         kTasks,
+         {.task = "t1",
+          .previousTask = "",
+          .screens = {{"Main", true}, {"Alarm", false}},
+          .comment = "two\nlines",
+          .module = "main"},
+         kTasks,
+         0,
+         false},
+        {"a comment the file cannot hold, the rest made",
+         kTasks,
+         {.task = "t5",
+          .previousTask = "",
+          .screens = {{"Alarm", true}},
+          .comment = "a\nb",
+          .module = "main"},
+         "; project tasks\n"
+         "[Screen]\nMain=1\nAlarm=2\nService=3\n\n"
+         "[UseTask]\nMain=_t12, _t1 ,_t1\nAlarm=_t2,_t5\n\n"
+         "[Task]\n_t1=4\n_t2=-1\n_t12=-1\n_t5=-1\n\n"
+         "[TaskComment]\n_t1=one\n\n"
+         "[DefineTask]\nmain=_t12,_t1,_t2,_t5\n",
+         1,
+         false},
+        // A name from a hand-made task block that no key can hold: only the
+        // screen lists, whose values can, take it.
+        {"a task name no key can hold",
+         kTasks,
+         {.task = "a=b", .previousTask = "t2", .screens = {{"Main", true}}, .comment = "x", .module = "main"},
+         "; project tasks\n"
+         "[Screen]\nMain=1\nAlarm=2\nService=3\n\n"
+         "[UseTask]\nMain=_t12,_t1,_t1,_a=b\nAlarm=_t2\n\n"
+         "[Task]\n_t1=4\n_t2=-1\n_t12=-1\n\n"
+         "[TaskComment]\n_t1=one\n\n"
+         "[DefineTask]\nmain=_t12,_t1,_t2\n",
+         1,
+         false},
+    };
+    const uint64_t calibration = KoOutputFile::SyncCount();
+    ASSERT_TRUE(WriteTaskComment(dir_ / "calibration.def", "a", "b"));
+    const uint64_t syncsPerWrite = KoOutputFile::SyncCount() - calibration;
+    ASSERT_GT(syncsPerWrite, 0u);
+
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string steps = dir_ / (std::to_string(++n) + "-steps.def");
+        const std::string def = dir_ / (std::to_string(n) + ".def");
+        if (c.before) {
+            dir_.Write(std::to_string(n) + "-steps.def", c.before);
+            dir_.Write(std::to_string(n) + ".def", c.before);
+        }
+        InsertStepByStep(steps, c.insert);
+        EXPECT_EQ(dir_.Read(std::to_string(n) + "-steps.def"), c.after);
+
+        const unsigned long locks = KoFileLock::TakenCount();
+        const uint64_t syncs = KoOutputFile::SyncCount();
+        EXPECT_EQ(InsertTask(def, c.insert), c.whole);
+        EXPECT_EQ(KoFileLock::TakenCount() - locks, 1u);
+        EXPECT_EQ(KoOutputFile::SyncCount() - syncs, static_cast<uint64_t>(c.writes) * syncsPerWrite);
+        EXPECT_EQ(dir_.Read(std::to_string(n) + ".def"), c.after);
+    }
+}
+
+TEST_F(SrcDefFileTest, AnInsertWithoutAFileNameOrTaskWritesNothing) {
+    const std::string def = Def(kTasks);
+    const unsigned long locks = KoFileLock::TakenCount();
+    EXPECT_FALSE(InsertTask(
+        "", {.task = "t5", .previousTask = "", .screens = {}, .comment = "five", .module = "main"}));
+    EXPECT_FALSE(InsertTask(
+        def,
+        {.task = "", .previousTask = "", .screens = {{"Main", false}}, .comment = "x", .module = "main"}));
+    EXPECT_EQ(KoFileLock::TakenCount(), locks);
+    EXPECT_EQ(Text(), kTasks);
 }
 
 }  // namespace

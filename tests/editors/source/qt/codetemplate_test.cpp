@@ -20,10 +20,14 @@
 #include "components/qt/koqtstring.h"
 #include "components/qt/kostringgrid.h"
 #include "editors/common/koinifile.h"
+#include "editors/source/model/kosrcassistant.h"
 #include "editors/source/model/kosrcdeffile.h"
 #include "editors/source/qt/kosrceditcontrol.h"
 #include "editors/source/qt/kosrceditorform.h"
 #include "editors/source/qt/kosrcmainport.h"
+#include "support/kofilelock.h"
+#include "support/kooutputfile.h"
+#include "support/textfile.h"
 #include "tests/components/qt/qtapp.h"
 #include "tests/editors/source/qt/srcqttest.h"
 #include "tests/kit/tempdir.h"
@@ -236,6 +240,37 @@ TEST_F(CodeTemplateTest, ChangedValueRenamesTheTaskAndReplacesTheBlock) {
     EXPECT_EQ(Read("Task", "_KeyF1"), "<none>");
 }
 
+// An edited task renamed, put on Alarm and taken off Main: the rename, both
+// screens, the comment and the module entry reach the definition file in one
+// write under one lock, so a cut leaves all of the insert or none of it.
+TEST_F(CodeTemplateTest, OneInsertWritesTheDefinitionFileOnce) {
+    Open(std::string("int x;\n") + kBlock + "/* EOF */\n");
+    dir.Write("demo.def", kDefKeyF1);
+    const uint64_t calibration = KoOutputFile::SyncCount();
+    ASSERT_TRUE(WriteTaskComment(dir / "other.def", "a", "b"));
+    const uint64_t syncsPerWrite = KoOutputFile::SyncCount() - calibration;
+    ASSERT_GT(syncsPerWrite, 0u);
+
+    form.GoTo(2, 1);
+    const unsigned long locks = KoFileLock::TakenCount();
+    const uint64_t syncs = KoOutputFile::SyncCount();
+    ASSERT_TRUE(Run("", "", false, [](TCodeTemplateDialog* d) {
+        SetValue(d, 1, "KEY_F2");
+        SetCheck(d->ScreenList(), "Alarm", true);
+        SetCheck(d->ScreenList(), "Main", false);
+        EXPECT_TRUE(d->ButtonCreateClick());
+    }));
+    EXPECT_EQ(KoFileLock::TakenCount() - locks, 1u);
+    EXPECT_EQ(KoOutputFile::SyncCount() - syncs, syncsPerWrite);
+    EXPECT_EQ(dir.Read("demo.def"),
+              "[Define]\n__TERMINAL__=750\n\n"
+              "[Screen]\nMain=1\nAlarm=2\n\n"
+              "[UseTask]\nMain=_KeyF12\nAlarm=_t2,_KeyF2\n\n"
+              "[Task]\n_KeyF12=-1\n_t2=-1\n_KeyF2=-1\n\n"
+              "[TaskComment]\n_KeyF2=Key KEY_F2 on Main\n\n"
+              "[DefineTask]\n@main_kcs=_KeyF12,_t2,_KeyF2\n");
+}
+
 TEST_F(CodeTemplateTest, NoToTheCloseQuestionLeavesAllButTheTaskNumber) {
     const std::string source = std::string("int x;\n") + kBlock + "/* EOF */\n";
     Open(source);
@@ -411,6 +446,31 @@ TEST_F(CodeTemplateDialogTest, KeyModeOpensThePickerAndInsertReadsTheCode) {
     EXPECT_EQ(dialog.Template().comment, "Key $PARAM1$ on $PARAM2$");
     EXPECT_EQ(dialog.Template().code.substr(0, 24), "//{{TASK_BEGIN_$TASK$[$T");
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
+}
+
+// Insert hands the rename and the screens' ticks to the caller, which writes
+// them with the comment and the module entry; the dialog writes nothing, and
+// the renamed task is not numbered anew on the close.
+TEST_F(CodeTemplateDialogTest, InsertHandsTheRenameAndTheTicksToTheCaller) {
+    const std::string def = dir.Write("demo.def", kDefKeyF1);
+    dialog.Template() = ReadTaskBlock(KoSplitLines(kBlock), 2).record;
+    ASSERT_TRUE(dialog.Template().valid);
+    dialog.show();
+    SetValue(&dialog, 1, "KEY_F2");
+    SetCheck(dialog.ScreenList(), "Alarm", true);
+    SetCheck(dialog.ScreenList(), "Main", false);
+    EXPECT_TRUE(dialog.ButtonCreateClick());
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    const KoTaskInsert& insert = dialog.Insertion();
+    EXPECT_EQ(insert.task, "KeyF2");
+    EXPECT_EQ(insert.previousTask, "KeyF1");
+    Names ticks;
+    for (const KoScreenTick& tick : insert.screens)
+        ticks.push_back(tick.screen + (tick.ticked ? "+" : "-"));
+    EXPECT_EQ(ticks, (Names{"Alarm+", "Main-"}));
+    EXPECT_EQ(insert.comment, "");
+    EXPECT_EQ(insert.module, "");
+    EXPECT_EQ(dir.Read("demo.def"), kDefKeyF1);
 }
 
 TEST_F(CodeTemplateDialogTest, TypedNameStaysWhenValuesChange) {

@@ -238,7 +238,8 @@ public:
     void BuildCrossReference();
     // Saves the variable file, the text-list file and the definition file
     // under `name` (empty: Save As, asking for a name), each through its
-    // backup; on failure every file is as it was before and, unless quiet,
+    // backup, all written whole before the three are put in place together;
+    // on failure every file is as it was before and, unless quiet,
     // message 5 names the file. A successful save empties the undo stack.
     // A save over the document's own variable or text-list file that another
     // program changed since it was read or saved asks first (message 60);

@@ -43,10 +43,10 @@ namespace {
 
 // The commit's walk over the stack: deletions made in the files `vars` and
 // `texts` hand out (none without them), the font editor's commands queued
-// for `commandsFor` (none when it is empty). Says which files changed.
+// for `commandsFor` (none when it is empty).
 template <class VarsFile, class TextsFile>
 void WalkCommit(const KoVarUndoStack& stack, const KoUndoLive& live, const std::string& commandsFor,
-                VarsFile&& vars, TextsFile&& texts, bool& varsChanged, bool& textsChanged) {
+                VarsFile&& vars, TextsFile&& texts) {
     stack.ForEach([&](KoVarUndoItem& item) {
         KoVariable* variable = item.GetVariable();
         const KoTextList* list = item.GetTextList();
@@ -59,16 +59,12 @@ void WalkCommit(const KoVarUndoStack& stack, const KoUndoLive& live, const std::
             if (file && (file->SectionExists(section) || file->ValueExists(kVariableSection, section))) {
                 file->DeleteKey(kVariableSection, section);
                 file->EraseSection(section);
-                varsChanged = true;
             }
         } else if (item.kind == Kovra::kUndoDelete && list) {
             if (live.listIds.count(list->GetId())) return;
             KoMemIniFile* file = texts();
             const std::string section = list->GetSectionName();
-            if (file && file->SectionExists(section)) {
-                file->EraseSection(section);
-                textsChanged = true;
-            }
+            if (file && file->SectionExists(section)) file->EraseSection(section);
         } else if (item.kind == Kovra::kUndoModify && item.subKind == kChangeType && variable) {
             if (!commandsFor.empty()) variable->QueueDeleteCommand(commandsFor);
         }
@@ -95,12 +91,11 @@ bool CommitUndo(const KoVarUndoStack& stack, const std::string& varFileName, con
             if (!textsFile) textsFile = std::make_unique<KoMemIniFile>(SetExt(varFileName.c_str(), ".ktf"));
             return textsFile.get();
         };
-        bool varsChanged = false;
-        bool textsChanged = false;
-        WalkCommit(stack, live, varFileName, Vars, Texts, varsChanged, textsChanged);
+        WalkCommit(stack, live, varFileName, Vars, Texts);
+        // Only a file a deletion changed is written.
         bool written = true;
-        if (varsChanged && !varsFile->UpdateFile()) written = false;
-        if (textsChanged && !textsFile->UpdateFile()) written = false;
+        if (varsFile && varsFile->Modified() && !varsFile->UpdateFile()) written = false;
+        if (textsFile && textsFile->Modified() && !textsFile->UpdateFile()) written = false;
         return written;
     } catch (const std::exception&) {
         // The answer false is the failed save the caller reports.
@@ -110,18 +105,13 @@ bool CommitUndo(const KoVarUndoStack& stack, const std::string& varFileName, con
 
 void RemoveDeletedSections(const KoVarUndoStack& stack, const KoUndoLive& live, KoMemIniFile& vars,
                            KoMemIniFile& texts) {
-    bool varsChanged = false;
-    bool textsChanged = false;
     WalkCommit(
-        stack, live, std::string(), [&] { return &vars; }, [&] { return &texts; }, varsChanged, textsChanged);
+        stack, live, std::string(), [&] { return &vars; }, [&] { return &texts; });
 }
 
 void QueueDeleteCommands(const KoVarUndoStack& stack, const std::string& varFileName,
                          const KoUndoLive& live) {
-    if (varFileName.empty()) return;
-    bool varsChanged = false;
-    bool textsChanged = false;
-    WalkCommit(stack, live, varFileName, NoFile, NoFile, varsChanged, textsChanged);
+    WalkCommit(stack, live, varFileName, NoFile, NoFile);
 }
 
 }  // namespace KoVarEdt

@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <random>
 #include <streambuf>
 #include <vector>
 
@@ -105,6 +106,78 @@ int OpenDevice(const std::string& path) {
         return -1;
     }
     return fd;
+}
+
+// The old file of a target while a set of files is put in place.
+struct KoOldFile {
+    bool existed = false;  // a file stood under the target's name
+    std::string kept;      // its second name; empty when none was made
+};
+
+// Six characters for a unique name, as mkstemp makes them.
+std::string UniqueSuffix() {
+    static std::atomic<uint64_t> next{std::random_device{}()};
+    uint64_t n = next.fetch_add(0x9E3779B97F4A7C15ull, std::memory_order_relaxed);
+    static const char kDigits[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+    std::string suffix(6, 'a');
+    for (char& c : suffix) {
+        c = kDigits[n % 36];
+        n /= 36;
+    }
+    return suffix;
+}
+
+// Copies the open file `in` into the new file `out` with the permissions
+// and dates of `st`, flushed to disk; false when any of it failed.
+bool CopyWithDates(int in, int out, const struct stat& st) {
+    std::vector<char> buffer(kBufferSize);
+    for (;;) {
+        const ssize_t n = read(in, buffer.data(), buffer.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return false;
+        if (n == 0) break;
+        if (!KoWriteAll(out, buffer.data(), static_cast<size_t>(n))) return false;
+    }
+    const struct timespec times[2] = {st.st_atim, st.st_mtim};
+    return fchmod(out, st.st_mode & 07777) == 0 && futimens(out, times) == 0 && Sync(out) == 0;
+}
+
+// Gives the file under `target` a second name beside it, named as the
+// temporary files are, so that a run killed meanwhile leaves an orphan that a
+// later commit removes: a hard link, or, where the file system has none, a
+// copy with the same permissions and dates. True with no second name when no
+// file stands there; false when it cannot be kept.
+bool KeepOldFile(const std::string& target, KoOldFile& old) {
+    struct stat st {};
+    if (lstat(target.c_str(), &st) != 0) return errno == ENOENT;
+    old.existed = true;
+    // Only a file is replaced by a rename; anything else refuses it anyway.
+    if (!S_ISREG(st.st_mode)) return true;
+    std::string folder, name;
+    SplitFolder(target, folder, name);
+    const std::string stem = (folder == "/" ? std::string() : folder) + "/" + TempPrefix(name) +
+                             std::to_string(static_cast<long>(getpid())) + ".";
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const std::string candidate = stem + UniqueSuffix();
+        if (link(target.c_str(), candidate.c_str()) == 0) {
+            old.kept = candidate;
+            return true;
+        }
+        if (errno != EEXIST) break;
+    }
+    const int in = open(target.c_str(), O_RDONLY | O_CLOEXEC);
+    if (in < 0) return false;
+    std::string copy = stem + "XXXXXX";
+    const int out = mkostemp(copy.data(), O_CLOEXEC);
+    bool ok = out >= 0 && CopyWithDates(in, out, st);
+    close(in);
+    if (out >= 0 && close(out) != 0) ok = false;
+    if (!ok) {
+        if (out >= 0) unlink(copy.c_str());
+        return false;
+    }
+    old.kept = copy;
+    return true;
 }
 
 mode_t NewFileMode() {
@@ -404,14 +477,34 @@ bool KoOutputSet::Add(const std::string& target, std::string_view content, KoDur
 }
 
 bool KoOutputSet::Commit() {
+    // The old files stay at hand until the last rename has worked.
+    std::vector<KoOldFile> old(files_.size());
+    bool ok = true;
+    for (size_t i = 0; i < files_.size() && ok; ++i)
+        ok = files_[i]->temp_.empty() || KeepOldFile(files_[i]->target_, old[i]);
     // Every file is complete on disk: the renames follow one another.
-    bool placed = true;
-    for (size_t i = 0; i < files_.size() && placed; ++i)
-        placed = files_[i]->Place();
+    size_t placed = 0;
+    for (; ok && placed < files_.size(); ++placed)
+        ok = files_[placed]->Place();
+    if (!ok) {
+        // A refused rename: the targets replaced before it get their old
+        // files back, and those that were no file are removed again.
+        for (size_t i = placed; i-- > 0;) {
+            const KoOutputFile& file = *files_[i];
+            if (!file.placed_) continue;
+            if (!old[i].kept.empty()) {
+                if (std::rename(old[i].kept.c_str(), file.target_.c_str()) == 0) old[i].kept.clear();
+            } else if (!old[i].existed) {
+                unlink(file.target_.c_str());
+            }
+        }
+    }
     for (const std::unique_ptr<KoOutputFile>& file : files_)
         file->Settle();
+    for (const KoOldFile& file : old)
+        if (!file.kept.empty()) unlink(file.kept.c_str());
     Discard();
-    return placed;
+    return ok;
 }
 
 void KoOutputSet::Discard() {

@@ -142,7 +142,9 @@ KO_EXPORT bool KoWriteAll(int fd, const char* data, size_t size);
 // flushed to disk first, and only then are all renamed over their targets,
 // one right after the other. A run cut off before that leaves every target
 // as it was; only a cut within the renames themselves can leave some
-// targets new and the others old.
+// targets new and the others old. A commit that fails changes no target:
+// the files it put in place before a refused rename give way to the old
+// ones again, the very files with their dates.
 //
 //     KoOutputSet files;
 //     if (files.Add(a, textA) && files.Add(b, textB) && files.Commit()) done;
@@ -163,7 +165,11 @@ public:
              KoDurability durability = KoDurability::kSynced);
     // Puts the files in place in the order they were added. True when every
     // one took its target's name. A rename that fails ends the commit: the
-    // files before it stay in place, the others are removed.
+    // targets already replaced get their old files back (a target that was
+    // no file is removed again), and every written file is removed. The old
+    // files are kept under a second name (a hard link, or a copy with the
+    // same dates where the file system has no links) until the last rename;
+    // when that cannot be made, the commit fails before the first rename.
     bool Commit();
     // Removes the files not put in place.
     void Discard();

@@ -450,18 +450,34 @@ TEST(KoOutputSetTest, ASetNotCommittedChangesNothing) {
     EXPECT_EQ(Names(dir), (std::set<std::string>{"a.kvf", "taken.ktf"}));
 }
 
-// A rename refused at the commit (a folder came under the name) ends it:
-// the files before it are in place, the rest are removed.
-TEST(KoOutputSetTest, ARefusedRenameEndsTheCommit) {
+// A rename refused at the commit (a folder came under the name) ends it and
+// changes nothing: a file replaced before it is the old file again, with its
+// bytes, its identity and its date; a file the commit made is gone again.
+TEST(KoOutputSetTest, ARefusedRenameLeavesEveryTargetAsItWas) {
     KoTempDir dir;
+    dir.Write("a.kvf", "old a");
+    // A date well in the past, which no rewrite could keep by chance.
+    const struct timespec past[2] = {{1000000000, 123456789}, {1000000000, 123456789}};
+    ASSERT_EQ(utimensat(AT_FDCWD, (dir / "a.kvf").c_str(), past, 0), 0);
+    struct stat before {};
+    ASSERT_EQ(stat((dir / "a.kvf").c_str(), &before), 0);
+
     KoOutputSet files;
     ASSERT_TRUE(files.Add(dir / "a.kvf", "new a"));
+    ASSERT_TRUE(files.Add(dir / "n.ktf", "made n"));
     ASSERT_TRUE(files.Add(dir / "b.ktf", "new b"));
     ASSERT_TRUE(files.Add(dir / "c.def", "new c"));
     fs::create_directory(dir / "b.ktf");
     dir.Write("b.ktf/keep", "x");
     EXPECT_FALSE(files.Commit());
-    EXPECT_EQ(dir.Read("a.kvf"), "new a");
+
+    struct stat after {};
+    ASSERT_EQ(stat((dir / "a.kvf").c_str(), &after), 0);
+    EXPECT_EQ(dir.Read("a.kvf"), "old a");
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(after.st_mtim.tv_sec, before.st_mtim.tv_sec);
+    EXPECT_EQ(after.st_mtim.tv_nsec, before.st_mtim.tv_nsec);
+    EXPECT_EQ(dir.Read("b.ktf/keep"), "x");
     EXPECT_EQ(Names(dir), (std::set<std::string>{"a.kvf", "b.ktf"}));
 }
 

@@ -5,7 +5,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <string>
 
 namespace {
@@ -13,6 +15,10 @@ namespace {
 // Set in the child only: where the renames are told, and which one is cut.
 int reportFd = -1;
 long renamesLeft = -1;
+
+// The target whose next rename is refused (empty: none), and whether one was.
+char refusedTarget[4096];
+bool refusedOne = false;
 
 using RenameFunction = int (*)(const char*, const char*);
 
@@ -39,6 +45,12 @@ void Report(const char* target) {
 extern "C" __attribute__((visibility("default"))) int rename(const char* from, const char* to) {
     if (reportFd >= 0 && renamesLeft == 0) raise(SIGKILL);
     if (renamesLeft > 0) --renamesLeft;
+    if (refusedTarget[0] != '\0' && std::strcmp(refusedTarget, to) == 0) {
+        refusedTarget[0] = '\0';
+        refusedOne = true;
+        errno = EIO;
+        return -1;
+    }
     const int result = SystemRename()(from, to);
     if (reportFd >= 0 && result == 0) Report(to);
     return result;
@@ -82,6 +94,21 @@ KoCutRun KoRunCut(long cut, const std::function<bool()>& work) {
     for (size_t start = 0, end; (end = told.find('\n', start)) != std::string::npos; start = end + 1)
         run.renamed.push_back(told.substr(start, end - start));
     return run;
+}
+
+KoRenameRefusal::KoRenameRefusal(const std::string& target) {
+    refusedOne = false;
+    const size_t size = std::min(target.size(), sizeof refusedTarget - 1);
+    std::memcpy(refusedTarget, target.data(), size);
+    refusedTarget[size] = '\0';
+}
+
+KoRenameRefusal::~KoRenameRefusal() {
+    refusedTarget[0] = '\0';
+}
+
+bool KoRenameRefusal::Refused() const {
+    return refusedOne;
 }
 
 }  // namespace kotest

@@ -22,4 +22,16 @@ struct KoCutRun {
 // number `cut` (0 for the first; -1 for none).
 KoCutRun KoRunCut(long cut, const std::function<bool()>& work);
 
+// While it lives, the first rename onto `target` in this process fails
+// with EIO, as a rename the system refuses does; the others work.
+class KoRenameRefusal {
+public:
+    explicit KoRenameRefusal(const std::string& target);
+    ~KoRenameRefusal();
+    KoRenameRefusal(const KoRenameRefusal&) = delete;
+    KoRenameRefusal& operator=(const KoRenameRefusal&) = delete;
+    // Whether the rename onto the target came and was refused.
+    bool Refused() const;
+};
+
 }  // namespace kotest

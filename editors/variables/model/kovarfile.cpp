@@ -27,6 +27,7 @@
 #include "editors/common/koeditorguard.h"
 #include "editors/common/koinifile.h"
 #include "editors/variables/model/kocolortable.h"
+#include "editors/variables/model/kokindfactories.h"
 #include "editors/variables/model/kovardocument.h"
 #include "editors/variables/model/kovariable.h"
 #include "editors/variables/model/kovarpaths.h"
@@ -337,19 +338,14 @@ bool KoVarDocument::SaveFileAs(bool quiet) {
 }
 
 bool KoVarDocument::WriteFiles(const std::string& name, const std::string& from) {
-    struct Target {
-        std::string path;
-        bool existed = false;
-        bool backedUp = false;
-    };
     // In the order their backups are made.
-    Target targets[] = {{name}, {WithExtension(name, ".ktf")}, {WithExtension(name, ".def")}};
-    Target& varTarget = targets[0];
-    Target& textTarget = targets[1];
-    Target& defTarget = targets[2];
+    const std::string targets[] = {name, WithExtension(name, ".ktf"), WithExtension(name, ".def")};
+    const std::string& varTarget = targets[0];
+    const std::string& textTarget = targets[1];
+    const std::string& defTarget = targets[2];
     // The files are read and written under their locks, taken in name
     // order so that two saves never wait for each other.
-    std::vector<std::string> lockOrder{varTarget.path, textTarget.path, defTarget.path};
+    std::vector<std::string> lockOrder{varTarget, textTarget, defTarget};
     std::sort(lockOrder.begin(), lockOrder.end());
     std::vector<std::unique_ptr<KoFileLock>> locks;
     for (const std::string& path : lockOrder) {
@@ -366,13 +362,13 @@ bool KoVarDocument::WriteFiles(const std::string& name, const std::string& from)
             !from.empty() && from == variableTable_.GetVarFileName() ? variableTable_.VarFile() : nullptr;
         vars = read ? KoMemIniFile::CopyOf(*read) : std::make_unique<KoMemIniFile>(from);
         // Save As reads the old text-list file only when it is a file.
-        const std::string fromText = from == name ? textTarget.path : WithExtension(from, ".ktf");
+        const std::string fromText = from == name ? textTarget : WithExtension(from, ".ktf");
         texts = std::make_unique<KoMemIniFile>(
             from == name || Kovra::IsRegularFile(fromText) ? fromText : std::string());
-        vars->SetFileName(varTarget.path);
-        texts->SetFileName(textTarget.path);
+        vars->SetFileName(varTarget);
+        texts->SetFileName(textTarget);
         // The definition file is the user's: its comments and blank lines stay.
-        defs = std::make_unique<KoMemIniFile>(defTarget.path, KoIniLayout::Keep);
+        defs = std::make_unique<KoMemIniFile>(defTarget, KoIniLayout::Keep);
     } catch (const std::exception&) {
         // The answer false is the failed save the caller reports.
         return false;
@@ -380,15 +376,11 @@ bool KoVarDocument::WriteFiles(const std::string& name, const std::string& from)
     // The document's own files that are the versions last read or written
     // are those versions again when a failed save restores them.
     const bool own = KoSameFile(name, varFileName_);
-    const bool varKnown = own && varFileVersion_.SameVersion(KoFileStatus::Query(varTarget.path.c_str()));
-    const bool textKnown = own && textFileVersion_.SameVersion(KoFileStatus::Query(textTarget.path.c_str()));
+    const bool varKnown = own && varFileVersion_.SameVersion(KoFileStatus::Query(varTarget.c_str()));
+    const bool textKnown = own && textFileVersion_.SameVersion(KoFileStatus::Query(textTarget.c_str()));
     // No file is written without its backup.
-    for (Target& t : targets) {
-        t.existed = Kovra::IsRegularFile(t.path);
-        if (!t.existed) continue;
-        t.backedUp = CopyFileSic(t.path);
-        if (!t.backedUp) return false;
-    }
+    for (const std::string& target : targets)
+        if (Kovra::IsRegularFile(target) && !CopyFileSic(target)) return false;
 
     bool ok = true;
     std::vector<KoVariable*> written;
@@ -449,34 +441,33 @@ bool KoVarDocument::WriteFiles(const std::string& name, const std::string& from)
     textTable_.ForgetTextFile();
 
     if (!ok) {
-        // Every file as it was: restored from its backup, or gone again when
-        // this save made it.
-        for (const Target& t : targets) {
-            if (t.backedUp)
-                RestoreFileSic(t.path);
-            else if (!t.existed)
-                RemoveRegularFile(t.path);
-        }
-        if (varKnown) varFileVersion_ = KoFileStatus::Query(varTarget.path.c_str());
-        if (textKnown) textFileVersion_ = KoFileStatus::Query(textTarget.path.c_str());
+        // Nothing of the save is on disk: a failed commit put back every file
+        // it had replaced. Copying the backups back would give untouched
+        // files new dates, which the window would take for another program's
+        // change. A file put back as a copy is the document's own version.
+        if (varKnown) varFileVersion_ = KoFileStatus::Query(varTarget.c_str());
+        if (textKnown) textFileVersion_ = KoFileStatus::Query(textTarget.c_str());
         return false;
     }
 
+    bool queued = true;
     for (KoVariable* variable : written)
-        variable->FinishWrite(name);
-    QueueDeleteCommands(undoStack_, name, live);
+        queued = variable->FinishWrite(name) && queued;
+    queued = QueueDeleteCommands(undoStack_, name, live) && queued;
+    // The project is saved; the font editor's commands that could not be
+    // written are lost, and the user is told.
+    if (!queued) ReportFile(kMsgWriteFile, CommandFileName(name));
     ClearUndo(false);
     textTable_.Clear();
     // What the document's own files are now.
     if (own) {
         varFileVersion_ = KoFileStatus::Query(name.c_str());
-        textFileVersion_ = KoFileStatus::Query(textTarget.path.c_str());
+        textFileVersion_ = KoFileStatus::Query(textTarget.c_str());
     }
     Kovra::KoDateTime age;
     if (strcasecmp(name.c_str(), varFileName_.c_str()) == 0 && Kovra::ReadFileAge(name, age))
         varFileDate_ = age;
-    if (strcasecmp(textTarget.path.c_str(), GetTextFileName().c_str()) == 0 &&
-        Kovra::ReadFileAge(textTarget.path, age))
+    if (strcasecmp(textTarget.c_str(), GetTextFileName().c_str()) == 0 && Kovra::ReadFileAge(textTarget, age))
         textFileDate_ = age;
     return true;
 }

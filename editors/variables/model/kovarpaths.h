@@ -10,8 +10,6 @@ namespace KoVarEdt {
 
 // The path with its extension replaced (".kvf" -> ".ktf"); empty for an empty path.
 std::string WithExtension(const std::string& path, const char* ext);
-// Removes a regular file; true when none is left.
-bool RemoveRegularFile(const std::string& path);
 // Whether `text` begins with `word`, letter case aside.
 bool StartsWithNoCase(std::string_view text, std::string_view word);
 

@@ -11,8 +11,10 @@
 #include "editors/variables/model/kovardocument.h"
 #include "editors/variables/model/kovariable.h"
 #include "editors/variables/model/kovartreerules.h"
+#include "support/textfile.h"
 #include "tests/editors/variables/varproject.h"
 #include "tests/kit/otherprogram.h"
+#include "tests/kit/renamecut.h"
 
 namespace {
 
@@ -442,6 +444,81 @@ TEST(VarFile, ADeletedVariableLeavesTheFileWithTheSave) {
     KoMemIniFile vars(p.File("plant.kvf"));
     EXPECT_FALSE(vars.SectionExists("Variable2"));
     EXPECT_EQ(SectionText(vars, "Variable"), "Version=1.0|Variable1=Speed");
+}
+
+// What a save may not change when it fails: the bytes, the file itself and
+// its date.
+struct FileState {
+    std::string bytes;
+    ino_t inode = 0;
+    timespec modified{};
+};
+
+FileState StateOf(const std::string& file) {
+    FileState state;
+    struct stat st {};
+    if (stat(file.c_str(), &st) != 0 || !KoReadWholeFile(file, state.bytes)) return state;
+    state.inode = st.st_ino;
+    state.modified = st.st_mtim;
+    return state;
+}
+
+// A failed save changes no file, not even a date: the window then sees no
+// change on disk, keeps the unsaved work with its undo history, and the next
+// save, once the cause is gone, writes it. The three files all change with
+// the save, so a refused rename comes after others that worked.
+TEST(VarFile, AFailedSaveChangesNoFileNorItsDate) {
+    struct Case {
+        const char* name;
+        bool readOnlyTexts;  // the text-list file is write-protected
+        const char* refused;  // the file whose rename into place is refused
+    };
+    const Case cases[] = {{"read-only text-list file", true, ""},
+                          {"rename of the text-list file refused", false, "plant.ktf"},
+                          {"rename of the definition file refused", false, "plant.def"}};
+    const char* const files[] = {"plant.kvf", "plant.ktf", "plant.def"};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Project p;
+        // Dates well before now, beyond the steps of the remembered dates.
+        for (const char* file : files)
+            Touch(p.File(file), -100);
+        ASSERT_TRUE(p.Open());
+        KoTextList* list = p.doc.GetTextTable().GetList(4);
+        ASSERT_NE(list, nullptr);
+        list->SetText(2, "Remote");
+        ASSERT_TRUE(p.doc.DeleteTreeNode(FindVariableNode(&p.doc.Groups(), "Level")));
+        const int undo = p.doc.GetUndoStack().Count();
+        FileState before[3];
+        for (int i = 0; i < 3; ++i)
+            before[i] = StateOf(p.File(files[i]));
+        if (c.readOnlyTexts) ASSERT_EQ(chmod(p.File("plant.ktf").c_str(), 0444), 0);
+        {
+            const kotest::KoRenameRefusal refusal(*c.refused ? p.File(c.refused) : std::string());
+            EXPECT_FALSE(p.doc.SaveFile(p.File("plant.kvf"), false));
+            EXPECT_EQ(refusal.Refused(), *c.refused != '\0');
+        }
+        ASSERT_EQ(p.view.boxes.size(), 1u);
+        EXPECT_EQ(p.view.boxes[0], "Unable to write the file '" + p.File("plant.kvf") + "'!");
+        for (int i = 0; i < 3; ++i) {
+            const FileState after = StateOf(p.File(files[i]));
+            EXPECT_EQ(after.bytes, before[i].bytes) << files[i];
+            EXPECT_EQ(after.inode, before[i].inode) << files[i];
+            EXPECT_EQ(after.modified.tv_sec, before[i].modified.tv_sec) << files[i];
+            EXPECT_EQ(after.modified.tv_nsec, before[i].modified.tv_nsec) << files[i];
+        }
+
+        // Back from another program: no question, the work is still there.
+        p.doc.Activate();
+        EXPECT_EQ(p.view.boxes.size(), 1u);
+        EXPECT_EQ(p.doc.GetUndoStack().Count(), undo);
+        EXPECT_EQ(FindVariableNode(&p.doc.Groups(), "Level"), nullptr);
+
+        ASSERT_EQ(chmod(p.File("plant.ktf").c_str(), 0644), 0);
+        EXPECT_TRUE(p.doc.SaveFile(p.File("plant.kvf"), false));
+        EXPECT_FALSE(KoMemIniFile(p.File("plant.kvf")).SectionExists("Variable2"));
+        EXPECT_EQ(KoMemIniFile(p.File("plant.ktf")).ReadString("Textlist4", "2", "-"), "Remote");
+    }
 }
 
 }  // namespace

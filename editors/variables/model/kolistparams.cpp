@@ -280,12 +280,14 @@ public:
         return used;
     }
 
-    void QueueAddCommand(const std::string& varFileName) override { Queue(varFileName, "Add", true); }
-    void QueueSizeCommand(const std::string& varFileName) override {
+    bool QueueAddCommand(const std::string& varFileName) override { return Queue(varFileName, "Add", true); }
+    bool QueueSizeCommand(const std::string& varFileName) override {
         // BITMAP always shows two graphics: its font never changes its size.
-        if (!entries_) Queue(varFileName, "Size", true);
+        return entries_ || Queue(varFileName, "Size", true);
     }
-    void QueueDeleteCommand(const std::string& varFileName) override { Queue(varFileName, "Delete", false); }
+    bool QueueDeleteCommand(const std::string& varFileName) override {
+        return Queue(varFileName, "Delete", false);
+    }
 
 private:
     // The fonts of the project definition file's [Font] with their numbers.
@@ -317,9 +319,10 @@ private:
 
     // Appends a command for the font editor to command.ini beside the
     // variable file. Commands are instructions to another program: a file
-    // that cannot be written loses the command, nothing else.
-    void Queue(const std::string& varFileName, const char* action, bool withSize) {
-        if (!GetVariable()) return;
+    // that cannot be written loses the command, nothing else, and the
+    // answer false lets the save say so.
+    bool Queue(const std::string& varFileName, const char* action, bool withSize) {
+        if (!GetVariable()) return true;
         try {
             KoMemIniFile ini(CommandFileName(varFileName));
             int64_t count = KoIniInt(&ini, "Header", "Commands", 0);
@@ -334,12 +337,13 @@ private:
                 ini.WriteString(section, "Param2", KoIniValue(Param(symbolIndex_).GetDisplayValue()));
                 if (withSize) ini.WriteString(section, "Param3", KoIntText(GraphicsCount()));
             }
-            if (!ini.UpdateFile()) return;
+            return ini.UpdateFile();
         } catch (const std::exception&) {
             // The font editor's queue is a request only: a command that could
             // not be queued leaves the font as it is, and the variable file
             // saved beside it is what counts.
             KoRethrowSevere();
+            return false;
         }
     }
 

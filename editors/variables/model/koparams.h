@@ -125,9 +125,10 @@ public:
     // any line afterwards.
     virtual bool Validate(Kovra::KoStringList* list);
     // Font-editor commands of the bitmap kinds; nothing for the others.
-    virtual void QueueAddCommand(const std::string& /*varFileName*/) {}
-    virtual void QueueSizeCommand(const std::string& /*varFileName*/) {}
-    virtual void QueueDeleteCommand(const std::string& /*varFileName*/) {}
+    // False when the command file could not be written.
+    virtual bool QueueAddCommand(const std::string& /*varFileName*/) { return true; }
+    virtual bool QueueSizeCommand(const std::string& /*varFileName*/) { return true; }
+    virtual bool QueueDeleteCommand(const std::string& /*varFileName*/) { return true; }
     // Builds the parameters with their defaults; false when that failed.
     virtual bool CreateDefaults() = 0;
     // Refreshes choices that depend on other parameters or the project.

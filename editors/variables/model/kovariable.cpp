@@ -216,16 +216,16 @@ double KoVariable::GetMaxValue() const {
     return params_ ? params_->GetMaxValue() : 0;
 }
 
-void KoVariable::QueueAddCommand(const std::string& varFileName) {
-    if (params_) params_->QueueAddCommand(varFileName);
+bool KoVariable::QueueAddCommand(const std::string& varFileName) {
+    return !params_ || params_->QueueAddCommand(varFileName);
 }
 
-void KoVariable::QueueSizeCommand(const std::string& varFileName) {
-    if (params_) params_->QueueSizeCommand(varFileName);
+bool KoVariable::QueueSizeCommand(const std::string& varFileName) {
+    return !params_ || params_->QueueSizeCommand(varFileName);
 }
 
-void KoVariable::QueueDeleteCommand(const std::string& varFileName) {
-    if (params_) params_->QueueDeleteCommand(varFileName);
+bool KoVariable::QueueDeleteCommand(const std::string& varFileName) {
+    return !params_ || params_->QueueDeleteCommand(varFileName);
 }
 
 // --- Files ---
@@ -293,23 +293,24 @@ bool KoVariable::WriteIni(KoMemIniFile* ini, bool deferred) {
             written = params_->WriteIni(ini, section);
         }
         if (!written) return false;
-        if (!deferred) FinishWrite(ini->FileName());
-        return true;
+        return deferred || FinishWrite(ini->FileName());
     } catch (const std::exception&) {
         // The save that wrote the variable fails and reports the file.
         return false;
     }
 }
 
-void KoVariable::FinishWrite(const std::string& varFileName) {
+bool KoVariable::FinishWrite(const std::string& varFileName) {
+    bool queued = true;
     if (!stored_) {
-        QueueAddCommand(varFileName);
+        queued = QueueAddCommand(varFileName);
         stored_ = true;
     }
     if (changed_) {
-        QueueSizeCommand(varFileName);
+        queued = QueueSizeCommand(varFileName) && queued;
         changed_ = false;
     }
+    return queued;
 }
 
 // --- Clipboard ---

@@ -134,10 +134,11 @@ public:
     bool SupportsRecord() const;
     double GetMinValue() const;
     double GetMaxValue() const;
-    // Font-editor commands beside the variable file `varFileName`.
-    void QueueAddCommand(const std::string& varFileName);
-    void QueueSizeCommand(const std::string& varFileName);
-    void QueueDeleteCommand(const std::string& varFileName);
+    // Font-editor commands beside the variable file `varFileName`; false
+    // when the command file could not be written.
+    bool QueueAddCommand(const std::string& varFileName);
+    bool QueueSizeCommand(const std::string& varFileName);
+    bool QueueDeleteCommand(const std::string& varFileName);
 
     // --- Files ---
     // Reads the parameter values from the variable's section when the set
@@ -150,13 +151,14 @@ public:
     bool ReadIni(const KoMemIniFile* ini, const std::string& section);
     // Writes the variable into its section (never erasing the section: keys
     // not written stay); whether all was written. Then, unless `deferred`,
-    // FinishWrite with the file's name; a save that may still fail defers it
-    // until the whole save succeeded.
+    // FinishWrite with the file's name (false when it failed); a save that
+    // may still fail defers it until the whole save succeeded.
     bool WriteIni(KoMemIniFile* ini, bool deferred = false);
     // After the variable was written into `varFileName`: a variable new to
     // the file queues the font editor's add command and becomes stored; a
-    // changed one queues the size command and is no longer changed.
-    void FinishWrite(const std::string& varFileName);
+    // changed one queues the size command and is no longer changed. False
+    // when a command could not be queued.
+    bool FinishWrite(const std::string& varFileName);
 
     // --- Clipboard ---
     // Appends the variable in a format: the "{{Variable:" block for the

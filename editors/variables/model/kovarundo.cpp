@@ -43,17 +43,19 @@ namespace {
 
 // The commit's walk over the stack: deletions made in the files `vars` and
 // `texts` hand out (none without them), the font editor's commands queued
-// for `commandsFor` (none when it is empty).
+// for `commandsFor` (none when it is empty). False when a command could not
+// be queued.
 template <class VarsFile, class TextsFile>
-void WalkCommit(const KoVarUndoStack& stack, const KoUndoLive& live, const std::string& commandsFor,
+bool WalkCommit(const KoVarUndoStack& stack, const KoUndoLive& live, const std::string& commandsFor,
                 VarsFile&& vars, TextsFile&& texts) {
+    bool queued = true;
     stack.ForEach([&](KoVarUndoItem& item) {
         KoVariable* variable = item.GetVariable();
         const KoTextList* list = item.GetTextList();
         if (item.kind == Kovra::kUndoDelete && variable) {
             // A variable of that id (pasted back, say) owns the section now.
             if (live.table && live.table->FindById(variable->GetId())) return;
-            if (!commandsFor.empty()) variable->QueueDeleteCommand(commandsFor);
+            if (!commandsFor.empty()) queued = variable->QueueDeleteCommand(commandsFor) && queued;
             KoMemIniFile* file = vars();
             const std::string section = variable->GetSectionName();
             if (file && (file->SectionExists(section) || file->ValueExists(kVariableSection, section))) {
@@ -66,9 +68,10 @@ void WalkCommit(const KoVarUndoStack& stack, const KoUndoLive& live, const std::
             const std::string section = list->GetSectionName();
             if (file && file->SectionExists(section)) file->EraseSection(section);
         } else if (item.kind == Kovra::kUndoModify && item.subKind == kChangeType && variable) {
-            if (!commandsFor.empty()) variable->QueueDeleteCommand(commandsFor);
+            if (!commandsFor.empty()) queued = variable->QueueDeleteCommand(commandsFor) && queued;
         }
     });
+    return queued;
 }
 
 KoMemIniFile* NoFile() {
@@ -91,9 +94,8 @@ bool CommitUndo(const KoVarUndoStack& stack, const std::string& varFileName, con
             if (!textsFile) textsFile = std::make_unique<KoMemIniFile>(SetExt(varFileName.c_str(), ".ktf"));
             return textsFile.get();
         };
-        WalkCommit(stack, live, varFileName, Vars, Texts);
+        bool written = WalkCommit(stack, live, varFileName, Vars, Texts);
         // Only a file a deletion changed is written.
-        bool written = true;
         if (varsFile && varsFile->Modified() && !varsFile->UpdateFile()) written = false;
         if (textsFile && textsFile->Modified() && !textsFile->UpdateFile()) written = false;
         return written;
@@ -109,9 +111,9 @@ void RemoveDeletedSections(const KoVarUndoStack& stack, const KoUndoLive& live, 
         stack, live, std::string(), [&] { return &vars; }, [&] { return &texts; });
 }
 
-void QueueDeleteCommands(const KoVarUndoStack& stack, const std::string& varFileName,
+bool QueueDeleteCommands(const KoVarUndoStack& stack, const std::string& varFileName,
                          const KoUndoLive& live) {
-    WalkCommit(stack, live, varFileName, NoFile, NoFile);
+    return WalkCommit(stack, live, varFileName, NoFile, NoFile);
 }
 
 }  // namespace KoVarEdt

@@ -84,9 +84,10 @@ struct KoUndoLive {
 bool CommitUndo(const KoVarUndoStack& stack, const std::string& varFileName, const KoUndoLive& live);
 // The two halves of the commit, for a save that writes the files itself:
 // the deletions made in the variable and text-list files it is about to
-// write, and once it succeeded, the font editor's commands.
+// write, and once it succeeded, the font editor's commands (false when one
+// could not be queued).
 void RemoveDeletedSections(const KoVarUndoStack& stack, const KoUndoLive& live, KoMemIniFile& vars,
                            KoMemIniFile& texts);
-void QueueDeleteCommands(const KoVarUndoStack& stack, const std::string& varFileName, const KoUndoLive& live);
+bool QueueDeleteCommands(const KoVarUndoStack& stack, const std::string& varFileName, const KoUndoLive& live);
 
 }  // namespace KoVarEdt

@@ -2,6 +2,7 @@
 // texts, BITMAP and BITMAP16 with their automatic references and the font
 // editor's commands.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "editors/common/koinifile.h"
 #include "editors/variables/model/kokindfactories.h"
@@ -303,6 +304,21 @@ TEST(BitmapKinds, CommandsForTheFontEditor) {
     CreateParams(nullptr, kBitmap)->QueueAddCommand(other / "x.kvf");
     EXPECT_FALSE(other.Exists("command.ini"));
     EXPECT_EQ(CommandFileName("plant.kvf"), "./command.ini");
+}
+
+// A command the font editor cannot be given (a folder holds its file's name)
+// is lost: the project is saved all the same, and the save says so.
+TEST(BitmapKinds, ACommandThatCannotBeQueuedIsSaid) {
+    ListProject p;
+    KoVariable* two = p.Add(p.Group("G"), "Two", kBitmap, 100);
+    ASSERT_TRUE(two->GetParams()->CreateDefaults());
+    ASSERT_EQ(mkdir((p.dir / "command.ini").c_str(), 0755), 0);
+    EXPECT_FALSE(two->QueueAddCommand(p.VarFile()));
+    EXPECT_TRUE(p.doc.SaveFile(p.VarFile(), false));
+    ASSERT_EQ(p.view.boxes.size(), 1u);
+    EXPECT_EQ(p.view.boxes[0], "Unable to write the file '" + p.dir / "command.ini" + "'!");
+    EXPECT_TRUE(two->IsStored());
+    EXPECT_TRUE(p.dir.Exists("plant.kvf"));
 }
 
 TEST(BitmapKinds, AnAutomaticListIsNeverMadeForACount) {

@@ -195,15 +195,16 @@ bool SaveSheet(KoBmpDocument& document, const std::string& name, int format, int
         return false;
     Kovra::KoWaitCursor wait;
     bool written = false;
-    bool backup = false;
     try {
-        backup = IsFile(name) && CopyFileSic(name);
+        // The old file goes to the backup name first.
+        if (IsFile(name)) CopyFileSic(name);
         written = !name.empty() && document.Ports().SavePicture(name, document.Image(), format, bits);
     } catch (const std::exception&) {
         written = false;
     }
     if (!written) {
-        if (backup) RestoreFileSic(name);
+        // The picture replaces the file only whole: a failed save left it
+        // untouched, with its date, so nothing is copied back over it.
         Kovra::ResMessageBox(kMsgSaveFile, {ShownName(name)}, Kovra::kMbIconError);
         return false;
     }

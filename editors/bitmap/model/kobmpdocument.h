@@ -33,8 +33,9 @@ public:
     // Reads a picture file at its own depth with its file information;
     // false when it cannot. The default reads BMP files.
     virtual bool LoadPicture(const std::string& path, KoImage& image, KoImageFileInfo& info);
-    // Writes a picture in a format at `bits` (0: its own); false when it
-    // cannot. The default writes the BMP formats (6, 71, 73).
+    // Writes a picture in a format at `bits` (0: its own), replacing the
+    // file only whole; false, with the file untouched, when it cannot. The
+    // default writes the BMP formats (6, 71, 73).
     virtual bool SavePicture(const std::string& path, const KoImage& image, int format, int bits);
 };
 
@@ -121,8 +122,8 @@ bool SetSheetBitmap(KoBmpDocument& document, const KoImage& picture);
 bool LoadSheet(KoBmpDocument& document, const std::string& name);
 // Saves the bitmap under `name` in `format` at `bits` (a picture of more
 // bits is converted first), keeping the older file as its backup (logo.bmp
-// as logo.~mp) and putting it back when the save fails; then loads the file
-// again. Message 47 and false when the file cannot be written; false
+// as logo.~mp); then loads the file again. A failed save leaves the file as
+// it was, its date too. Message 47 and false when the file cannot be written; false
 // without a bitmap or when the reload fails. The document's own file, when
 // another program changed it since the document read or wrote it, is
 // written over only when the user answers Yes to the overwrite question;

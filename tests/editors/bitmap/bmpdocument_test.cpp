@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <utime.h>
 
 #include <ctime>
@@ -14,6 +15,7 @@
 #include "components/koresource.h"
 #include "editors/bitmap/model/kobmpdocument.h"
 #include "editors/bitmap/model/kobmpstrings.h"
+#include "editors/bitmap/model/koimageops.h"
 #include "tests/editors/bitmap/bmptest.h"
 #include "tests/kit/otherprogram.h"
 #include "tests/kit/tempdir.h"
@@ -199,6 +201,46 @@ TEST(BmpDocument, AFailedSaveRestoresTheFileAndKeepsTheBitmapModified) {
     EXPECT_EQ(boxes.texts[0], "Unable to save file '" + dir / "a.bmp" + "'!");
     EXPECT_TRUE(doc.Modified());
     EXPECT_TRUE(doc.FileName().empty());
+}
+
+// The document's own file after a save that failed on a full disk: the same
+// bytes and date, so that no reload question offers to throw the unsaved
+// picture away; once there is room, the next save writes it.
+TEST(BmpDocument, AFailedSaveLeavesTheFileAndItsDateAndAsksNoReload) {
+    KoTempDir dir;
+    const std::string logo = dir / "logo.bmp";
+    ASSERT_TRUE(SaveBitmapImage(logo, bmptest::Direct(24, {{bmptest::kRed, bmptest::kWhite}})));
+    const std::string old = dir.Read("logo.bmp");
+    const time_t past = time(nullptr) - 3600;
+    const utimbuf times{past, past};
+    ASSERT_EQ(utime(logo.c_str(), &times), 0);
+    KoBmpDocument doc;
+    ASSERT_TRUE(LoadSheet(doc, logo));
+    // Picture > Change Size: a bigger picture, not yet saved.
+    doc.SaveUndo();
+    ASSERT_TRUE(ChangeSize(doc.Image(), 60, 40, bmptest::kWhite));
+    {
+        Boxes boxes;
+        FileSizeLimit limit(old.size() + 8);  // room for the backup, not for the bigger picture
+        EXPECT_FALSE(SaveSheet(doc, logo, kBitmapFormat, 24));
+        EXPECT_EQ(boxes.texts.size(), 1u);
+    }
+    EXPECT_EQ(dir.Read("logo.bmp"), old);
+    struct stat st {};
+    ASSERT_EQ(stat(logo.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mtime, past);
+    {
+        Boxes boxes(Kovra::kIdYes);
+        EXPECT_FALSE(AskReload(doc));
+        EXPECT_TRUE(boxes.texts.empty());
+    }
+    EXPECT_TRUE(doc.Modified());
+    EXPECT_EQ(doc.Image().Width(), 60);
+    Boxes boxes;
+    ASSERT_TRUE(SaveSheet(doc, logo, kBitmapFormat, 24));
+    KoImage written;
+    ASSERT_TRUE(LoadBitmapImage(logo, written));
+    EXPECT_EQ(written.Width(), 60);
 }
 
 TEST(BmpDocument, AFailedWriteShowsTheMessage) {

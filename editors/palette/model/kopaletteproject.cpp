@@ -2,7 +2,6 @@
 
 #include <strings.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <map>
 
@@ -256,24 +255,29 @@ bool KoPaletteProject::OpenFile(const std::string& name, bool quiet) {
     return ok;
 }
 
-std::unique_ptr<KoMemIniFile> KoPaletteProject::ReadForSave(const std::string& file) {
+std::unique_ptr<KoMemIniFile> KoPaletteProject::ReadForSave(const std::string& file,
+                                                            const std::string& from) {
+    std::unique_ptr<KoMemIniFile> ini;
     // The current file, unchanged since it was read or saved, is not read
     // again. The save takes the kept object: a save that fails leaves none,
     // and the next one reads the file.
-    if (file_ && fileStamp_.valid && KoSameFile(file, currentFile_) && FileStamp::Of(file) == fileStamp_) {
+    if (file_ && fileStamp_.valid && KoSameFile(from, currentFile_) && FileStamp::Of(from) == fileStamp_) {
         fileStamp_ = {};
-        return std::move(file_);
+        ini = std::move(file_);
+    } else {
+        ini = std::make_unique<KoMemIniFile>(from);
     }
-    return std::make_unique<KoMemIniFile>(file);
+    if (!KoSameFile(file, from)) ini->SetFileName(file);
+    return ini;
 }
 
-bool KoPaletteProject::WritePaletteFile(const std::string& file) {
+bool KoPaletteProject::WritePaletteFile(const std::string& file, const std::string& from) {
     // Read, changed and written under the file's lock.
     const KoFileLock lock(file);
     if (!lock.Good()) return false;
     if (IsRegularFile(file) && !MakeBackup(file)) return false;
 
-    std::unique_ptr<KoMemIniFile> written = ReadForSave(file);
+    std::unique_ptr<KoMemIniFile> written = ReadForSave(file, from);
     KoMemIniFile& ini = *written;
     ini.EraseSection("Group");
     ini.EraseSection("Palette");
@@ -332,6 +336,11 @@ bool KoPaletteProject::MayWriteOver(const std::string& file) {
 bool KoPaletteProject::SaveFile(const std::string& name, bool quiet) {
     if (name.empty()) return SaveAs(quiet);
     const std::string file = Kovra::ExtractLongFileName(name, false);
+    return SaveFileFrom(file, file, name, quiet);
+}
+
+bool KoPaletteProject::SaveFileFrom(const std::string& file, const std::string& from,
+                                    const std::string& shown, bool quiet) {
     // Another program's version of the file stays unless the user says so;
     // the project keeps its changes.
     if (!MayWriteOver(file)) {
@@ -341,7 +350,7 @@ bool KoPaletteProject::SaveFile(const std::string& name, bool quiet) {
     ports_->StoreActiveEditor();
     bool ok = false;
     try {
-        ok = WritePaletteFile(file);
+        ok = WritePaletteFile(file, from);
     } catch (const std::exception&) {
         // Reported as message 5 below, unless the caller asked for quiet.
         ok = false;
@@ -353,7 +362,7 @@ bool KoPaletteProject::SaveFile(const std::string& name, bool quiet) {
             fileDate_ = Kovra::ReadFileAge(file, age) ? age : Kovra::KoDateTime{};
         }
     } else if (!quiet) {
-        Report(kMsgWriteFile, name);
+        Report(kMsgWriteFile, shown);
     }
     ports_->UpdateActionStates();
     return ok;
@@ -373,18 +382,12 @@ bool KoPaletteProject::SaveAs(bool quiet) {
     // The same file under another spelling or through a link is the same file.
     if (!old.empty() && KoSameFile(target, old)) return true;  // nothing to write; still modified
 
-    bool copied = true;
-    if (!old.empty()) {
-        copied = CopyWholeFile(old, target);
-    } else if (!KoSameFile(target, currentFile_) && IsRegularFile(target)) {
-        unlink(KoResolvePath(target).c_str());
-    }
-    const bool saved = copied && SaveFile(target, true);
+    // The new file starts from the old one, where the palettes never loaded
+    // still live; an untitled project never saved starts afresh. Nothing is
+    // copied or deleted under the new name first: a failed save leaves the
+    // file that stands there as it was, and the project keeps its name.
+    const bool saved = SaveFileFrom(target, old, *chosen, true);
     const bool opened = saved && OpenFile(target, true);
-    // A file that failed to become the project goes again, unless it holds
-    // the saved project (reopening it failed) or is the current file.
-    if (!saved && !KoSameFile(target, currentFile_) && IsRegularFile(target))
-        unlink(KoResolvePath(target).c_str());
     if (!opened && !quiet) Report(kMsgWriteFile, *chosen);
     return opened;
 }

@@ -128,11 +128,14 @@ private:
     // for a current file that is missing or as it was last read or written,
     // and when the user answers Yes to message 11.
     bool MayWriteOver(const std::string& file);
-    // Writes the tree and table into `file` through its backup; throws on
-    // what cannot be written.
-    bool WritePaletteFile(const std::string& file);
-    // The file a save writes into, with what it holds now.
-    std::unique_ptr<KoMemIniFile> ReadForSave(const std::string& file);
+    // SaveFile with a name: writes `file`, starting from what the file
+    // `from` holds (nothing for an empty one); failures name `shown`.
+    bool SaveFileFrom(const std::string& file, const std::string& from, const std::string& shown, bool quiet);
+    // Writes the tree and table into `file` through its backup, starting
+    // from the file `from`; throws on what cannot be written.
+    bool WritePaletteFile(const std::string& file, const std::string& from);
+    // What the file `from` holds now, for a save into `file`.
+    std::unique_ptr<KoMemIniFile> ReadForSave(const std::string& file, const std::string& from);
     // No file current: folder, file, dates, tree and table cleared.
     void Reset();
 

@@ -376,6 +376,34 @@ TEST_F(PaletteProject, SaveAsThatFailsKeepsTheProject) {
     EXPECT_EQ(messages.texts[0], "Unable to write the file '" + *ports.saveName + "'!");
 }
 
+// A failed Save As onto a write-protected file leaves that file as it was,
+// its date too, and the project under its own name, still modified: for an
+// opened project and for one never saved.
+TEST_F(PaletteProject, SaveAsOntoAProtectedFileLeavesItAsItWas) {
+    const std::string ro = tmp.Write("ro.kpf", "[Palette]\nPalette9=Theirs\n");
+    const struct timespec past[2] = {{1000000000, 0}, {1000000000, 0}};
+    ASSERT_EQ(utimensat(AT_FDCWD, ro.c_str(), past, 0), 0);
+    ASSERT_EQ(chmod(ro.c_str(), 0444), 0);
+    const std::string file = tmp.Write("demo.kpf", kDemo);
+    for (const std::string& name : {file, tmp / kUntitledName}) {
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(name == file ? project.OpenFile(name, false) : project.NewFile(name, false));
+        Modify();
+        ports.saveName = ro;
+        messages.texts.clear();
+        EXPECT_FALSE(project.SaveFile("", false));
+        ASSERT_EQ(messages.texts.size(), 1u);
+        EXPECT_EQ(messages.texts[0], "Unable to write the file '" + ro + "'!");
+        EXPECT_EQ(tmp.Read("ro.kpf"), "[Palette]\nPalette9=Theirs\n");
+        struct stat st {};
+        ASSERT_EQ(stat(ro.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mtim.tv_sec, 1000000000);
+        EXPECT_EQ(project.CurrentFile(), name);
+        EXPECT_TRUE(project.Modified());
+        EXPECT_EQ(tmp.Read("demo.kpf"), kDemo);
+    }
+}
+
 TEST_F(PaletteProject, OpenFailures) {
     tmp.Write("demo.kpf", kDemo);
     ASSERT_TRUE(project.OpenFile(tmp / "demo.kpf", false));

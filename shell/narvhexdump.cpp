@@ -1,10 +1,12 @@
 #include "shell/narvhexdump.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <vector>
 
 #include "support/textfile.h"
 
@@ -207,11 +209,24 @@ bool KoDumpEdit::Commit(const std::string& path) {
     if (changes_.empty()) return true;
     const int fd = OpenFile(path, O_RDWR);
     if (fd < 0) return false;
+    struct stat before {};
+    const bool dated = fstat(fd, &before) == 0;
     bool ok = true;
+    std::vector<const Change*> written;
     // Oldest first, so that nothing depends on the order: each line has one record.
-    for (auto it = changes_.rbegin(); it != changes_.rend() && ok; ++it)
-        if (it->edited != it->read)
-            ok = WriteAt(fd, it->edited.data(), it->count, static_cast<off_t>(it->offset));
+    for (auto it = changes_.rbegin(); it != changes_.rend() && ok; ++it) {
+        if (it->edited == it->read) continue;
+        written.push_back(&*it);
+        ok = WriteAt(fd, it->edited.data(), it->count, static_cast<off_t>(it->offset));
+    }
+    if (!ok) {
+        // A failed save changes nothing: the lines written, the last one
+        // perhaps in part, get the bytes they had, and the file its dates.
+        for (auto it = written.rbegin(); it != written.rend(); ++it)
+            WriteAt(fd, (*it)->read.data(), (*it)->count, static_cast<off_t>((*it)->offset));
+        const struct timespec times[2] = {before.st_atim, before.st_mtim};
+        if (dated) futimens(fd, times);
+    }
     if (close(fd) != 0) ok = false;
     if (!ok) return false;
     changes_.clear();

@@ -1,7 +1,10 @@
 // The dump lines of a file and its byte edits, saved in place.
 #include "shell/narvhexdump.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 #include <string>
@@ -159,6 +162,41 @@ TEST_F(KoDumpEditTest, FailedCommitKeepsTheEdits) {
     EXPECT_FALSE(dump.Commit(path));
     EXPECT_TRUE(dump.Dirty());
     EXPECT_FALSE(dir.Exists("a"));
+}
+
+// A save whose second line cannot be written (a file size limit refuses it,
+// as a full disk would) changes nothing: the first line written goes back,
+// and the file keeps its date.
+TEST_F(KoDumpEditTest, AWriteFailingMidwayChangesNothing) {
+    const std::string old = Bytes(64);
+    ASSERT_TRUE(Load("a.xyz", old));
+    const struct timespec past[2] = {{1000000000, 0}, {1000000000, 0}};
+    ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), past, 0), 0);
+    ASSERT_TRUE(EditByte(dump, path, 0, 0, 0x41));
+    ASSERT_TRUE(EditByte(dump, path, 3, 0, 0x42));
+    bool committed = true;
+    {
+        rlimit saved{};
+        ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+        const sighandler_t handler = signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = saved;
+        limit.rlim_cur = 32;  // the first line fits, the fourth does not
+        ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
+        committed = dump.Commit(path);
+        setrlimit(RLIMIT_FSIZE, &saved);
+        signal(SIGXFSZ, handler);
+    }
+    EXPECT_FALSE(committed);
+    EXPECT_EQ(dir.Read("a.xyz"), old);
+    struct stat st {};
+    ASSERT_EQ(stat(path.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mtim.tv_sec, 1000000000);
+    EXPECT_EQ(st.st_mtim.tv_nsec, 0);
+    // The edits stay for the next save.
+    EXPECT_TRUE(dump.Dirty());
+    ASSERT_TRUE(dump.Commit(path));
+    EXPECT_EQ(dir.Read("a.xyz")[0], 'A');
+    EXPECT_EQ(dir.Read("a.xyz")[48], 'B');
 }
 
 TEST_F(KoDumpEditTest, MissingFileLoadsNothing) {

@@ -1,9 +1,13 @@
 // Saving through a backup copy: before an editor rewrites a file it copies
-// the old one to its backup name (x.kvf -> x.~vf), and copies it back when
-// the save fails. The backup stays on disk either way.
+// the old one to its backup name (x.kvf -> x.~vf). The backup stays on disk
+// whatever the save's outcome. The editors replace a file only whole (a
+// temporary file and a rename), so a failed save has left it untouched and
+// nothing is copied back: a copy would give it a new date, which the window
+// would take for another program's change. RestoreFileSic gives the backup
+// back on request.
 //
-//   const bool saved = CopyFileSic(file);
-//   if (!WriteNewContents(file) && saved) RestoreFileSic(file);
+//   if (!CopyFileSic(file)) fail;
+//   KoWriteFileAtomic(file, contents);
 #pragma once
 
 #include <string>

@@ -30,11 +30,15 @@ void KoSrcDocument::LoadSettings() {
     autoReplace_ = LoadAutoReplace(SettingsFileName(dir, 'a', language_), language_);
 }
 
-bool KoSrcDocument::SaveSettings() const {
+bool KoSrcDocument::SaveSettings(std::vector<std::string>* failed) const {
     if (language_ == KoSrcLanguage::None) return false;
     const std::string dir = ConfigDir();
-    const bool templates = SaveTemplates(SettingsFileName(dir, 't', language_), templates_);
-    const bool words = SaveAutoReplace(SettingsFileName(dir, 'a', language_), autoReplace_);
+    const std::string templatesFile = SettingsFileName(dir, 't', language_);
+    const std::string wordsFile = SettingsFileName(dir, 'a', language_);
+    const bool templates = SaveTemplates(templatesFile, templates_);
+    const bool words = SaveAutoReplace(wordsFile, autoReplace_);
+    if (failed && !templates) failed->push_back(templatesFile);
+    if (failed && !words) failed->push_back(wordsFile);
     return templates && words;
 }
 

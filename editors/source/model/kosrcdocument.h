@@ -70,9 +70,10 @@ public:
     const std::vector<KoAutoReplace>& AutoReplaceList() const { return autoReplace_; }
     void SetAutoReplaceList(std::vector<KoAutoReplace> list) { autoReplace_ = std::move(list); }
     // The language's settings files read (defaults for a file that is
-    // missing or not ours) and written.
+    // missing or not ours) and written; `failed` gets each file that could
+    // not be written.
     void LoadSettings();
-    bool SaveSettings() const;
+    bool SaveSettings(std::vector<std::string>* failed = nullptr) const;
 
     // What placeholders expand to now, and an expansion.
     KoExpandContext Context() const;

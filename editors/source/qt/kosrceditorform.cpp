@@ -436,7 +436,10 @@ void TEditorForm::EditOptions() {
 
 void TEditorForm::SaveSettings() {
     if (doc_->Language() == KoSrcLanguage::None) return;
-    doc_->SaveSettings();
+    std::vector<std::string> failed;
+    doc_->SaveSettings(&failed);
+    for (const std::string& file : failed)
+        Kovra::ResMessageBox(kMsgWriteFile, {file}, Kovra::kMbOk | Kovra::kMbIconError);
     control_->SaveStyles();
 }
 

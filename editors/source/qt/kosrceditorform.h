@@ -93,7 +93,8 @@ public:
     // The options dialog of the language's templates and auto-replace list;
     // what it gives is kept with SaveSettings.
     void EditOptions();
-    // Keeps the language's templates, auto-replace list and styles.
+    // Keeps the language's templates, auto-replace list and styles; a
+    // settings file that cannot be written is told.
     void SaveSettings();
     void LoadSettings();
     const std::vector<KoCodeTemplate>& Templates() const { return doc_->Templates(); }

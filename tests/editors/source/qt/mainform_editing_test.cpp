@@ -5,6 +5,7 @@
 // selected, the position panel following the caret, and a save over a
 // source another program changed.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QAction>
 #include <QApplication>
@@ -41,6 +42,11 @@ namespace {
 void WriteAll(const std::string& path, const std::string& text) {
     fs::create_directories(fs::path(path).parent_path());
     std::ofstream(path, std::ios::binary) << text;
+}
+
+std::string Read(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
 constexpr const char* kDef =
@@ -245,6 +251,23 @@ TEST_F(SrcMainEditingTest, FileDialogsComeFromThePortAndAFailingCommandIsReporte
     EXPECT_EQ(boxes.texts,
               (std::vector<std::string>{"the definition file is locked", "the definition file is locked"}));
     EXPECT_EQ(form_->EditorCount(), 1);
+}
+
+// Editor Options with a settings file that cannot be written: the message
+// names it, and the file stays as it was.
+TEST_F(SrcMainEditingTest, EditorOptionsTellASettingsFileThatCannotBeWritten) {
+    Open();
+    const std::string kt = SettingsFileName(KoConfigDir(), 't', KoSrcLanguage::NarvC);
+    WriteAll(kt, "; the user's own\n");
+    ASSERT_EQ(chmod(kt.c_str(), 0444), 0);
+    srcqttest::AnswerNextDialog([](QDialog* dialog) { dialog->accept(); });
+    srcqttest::BoxCapture boxes({Kovra::kIdOk});
+    form_->Actions().extraOptions->trigger();
+    EXPECT_EQ(boxes.texts, std::vector<std::string>{"Unable to write the file '" + kt + "'!"});
+    EXPECT_EQ(Read(kt), "; the user's own\n");
+    EXPECT_EQ(
+        LoadAutoReplace(SettingsFileName(KoConfigDir(), 'a', KoSrcLanguage::NarvC), KoSrcLanguage::NarvC),
+        DefaultAutoReplace(KoSrcLanguage::NarvC));
 }
 
 }  // namespace

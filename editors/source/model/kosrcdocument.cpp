@@ -1,5 +1,7 @@
 #include "editors/source/model/kosrcdocument.h"
 
+#include <utility>
+
 #include "components/koresource.h"
 #include "editors/common/kofilepaths.h"
 #include "editors/source/model/kosrcedit.h"
@@ -103,6 +105,15 @@ bool KoSrcDocument::SaveFile() {
     // A failed write leaves the file and the text as they were.
     if (!WriteSourceFile(fileName_, text)) return false;
     return LoadFile(fileName_);
+}
+
+bool KoSrcDocument::SaveFileAs(const std::string& name) {
+    if (name.empty()) return false;
+    // The save expands the placeholders with the new name.
+    std::string own = std::exchange(fileName_, name);
+    if (SaveFile()) return true;
+    fileName_ = std::move(own);
+    return false;
 }
 
 bool KoSrcDocument::CheckFileTime() {

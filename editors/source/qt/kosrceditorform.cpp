@@ -253,19 +253,29 @@ bool TEditorForm::ReadFileTime(Kovra::KoDateTime* time) const {
     return doc_->ReadFileTime(time);
 }
 
-bool TEditorForm::SaveFile() {
+bool TEditorForm::KeepingView(const std::function<bool()>& save) {
     Kovra::KoWaitCursor busy;
-    if (doc_->FileName().empty()) return false;
     int column = 1;
     int line = 1;
     control_->Caret(&column, &line);
     const int top = control_->TopLine();
     // A failed write leaves the file and the window's text as they were.
-    const bool saved = doc_->SaveFile();
+    const bool saved = save();
     control_->SetCaret(column, line);
     control_->SetTopLine(top);
     UpdateStatus();
     return saved;
+}
+
+bool TEditorForm::SaveFile() {
+    if (doc_->FileName().empty()) return false;
+    return KeepingView([this] { return doc_->SaveFile(); });
+}
+
+bool TEditorForm::SaveFileAs(const std::string& name) {
+    if (name.empty() || !KeepingView([this, &name] { return doc_->SaveFileAs(name); })) return false;
+    SetFileName(name);
+    return true;
 }
 
 bool TEditorForm::CloseFile() {

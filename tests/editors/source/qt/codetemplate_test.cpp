@@ -1,7 +1,7 @@
 // The code assistant offscreen: the template dialog with fake pickers and
 // message boxes answered in place of a user, a task inserted, read back,
-// replaced and taken off a screen, a block deleted, and the checks and
-// questions of the dialog.
+// replaced and taken off a screen, a block deleted, a definition file that
+// takes no write, and the checks and questions of the dialog.
 #include "editors/source/qt/kosrccodetemplatedialog.h"
 
 #include <gtest/gtest.h>

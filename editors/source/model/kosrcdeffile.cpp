@@ -319,10 +319,10 @@ bool RemoveTaskFromScreen(const std::string& defFile, const std::string& screen,
     return false;
 }
 
-bool InsertTask(const std::string& defFile, const KoTaskInsert& insert) try {
-    if (defFile.empty() || insert.task.empty()) return false;
+KoInsertResult InsertTask(const std::string& defFile, const KoTaskInsert& insert) try {
+    if (defFile.empty() || insert.task.empty()) return KoInsertResult::NotWritten;
     const KoFileLock lock(ProjectPath(defFile));
-    if (!lock.Good()) return false;
+    if (!lock.Good()) return KoInsertResult::NotWritten;
     auto ini = std::make_unique<KoMemIniFile>(ProjectPath(defFile), KoIniLayout::Keep);
     const std::string& task = insert.task;
     bool whole = true;
@@ -337,11 +337,12 @@ bool InsertTask(const std::string& defFile, const KoTaskInsert& insert) try {
     }
     make([&](KoMemIniFile& file) { file.WriteString(kTaskComment, Entry(task), insert.comment); });
     if (!insert.module.empty()) make([&](KoMemIniFile& file) { AddModuleEntry(file, insert.module, task); });
-    return (!ini->Modified() || ini->UpdateFile()) && whole;
+    if (ini->Modified() && !ini->UpdateFile()) return KoInsertResult::NotWritten;
+    return whole ? KoInsertResult::Whole : KoInsertResult::LeftOut;
 } catch (const std::exception&) {
     KoSrcRethrowSevere();
     // A file that cannot be read.
-    return false;
+    return KoInsertResult::NotWritten;
 }
 
 bool ChangeScreenTasks(const std::string& defFile, const std::vector<KoScreenTaskChange>& changes) try {

@@ -9,7 +9,8 @@
 // writes it back whole when it changed something; a writing function holds
 // the file's lock (KoFileLock) from its read to its write. A file that cannot be
 // read, a name or comment the file cannot hold (a line break) and a failed
-// write answer false (FindTaskModule: empty) and change nothing.
+// write answer false (FindTaskModule: empty; InsertTask: its result) and
+// change nothing.
 // Entries are compared with blanks and tabs removed, so " _a " holds task a.
 #pragma once
 
@@ -57,15 +58,20 @@ struct KoTaskInsert {
     std::string comment;
     std::string module;  // the source's module; empty: none
 };
+// What InsertTask made of an insert.
+enum class KoInsertResult {
+    Whole,       // the file holds the whole insert
+    LeftOut,     // the file holds it but for a change whose name or comment it cannot hold
+    NotWritten,  // no name, or the file could not be read, locked or written: nothing changed
+};
 // Makes the whole insert in one write, as RenameTask (previous task, in its
 // first module), the screens' changes (the task put on each ticked screen
 // that does not run it and its first entry taken off each unticked one that
 // does, entries of other tasks left whole), WriteTaskComment and
 // AddTaskToModule (a module given) one after the other would leave the file: a missing file is
 // made with the comment and the module entry, and a change whose name or
-// comment the file cannot hold is left out alone. False when the file could
-// not be read or written, or a change was left out.
-bool InsertTask(const std::string& defFile, const KoTaskInsert& insert);
+// comment the file cannot hold is left out alone (LeftOut).
+KoInsertResult InsertTask(const std::string& defFile, const KoTaskInsert& insert);
 // One change of a screen's list: the task added to it or taken out of it.
 struct KoScreenTaskChange {
     std::string screen;

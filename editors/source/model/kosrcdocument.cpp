@@ -1,5 +1,7 @@
 #include "editors/source/model/kosrcdocument.h"
 
+#include <utility>
+
 #include "components/koresource.h"
 #include "editors/common/kofilepaths.h"
 #include "editors/source/model/kosrcedit.h"
@@ -30,11 +32,15 @@ void KoSrcDocument::LoadSettings() {
     autoReplace_ = LoadAutoReplace(SettingsFileName(dir, 'a', language_), language_);
 }
 
-bool KoSrcDocument::SaveSettings() const {
+bool KoSrcDocument::SaveSettings(std::vector<std::string>* failed) const {
     if (language_ == KoSrcLanguage::None) return false;
     const std::string dir = ConfigDir();
-    const bool templates = SaveTemplates(SettingsFileName(dir, 't', language_), templates_);
-    const bool words = SaveAutoReplace(SettingsFileName(dir, 'a', language_), autoReplace_);
+    const std::string templatesFile = SettingsFileName(dir, 't', language_);
+    const std::string wordsFile = SettingsFileName(dir, 'a', language_);
+    const bool templates = SaveTemplates(templatesFile, templates_);
+    const bool words = SaveAutoReplace(wordsFile, autoReplace_);
+    if (failed && !templates) failed->push_back(templatesFile);
+    if (failed && !words) failed->push_back(wordsFile);
     return templates && words;
 }
 
@@ -99,6 +105,15 @@ bool KoSrcDocument::SaveFile() {
     // A failed write leaves the file and the text as they were.
     if (!WriteSourceFile(fileName_, text)) return false;
     return LoadFile(fileName_);
+}
+
+bool KoSrcDocument::SaveFileAs(const std::string& name) {
+    if (name.empty()) return false;
+    // The save expands the placeholders with the new name.
+    std::string own = std::exchange(fileName_, name);
+    if (SaveFile()) return true;
+    fileName_ = std::move(own);
+    return false;
 }
 
 bool KoSrcDocument::CheckFileTime() {

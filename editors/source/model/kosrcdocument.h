@@ -70,9 +70,10 @@ public:
     const std::vector<KoAutoReplace>& AutoReplaceList() const { return autoReplace_; }
     void SetAutoReplaceList(std::vector<KoAutoReplace> list) { autoReplace_ = std::move(list); }
     // The language's settings files read (defaults for a file that is
-    // missing or not ours) and written.
+    // missing or not ours) and written; `failed` gets each file that could
+    // not be written.
     void LoadSettings();
-    bool SaveSettings() const;
+    bool SaveSettings(std::vector<std::string>* failed = nullptr) const;
 
     // What placeholders expand to now, and an expansion.
     KoExpandContext Context() const;
@@ -92,6 +93,11 @@ public:
     // written over only when the user answers Yes to the overwrite question;
     // No writes nothing (NewerFileKept).
     bool SaveFile();
+    // Saves the view's text under another name (Save As), as SaveFile does.
+    // The document takes the name only once the file under it holds the
+    // text: a failed save leaves its own name, time and version, so that its
+    // next save writes where it came from.
+    bool SaveFileAs(const std::string& name);
     // The last save wrote nothing because the user kept the file on disk.
     bool NewerFileKept() const { return newerFileKept_; }
     // When the file changed on disk since it was loaded, saved or last

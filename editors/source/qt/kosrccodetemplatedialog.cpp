@@ -23,6 +23,7 @@
 #include "components/qt/koqtstring.h"
 #include "components/qt/kostringgrid.h"
 #include "editors/common/kodeffile.h"
+#include "editors/common/kofilepaths.h"
 #include "editors/common/koinifile.h"
 #include "editors/common/qt/kosettings.h"
 #include "editors/source/model/kosrcdeffile.h"
@@ -603,8 +604,11 @@ void TCodeTemplateDialog::done(int result) {
         if (answer == Kovra::kIdYes && Insert()) result = QDialog::Accepted;
     }
     // An edited task that was not inserted is numbered anew, as after a
-    // rename; its entries stay where they were.
-    if (record_.valid && !previousTask_.empty()) ResetTaskNumber(defFile_, previousTask_);
+    // rename; its entries stay where they were. A missing definition file
+    // holds no number.
+    if (record_.valid && !previousTask_.empty() && Kovra::IsRegularFile(defFile_) &&
+        !ResetTaskNumber(defFile_, previousTask_))
+        Kovra::ResMessageBox(kMsgWriteFile, {defFile_}, Kovra::kMbOk | Kovra::kMbIconError);
     closing_ = true;
     SaveSettings();
     QDialog::done(result);

@@ -253,19 +253,29 @@ bool TEditorForm::ReadFileTime(Kovra::KoDateTime* time) const {
     return doc_->ReadFileTime(time);
 }
 
-bool TEditorForm::SaveFile() {
+bool TEditorForm::KeepingView(const std::function<bool()>& save) {
     Kovra::KoWaitCursor busy;
-    if (doc_->FileName().empty()) return false;
     int column = 1;
     int line = 1;
     control_->Caret(&column, &line);
     const int top = control_->TopLine();
     // A failed write leaves the file and the window's text as they were.
-    const bool saved = doc_->SaveFile();
+    const bool saved = save();
     control_->SetCaret(column, line);
     control_->SetTopLine(top);
     UpdateStatus();
     return saved;
+}
+
+bool TEditorForm::SaveFile() {
+    if (doc_->FileName().empty()) return false;
+    return KeepingView([this] { return doc_->SaveFile(); });
+}
+
+bool TEditorForm::SaveFileAs(const std::string& name) {
+    if (name.empty() || !KeepingView([this, &name] { return doc_->SaveFileAs(name); })) return false;
+    SetFileName(name);
+    return true;
 }
 
 bool TEditorForm::CloseFile() {
@@ -436,7 +446,10 @@ void TEditorForm::EditOptions() {
 
 void TEditorForm::SaveSettings() {
     if (doc_->Language() == KoSrcLanguage::None) return;
-    doc_->SaveSettings();
+    std::vector<std::string> failed;
+    doc_->SaveSettings(&failed);
+    for (const std::string& file : failed)
+        Kovra::ResMessageBox(kMsgWriteFile, {file}, Kovra::kMbOk | Kovra::kMbIconError);
     control_->SaveStyles();
 }
 
@@ -587,17 +600,24 @@ bool TEditorForm::CodeAssistant(const std::string& screen, const std::string& mo
     dialog.SetScreen(screen);
     dialog.SetMode(mode);
     if (assistantSetup_) assistantSetup_(dialog);
-    const bool ok = dialog.exec() == QDialog::Accepted;
+    bool ok = dialog.exec() == QDialog::Accepted;
     if (ok) {
         record = dialog.Template();
         record.code = Trimmed(ExpandPlaceholders(record.code));
         record.comment = Trimmed(ExpandPlaceholders(record.comment));
         record.valid = false;
-        // The definition file takes the whole insert in one write.
+        // The definition file takes the whole insert in one write. A file
+        // that took none of it gets no block in the source either, so that
+        // Insert can be tried again.
         KoTaskInsert insert = dialog.Insertion();
         insert.comment = record.comment;
         insert.module = port_ ? LookupFileIdentifier(port_->DefFileName(), doc_->FileName()) : std::string();
-        InsertTask(defFile, insert);
+        if (!defFile.empty() && InsertTask(defFile, insert) == KoInsertResult::NotWritten) {
+            Kovra::ResMessageBox(kMsgWriteFile, {defFile}, Kovra::kMbOk | Kovra::kMbIconError);
+            ok = false;
+        }
+    }
+    if (ok) {
         const std::string code = WithLineEnd(record.code, control_->LineEnd());
         if (control_->HasSelection()) {
             control_->ReplaceSelection(code);
@@ -631,7 +651,12 @@ bool TEditorForm::DeleteTask(const std::string& task) {
     // another task's block is no reason to delete that block.
     if (!ReadTaskBlock(line) || doc_->Template().task != task) return false;
     const std::string defFile = port_ ? port_->DefFileName() : std::string();
-    if (!RemoveTask(defFile, LookupFileIdentifier(defFile, doc_->FileName()), task)) return false;
+    // A definition file that cannot be written keeps the block too.
+    if (!RemoveTask(defFile, LookupFileIdentifier(defFile, doc_->FileName()), task)) {
+        if (!defFile.empty())
+            Kovra::ResMessageBox(kMsgWriteFile, {defFile}, Kovra::kMbOk | Kovra::kMbIconError);
+        return false;
+    }
     control_->ReplaceSelection("");
     return true;
 }

@@ -62,6 +62,9 @@ public:
     bool LoadFile(const std::string& name);
     bool ReadFileTime(Kovra::KoDateTime* time) const;
     bool SaveFile();
+    // Save As: the window takes the name (and its caption) only when the
+    // file under it holds the text; a failed save keeps its own.
+    bool SaveFileAs(const std::string& name);
     bool CloseFile();
     void FormActivate();
 
@@ -93,7 +96,8 @@ public:
     // The options dialog of the language's templates and auto-replace list;
     // what it gives is kept with SaveSettings.
     void EditOptions();
-    // Keeps the language's templates, auto-replace list and styles.
+    // Keeps the language's templates, auto-replace list and styles; a
+    // settings file that cannot be written is told.
     void SaveSettings();
     void LoadSettings();
     const std::vector<KoCodeTemplate>& Templates() const { return doc_->Templates(); }
@@ -128,6 +132,8 @@ public:
 
 private:
     KoExpandContext Context() const;
+    // Runs a save of the document with the caret and the first visible line kept.
+    bool KeepingView(const std::function<bool()>& save);
     void Changed();
     void CharAdded(int character);
     // A command of the context menu, through the main window's guard.

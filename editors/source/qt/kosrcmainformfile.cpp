@@ -175,8 +175,10 @@ bool TMainForm::SaveActiveEditorAs(bool quiet) {
             : std::nullopt;
     const std::string name = chosen.value_or(std::string());
     if (name.empty()) return false;
-    editor->SetFileName(name);
-    const bool ok = SaveEditor(editor, quiet);
+    // The source keeps its own name and tab until the file under the new
+    // name holds its text.
+    const bool ok = editor->SaveFileAs(name);
+    if (!ok && !quiet && !editor->Document().NewerFileKept()) ShowError(kMsgWriteFile, name);
     if (ok) mru_->Add(name);
     return ok;
 }

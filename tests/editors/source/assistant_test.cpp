@@ -264,13 +264,13 @@ TEST(ScreenAssignment, WholeEntriesOnlyAndNoCommaLeft) {
         return InsertTask(
             def, {.task = task, .previousTask = "", .screens = screens, .comment = "", .module = ""});
     };
-    ASSERT_TRUE(assign("Key1", {{"Main", false}, {"Alarm", true}, {"X", false}}));
+    ASSERT_EQ(assign("Key1", {{"Main", false}, {"Alarm", true}, {"X", false}}), KoInsertResult::Whole);
     EXPECT_EQ(UseTask(def, "Main"), "Key12,t2");
     EXPECT_EQ(UseTask(def, "Alarm"), "Key12,Key1");
     EXPECT_EQ(UseTask(def, "X"), "");
-    ASSERT_TRUE(assign("Key1", {{"Alarm", false}}));
+    ASSERT_EQ(assign("Key1", {{"Alarm", false}}), KoInsertResult::Whole);
     EXPECT_EQ(UseTask(def, "Alarm"), "Key12");
-    ASSERT_TRUE(assign("Key12", {{"Alarm", false}}));
+    ASSERT_EQ(assign("Key12", {{"Alarm", false}}), KoInsertResult::Whole);
     std::string text;
     ASSERT_TRUE(KoReadWholeFile(def, text));
     EXPECT_EQ(text.find("Alarm="), text.rfind("Alarm="));  // only [Screen] keeps Alarm

@@ -1,6 +1,7 @@
 // The definition file's task sections as the source editor changes them;
 // whole-file cases are the kosrc-cli folders in tests/fixtures/source/.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <functional>
 
@@ -148,7 +149,7 @@ TEST_F(SrcDefFileTest, AnInsertIsOneWriteThatLeavesWhatItsStepsLeft) {
         KoTaskInsert insert;
         const char* after;
         int writes;  // 0 or 1
-        bool whole;  // InsertTask's answer
+        bool whole;  // InsertTask's answer: Whole, else LeftOut
     } cases[] = {
         {"a new task with its module and comment",
          kTasks,
@@ -286,7 +287,7 @@ TEST_F(SrcDefFileTest, AnInsertIsOneWriteThatLeavesWhatItsStepsLeft) {
 
         const unsigned long locks = KoFileLock::TakenCount();
         const uint64_t syncs = KoOutputFile::SyncCount();
-        EXPECT_EQ(InsertTask(def, c.insert), c.whole);
+        EXPECT_EQ(InsertTask(def, c.insert), c.whole ? KoInsertResult::Whole : KoInsertResult::LeftOut);
         EXPECT_EQ(KoFileLock::TakenCount() - locks, 1u);
         EXPECT_EQ(KoOutputFile::SyncCount() - syncs, static_cast<uint64_t>(c.writes) * syncsPerWrite);
         EXPECT_EQ(dir_.Read(std::to_string(n) + ".def"), c.after);
@@ -296,13 +297,52 @@ TEST_F(SrcDefFileTest, AnInsertIsOneWriteThatLeavesWhatItsStepsLeft) {
 TEST_F(SrcDefFileTest, AnInsertWithoutAFileNameOrTaskWritesNothing) {
     const std::string def = Def(kTasks);
     const unsigned long locks = KoFileLock::TakenCount();
-    EXPECT_FALSE(InsertTask(
-        "", {.task = "t5", .previousTask = "", .screens = {}, .comment = "five", .module = "main"}));
-    EXPECT_FALSE(InsertTask(
-        def,
-        {.task = "", .previousTask = "", .screens = {{"Main", false}}, .comment = "x", .module = "main"}));
+    EXPECT_EQ(InsertTask(
+                  "", {.task = "t5", .previousTask = "", .screens = {}, .comment = "five", .module = "main"}),
+              KoInsertResult::NotWritten);
+    EXPECT_EQ(
+        InsertTask(
+            def,
+            {.task = "", .previousTask = "", .screens = {{"Main", false}}, .comment = "x", .module = "main"}),
+        KoInsertResult::NotWritten);
     EXPECT_EQ(KoFileLock::TakenCount(), locks);
     EXPECT_EQ(Text(), kTasks);
+}
+
+// A file that takes no write is told apart from a change left out: the
+// insert answers NotWritten and the file keeps its bytes and its time, also
+// when a change of the insert is one the file cannot hold.
+TEST_F(SrcDefFileTest, AnInsertTheFileCannotTakeIsNotWritten) {
+    const KoTaskInsert insert = {.task = "t5",
+                                 .previousTask = "t1",
+                                 .screens = {{"Alarm", true}},
+                                 .comment = "five",
+                                 .module = "main"};
+    KoTaskInsert leftOut = insert;
+    leftOut.comment = "a\nb";
+    const struct {
+        const char* name;
+        KoTaskInsert insert;
+    } cases[] = {{"the whole insert", insert}, {"an insert with a comment the file cannot hold", leftOut}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string def = Def(kTasks);
+        ASSERT_EQ(chmod(def.c_str(), 0444), 0);
+        struct stat before {};
+        ASSERT_EQ(stat(def.c_str(), &before), 0);
+        EXPECT_EQ(InsertTask(def, c.insert), KoInsertResult::NotWritten);
+        struct stat after {};
+        ASSERT_EQ(stat(def.c_str(), &after), 0);
+        EXPECT_EQ(Text(), kTasks);
+        EXPECT_EQ(after.st_ino, before.st_ino);
+        EXPECT_EQ(after.st_mtim.tv_sec, before.st_mtim.tv_sec);
+        EXPECT_EQ(after.st_mtim.tv_nsec, before.st_mtim.tv_nsec);
+        ASSERT_EQ(chmod(def.c_str(), 0644), 0);
+        // Once the file can be written, the same insert goes in.
+        EXPECT_EQ(InsertTask(def, c.insert),
+                  c.insert.comment == "five" ? KoInsertResult::Whole : KoInsertResult::LeftOut);
+        EXPECT_EQ(FindTaskModule(def, "t5"), "main");
+    }
 }
 
 }  // namespace

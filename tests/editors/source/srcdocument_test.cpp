@@ -235,6 +235,39 @@ TEST_F(SrcDocumentTest, ASaveOverAFileAnotherProgramChangedAsksFirst) {
     EXPECT_TRUE(boxes.texts.empty());
 }
 
+// Save As takes the new name only once its file holds the text: a failed
+// one leaves the document its own file, time and version, so that no reload
+// question follows and the next save writes its own file.
+TEST_F(SrcDocumentTest, SaveAsTakesTheNameOnlyWhenTheFileHoldsTheText) {
+    const std::string file = dir.Write("prog.kcs", "old\r\n");
+    SetTime(file, 1600000000);
+    const std::string ro = dir.Write("ro.kcs", "kept\r\n");
+    SetTime(ro, 1600000100);
+    ASSERT_EQ(chmod(ro.c_str(), 0444), 0);
+    ASSERT_TRUE(doc.LoadFile(file));
+    const Kovra::KoDateTime time = doc.FileTime();
+    view.text = "// $FILE$\r\n";
+    view.modified = true;
+    Boxes boxes(Kovra::kIdYes);
+    EXPECT_FALSE(doc.SaveFileAs(ro));
+    EXPECT_EQ(Read(ro), "kept\r\n");
+    EXPECT_EQ(doc.FileName(), file);
+    EXPECT_TRUE(doc.FileTime() == time);
+    EXPECT_FALSE(doc.CheckFileTime());
+    EXPECT_TRUE(doc.Modified());
+    EXPECT_TRUE(boxes.texts.empty());
+    ASSERT_TRUE(doc.SaveFile());
+    EXPECT_EQ(Read(file), "// prog.kcs\r\n");
+
+    // A file that can be written takes the text, with its own name in it.
+    view.text = "// $FILE$\r\n";
+    const std::string other = dir.Write("other.kcs", "someone's\r\n");
+    ASSERT_TRUE(doc.SaveFileAs(other));
+    EXPECT_EQ(doc.FileName(), other);
+    EXPECT_EQ(Read(other), "// other.kcs\r\n");
+    EXPECT_TRUE(boxes.texts.empty());
+}
+
 TEST_F(SrcDocumentTest, EitherAnswerToTheReloadQuestionTakesTheFileAsSeen) {
     for (const int answer : {Kovra::kIdNo, Kovra::kIdYes}) {
         SCOPED_TRACE(answer);

@@ -1,6 +1,7 @@
 // Saving a source: the "~" backup and the atomic write.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -45,6 +46,45 @@ TEST(SrcFileTest, AFailedWriteLeavesTheFileAsItWas) {
     signal(SIGXFSZ, oldHandler);
     EXPECT_FALSE(written);
     EXPECT_EQ(dir.Read("prog.kcs"), "old bytes\n");
+}
+
+// Whatever stops the write, the source keeps its bytes and its dates to the
+// nanosecond, and its node: nothing was put in its place.
+TEST(SrcFileTest, AFailedWriteChangesNeitherBytesNorDates) {
+    const struct {
+        const char* name;
+        mode_t mode;
+        rlim_t sizeLimit;  // 0: none
+    } cases[] = {{"a write-protected file", 0444, 0}, {"a file-size limit", 0644, 64}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        KoTempDir dir;
+        const std::string file = dir.Write("prog.kcs", "old bytes\n");
+        const struct timespec old[2] = {{1600000000, 123456789}, {1600000000, 987654321}};
+        ASSERT_EQ(utimensat(AT_FDCWD, file.c_str(), old, 0), 0);
+        ASSERT_EQ(chmod(file.c_str(), c.mode), 0);
+        struct stat before {};
+        ASSERT_EQ(stat(file.c_str(), &before), 0);
+        struct rlimit saved {};
+        ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+        const auto oldHandler = signal(SIGXFSZ, SIG_IGN);
+        struct rlimit small = saved;
+        if (c.sizeLimit) small.rlim_cur = c.sizeLimit;
+        ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+        const bool written = WriteSourceFile(file, std::string(1000, 'x'));
+        setrlimit(RLIMIT_FSIZE, &saved);
+        signal(SIGXFSZ, oldHandler);
+        EXPECT_FALSE(written);
+        EXPECT_EQ(dir.Read("prog.kcs"), "old bytes\n");
+        struct stat after {};
+        ASSERT_EQ(stat(file.c_str(), &after), 0);
+        EXPECT_EQ(after.st_ino, before.st_ino);
+        EXPECT_EQ(after.st_mode, before.st_mode);
+        EXPECT_EQ(after.st_mtim.tv_sec, before.st_mtim.tv_sec);
+        EXPECT_EQ(after.st_mtim.tv_nsec, before.st_mtim.tv_nsec);
+        EXPECT_EQ(after.st_ctim.tv_sec, before.st_ctim.tv_sec);
+        EXPECT_EQ(after.st_ctim.tv_nsec, before.st_ctim.tv_nsec);
+    }
 }
 
 // A name taken by something that is no file is never opened for writing: a

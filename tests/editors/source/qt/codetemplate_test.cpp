@@ -1,10 +1,11 @@
 // The code assistant offscreen: the template dialog with fake pickers and
 // message boxes answered in place of a user, a task inserted, read back,
-// replaced and taken off a screen, a block deleted, and the checks and
-// questions of the dialog.
+// replaced and taken off a screen, a block deleted, a definition file that
+// takes no write, and the checks and questions of the dialog.
 #include "editors/source/qt/kosrccodetemplatedialog.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -354,6 +355,115 @@ TEST_F(CodeTemplateTest, DeleteTaskRefusesABlockOfAnotherTask) {
     Open("//{{TASK_BEGIN_t12[x.kct]()\n__task t1 {\n}\n//{{TASK_END_t12}\n");
     EXPECT_FALSE(form.DeleteTask("t1"));
     EXPECT_EQ(Text(), "//{{TASK_BEGIN_t12[x.kct]()\n__task t1 {\n}\n//{{TASK_END_t12}\n");
+}
+
+// The definition file's bytes and time, to the nanosecond.
+struct FileState {
+    std::string bytes;
+    struct timespec mtime {};
+    bool operator==(const FileState& o) const {
+        return bytes == o.bytes && mtime.tv_sec == o.mtime.tv_sec && mtime.tv_nsec == o.mtime.tv_nsec;
+    }
+};
+
+FileState StateOf(const std::string& path) {
+    FileState state;
+    EXPECT_TRUE(KoReadWholeFile(path, state.bytes)) << path;
+    struct stat st {};
+    EXPECT_EQ(stat(path.c_str(), &st), 0) << path;
+    state.mtime = st.st_mtim;
+    return state;
+}
+
+// An insert the definition file cannot take (here: write-protected) is told
+// by the write-error message naming the file, and the source gets no block,
+// so that the same Insert works once the file can be written.
+TEST_F(CodeTemplateTest, AnInsertTheDefinitionFileCannotTakeLeavesTheSourceAsItWas) {
+    const struct {
+        const char* name;
+        std::string source;
+        const char* def;
+        int line;  // the caret's line; 0: a new task
+        std::function<void(TCodeTemplateDialog*)> answer;
+        std::string inserted;  // the source once the file takes it
+    } cases[] = {
+        {"a new task", "int x;\n/* EOF */\n", kDef, 0,
+         [](TCodeTemplateDialog* d) {
+             d->SelectTemplate()->setCurrentItem(d->TemplateNode("key1scr.kct"));
+             SetValue(d, 1, "KEY_F1");
+             SetValue(d, 2, "Main");
+             EXPECT_TRUE(d->ButtonCreateClick());
+         },
+         std::string("int x;\n\n") + kBlock + "\n/* EOF */\n"},
+        {"an edited task renamed", std::string("int x;\n") + kBlock + "/* EOF */\n", kDefKeyF1, 2,
+         [](TCodeTemplateDialog* d) {
+             SetValue(d, 1, "KEY_F2");
+             EXPECT_TRUE(d->ButtonCreateClick());
+         },
+         "int x;\n"
+         "//{{TASK_BEGIN_KeyF2[key1scr.kct](KEY_F2,Main)\n"
+         "__task KeyF2 {\n"
+         "// Description: Key KEY_F2 on Main\n"
+         "  dpy_set_screen(1);\n"
+         "}\n"
+         "//{{TASK_END_KeyF2}\n"
+         "/* EOF */\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Open(c.source);
+        dir.Write("demo.def", c.def);
+        ASSERT_EQ(chmod(Def().c_str(), 0444), 0);
+        const FileState def = StateOf(Def());
+        if (c.line) form.GoTo(c.line, 1);
+        {
+            srcqttest::BoxCapture boxes({Kovra::kIdOk});
+            EXPECT_FALSE(Run("Main", "", c.line == 0, c.answer));
+            EXPECT_EQ(boxes.texts, Names{"Unable to write the file '" + Def() + "'!"});
+        }
+        EXPECT_EQ(Text(), c.source);
+        EXPECT_FALSE(form.GetModified());
+        EXPECT_TRUE(StateOf(Def()) == def);
+
+        ASSERT_EQ(chmod(Def().c_str(), 0644), 0);
+        if (c.line) form.GoTo(c.line, 1);
+        srcqttest::BoxCapture none({Kovra::kIdOk});
+        EXPECT_TRUE(Run("Main", "", c.line == 0, c.answer));
+        EXPECT_TRUE(none.texts.empty());
+        EXPECT_EQ(Text(), c.inserted);
+        EXPECT_EQ(Read("TaskComment", c.line ? "_KeyF2" : "_KeyF1"),
+                  c.line ? "Key KEY_F2 on Main" : "Key KEY_F1 on Main");
+    }
+}
+
+// The window's other writes of the definition file: a deleted task whose
+// entries cannot be removed keeps its block, and an edited task left without
+// Insert whose number cannot be reset is told.
+TEST_F(CodeTemplateTest, OtherWritesTheDefinitionFileCannotTakeAreTold) {
+    const std::string source = std::string("int x;\n") + kBlock + "/* EOF */\n";
+    Open(source);
+    dir.Write("demo.def", kDefKeyF1);
+    ASSERT_EQ(chmod(Def().c_str(), 0444), 0);
+    const FileState def = StateOf(Def());
+    const std::string error = "Unable to write the file '" + Def() + "'!";
+    {
+        srcqttest::BoxCapture boxes({Kovra::kIdOk});
+        EXPECT_FALSE(form.DeleteTask("KeyF1"));
+        EXPECT_EQ(boxes.texts, Names{error});
+        EXPECT_EQ(Text(), source);
+    }
+    {
+        form.GoTo(2, 1);
+        srcqttest::BoxCapture boxes({Kovra::kIdNo, Kovra::kIdOk});
+        EXPECT_FALSE(Run("", "", false, [](TCodeTemplateDialog* d) {
+            SetValue(d, 1, "KEY_F2");
+            d->done(QDialog::Rejected);
+        }));
+        ASSERT_EQ(boxes.texts.size(), 2u);
+        EXPECT_EQ(boxes.texts[1], error);
+        EXPECT_EQ(Text(), source);
+    }
+    EXPECT_TRUE(StateOf(Def()) == def);
 }
 
 class CodeTemplateDialogTest : public CodeTemplateTest {

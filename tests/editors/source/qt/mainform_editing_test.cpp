@@ -2,9 +2,12 @@
 // the language's templates and auto-replace list in an opened source and
 // Editor Options keeping them, the code assistant of the menu, the tool
 // button and the editor's item writing a new task whatever tree node is
-// selected, the position panel following the caret, and a save over a
-// source another program changed.
+// selected, the position panel following the caret, a save over a source
+// another program changed, a failed Save As and a settings file that cannot
+// be written.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <utime.h>
 
 #include <QAction>
 #include <QApplication>
@@ -41,6 +44,11 @@ namespace {
 void WriteAll(const std::string& path, const std::string& text) {
     fs::create_directories(fs::path(path).parent_path());
     std::ofstream(path, std::ios::binary) << text;
+}
+
+std::string Read(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
 constexpr const char* kDef =
@@ -245,6 +253,84 @@ TEST_F(SrcMainEditingTest, FileDialogsComeFromThePortAndAFailingCommandIsReporte
     EXPECT_EQ(boxes.texts,
               (std::vector<std::string>{"the definition file is locked", "the definition file is locked"}));
     EXPECT_EQ(form_->EditorCount(), 1);
+}
+
+// Save As onto a file that cannot be written: that file stays as it was,
+// and the source keeps its name, its tab's caption, its text and its undo
+// history; no reload question follows, and a named source's next save
+// writes its own file.
+TEST_F(SrcMainEditingTest, AFailedSaveAsKeepsTheSourceAndItsName) {
+    const std::string ro = project_ + "ro.kcs";
+    WriteAll(ro, "// kept\n");
+    const struct utimbuf old { 1600000000, 1600000000 };
+    ASSERT_EQ(utime(ro.c_str(), &old), 0);
+    ASSERT_EQ(chmod(ro.c_str(), 0444), 0);
+    struct stat before {};
+    ASSERT_EQ(stat(ro.c_str(), &before), 0);
+    form_->Dialogs().chooseSaveName = [ro](QWidget*, const std::string&) {
+        return std::optional<std::string>(ro);
+    };
+    for (const bool named : {true, false}) {
+        SCOPED_TRACE(named ? "main.kcs" : "an unnamed source");
+        if (named)
+            Open();
+        else
+            ASSERT_TRUE(form_->NewFile("", true));
+        TEditorForm* editor = form_->ActiveEditor();
+        const std::string name = editor->GetFileName();
+        const QString caption = form_->MainTabControl()->tabText(form_->MainTabControl()->currentIndex());
+        const QString title = editor->windowTitle();
+        Control().SetCaretOffset(0);
+        Type("x");
+        const std::string text = Control().Bytes();
+        {
+            srcqttest::BoxCapture boxes({Kovra::kIdOk});
+            EXPECT_FALSE(form_->SaveActiveEditorAs(false));
+            EXPECT_EQ(boxes.texts, std::vector<std::string>{"Unable to write the file '" + ro + "'!"});
+        }
+        struct stat after {};
+        ASSERT_EQ(stat(ro.c_str(), &after), 0);
+        EXPECT_EQ(Read(ro), "// kept\n");
+        EXPECT_EQ(after.st_mtim.tv_sec, before.st_mtim.tv_sec);
+        EXPECT_EQ(after.st_mtim.tv_nsec, before.st_mtim.tv_nsec);
+        EXPECT_EQ(after.st_ino, before.st_ino);
+        EXPECT_EQ(editor->GetFileName(), name);
+        EXPECT_EQ(form_->MainTabControl()->tabText(form_->MainTabControl()->currentIndex()), caption);
+        EXPECT_EQ(editor->windowTitle(), title);
+        EXPECT_EQ(Control().Bytes(), text);
+        EXPECT_TRUE(editor->GetModified());
+        EXPECT_TRUE(Control().CanUndo());
+        {
+            srcqttest::BoxCapture boxes({Kovra::kIdYes});
+            editor->FormActivate();
+            EXPECT_TRUE(boxes.texts.empty());
+        }
+        EXPECT_EQ(Control().Bytes(), text);
+        if (named) {
+            srcqttest::BoxCapture boxes({Kovra::kIdOk});
+            EXPECT_TRUE(form_->SaveActiveEditor(false));
+            EXPECT_TRUE(boxes.texts.empty());
+            EXPECT_EQ(Read(project_ + "main.kcs"), "xvoid main()\n{\n}\n\nint a;\nint b;\n");
+            EXPECT_FALSE(editor->GetModified());
+        }
+    }
+}
+
+// Editor Options with a settings file that cannot be written: the message
+// names it, and the file stays as it was.
+TEST_F(SrcMainEditingTest, EditorOptionsTellASettingsFileThatCannotBeWritten) {
+    Open();
+    const std::string kt = SettingsFileName(KoConfigDir(), 't', KoSrcLanguage::NarvC);
+    WriteAll(kt, "; the user's own\n");
+    ASSERT_EQ(chmod(kt.c_str(), 0444), 0);
+    srcqttest::AnswerNextDialog([](QDialog* dialog) { dialog->accept(); });
+    srcqttest::BoxCapture boxes({Kovra::kIdOk});
+    form_->Actions().extraOptions->trigger();
+    EXPECT_EQ(boxes.texts, std::vector<std::string>{"Unable to write the file '" + kt + "'!"});
+    EXPECT_EQ(Read(kt), "; the user's own\n");
+    EXPECT_EQ(
+        LoadAutoReplace(SettingsFileName(KoConfigDir(), 'a', KoSrcLanguage::NarvC), KoSrcLanguage::NarvC),
+        DefaultAutoReplace(KoSrcLanguage::NarvC));
 }
 
 }  // namespace

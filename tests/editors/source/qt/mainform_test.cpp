@@ -696,6 +696,25 @@ TEST_F(SrcProjectTreeTest, DeletingAnAutoTaskRemovesItsBlockThroughTheEditor) {
     EXPECT_EQ(ReadAll(Def()).find("_t1"), std::string::npos);
 }
 
+// A definition file that cannot be written keeps the task whole: its block
+// stays in the source, on disk too, and the write error names the file.
+TEST_F(SrcProjectTreeTest, DeletingAnAutoTaskTheDefinitionFileCannotTakeKeepsItsBlock) {
+    const std::string source =
+        "void main()\n{\n}\n//{{TASK_BEGIN_t1[x.kct]()\n__task t1 ()\n{\n}\n//{{TASK_END_t1}\n/* EOF */\n";
+    WriteAll(project_ + "main.kcs", source);
+    Start();
+    ASSERT_EQ(chmod(Def().c_str(), 0444), 0);
+    Select(form_->Screens(), "t1 // blink");
+    BoxCapture boxes(Kovra::kIdYes);
+    EXPECT_FALSE(form_->DeleteAutoTask(form_->CurrentTreeNode()));
+    ASSERT_EQ(boxes.texts.size(), 2u);
+    EXPECT_EQ(boxes.texts[1], "Unable to write the file '" + Def() + "'!");
+    ASSERT_NE(form_->ActiveEditor(), nullptr);
+    EXPECT_EQ(form_->ActiveEditor()->GetControl()->Bytes(), source);
+    EXPECT_EQ(ReadAll(project_ + "main.kcs"), source);
+    EXPECT_EQ(ReadAll(Def()), kTreeDef);
+}
+
 TEST_F(SrcProjectTreeTest, DoubleClickRules) {
     Start();
     std::vector<std::string> assists;

@@ -3,12 +3,11 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 
 #include <string>
 
+#include "tests/kit/filesizelimit.h"
 #include "tests/kit/tempdir.h"
 
 namespace {
@@ -174,19 +173,10 @@ TEST_F(KoDumpEditTest, AWriteFailingMidwayChangesNothing) {
     ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), past, 0), 0);
     ASSERT_TRUE(EditByte(dump, path, 0, 0, 0x41));
     ASSERT_TRUE(EditByte(dump, path, 3, 0, 0x42));
-    bool committed = true;
     {
-        rlimit saved{};
-        ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
-        const sighandler_t handler = signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = saved;
-        limit.rlim_cur = 32;  // the first line fits, the fourth does not
-        ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
-        committed = dump.Commit(path);
-        setrlimit(RLIMIT_FSIZE, &saved);
-        signal(SIGXFSZ, handler);
+        const kotest::KoFileSizeLimit limit(32);  // the first line fits, the fourth does not
+        EXPECT_FALSE(dump.Commit(path));
     }
-    EXPECT_FALSE(committed);
     EXPECT_EQ(dir.Read("a.xyz"), old);
     struct stat st {};
     ASSERT_EQ(stat(path.c_str(), &st), 0);

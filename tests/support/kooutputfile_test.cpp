@@ -8,7 +8,6 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -22,11 +21,13 @@
 #include <string>
 
 #include "support/textfile.h"
+#include "tests/kit/filesizelimit.h"
 #include "tests/kit/tempdir.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using kotest::KoFileSizeLimit;
 
 // The names in the folder, so that a test sees every file left behind.
 std::set<std::string> Names(const KoTempDir& dir) {
@@ -235,33 +236,13 @@ TEST(KoOutputFileTest, WriteProtectedFileStays) {
     EXPECT_EQ(Names(dir), (std::set<std::string>{"ro.tmp"}));
 }
 
-// A file size limit makes writes fail as a full disk would.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        getrlimit(RLIMIT_FSIZE, &old_);
-        oldHandler_ = signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = old_;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit() {
-        setrlimit(RLIMIT_FSIZE, &old_);
-        signal(SIGXFSZ, oldHandler_);
-    }
-
-private:
-    rlimit old_{};
-    sighandler_t oldHandler_;
-};
-
 TEST(KoOutputFileTest, FailedWriteNeverReachesTheTarget) {
     KoTempDir dir;
     dir.Write("out.obj", "old");
     KoOutputFile out(dir / "out.obj");
     ASSERT_TRUE(out.IsOpen());
     {
-        FileSizeLimit limit(10);
+        KoFileSizeLimit limit(10);
         out.Write(std::string(200000, 'x'));
         EXPECT_FALSE(out.Good());
         EXPECT_FALSE(out.Commit());
@@ -274,7 +255,7 @@ TEST(KoOutputFileTest, FailedWriteNeverReachesTheTarget) {
     // The whole-file writer leaves nothing behind and keeps the old file.
     dir.Write("out.obj", "old");
     {
-        FileSizeLimit limit(10);
+        KoFileSizeLimit limit(10);
         EXPECT_FALSE(KoWriteFileAtomic(dir / "out.obj", std::string(100, 'y')));
     }
     EXPECT_EQ(dir.Read("out.obj"), "old");
@@ -291,7 +272,7 @@ TEST(KoOutputFileTest, NoSpaceAndDroppedPart) {
     ASSERT_TRUE(out.IsOpen());
     EXPECT_FALSE(out.NoSpace());
     {
-        FileSizeLimit limit(10);
+        KoFileSizeLimit limit(10);
         out.Write(std::string(200000, 'x'));
         EXPECT_FALSE(out.Commit());
     }
@@ -345,7 +326,7 @@ TEST(KoOutputFileTest, CommittedStreamThatCannotBeWrittenLeavesNoOldFile) {
     {
         KoCommittedStream log(dir / "message.log", &committed);
         ASSERT_TRUE(log.IsOpen());
-        FileSizeLimit limit(10);
+        KoFileSizeLimit limit(10);
         log << std::string(100, 'x') << "\n";
         log.flush();
     }

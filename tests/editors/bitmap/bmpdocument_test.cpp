@@ -3,8 +3,6 @@
 // the tab-caption rule, the close rule, and the reload and overwrite
 // questions for a file another program changed.
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <utime.h>
 
@@ -17,12 +15,14 @@
 #include "editors/bitmap/model/kobmpstrings.h"
 #include "editors/bitmap/model/koimageops.h"
 #include "tests/editors/bitmap/bmptest.h"
+#include "tests/kit/filesizelimit.h"
 #include "tests/kit/otherprogram.h"
 #include "tests/kit/tempdir.h"
 
 namespace {
 
 using namespace KoBmpEdt;
+using kotest::KoFileSizeLimit;
 
 // Records the boxes shown while it lives, answering `answer`.
 class Boxes {
@@ -48,29 +48,6 @@ public:
     void UpdatePaletteBar() override { ++paletteBars; }
     std::vector<std::string> captions;
     int paletteBars = 0;
-};
-
-// No file written while it lives grows beyond `bytes`: a longer write fails
-// as on a full disk.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        getrlimit(RLIMIT_FSIZE, &saved_);
-        struct sigaction ignore {};
-        ignore.sa_handler = SIG_IGN;
-        sigaction(SIGXFSZ, &ignore, &previous_);
-        rlimit limit = saved_;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit() {
-        setrlimit(RLIMIT_FSIZE, &saved_);
-        sigaction(SIGXFSZ, &previous_, nullptr);
-    }
-
-private:
-    rlimit saved_{};
-    struct sigaction previous_ {};
 };
 
 // Another program saves `source` as `path`.
@@ -193,7 +170,7 @@ TEST(BmpDocument, AFailedSaveRestoresTheFileAndKeepsTheBitmapModified) {
     doc.SaveUndo();
     {
         // A disk that takes the small backup but not the bitmap.
-        FileSizeLimit limit(500);
+        KoFileSizeLimit limit(500);
         EXPECT_FALSE(SaveSheet(doc, dir / "a.bmp", kBitmapFormat, 8));
     }
     EXPECT_EQ(dir.Read("a.bmp"), "kept");
@@ -221,7 +198,7 @@ TEST(BmpDocument, AFailedSaveLeavesTheFileAndItsDateAndAsksNoReload) {
     ASSERT_TRUE(ChangeSize(doc.Image(), 60, 40, bmptest::kWhite));
     {
         Boxes boxes;
-        FileSizeLimit limit(old.size() + 8);  // room for the backup, not for the bigger picture
+        KoFileSizeLimit limit(old.size() + 8);  // room for the backup, not for the bigger picture
         EXPECT_FALSE(SaveSheet(doc, logo, kBitmapFormat, 24));
         EXPECT_EQ(boxes.texts.size(), 1u);
     }

@@ -2,14 +2,13 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
-#include <signal.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
 
 #include "editors/source/model/kosrcfile.h"
+#include "tests/kit/filesizelimit.h"
 #include "tests/kit/tempdir.h"
 
 using namespace KoSrcEdt;
@@ -35,16 +34,10 @@ TEST(SrcFileTest, AFailedWriteLeavesTheFileAsItWas) {
     const std::string file = dir.Write("prog.kcs", "old bytes\n");
     // A file-size limit above the backup and below the new text makes the
     // write fail, for any user.
-    struct rlimit saved {};
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
-    const auto oldHandler = signal(SIGXFSZ, SIG_IGN);
-    struct rlimit small = saved;
-    small.rlim_cur = 64;
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-    const bool written = WriteSourceFile(file, std::string(1000, 'x'));
-    setrlimit(RLIMIT_FSIZE, &saved);
-    signal(SIGXFSZ, oldHandler);
-    EXPECT_FALSE(written);
+    {
+        const kotest::KoFileSizeLimit limit(64);
+        EXPECT_FALSE(WriteSourceFile(file, std::string(1000, 'x')));
+    }
     EXPECT_EQ(dir.Read("prog.kcs"), "old bytes\n");
 }
 
@@ -54,8 +47,8 @@ TEST(SrcFileTest, AFailedWriteChangesNeitherBytesNorDates) {
     const struct {
         const char* name;
         mode_t mode;
-        rlim_t sizeLimit;  // 0: none
-    } cases[] = {{"a write-protected file", 0444, 0}, {"a file-size limit", 0644, 64}};
+        rlim_t sizeLimit;  // beyond the new text: no limit the write meets
+    } cases[] = {{"a write-protected file", 0444, 1 << 20}, {"a file-size limit", 0644, 64}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         KoTempDir dir;
@@ -65,16 +58,10 @@ TEST(SrcFileTest, AFailedWriteChangesNeitherBytesNorDates) {
         ASSERT_EQ(chmod(file.c_str(), c.mode), 0);
         struct stat before {};
         ASSERT_EQ(stat(file.c_str(), &before), 0);
-        struct rlimit saved {};
-        ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
-        const auto oldHandler = signal(SIGXFSZ, SIG_IGN);
-        struct rlimit small = saved;
-        if (c.sizeLimit) small.rlim_cur = c.sizeLimit;
-        ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-        const bool written = WriteSourceFile(file, std::string(1000, 'x'));
-        setrlimit(RLIMIT_FSIZE, &saved);
-        signal(SIGXFSZ, oldHandler);
-        EXPECT_FALSE(written);
+        {
+            const kotest::KoFileSizeLimit limit(c.sizeLimit);
+            EXPECT_FALSE(WriteSourceFile(file, std::string(1000, 'x')));
+        }
         EXPECT_EQ(dir.Read("prog.kcs"), "old bytes\n");
         struct stat after {};
         ASSERT_EQ(stat(file.c_str(), &after), 0);

@@ -3,8 +3,6 @@
 // main window gets, the reload question and the settings files.
 #include <gtest/gtest.h>
 
-#include <signal.h>
-#include <sys/resource.h>
 #include <utime.h>
 
 #include <QFontMetrics>
@@ -27,6 +25,7 @@
 #include "editors/source/qt/kosrcoptionsdialog.h"
 #include "support/koprofile.h"
 #include "tests/components/qt/qtapp.h"
+#include "tests/kit/filesizelimit.h"
 #include "tests/kit/tempdir.h"
 
 using namespace KoSrcEdt;
@@ -167,16 +166,10 @@ TEST_F(EditorFormTest, SavingTrimsExpandsAndKeepsTheBackup) {
 TEST_F(EditorFormTest, AFailedSaveLeavesTheFileAndTheText) {
     Open("prog.kcs", "old bytes\n");
     Control().SetBytes(std::string(1000, 'x') + "\n");
-    struct rlimit saved {};
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
-    const auto oldHandler = signal(SIGXFSZ, SIG_IGN);
-    struct rlimit small = saved;
-    small.rlim_cur = 64;
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-    const bool saved_ok = form_.SaveFile();
-    setrlimit(RLIMIT_FSIZE, &saved);
-    signal(SIGXFSZ, oldHandler);
-    EXPECT_FALSE(saved_ok);
+    {
+        const kotest::KoFileSizeLimit limit(64);
+        EXPECT_FALSE(form_.SaveFile());
+    }
     EXPECT_EQ(dir_.Read("prog.kcs"), "old bytes\n");
     EXPECT_EQ(Control().Bytes(), std::string(1000, 'x') + "\n");
 }

@@ -374,7 +374,7 @@ bool KoVarDocument::WriteFiles(const std::string& name, const std::string& from)
         return false;
     }
     // The document's own files that are the versions last read or written
-    // are those versions again when a failed save restores them.
+    // are those versions again when a failed commit puts them back.
     const bool own = KoSameFile(name, varFileName_);
     const bool varKnown = own && varFileVersion_.SameVersion(KoFileStatus::Query(varTarget.c_str()));
     const bool textKnown = own && textFileVersion_.SameVersion(KoFileStatus::Query(textTarget.c_str()));

@@ -78,6 +78,14 @@ constexpr const char* kBlock =
     "  dpy_set_screen(1);\n"
     "}\n"
     "//{{TASK_END_KeyF1}\n";
+// The same task renamed by the key KEY_F2.
+constexpr const char* kBlockKeyF2 =
+    "//{{TASK_BEGIN_KeyF2[key1scr.kct](KEY_F2,Main)\n"
+    "__task KeyF2 {\n"
+    "// Description: Key KEY_F2 on Main\n"
+    "  dpy_set_screen(1);\n"
+    "}\n"
+    "//{{TASK_END_KeyF2}\n";
 
 class FakeMain : public KoSrcMainPort {
 public:
@@ -227,15 +235,7 @@ TEST_F(CodeTemplateTest, ChangedValueRenamesTheTaskAndReplacesTheBlock) {
         EXPECT_EQ(KoFromQString(d->Task()->text()), "KeyF2");
         EXPECT_TRUE(d->ButtonCreateClick());
     }));
-    EXPECT_EQ(Text(),
-              "int x;\n"
-              "//{{TASK_BEGIN_KeyF2[key1scr.kct](KEY_F2,Main)\n"
-              "__task KeyF2 {\n"
-              "// Description: Key KEY_F2 on Main\n"
-              "  dpy_set_screen(1);\n"
-              "}\n"
-              "//{{TASK_END_KeyF2}\n"
-              "/* EOF */\n");
+    EXPECT_EQ(Text(), std::string("int x;\n") + kBlockKeyF2 + "/* EOF */\n");
     EXPECT_EQ(FindTaskModule(Def(), "KeyF2"), "@main_kcs");
     EXPECT_EQ(FindTaskModule(Def(), "KeyF1"), "");
     EXPECT_EQ(Read("Task", "_KeyF1"), "<none>");
@@ -400,14 +400,7 @@ TEST_F(CodeTemplateTest, AnInsertTheDefinitionFileCannotTakeLeavesTheSourceAsItW
              SetValue(d, 1, "KEY_F2");
              EXPECT_TRUE(d->ButtonCreateClick());
          },
-         "int x;\n"
-         "//{{TASK_BEGIN_KeyF2[key1scr.kct](KEY_F2,Main)\n"
-         "__task KeyF2 {\n"
-         "// Description: Key KEY_F2 on Main\n"
-         "  dpy_set_screen(1);\n"
-         "}\n"
-         "//{{TASK_END_KeyF2}\n"
-         "/* EOF */\n"},
+         std::string("int x;\n") + kBlockKeyF2 + "/* EOF */\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
